@@ -1,0 +1,30 @@
+# Quorvel: the two commands a fresh machine needs are `make test` and `make play`.
+
+JOBS    ?= $(shell nproc)
+TESTDIR ?= build/test
+BENCHDIR ?= build/bench
+
+.PHONY: all deps test bench clean
+
+all: test
+
+deps:
+	./scripts/install-deps
+
+# Sanitized debug build of everything, then every test through CTest.
+test: deps
+	cmake -S . -B $(TESTDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	      -DQUORVEL_SANITIZE=ON -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF
+	cmake --build $(TESTDIR) -j $(JOBS)
+	cd $(TESTDIR) && ctest --output-on-failure --timeout 300 -j $(JOBS)
+
+# Optimised build of the benchmarks under bench/, each one run in turn.
+bench: deps
+	cmake -S . -B $(BENCHDIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON
+	cmake --build $(BENCHDIR) -j $(JOBS)
+	@set -e; for b in $(BENCHDIR)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+
+clean:
+	rm -rf build
