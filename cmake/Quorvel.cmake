@@ -28,12 +28,18 @@ function(quorvel_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   set(home ${CMAKE_BINARY_DIR}/testhome)
+  set(env
+      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+      HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+      QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
+      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
+  # Tests start through env(1) with these variables; the property list of
+  # gtest_discover_tests cannot carry a list value such as ENVIRONMENT.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT
-      "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 # quorvel_bench(<target> <source> [DEPS <libs>...])

@@ -1,0 +1,72 @@
+// Intrusive doubly linked list for the records of the tile fixup rules: CBraxBaseListItem<T>
+// gives an item of type T its next and previous links, CBraxBaseList<T> keeps head and tail.
+// The list never allocates or frees its items; their owner does. Not thread-safe.
+#pragma once
+
+template <class T>
+class CBraxBaseListItem
+{
+public:
+    CBraxBaseListItem() : m_pNext(nullptr), m_pPrev(nullptr) {}
+
+    T* GetNext() const { return m_pNext; }
+    T* GetPrev() const { return m_pPrev; }
+
+    T* m_pNext;
+    T* m_pPrev;
+};
+
+template <class T>
+class CBraxBaseList
+{
+public:
+    CBraxBaseList() : m_pHead(nullptr), m_pTail(nullptr) {}
+
+    T* GetFirst() const { return m_pHead; }
+    T* GetLast() const { return m_pTail; }
+    bool IsEmpty() const { return m_pHead == nullptr; }
+
+    void AddTail(T* pItem)
+    {
+        pItem->m_pNext = nullptr;
+        pItem->m_pPrev = m_pTail;
+        if (m_pTail)
+            m_pTail->m_pNext = pItem;
+        else
+            m_pHead = pItem;
+        m_pTail = pItem;
+    }
+
+    // pItem must be in this list.
+    void Remove(T* pItem)
+    {
+        if (pItem->m_pPrev)
+            pItem->m_pPrev->m_pNext = pItem->m_pNext;
+        else
+            m_pHead = pItem->m_pNext;
+        if (pItem->m_pNext)
+            pItem->m_pNext->m_pPrev = pItem->m_pPrev;
+        else
+            m_pTail = pItem->m_pPrev;
+        pItem->m_pNext = nullptr;
+        pItem->m_pPrev = nullptr;
+    }
+
+    // Unlinks and deletes every item (for lists that own their items).
+    void DeleteAll()
+    {
+        while (m_pHead)
+        {
+            T* pItem = m_pHead;
+            Remove(pItem);
+            delete pItem;
+        }
+    }
+
+private:
+    CBraxBaseList(const CBraxBaseList&) = delete;
+    CBraxBaseList& operator=(const CBraxBaseList&) = delete;
+
+    T* m_pHead;
+    T* m_pTail;
+};

@@ -1,0 +1,222 @@
+#include "data/CZorInfoElem.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/ZorStd/ZorString.h"
+
+namespace
+{
+char* CopyText(const char* pszText, size_t nLength)
+{
+    char* pszCopy = new char[nLength + 1];
+    memcpy(pszCopy, pszText, nLength);
+    pszCopy[nLength] = '\0';
+    return pszCopy;
+}
+
+char* CopyText(const char* pszText)
+{
+    return pszText ? CopyText(pszText, strlen(pszText)) : nullptr;
+}
+
+// strtol as it behaves with a 32-bit long: values beyond the range are held at its limits.
+bool TextToLong32(const char* pszText, int32_t* pnOut)
+{
+    char* pszEnd = nullptr;
+    long nValue = strtol(pszText, &pszEnd, 10);
+    if (pszEnd == pszText)
+        return false;
+    if (nValue > INT32_MAX)
+        nValue = INT32_MAX;
+    else if (nValue < INT32_MIN)
+        nValue = INT32_MIN;
+    *pnOut = (int32_t)nValue;
+    return true;
+}
+
+// strtoul as it behaves with a 32-bit unsigned long: a leading minus negates modulo 2^32,
+// magnitudes beyond 32 bits give the largest value.
+bool TextToULong32(const char* pszText, uint32_t* pnOut)
+{
+    const char* p = pszText;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        p++;
+    bool bNegative = *p == '-';
+
+    char* pszEnd = nullptr;
+    errno = 0;
+    unsigned long long nValue = strtoull(pszText, &pszEnd, 10);
+    if (pszEnd == pszText)
+        return false;
+    bool bRange = errno == ERANGE;
+    unsigned long long nMagnitude = bNegative ? 0ULL - nValue : nValue;
+    if (bRange || nMagnitude > 0xFFFFFFFFULL)
+        *pnOut = 0xFFFFFFFFu;
+    else
+        *pnOut = bNegative ? (uint32_t)(0u - (uint32_t)nMagnitude) : (uint32_t)nMagnitude;
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Parameter
+
+CZorInfoElemParam::CZorInfoElemParam(char* pszName, char* pszValue)
+    : m_pszName(pszName), m_pszValue(pszValue)
+{
+}
+
+CZorInfoElemParam::~CZorInfoElemParam()
+{
+    delete[] m_pszName;
+    delete[] m_pszValue;
+}
+
+const char* CZorInfoElemParam::GetVal(const char* pszDefault) const
+{
+    return m_pszValue ? m_pszValue : pszDefault;
+}
+
+void CZorInfoElemParam::SetName(const char* pszName)
+{
+    char* pszCopy = CopyText(pszName);
+    delete[] m_pszName;
+    m_pszName = pszCopy;
+}
+
+void CZorInfoElemParam::SetVal(const char* pszValue)
+{
+    char* pszCopy = CopyText(pszValue);
+    delete[] m_pszValue;
+    m_pszValue = pszCopy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Element
+
+CZorInfoElem::CZorInfoElem(CZorInfoType* pType) : m_pType(pType)
+{
+}
+
+CZorInfoElem::~CZorInfoElem()
+{
+    while (CZorBaseListElem* pParam = m_Params.GetFirst())
+    {
+        m_Params.Remove(pParam);
+        delete static_cast<CZorInfoElemParam*>(pParam);
+    }
+}
+
+CZorInfoElemParam* CZorInfoElem::FindParam(const char* pszName) const
+{
+    if (!pszName)
+        return nullptr;
+    for (CZorInfoElemParam* pParam = GetFirstParam(); pParam; pParam = pParam->Next())
+    {
+        if (pParam->m_pszName && CompareTrimmed(pParam->m_pszName, pszName, true) == 0)
+            return pParam;
+    }
+    return nullptr;
+}
+
+const char* CZorInfoElem::GetParamString(const char* pszName, const char* pszDefault) const
+{
+    CZorInfoElemParam* pParam = FindParam(pszName);
+    return pParam ? pParam->GetVal(pszDefault) : pszDefault;
+}
+
+int CZorInfoElem::GetParamInt(const char* pszName, int nDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    int32_t nValue;
+    return (pszValue && TextToLong32(pszValue, &nValue)) ? nValue : nDefault;
+}
+
+LONG CZorInfoElem::GetParamLong(const char* pszName, LONG nDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    int32_t nValue;
+    return (pszValue && TextToLong32(pszValue, &nValue)) ? nValue : nDefault;
+}
+
+UINT CZorInfoElem::GetParamUInt(const char* pszName, UINT nDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    uint32_t nValue;
+    return (pszValue && TextToULong32(pszValue, &nValue)) ? nValue : nDefault;
+}
+
+ULONG CZorInfoElem::GetParamULong(const char* pszName, ULONG nDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    uint32_t nValue;
+    return (pszValue && TextToULong32(pszValue, &nValue)) ? nValue : nDefault;
+}
+
+int64_t CZorInfoElem::GetParamInt64(const char* pszName, int64_t nDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    if (!pszValue)
+        return nDefault;
+    return (int64_t)strtoll(pszValue, nullptr, 0);
+}
+
+float CZorInfoElem::GetParamFloat(const char* pszName, float fDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    if (!pszValue)
+        return fDefault;
+    char* pszEnd = nullptr;
+    double dValue = strtod(pszValue, &pszEnd);
+    if (pszEnd == pszValue)
+        return fDefault;
+    // The lower bound is the smallest positive normal float, so zero and every negative
+    // number give the default as well; a NaN fails neither test and passes through.
+    if (dValue > FLT_MAX || dValue < FLT_MIN)
+        return fDefault;
+    return (float)dValue;
+}
+
+double CZorInfoElem::GetParamDouble(const char* pszName, double dDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    if (!pszValue)
+        return dDefault;
+    char* pszEnd = nullptr;
+    double dValue = strtod(pszValue, &pszEnd);
+    return pszEnd == pszValue ? dDefault : dValue;
+}
+
+bool CZorInfoElem::GetParamBool(const char* pszName, bool bDefault) const
+{
+    const char* pszValue = GetParamString(pszName, nullptr);
+    if (!pszValue)
+        return bDefault;
+    if (CompareTrimmed(pszValue, "true", true) == 0)
+        return true;
+    if (CompareTrimmed(pszValue, "false", true) == 0)
+        return false;
+    return bDefault;
+}
+
+bool CZorInfoElem::AddParam(const char* pszLine)
+{
+    if (!pszLine)
+        return false;
+    const char* pszEquals = strchr(pszLine, '=');
+    if (!pszEquals || pszEquals == pszLine)
+        return false;
+
+    char* pszName = CopyText(pszLine, (size_t)(pszEquals - pszLine));
+    if (FindParam(pszName))
+    {
+        delete[] pszName;
+        return false;
+    }
+    m_Params.AddTail(new CZorInfoElemParam(pszName, CopyText(pszEquals + 1)));
+    return true;
+}

@@ -1,0 +1,56 @@
+// The built-in generator is a 64-bit linear congruential generator whose upper bits give
+// 31-bit results; it is small, fast and reproducible from its seed on every host.
+#include "lib/ZorStd/ZorRand.h"
+
+namespace
+{
+const uint64_t kDefaultSeed = 0x2545F4914F6CDD1DULL;
+
+uint64_t g_qwRandState = kDefaultSeed;
+ZorRandSourceFn g_pfnRandSource = nullptr;
+
+INT BuiltInRand()
+{
+    g_qwRandState = g_qwRandState * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (INT)(g_qwRandState >> 33);
+}
+} // namespace
+
+void ZorRandSeed(DWORD dwSeed)
+{
+    g_qwRandState = kDefaultSeed ^ ((uint64_t)dwSeed << 16) ^ dwSeed;
+}
+
+void ZorSetRandSource(ZorRandSourceFn pfnSource)
+{
+    g_pfnRandSource = pfnSource;
+}
+
+INT ZorRand()
+{
+    INT nValue = g_pfnRandSource ? g_pfnRandSource() : BuiltInRand();
+    return (INT)((DWORD)nValue & 0x7FFFFFFFu);
+}
+
+INT RandInRange(INT nLow, INT nHigh)
+{
+    DWORD dwSpan = (DWORD)nHigh - (DWORD)nLow;
+    if (nHigh >= nLow && dwSpan >= 0x80000000u)
+    {
+        // Spans of 2^31 and more (up to the full 32-bit range) need more bits than one
+        // draw has: two draws give 62 bits, reduced over the span's 64-bit width.
+        uint64_t qwBits = ((uint64_t)ZorRand() << 31) | (uint64_t)ZorRand();
+        uint64_t qwOffset = qwBits % ((uint64_t)dwSpan + 1);
+        return (INT)((DWORD)nLow + (DWORD)qwOffset);
+    }
+
+    // One draw, reduced with the span plus one as a signed divisor. Reversed bounds thus
+    // keep their long-standing result (a wrapped span becomes a small negative divisor).
+    INT nOffset = ZorRand() % (INT)(dwSpan + 1);
+    return (INT)((DWORD)nLow + (DWORD)nOffset);
+}
+
+bool RandPercent(INT nPercent)
+{
+    return (ZorRand() % 100) < nPercent;
+}

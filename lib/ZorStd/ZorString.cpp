@@ -1,0 +1,98 @@
+// CompareTrimmed compares the trimmed ranges in place, so no text is copied whatever its
+// length; the sign of the result is that of comparing trimmed copies.
+#include "lib/ZorStd/ZorString.h"
+
+#include <cctype>
+#include <cstring>
+
+int WildcardMatch(const char* pszPattern, const char* pszName)
+{
+    if (!pszPattern || !pszName)
+        return 0;
+    const char* p = pszPattern;
+    const char* n = pszName;
+
+    // Up to the first star every pattern character takes one name character.
+    while (*n && *p != '*')
+    {
+        if (*p != *n && *p != '?')
+            return 0;
+        ++p;
+        ++n;
+    }
+
+    // After a star, a mismatch retries the rest of the pattern one name character later.
+    const char* pAfterStar = nullptr;
+    const char* pResume = nullptr;
+    while (*n)
+    {
+        if (*p == '*')
+        {
+            if (!*++p)
+                return 1;
+            pAfterStar = p;
+            pResume = n + 1;
+        }
+        else if (*p == *n || *p == '?')
+        {
+            ++p;
+            ++n;
+        }
+        else
+        {
+            p = pAfterStar;
+            n = pResume++;
+        }
+    }
+    while (*p == '*')
+        ++p;
+    return *p ? 0 : 1;
+}
+
+namespace
+{
+bool IsTrimmed(char c)
+{
+    return (signed char)c <= 32;
+}
+
+void TrimmedRange(const char* psz, const char*& pBegin, size_t& nLength)
+{
+    size_t nEnd = strlen(psz);
+    size_t nStart = 0;
+    while (nStart < nEnd && IsTrimmed(psz[nStart]))
+        ++nStart;
+    while (nEnd > nStart && IsTrimmed(psz[nEnd - 1]))
+        --nEnd;
+    pBegin = psz + nStart;
+    nLength = nEnd - nStart;
+}
+} // namespace
+
+int CompareTrimmed(const char* pszA, const char* pszB, bool bIgnoreCase)
+{
+    if (!pszA || !pszB)
+        return 0;
+    const char* pA;
+    const char* pB;
+    size_t nA, nB;
+    TrimmedRange(pszA, pA, nA);
+    TrimmedRange(pszB, pB, nB);
+
+    size_t nCommon = nA < nB ? nA : nB;
+    for (size_t i = 0; i < nCommon; ++i)
+    {
+        int cA = (unsigned char)pA[i];
+        int cB = (unsigned char)pB[i];
+        if (bIgnoreCase)
+        {
+            cA = tolower(cA);
+            cB = tolower(cB);
+        }
+        if (cA != cB)
+            return cA - cB;
+    }
+    if (nA == nB)
+        return 0;
+    return nA < nB ? -(int)(unsigned char)pB[nCommon] : (int)(unsigned char)pA[nCommon];
+}

@@ -1,0 +1,278 @@
+// The drawing surface: one device surface of the display back end plus what drawing on
+// it needs quickly (its description, cached depth and pitch, a source colour key, an
+// optional alpha plane, attached-surface wrappers, an optional system-memory copy).
+// Made, registered and deleted by CDirectDrawMgr; the kinds CPrimarySurf, COffscreenSurf,
+// COverlaySurf and CZBufferSurf derive from it. Main thread only.
+#pragma once
+
+#include "orv32/libs/DDrawMgr/DDrawTypes.h"
+#include "platform/CPtrArray.h"
+#include "platform/POSITION.h"
+
+class CDirectDrawMgr;
+class CDirectPal;
+class CDirectSurf;
+class CxImage;
+
+// A surface's own restore step: non-zero when the surface was restored.
+typedef int (*DDSURFRESTOREFUNC)(CDirectSurf* pSurf);
+
+// CDirectSurf flag bits.
+#define DIRSURF_ATTACHED 0x1 // the device surface belongs to someone else
+
+// Image type codes of the loaders.
+#define DIRSURF_IMAGE_BMP 1
+#define DIRSURF_IMAGE_PCX 2
+#define DIRSURF_IMAGE_PID 4
+#define DIRSURF_IMAGE_JPG 5
+#define DIRSURF_IMAGE_PNG 6
+#define DIRSURF_IMAGE_JP2 7
+#define DIRSURF_IMAGE_TGA 8
+#define DIRSURF_IMAGE_CUSTOM 9
+#define DIRSURF_IMAGE_CXIMAGE 10
+
+// Surface kinds (GetType).
+#define DIRSURF_TYPE_BASE 0
+#define DIRSURF_TYPE_PRIMARY 1
+#define DIRSURF_TYPE_OFFSCREEN 2
+#define DIRSURF_TYPE_OVERLAY 3
+#define DIRSURF_TYPE_ZBUFFER 4
+
+// The extension of the registered custom image decoder's files (".ZIM"), at most four
+// characters; empty until a decoder is registered.
+extern char g_szCustomImageExt[5];
+
+class CDirectSurf
+{
+public:
+    CDirectSurf();
+    // Release, then the attached-surface array goes.
+    virtual ~CDirectSurf();
+
+    CDirectSurf(const CDirectSurf&) = delete;
+    CDirectSurf& operator=(const CDirectSurf&) = delete;
+
+    // ---- Creation and life (1 success / 0 failure) ----
+    // A fresh description of the size and caps; nBitsPerPixel 0 (or the display's depth)
+    // leaves the pixel format to the device.
+    virtual int Init(CDirectDrawMgr* pMgr, int nWidth, int nHeight, int nBitsPerPixel, DWORD dwCaps);
+    // Copies *pDesc (when given) over the description, then Create.
+    virtual int CreateFromDesc(CDirectDrawMgr* pMgr, const DDSURFACEDESC* pDesc);
+    // Wraps a device surface that stays its owner's (never released here). Always 1.
+    virtual int Attach(IDirectDrawSurface* pSurface);
+    // Frees everything held; harmless twice. The object can be created again afterwards.
+    virtual void Release();
+    virtual BOOL IsValid() const;
+    virtual int GetType() const { return DIRSURF_TYPE_BASE; }
+    // 1 only when the surface's own restore step restored it; otherwise the display
+    // manager's restore hook is called (its answer is not used) and the result is 0.
+    virtual int Restore();
+    // Makes the device surface from the description; the manager is remembered
+    // process-wide for Recreate and the system-memory copies.
+    virtual int Create(CDirectDrawMgr* pMgr);
+    // A new off-screen device surface of the same size in the display's format.
+    virtual int Recreate();
+
+    // 0 when usable (restored if needed), DDERR_NOTFOUND without a device surface,
+    // DDERR_WRONGMODE when re-creation failed, else the device's code.
+    HRESULT IsLost();
+    BOOL IsSurfaceLost();
+    void RefreshAttachedSurfaces();
+    // Null for an index outside 0..count-1. The wrapper stays this surface's.
+    CDirectSurf* GetAttachedSurface(int nIndex) const;
+    int GetAttachedSurfaceCount() const { return m_arrayAttached.GetSize(); }
+    int SetPalette(CDirectPal* pPal);
+
+    // ---- Locking (null on failure; rows are GetPitch bytes apart) ----
+    void* Lock(const RECT* pRect);
+    // Null at once when there is no system-memory copy.
+    void* LockSysMemCopy(const RECT* pRect);
+    // Locks a device surface given by the caller into this object's description.
+    void* LockDeviceSurface(IDirectDrawSurface* pSurface, const RECT* pRect);
+    // The copy when it takes part, else the device surface.
+    void* LockAny(const RECT* pRect);
+    HRESULT Unlock();
+    HRESULT UnlockSysMemCopy();
+    // Unlocks what LockAny locked; with bUpdate the copy's rectangle is pushed to the
+    // device surface.
+    HRESULT UnlockAny(const RECT* pRect, BOOL bUpdate);
+
+    // ---- Accessors ----
+    IDirectDrawSurface* GetSurface() const { return m_pSurface; }
+    IDirectDrawSurface* SysMemCopy_GetSurface() const { return m_pSysMemCopy; }
+    DDSURFACEDESC* GetDescription() { return &m_desc; }
+    int GetPitch() const { return (int)m_desc.lPitch; }
+    int GetWidth() const { return (int)m_desc.dwWidth; }
+    int GetHeight() const { return (int)m_desc.dwHeight; }
+    RECT GetRect() const { return m_rcFull; }
+    int GetBitsPerPixel() const { return m_nBitsPerPixel; }
+    int GetBytesPerPixel() const { return m_nBytesPerPixel; }
+    int GetRowLength() const { return m_nRowLength; }
+    int GetPitchInPixels() const { return m_nPitchInPixels; }
+    BOOL HasColorKey() const { return m_bColorKey; }
+    DWORD GetColorKey() const { return m_dwColorKey; }
+    BOOL HasAlphaPlane() const { return m_pAlphaPlane != nullptr; }
+    BYTE* GetAlphaPlane() const { return m_pAlphaPlane; }
+    // False also when the device cannot tell.
+    BOOL IsInSystemMemory() const;
+    BOOL IsInVideoMemory() const;
+    DWORD GetFlags() const { return m_dwFlags; }
+    POSITION GetMgrPosition() const { return m_posMgr; }
+    void SetMgrPosition(POSITION pos) { m_posMgr = pos; }
+    // Drawing into the surface leaves a system-memory copy alone while the bypass is on.
+    void SetSysMemCopyBypass(BOOL bBypass) { m_bBypassCopy = bBypass ? 1 : 0; }
+    BOOL GetSysMemCopyBypass() const { return m_bBypassCopy; }
+    // Bytes between the rows of source pixel data given to the row copies (0 = packed).
+    void SetSourceRowStride(int nStride) { m_nSourceRowStride = nStride; }
+    int GetSourceRowStride() const { return m_nSourceRowStride; }
+    void SetRestoreCallback(DDSURFRESTOREFUNC pfn) { m_pfnRestore = pfn; }
+
+    // ---- Blits, fills and colour keys (device codes, 0 = success, unless noted) ----
+    HRESULT Blt(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect, DWORD dwFlags,
+                DDBLTFX* pFx);
+    HRESULT BltFast(int nX, int nY, CDirectSurf* pSrc, const RECT* pSrcRect, DWORD dwFlags);
+    // The whole source onto the whole surface.
+    HRESULT BltSurface(CDirectSurf* pSrc);
+    HRESULT BltSysMemCopy(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect,
+                          DWORD dwFlags, DDBLTFX* pFx);
+    HRESULT BltDevice(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect, DWORD dwFlags,
+                      DDBLTFX* pFx);
+    HRESULT BltFastSysMemCopy(int nX, int nY, CDirectSurf* pSrc, const RECT* pSrcRect, DWORD dwFlags);
+    HRESULT BltFastDevice(int nX, int nY, CDirectSurf* pSrc, const RECT* pSrcRect, DWORD dwFlags);
+    HRESULT CopyFull(CDirectSurf* pSrc);
+    HRESULT CopyFullSysMemCopy(CDirectSurf* pSrc);
+    // 1 filled / 0 (a null rectangle fills nothing and gives 0).
+    int FillRect(const RECT* pRect, DWORD dwColor);
+    int Fill(DWORD dwColor);
+    // 0 when the device cleared it; otherwise the result (1 / 0) of the fallback Fill.
+    int ClearBlackOrWhite(BOOL bWhite);
+    HRESULT Flip(CDirectSurf* pOverride);
+    HRESULT WaitForFlip();
+    HRESULT UpdateFromSysMemCopy(const RECT* pRect);
+    void FlipVertical();
+    // Byte 3 of every 32-bit pixel := nValue, for surfaces without an alpha plane.
+    void FillAlphaByte(BYTE nValue);
+    void FillAlphaByteWithPlane(BYTE nValue);
+    // 1 blitted / 0 refused: only rectangles of equal size that lie inside their surfaces.
+    int BltClipped(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect);
+    // Covers the surface with copies of pSrc from the top left. Always 0.
+    int TileFrom(CDirectSurf* pSrc, BOOL bKeyed);
+    // 0xFFFFFFFF switches the key off (and still reaches the device).
+    HRESULT SetColorKey(DWORD dwKey);
+    HRESULT SetColorKeyFlags(DWORD dwFlags, DDCOLORKEY* pKey);
+    HRESULT SetColorKeyWithFlags(DWORD dwFlags, DWORD dwKey);
+    HRESULT SetColorKeyRange(DWORD dwFlags, DWORD dwLow, DWORD dwHigh);
+    HRESULT SetDestColorKey(DWORD dwKey);
+
+    // ---- Images (1 success / 0 failure) ----
+    // nExtra is the colour key of PID images. Type codes 0, 3 and above 10 fail.
+    int LoadImageFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, int nTypeCode, DWORD dwSize,
+                            DWORD nExtra);
+    // The loader is chosen by the path's extension; an unknown extension or none fails.
+    int LoadImageFromFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD nExtra);
+    // Format 1 (BMP) only.
+    int SaveImageToFile(const char* pszPath, int nFormat, CDirectPal* pPal, DWORD dwFlags);
+    void DumpInfo(BOOL bVerbose);
+
+    // The loaders by kind: create forms make the surface at the image's size; load forms
+    // fill this surface, whose size must be the image's. nDepth 0 = the display's depth.
+    int CreateFromBmpMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
+    int CreateFromBmpFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
+    int LoadBmpFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData);
+    int LoadBmpFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
+    int CreateFromPcxMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
+    int CreateFromPcxFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
+    int LoadPcxFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
+    int LoadPcxFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
+    int CreateFromPidMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps,
+                            DWORD dwColorKey);
+    int CreateFromPidFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps, DWORD dwColorKey);
+    int LoadPidFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwColorKey);
+    int LoadPidFromFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwColorKey);
+    int CreateFromJpgMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps, int nDepth);
+    int CreateFromJpgFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps, int nDepth);
+    int LoadJpgFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, int nDepth);
+    int LoadJpgFromFile(CDirectDrawMgr* pMgr, const char* pszPath, int nDepth);
+    int CreateFromPngMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps, int nDepth);
+    int CreateFromPngFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps, int nDepth);
+    int LoadPngFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, int nDepth);
+    int LoadPngFromFile(CDirectDrawMgr* pMgr, const char* pszPath, int nDepth);
+    int CreateFromJp2Memory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
+    int CreateFromJp2File(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
+    int LoadJp2FromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
+    int LoadJp2FromFile(CDirectDrawMgr* pMgr, const char* pszPath);
+    int CreateFromTgaMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
+    int CreateFromTgaFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
+    int LoadTgaFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
+    int LoadTgaFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
+    int CreateFromCustomMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
+    int CreateFromCustomFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
+    int LoadCustomFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
+    int LoadCustomFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
+    // The image stays the caller's; dwSize is not read.
+    int CreateFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage, DWORD dwSize, DWORD dwCaps);
+    int LoadFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage);
+    // The BMP writer for the surface's depth (8, 16 or 24 bits); 1 / 0.
+    int SaveBmp(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
+
+    // The manager last passed to Create (null before).
+    static CDirectDrawMgr* GetLastManager() { return s_pMgr; }
+
+    // Tests: the next nCalls device calls that handle a lost surface (blits, fast blits,
+    // whole copies, the copy push, flips, locks) answer DDERR_SURFACELOST without
+    // reaching the device.
+    static void ScriptSurfaceLost(int nCalls) { s_nScriptedLost = nCalls; }
+    static int GetScriptedSurfaceLost() { return s_nScriptedLost; }
+
+protected:
+    // Kind of image load for the dispatch.
+    enum LoadForm
+    {
+        kLoadInto,  // fill this surface
+        kCreateNew, // make the surface at the image's size
+    };
+    // The loader of a type code; -1 when the code has none.
+    int DispatchMemory(LoadForm form, CDirectDrawMgr* pMgr, const BYTE* pData, int nTypeCode,
+                       DWORD dwSize, DWORD dwCaps, DWORD nExtra);
+    // The type code of a path's extension, 0 when it has none or an unknown one.
+    static int TypeCodeFromPath(const char* pszPath);
+    int DispatchFile(LoadForm form, CDirectDrawMgr* pMgr, const char* pszPath, int nTypeCode,
+                     DWORD dwCaps, DWORD nExtra);
+
+    // Reads the description back from the device and caches the format.
+    void ReadDescription();
+    void MakeSysMemCopy();
+    // The copy takes part in drawing.
+    bool CopyTakesPart() const { return m_pSysMemCopy && !m_bBypassCopy; }
+    // The device source of a blit onto the device surface / onto the copy.
+    IDirectDrawSurface* DeviceSourceOf(CDirectSurf* pSrc) const;
+    static IDirectDrawSurface* CopySourceOf(CDirectSurf* pSrc);
+    // A device call under the lost-surface rule: one restore and one retry.
+    template <typename Call>
+    HRESULT CallWithRestore(int nLine, Call call);
+    static HRESULT EnumAttachedCallback(IDirectDrawSurface* pSurface, DDSURFACEDESC* pDesc, void* pContext);
+
+    POSITION m_posMgr;                    // position in the manager's surface list
+    IDirectDrawSurface* m_pSurface;       // what every operation draws on
+    IDirectDrawSurface* m_pCreatedSurface; // made by this object
+    IDirectDrawSurface* m_pSysMemCopy;    // the copy in use
+    IDirectDrawSurface* m_pCreatedSysMemCopy;
+    BOOL m_bBypassCopy;
+    DDSURFACEDESC m_desc;
+    DDSURFACEDESC m_descSysMemCopy;
+    DWORD m_dwFlags;
+    RECT m_rcFull;
+    CPtrArray m_arrayAttached; // owned CDirectSurf wrappers
+    int m_nBitsPerPixel;
+    int m_nRowLength;
+    int m_nBytesPerPixel;
+    int m_nPitchInPixels;
+    DDSURFRESTOREFUNC m_pfnRestore;
+    BOOL m_bColorKey;
+    int m_nSourceRowStride;
+    DWORD m_dwColorKey;
+    BYTE* m_pAlphaPlane; // width x height opacity bytes, owned
+
+    static CDirectDrawMgr* s_pMgr;
+    static int s_nScriptedLost;
+};

@@ -1,0 +1,101 @@
+// One device surface of the display back end: a page of 32-bit pixels in memory
+// (0xAARRGGBB, pitch = width x 4) with DirectDraw's surface operations. Made only by
+// IDirectDraw::CreateSurface and owned by that object (a released record may be handed
+// out again by a later CreateSurface). The primary surface stands for the window: every
+// write into it is presented at once. Main thread only.
+#pragma once
+
+#include "orv32/libs/DDrawMgr/DDPixelOps.h"
+#include "orv32/libs/DDrawMgr/DDrawTypes.h"
+#include "platform/CPixelWorld.h"
+
+class IDirectDrawSurface
+{
+public:
+    // Frees the pixels (and, for the primary surface, the window's OpenGL context and the
+    // attached back buffer). A second call does nothing.
+    void Release();
+
+    // Colour fill (DDBLT_COLORFILL / DDBLT_ROP, effects record required) or copy (source
+    // required). Null rectangles mean whole surfaces. A rectangle that is empty-inverted
+    // or reaches outside its surface refuses the blit with DDERR_INVALIDRECT, drawing
+    // nothing; an unknown raster operation gives DDERR_NORASTEROPHW; a missing source or
+    // effects record DDERR_INVALIDOBJECT / DDERR_GENERIC. 0 when drawn.
+    HRESULT Blt(const RECT* pDstRect, IDirectDrawSurface* pSrc, const RECT* pSrcRect, DWORD dwFlags,
+                const DDBLTFX* pFx);
+    // Blt onto (x, y, x + source width, y + source height); DDBLTFAST_SRCCOLORKEY keys it.
+    HRESULT BltFast(DWORD dwX, DWORD dwY, IDirectDrawSurface* pSrc, const RECT* pSrcRect, DWORD dwFlags);
+    // Not offered: -1, the callback is not called.
+    HRESULT EnumAttachedSurfaces(void* pContext, LPDDENUMSURFACESCALLBACK pfnCallback);
+    // Primary surface: shows the back buffer (or, without one, the surface itself).
+    HRESULT Flip(IDirectDrawSurface* pOverride, DWORD dwFlags);
+    // The attached back buffer; DDERR_SURFACENOTATTACHED when there is none.
+    HRESULT GetAttachedSurface(const DDSCAPS* pCaps, IDirectDrawSurface** ppSurface);
+    HRESULT GetCaps(DDSCAPS* pCaps);
+    // A 32-bit pixel world over the surface's own page (owned by the surface); ReleaseDC
+    // gives it back and marks the page changed (and presents the primary surface).
+    HRESULT GetDC(CPixelWorld** ppWorld);
+    HRESULT GetFlipStatus(DWORD dwFlags);
+    HRESULT GetSurfaceDesc(DDSURFACEDESC* pDesc);
+    HRESULT IsLost();
+    // Memory surfaces hand out their page. Surfaces that stand for the screen or a render
+    // target hand out a cleared lock buffer instead; Unlock lays it over the surface by
+    // its alpha (alpha 0 leaves a pixel alone). DDERR_INVALIDRECT for a rectangle outside.
+    HRESULT Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD dwFlags, HANDLE hEvent);
+    HRESULT ReleaseDC(CPixelWorld* pWorld);
+    HRESULT Restore();
+    // Stores the key's low value as the source colour key.
+    HRESULT SetColorKey(DWORD dwFlags, const DDCOLORKEY* pKey);
+    HRESULT SetPalette(IDirectDrawPalette* pPalette);
+    HRESULT Unlock(void* pRect);
+    HRESULT UpdateOverlay(const RECT* pSrcRect, IDirectDrawSurface* pDst, const RECT* pDstRect,
+                          DWORD dwFlags, void* pFx);
+
+    // ---- Back-end state (read by tests and the display layer) ----
+    int GetWidth() const { return (int)m_desc.dwWidth; }
+    int GetHeight() const { return (int)m_desc.dwHeight; }
+    DWORD GetCapsBits() const { return m_dwCaps; }
+    bool IsPrimary() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+    bool IsReleased() const { return m_bReleased != 0; }
+    bool HasColorKey() const { return m_bColorKey != 0; }
+    DWORD GetColorKey() const { return m_dwColorKey; }
+    // The pixels were written by the processor since the last presentation.
+    bool IsChanged() const { return m_bChanged != 0; }
+    // The surface's page (what is drawn and shown); null once released.
+    const DWORD* GetPage() const { return m_pPixels; }
+
+private:
+    friend class IDirectDraw;
+    IDirectDrawSurface() {}
+    ~IDirectDrawSurface();
+    IDirectDrawSurface(const IDirectDrawSurface&) = delete;
+    IDirectDrawSurface& operator=(const IDirectDrawSurface&) = delete;
+
+    void Reset();
+    // Allocates the page (and the lock buffer of screen surfaces); false when out of memory.
+    bool AllocatePixels();
+    // Surfaces that would draw into an OpenGL target: the primary and render targets.
+    bool IsScreenTarget() const;
+    // Destinations of composite copies: screen targets and back buffers.
+    bool IsCompositeDest() const;
+    DDPage Page() const;
+    HRESULT Fill(const DDRect& rc, DWORD dwValue);
+    HRESULT Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc, const DDRect& rcSrc,
+                 DWORD dwFlags, const DDBLTFX* pFx);
+    // Shows the page in the window (primary surfaces only).
+    void Present(const DDRect* pDirty);
+
+    IDirectDraw* m_pOwner = nullptr;
+    IDirectDrawSurface* m_pNextRecord = nullptr; // the owner's records
+    DDSURFACEDESC m_desc = {};
+    DWORD* m_pPixels = nullptr;
+    DWORD* m_pLockBuf = nullptr;
+    DWORD m_dwCaps = 0;
+    BYTE m_bChanged = 0;
+    BYTE m_bColorKey = 0;
+    BYTE m_bReleased = 0;
+    BYTE m_bLocked = 0;
+    DWORD m_dwColorKey = 0;
+    IDirectDrawSurface* m_pBackBuffer = nullptr;
+    CPixelWorld m_world;
+};

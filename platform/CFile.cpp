@@ -1,0 +1,113 @@
+#include "platform/CFile.h"
+
+#include "platform/host/HostFileIo.h"
+
+CFile::CFile() : m_pStream(nullptr), m_bWriteFailed(FALSE)
+{
+}
+
+CFile::~CFile()
+{
+    Close();
+}
+
+LONG CFile::GetPosition()
+{
+    if (!m_pStream)
+        return -1;
+    return (LONG)ftell(m_pStream);
+}
+
+CString CFile::GetFilePath()
+{
+    return m_strFileName;
+}
+
+BOOL CFile::Open(const char* pszPath, UINT nFlags)
+{
+    if (m_pStream)
+        return FALSE;
+    m_strFileName = pszPath;
+    m_strTempPath.Empty();
+    m_bWriteFailed = FALSE;
+    if (!pszPath || !*pszPath)
+        return FALSE;
+    if ((nFlags & modeWrite) && (nFlags & modeNoTruncate))
+        m_pStream = fopen(pszPath, "ab");
+    else if (nFlags & modeWrite)
+    {
+        if (HostShouldReplaceWhole(pszPath))
+            m_pStream = HostCreateTempBeside(pszPath, m_strTempPath);
+        else
+            m_pStream = fopen(pszPath, "wb");
+    }
+    else
+        m_pStream = fopen(pszPath, "rb");
+    return m_pStream != nullptr;
+}
+
+LONG CFile::Seek(LONG lOffset, int nFrom)
+{
+    if (!m_pStream || fseek(m_pStream, lOffset, nFrom) != 0)
+        return -1;
+    return (LONG)ftell(m_pStream);
+}
+
+LONG CFile::GetLength()
+{
+    if (!m_pStream)
+        return 0;
+    long lPosition = ftell(m_pStream);
+    fseek(m_pStream, 0, SEEK_END);
+    long lLength = ftell(m_pStream);
+    fseek(m_pStream, lPosition, SEEK_SET);
+    return lLength < 0 ? 0 : (LONG)lLength;
+}
+
+UINT CFile::Read(void* pBuffer, UINT nCount)
+{
+    if (!m_pStream || !pBuffer || nCount == 0)
+        return 0;
+    return (UINT)fread(pBuffer, 1, nCount, m_pStream);
+}
+
+BOOL CFile::Write(const void* pBuffer, UINT nCount)
+{
+    if (!m_pStream)
+        return FALSE;
+    if (nCount == 0)
+        return TRUE;
+    if (!pBuffer || fwrite(pBuffer, 1, nCount, m_pStream) != nCount)
+    {
+        m_bWriteFailed = TRUE;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFile::Close()
+{
+    if (!m_pStream)
+        return TRUE;
+    FILE* pStream = m_pStream;
+    m_pStream = nullptr;
+    BOOL bOk;
+    if (!m_strTempPath.IsEmpty())
+    {
+        if (m_bWriteFailed)
+        {
+            HostDiscardTemp(pStream, m_strTempPath);
+            bOk = FALSE;
+        }
+        else
+            bOk = HostCommitTemp(pStream, m_strTempPath, m_strFileName);
+        m_strTempPath.Empty();
+    }
+    else
+    {
+        bOk = fflush(pStream) == 0 && !ferror(pStream) && !m_bWriteFailed;
+        bOk = (fclose(pStream) == 0) && bOk;
+    }
+    m_bWriteFailed = FALSE;
+    return bOk;
+}

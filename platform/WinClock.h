@@ -1,0 +1,47 @@
+// The millisecond tick, Sleep and the cooperative yield of the portability layer.
+// The tick comes from a clock source: the host's monotonic clock unless a test installs
+// its own. Sleep polls the tick and yields between polls, so background work that hooks
+// the yield keeps running. Safe to call from any thread.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+// Where the tick comes from. Implementations must be callable from any thread.
+class CClockSource
+{
+public:
+    virtual ~CClockSource() {}
+
+    // Milliseconds since an arbitrary start; wraps after 2^32.
+    virtual DWORD GetMilliseconds() = 0;
+
+    // Called by Sleep between polls while dwRemaining milliseconds are left to wait.
+    // The host clock lets the thread rest for at most a millisecond; a test clock may
+    // advance itself here or do nothing.
+    virtual void Idle(DWORD dwRemaining) { (void)dwRemaining; }
+};
+
+typedef void (*YIELDPROC)(void* pContext);
+
+// Milliseconds of the current clock source (host: time since the host started).
+DWORD timeGetTime();
+DWORD GetTickCount();
+
+// Waits until dwMilliseconds have passed on the clock, yielding between polls.
+// Sleep(0) returns at once without yielding. Survives the 32-bit wrap of the tick.
+void Sleep(DWORD dwMilliseconds);
+
+// Runs the yield hook when called on the thread that installed it; elsewhere it only
+// lets other threads run.
+void YieldToAnyThread();
+
+// Installs the hook that YieldToAnyThread (and so Sleep) runs on the installing thread;
+// null removes it. The hook must not install or remove hooks itself.
+void SetYieldHook(YIELDPROC pfnYield, void* pContext);
+
+// Replaces the clock source; null restores the host clock. The caller keeps ownership
+// and must remove its source before destroying it.
+void SetClockSource(CClockSource* pSource);
+
+// The host's id of the calling thread (never 0).
+DWORD GetCurrentThreadId();

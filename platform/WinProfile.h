@@ -1,0 +1,33 @@
+// Windows-style private-profile settings over the program's preference file: one text
+// file ($XDG_CONFIG_HOME/Quorvel/preferences by default) of entries addressed by the
+// key "section:key". The file name argument of every call is ignored: all callers share
+// one set of entries. Every write is on disk when the call returns. Any thread; calls
+// are serialised.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+// The longest "section:key" that the store accepts.
+#define PROFILE_MAX_KEY 63
+
+// The stored value when it is a whole decimal number within 32 bits (an optional sign,
+// then digits only); otherwise, and for a missing entry or a key that is too long,
+// nDefault.
+INT GetPrivateProfileInt(LPCTSTR pszSection, LPCTSTR pszKey, INT nDefault, LPCTSTR pszFile);
+
+// Copies the stored value into pszBuffer when it fits with its terminator, else the
+// default (cut to the buffer if even that does not fit); returns the length copied.
+// Returns 0 and writes nothing when pszBuffer is null or dwSize is 0.
+DWORD GetPrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszDefault,
+                              LPTSTR pszBuffer, DWORD dwSize, LPCTSTR pszFile);
+
+// Stores the value (any length, any bytes but NUL) and writes the whole file anew
+// through a temporary file in the same folder, fsync and rename. Returns 1 when the
+// entry is on disk; 0 when the key is missing or too long, the value is null, or the
+// file could not be written, in which case the store and the file keep what they held.
+BOOL WritePrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszValue,
+                               LPCTSTR pszFile);
+
+// Points the store at another preference file (tests); null returns to the default
+// location. The next call reads the file afresh.
+void SetPreferencesPath(LPCTSTR pszPath);

@@ -1,0 +1,42 @@
+// Carries posted window messages through the SDL event queue as two user event types
+// (commands, and private messages) and routes them to the registered message targets.
+// The host window's loop hands every SDL event it polls to Dispatch, which also turns
+// the window's focus changes into application activation; PumpMessages takes only our
+// messages. Static service: initialised on first use, Term drops what is still queued.
+#pragma once
+
+#include "platform/CMessageTarget.h"
+#include "platform/WinTypes.h"
+
+#include <SDL.h>
+
+class CHostEventQueue
+{
+public:
+    // Starts SDL's event subsystem and registers the user event types; true when ready.
+    // Called by every post; safe to call again.
+    static bool Init();
+
+    // Drops queued messages and releases the event subsystem if Init started it.
+    static void Term();
+
+    static LONG Post(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam);
+    static LONG Send(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam);
+
+    // Whether the event is one of our posted messages.
+    static bool IsMessageEvent(const SDL_Event& event);
+
+    // Routes one of our messages, or a window focus change (gained: OnActivateApp(true),
+    // lost: OnActivateApp(false)), to the application target. 0 when taken,
+    // MSGERR_NOT_HANDLED when nobody took it or the event is none of these.
+    static LONG Dispatch(const SDL_Event& event);
+
+    static int Pump();
+
+    static void SetApplicationTarget(CMessageTarget* pTarget);
+    static void SetWindowTarget(HWND hWnd, CMessageTarget* pTarget);
+
+private:
+    static LONG RouteCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam);
+    static LONG RouteClose();
+};

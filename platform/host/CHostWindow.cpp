@@ -1,0 +1,165 @@
+#include "platform/host/CHostWindow.h"
+
+#include <SDL.h>
+
+namespace
+{
+CHostWindow* g_pWindows = nullptr; // live windows, newest first (main thread only)
+}
+
+CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen)
+{
+    if (nWidth < 1 || nHeight < 1)
+        return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    // The OpenGL driver stays loaded for the rest of the process: SDL would unload it with
+    // the last window, and drivers do not all survive being loaded again.
+    static bool s_bGLLoaded = false;
+    if (!s_bGLLoaded)
+        s_bGLLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (bFullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* pSDL = SDL_CreateWindow(pszTitle ? pszTitle : "", SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, nWidth, nHeight, flags);
+    if (!pSDL)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+
+    CHostWindow* pWnd = new CHostWindow;
+    pWnd->m_pWindow = pSDL;
+    pWnd->m_nWidth = nWidth;
+    pWnd->m_nHeight = nHeight;
+    pWnd->m_bFullScreen = bFullScreen;
+    pWnd->m_pNext = g_pWindows;
+    g_pWindows = pWnd;
+    return pWnd;
+}
+
+CHostWindow::~CHostWindow()
+{
+    for (CHostWindow** pp = &g_pWindows; *pp; pp = &(*pp)->m_pNext)
+    {
+        if (*pp == this)
+        {
+            *pp = m_pNext;
+            break;
+        }
+    }
+    if (m_pWindow)
+    {
+        SDL_DestroyWindow(m_pWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+CHostWindow* CHostWindow::GetMain()
+{
+    return g_pWindows;
+}
+
+CHostWindow* CHostWindow::FromHandle(HWND hWnd)
+{
+    for (CHostWindow* p = g_pWindows; p; p = p->m_pNext)
+    {
+        if ((HWND)p == hWnd)
+            return p;
+    }
+    return nullptr;
+}
+
+void CHostWindow::SetPlayfieldSize(int nWidth, int nHeight)
+{
+    if (nWidth < 1 || nHeight < 1)
+        return;
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    if (!m_bFullScreen)
+        SDL_SetWindowSize(m_pWindow, nWidth, nHeight);
+}
+
+bool CHostWindow::SetFullScreen(bool bFullScreen)
+{
+    if (SDL_SetWindowFullscreen(m_pWindow, bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    m_bFullScreen = bFullScreen;
+    if (!bFullScreen)
+        SDL_SetWindowSize(m_pWindow, m_nWidth, m_nHeight);
+    return true;
+}
+
+HostRect CHostWindow::FitRect(int nInnerW, int nInnerH, int nOuterW, int nOuterH)
+{
+    HostRect r = {0, 0, nOuterW, nOuterH};
+    if (nInnerW < 1 || nInnerH < 1 || nOuterW < 1 || nOuterH < 1)
+        return r;
+    // Compare the aspects in integers: outer wider than inner -> bars left and right.
+    long long wideLeft = (long long)nOuterW * nInnerH;
+    long long wideRight = (long long)nInnerW * nOuterH;
+    if (wideLeft > wideRight)
+    {
+        r.w = (int)(wideRight / nInnerH);
+        r.x = (nOuterW - r.w) / 2;
+    }
+    else if (wideLeft < wideRight)
+    {
+        r.h = (int)(wideLeft / nInnerW);
+        r.y = (nOuterH - r.h) / 2;
+    }
+    return r;
+}
+
+HostRect CHostWindow::GetDrawableViewport() const
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_pWindow, &w, &h);
+    if (w < 1 || h < 1)
+        SDL_GetWindowSize(m_pWindow, &w, &h);
+    return FitRect(m_nWidth, m_nHeight, w, h);
+}
+
+HostRect CHostWindow::GetWindowViewport() const
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    return FitRect(m_nWidth, m_nHeight, w, h);
+}
+
+void CHostWindow::WindowToPlayfield(int nWinX, int nWinY, int* pX, int* pY) const
+{
+    HostRect v = GetWindowViewport();
+    int x = nWinX, y = nWinY;
+    if (v.w > 0 && v.h > 0)
+    {
+        // Floor division, so that points left of or above the playfield stay negative.
+        long long nx = (long long)(nWinX - v.x) * m_nWidth;
+        long long ny = (long long)(nWinY - v.y) * m_nHeight;
+        x = (int)(nx >= 0 ? nx / v.w : -((-nx + v.w - 1) / v.w));
+        y = (int)(ny >= 0 ? ny / v.h : -((-ny + v.h - 1) / v.h));
+    }
+    if (pX)
+        *pX = x;
+    if (pY)
+        *pY = y;
+}
+
+void CHostWindow::PlayfieldToWindow(int nX, int nY, int* pWinX, int* pWinY) const
+{
+    HostRect v = GetWindowViewport();
+    int x = nX, y = nY;
+    if (m_nWidth > 0 && m_nHeight > 0)
+    {
+        // The first window point that maps back onto the playfield point.
+        auto up = [](long long n, long long d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); };
+        x = v.x + (int)up((long long)nX * v.w, m_nWidth);
+        y = v.y + (int)up((long long)nY * v.h, m_nHeight);
+    }
+    if (pWinX)
+        *pWinX = x;
+    if (pWinY)
+        *pWinY = y;
+}

@@ -1,0 +1,68 @@
+// The game's one host window: an SDL window with an OpenGL context flag, holding an
+// 800 x 600 logical playfield that is shown 1:1 in a window and scaled (aspect kept,
+// centred) in full screen. Made and destroyed on the main thread by whoever owns the
+// window (the framework later); the display back end attaches the primary surface to it.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+struct SDL_Window;
+
+// A rectangle in pixels: left, top, width, height.
+struct HostRect
+{
+    int x, y, w, h;
+};
+
+class CHostWindow
+{
+public:
+    // Opens a window whose playfield is nWidth x nHeight; null when SDL cannot make it.
+    // The newest live window is the main window until it is destroyed.
+    static CHostWindow* Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen);
+    ~CHostWindow();
+
+    CHostWindow(const CHostWindow&) = delete;
+    CHostWindow& operator=(const CHostWindow&) = delete;
+
+    // The front window (the newest live one), or null.
+    static CHostWindow* GetMain();
+    // The window behind a handle handed out by GetHandle; null for anything else.
+    static CHostWindow* FromHandle(HWND hWnd);
+    HWND GetHandle() { return (HWND)this; }
+
+    SDL_Window* GetSDLWindow() { return m_pWindow; }
+
+    // The logical playfield size (what the primary surface covers).
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    // Changes the playfield size; a windowed window is resized to match.
+    void SetPlayfieldSize(int nWidth, int nHeight);
+
+    // Full screen covers the desktop without changing the display's mode; leaving it
+    // gives the window back its playfield size. false when SDL refuses.
+    bool SetFullScreen(bool bFullScreen);
+    bool IsFullScreen() const { return m_bFullScreen; }
+
+    // Where the playfield lies in the drawable (pixels, for OpenGL) and in the window
+    // (window coordinates, for the mouse).
+    HostRect GetDrawableViewport() const;
+    HostRect GetWindowViewport() const;
+
+    // Window coordinates to playfield coordinates and back. Points outside the shown
+    // playfield map to coordinates outside 0..size-1.
+    void WindowToPlayfield(int nWinX, int nWinY, int* pX, int* pY) const;
+    void PlayfieldToWindow(int nX, int nY, int* pWinX, int* pWinY) const;
+
+    // The largest rectangle of the playfield's aspect that fits an outer area, centred.
+    static HostRect FitRect(int nInnerW, int nInnerH, int nOuterW, int nOuterH);
+
+private:
+    CHostWindow() {}
+
+    SDL_Window* m_pWindow = nullptr;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    bool m_bFullScreen = false;
+    CHostWindow* m_pNext = nullptr; // live windows, newest first
+};

@@ -1,0 +1,25 @@
+// Host side of whole-file writes: a temporary file beside the target that replaces it
+// only once everything is on disk (flushed, fsync'ed, renamed, folder synced). Used by
+// CFile and the file copy. Stateless; safe from any thread.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/CString.h"
+
+// Whether a write of pszTarget should go through a temporary file: true unless the target
+// exists and is not a regular file (a device, say), which is written in place.
+bool HostShouldReplaceWhole(const char* pszTarget);
+
+// Creates an empty temporary file in the target's folder, with the target's permissions
+// (or the default ones for a new file), opened for binary writing. Null on failure.
+FILE* HostCreateTempBeside(const char* pszTarget, CString& strTempPath);
+
+// Flushes, fsyncs and closes pStream, then renames the temporary file over the target and
+// syncs the folder. On any failure the temporary file is removed, the target is left as it
+// was and false is returned. With bReplace false an existing target is not replaced
+// (false, errno EEXIST).
+bool HostCommitTemp(FILE* pStream, const char* pszTempPath, const char* pszTarget, bool bReplace = true);
+
+// Closes pStream and removes the temporary file.
+void HostDiscardTemp(FILE* pStream, const char* pszTempPath);

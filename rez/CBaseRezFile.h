@@ -1,0 +1,58 @@
+// The source an archive's bytes are read from: an archive file, an image in memory, or a
+// folder standing in for an archive. Owned by the archive manager's list of backing files;
+// items point at the file they read from. Main thread only.
+#pragma once
+
+#include "platform/CVirtBaseList.h"
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+
+class CRezMgr;
+
+class CBaseRezFile : public CVirtBaseListItem
+{
+public:
+    // Archive length reported by sources that hold no archive bytes of their own.
+    static const uint64_t kNoLength = ~(uint64_t)0;
+
+    explicit CBaseRezFile(CRezMgr* pRezMgr) : m_pRezMgr(pRezMgr) {}
+    virtual ~CBaseRezFile() {}
+
+    void ListSlot() override {}
+
+    // Copies dwCount bytes at dwPosition + dwOffset of the archive into pBuffer; the number
+    // copied, 0 for a count of 0 or on failure (never a partial count).
+    virtual DWORD Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuffer) = 0;
+    // Writes dwCount bytes at dwPosition + dwOffset; the number written, 0 on failure.
+    virtual DWORD Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, const void* pBuffer) = 0;
+    // 1 on success.
+    virtual int Open(const char* pszName, BOOL bReadOnly, BOOL bCreate) = 0;
+    virtual int Close() = 0;
+    virtual int Flush() = 0;
+    // 1 while the source is usable; a file that was lost is opened again.
+    virtual int Verify() = 0;
+    // Number of archive bytes the source holds (reads past it fail), or kNoLength.
+    virtual uint64_t GetLength() { return kNoLength; }
+
+    CRezMgr* GetRezMgr() const { return m_pRezMgr; }
+
+protected:
+    CRezMgr* m_pRezMgr;
+};
+
+// The manager's backing files and the folder emulation's single files, in the order added.
+class CBaseRezFileList : public CVirtBaseList
+{
+public:
+    CBaseRezFile* GetFirstFile() const { return static_cast<CBaseRezFile*>(GetFirst()); }
+    CBaseRezFile* GetLastFile() const { return static_cast<CBaseRezFile*>(GetLast()); }
+    static CBaseRezFile* GetNextFile(CBaseRezFile* pFile)
+    {
+        return static_cast<CBaseRezFile*>(pFile->GetNext());
+    }
+    static CBaseRezFile* GetPrevFile(CBaseRezFile* pFile)
+    {
+        return static_cast<CBaseRezFile*>(pFile->GetPrev());
+    }
+};

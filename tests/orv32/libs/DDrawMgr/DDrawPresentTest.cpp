@@ -1,0 +1,136 @@
+// End to end: a frame drawn into the back buffer of a flipping primary surface reaches
+// the window's OpenGL framebuffer pixel for pixel.
+#include "orv32/libs/DDrawMgr/CGLPresenter.h"
+#include "orv32/libs/DDrawMgr/IDirectDraw.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
+#include "platform/host/CHostWindow.h"
+
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+struct ReadBack
+{
+    int w = 0, h = 0;
+    std::vector<DWORD> pixels; // bottom row first, as OpenGL reads them
+};
+
+void ReadBeforeSwap(void* user, int w, int h)
+{
+    ReadBack* rb = (ReadBack*)user;
+    rb->w = w;
+    rb->h = h;
+    rb->pixels.assign((size_t)w * h, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rb->pixels.data());
+}
+
+DDBLTFX FillFx(DWORD colour)
+{
+    DDBLTFX fx;
+    memset(&fx, 0, sizeof(fx));
+    fx.dwSize = sizeof(fx);
+    fx.dwFillColor = colour;
+    return fx;
+}
+
+TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
+{
+    CHostWindow* wnd = CHostWindow::Create("present", 800, 600, false);
+    ASSERT_NE(nullptr, wnd);
+    IDirectDraw dd;
+    ASSERT_EQ(DD_OK, dd.SetCooperativeLevel(wnd->GetHandle(), DDSCL_NORMAL));
+
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.dwBackBufferCount = 1;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    IDirectDrawSurface* primary = nullptr;
+    HRESULT hr = dd.CreateSurface(&desc, &primary, nullptr);
+    if (hr != DD_OK)
+    {
+        delete wnd;
+        GTEST_SKIP() << "no OpenGL context can be made on this host's offscreen video driver";
+    }
+    ASSERT_EQ(800, primary->GetWidth());
+    ASSERT_EQ(600, primary->GetHeight());
+    IDirectDrawSurface* back = nullptr;
+    ASSERT_EQ(DD_OK, primary->GetAttachedSurface(nullptr, &back));
+
+    // Known colours: fills (alpha 0 as callers pass them), a keyed sprite, locked pixels.
+    DDBLTFX fx = FillFx(0x00202020);
+    ASSERT_EQ(DD_OK, back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    RECT red = {10, 20, 30, 40};
+    fx = FillFx(0x00FF0000);
+    ASSERT_EQ(DD_OK, back->Blt(&red, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    RECT blue = {700, 500, 800, 600};
+    fx = FillFx(0x000000FF);
+    ASSERT_EQ(DD_OK, back->Blt(&blue, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwWidth = 3;
+    desc.dwHeight = 1;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    IDirectDrawSurface* sprite = nullptr;
+    ASSERT_EQ(DD_OK, dd.CreateSurface(&desc, &sprite, nullptr));
+    DDSURFACEDESC lock;
+    lock.dwSize = sizeof(lock);
+    ASSERT_EQ(DD_OK, sprite->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr));
+    DWORD* s = (DWORD*)lock.lpSurface;
+    s[0] = 0xFF00FF00; // opaque green
+    s[1] = 0xFFFF00FF; // the key
+    s[2] = 0x00FFFFFF; // transparent white
+    sprite->Unlock(nullptr);
+    DDCOLORKEY key = {0xFFFF00FF, 0xFFFF00FF};
+    sprite->SetColorKey(DDCKEY_SRCBLT, &key);
+    ASSERT_EQ(DD_OK, back->BltFast(100, 200, sprite, nullptr, DDBLTFAST_SRCCOLORKEY));
+
+    ASSERT_EQ(DD_OK, back->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr));
+    DWORD* b = (DWORD*)lock.lpSurface;
+    int pitch = lock.lPitch / 4;
+    b[0] = 0xFFABCDEF;
+    b[599 * pitch + 799] = 0xFF123456;
+    b[300 * pitch + 400] = 0x80C0FFEE; // alpha does not reach the window
+    back->Unlock(nullptr);
+
+    ReadBack rb;
+    CGLPresenter::SetSwapHook(ReadBeforeSwap, &rb);
+    ASSERT_EQ(DD_OK, primary->Flip(nullptr, DDFLIP_WAIT));
+    CGLPresenter::SetSwapHook(nullptr, nullptr);
+    ASSERT_EQ(800, rb.w);
+    ASSERT_EQ(600, rb.h);
+
+    auto window = [&](int x, int y) { return rb.pixels[(size_t)(599 - y) * 800 + x] & 0x00FFFFFF; };
+    struct Spot
+    {
+        int x, y;
+        DWORD rgb;
+    } spots[] = {
+        {0, 0, 0xABCDEF},   {799, 599, 0x123456}, {400, 300, 0xC0FFEE}, {10, 20, 0xFF0000},
+        {29, 39, 0xFF0000}, {30, 40, 0x202020},   {9, 20, 0x202020},    {700, 500, 0x0000FF},
+        {100, 200, 0x00FF00}, {101, 200, 0x202020}, {102, 200, 0x202020}, {1, 0, 0x202020},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(spot.rgb, window(spot.x, spot.y)) << spot.x << "," << spot.y;
+
+    // And every other pixel as the back buffer holds it.
+    const DWORD* page = back->GetPage();
+    int nWrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (window(x, y) != (page[y * 800 + x] & 0x00FFFFFF))
+                ++nWrong;
+    EXPECT_EQ(0, nWrong);
+
+    primary->Release();
+    EXPECT_FALSE(dd.GetPresenter().IsReady());
+    delete wnd;
+}
+} // namespace

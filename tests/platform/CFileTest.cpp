@@ -1,0 +1,138 @@
+#include "platform/CFile.h"
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+
+#include "tests/platform/FsTestDir.h"
+
+namespace
+{
+class CFileTest : public FsTestDir
+{
+};
+
+// What each open-flag combination does to an existing file "old" and to a missing one.
+TEST_F(CFileTest, OpenModeTable)
+{
+    struct Case
+    {
+        UINT nFlags;
+        bool bOpensMissing;     // Open of a missing file succeeds (and creates it)
+        const char* pszAfter;   // the existing file "old" after writing "new" and closing
+    } cases[] = {
+        {0x0000, false, "old"},
+        {0x8000, false, "old"},
+        {0x1001, true, "new"},
+        {0x9001, true, "new"},
+        {0x0001, true, "new"},
+        {0x2001, true, "oldnew"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nFlags);
+        CFile missing;
+        EXPECT_EQ(c.bOpensMissing, missing.Open(Path("missing").c_str(), c.nFlags) != FALSE);
+        EXPECT_TRUE(missing.Close());
+        EXPECT_EQ(c.bOpensMissing, Exists("missing"));
+        std::remove(Path("missing").c_str());
+
+        WriteFile("file", "old");
+        CFile file;
+        ASSERT_TRUE(file.Open(Path("file").c_str(), c.nFlags));
+        if (c.nFlags & CFile::modeNoTruncate)
+        {
+            EXPECT_EQ(3, file.Seek(0, CFile::end));
+        }
+        bool bWriting = (c.nFlags & CFile::modeWrite) != 0;
+        EXPECT_EQ(bWriting, file.Write("new", 3) != FALSE);
+        EXPECT_EQ(bWriting, file.Close() != FALSE); // a refused write shows in Close too
+        EXPECT_EQ(c.pszAfter, ReadFile("file"));
+        EXPECT_EQ(1, CountItems()); // no temporary file left behind
+    }
+}
+
+TEST_F(CFileTest, ClosedFileReadsNothing)
+{
+    CFile file;
+    EXPECT_FALSE(file.Open(Path("missing").c_str(), 0));
+    EXPECT_EQ(0, file.GetLength());
+    char buffer[4];
+    EXPECT_EQ(0u, file.Read(buffer, sizeof(buffer)));
+    EXPECT_FALSE(file.Write("x", 1));
+    EXPECT_EQ(-1, file.Seek(0, CFile::begin));
+    EXPECT_EQ(-1, file.GetPosition());
+    EXPECT_TRUE(file.Close());
+    EXPECT_STREQ(Path("missing").c_str(), file.GetFilePath());
+}
+
+TEST_F(CFileTest, ReadSeekAndLengthKeepPosition)
+{
+    WriteFile("data", "0123456789");
+    CFile file;
+    ASSERT_TRUE(file.Open(Path("data").c_str(), CFile::typeBinary));
+    EXPECT_FALSE(file.Open(Path("data").c_str(), 0)); // already open
+    EXPECT_EQ(4, file.Seek(4, CFile::begin));
+    EXPECT_EQ(10, file.GetLength());
+    EXPECT_EQ(4, file.GetPosition());
+    char buffer[16] = {};
+    EXPECT_EQ(3u, file.Read(buffer, 3));
+    EXPECT_STREQ("456", buffer);
+    EXPECT_EQ(9, file.Seek(-1, CFile::end));
+    EXPECT_EQ(1u, file.Read(buffer, sizeof(buffer))); // a short read shows in the count
+    EXPECT_EQ(8, file.Seek(-2, CFile::current));
+}
+
+TEST_F(CFileTest, ReplacementAppearsOnlyOnClose)
+{
+    WriteFile("save", "previous");
+    CFile file;
+    ASSERT_TRUE(file.Open(Path("save").c_str(), 0x1001));
+    EXPECT_TRUE(file.Write("next", 4));
+    EXPECT_EQ("previous", ReadFile("save"));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ("next", ReadFile("save"));
+}
+
+// A write that the device refuses is reported by Write or Close, never taken for success.
+TEST_F(CFileTest, WriteToFullDeviceIsReported)
+{
+    CFile small;
+    ASSERT_TRUE(small.Open("/dev/full", 0x1001));
+    EXPECT_TRUE(small.Write("x", 1)); // still in the stream's buffer
+    EXPECT_FALSE(small.Close());
+
+    std::string big(1 << 16, 'x');
+    CFile large;
+    ASSERT_TRUE(large.Open("/dev/full", 0x1001));
+    EXPECT_FALSE(large.Write(big.data(), (UINT)big.size()));
+    EXPECT_FALSE(large.Close());
+}
+
+// A replacing write that fails part way leaves the previous file whole and nothing else.
+TEST_F(CFileTest, FailedReplacementKeepsOldFile)
+{
+    WriteFile("save", "previous contents");
+    struct rlimit old;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+    void (*pOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+
+    std::string big(100000, 'y');
+    CFile file;
+    bool bOpened = file.Open(Path("save").c_str(), 0x1001);
+    bool bWritten = bOpened && file.Write(big.data(), (UINT)big.size());
+    bool bClosed = file.Close();
+
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, pOldHandler);
+    ASSERT_TRUE(bOpened);
+    EXPECT_FALSE(bWritten);
+    EXPECT_FALSE(bClosed);
+    EXPECT_EQ("previous contents", ReadFile("save"));
+    EXPECT_EQ(1, CountItems());
+}
+} // namespace

@@ -1,0 +1,91 @@
+#include "platform/WinClock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+// A clock that moves only when the yield hook advances it.
+class CStepClock : public CClockSource
+{
+public:
+    explicit CStepClock(DWORD dwStart) : m_dwNow(dwStart) {}
+    DWORD GetMilliseconds() override { return m_dwNow.load(); }
+    std::atomic<DWORD> m_dwNow;
+};
+
+struct YieldCounter
+{
+    CStepClock* pClock;
+    DWORD dwStep;
+    int nYields;
+};
+
+void AdvanceOnYield(void* pContext)
+{
+    YieldCounter* pCounter = (YieldCounter*)pContext;
+    pCounter->nYields++;
+    pCounter->pClock->m_dwNow += pCounter->dwStep;
+}
+
+class ClockTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        SetYieldHook(nullptr, nullptr);
+        SetClockSource(nullptr);
+    }
+};
+}
+
+TEST_F(ClockTest, TickComesFromTheInstalledSource)
+{
+    CStepClock clock(1234);
+    SetClockSource(&clock);
+    EXPECT_EQ(1234u, timeGetTime());
+    EXPECT_EQ(1234u, GetTickCount());
+}
+
+TEST_F(ClockTest, SleepYieldsUntilTheTimeHasPassed)
+{
+    // Start values include one just below the wrap of the 32-bit tick.
+    const DWORD starts[] = {0, 1000, 0xFFFFFFF0u};
+    for (DWORD dwStart : starts)
+    {
+        CStepClock clock(dwStart);
+        SetClockSource(&clock);
+        YieldCounter counter = {&clock, 10, 0};
+        SetYieldHook(AdvanceOnYield, &counter);
+
+        Sleep(0);
+        EXPECT_EQ(0, counter.nYields) << dwStart;
+
+        Sleep(45);
+        EXPECT_EQ(5, counter.nYields) << dwStart;
+        EXPECT_EQ(50u, (DWORD)(clock.GetMilliseconds() - dwStart)) << dwStart;
+    }
+}
+
+TEST_F(ClockTest, YieldHookRunsOnlyOnItsOwnThread)
+{
+    CStepClock clock(0);
+    SetClockSource(&clock);
+    YieldCounter counter = {&clock, 1, 0};
+    SetYieldHook(AdvanceOnYield, &counter);
+
+    DWORD dwOther = 0;
+    std::thread worker([&]() {
+        dwOther = GetCurrentThreadId();
+        YieldToAnyThread();
+    });
+    worker.join();
+    EXPECT_EQ(0, counter.nYields);
+
+    YieldToAnyThread();
+    EXPECT_EQ(1, counter.nYields);
+    EXPECT_NE(0u, GetCurrentThreadId());
+    EXPECT_NE(dwOther, GetCurrentThreadId());
+}

@@ -1,0 +1,199 @@
+#include "platform/CMessageTarget.h"
+#include "platform/WinClock.h"
+#include "platform/WinMessages.h"
+#include "platform/host/CHostEventQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+HWND const kMainWindow = (HWND)0x1000;
+
+class CRecordingTarget : public CMessageTarget
+{
+public:
+    struct Call
+    {
+        std::string strKind;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool operator==(const Call& other) const
+        {
+            return strKind == other.strKind && wParam == other.wParam && lParam == other.lParam;
+        }
+    };
+
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        m_calls.push_back({"command", wParam, lParam});
+        if (m_nRepostId != 0 && LOWORD(wParam) != m_nRepostId)
+            PostMessage(kMainWindow, WM_COMMAND, m_nRepostId, 0);
+        return m_bTakeCommands;
+    }
+
+    bool OnClose() override
+    {
+        m_calls.push_back({"close", 0, 0});
+        return true;
+    }
+
+    bool OnActivateApp(bool bActive, DWORD dwThreadId) override
+    {
+        m_calls.push_back({"activate", (WPARAM)bActive, (LPARAM)dwThreadId});
+        return true;
+    }
+
+    std::vector<Call> m_calls;
+    bool m_bTakeCommands = true;
+    WORD m_nRepostId = 0;  // when set, every other command posts this one
+};
+
+class MessagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetApplicationMessageTarget(&m_app); }
+    void TearDown() override
+    {
+        SetApplicationMessageTarget(nullptr);
+        SetWindowMessageTarget(kMainWindow, nullptr);
+        CHostEventQueue::Term();
+    }
+    CRecordingTarget m_app;
+};
+}
+
+TEST_F(MessagesTest, PostedCommandsArriveAfterThePumpInPostingOrder)
+{
+    EXPECT_EQ(0, PostMessage(kMainWindow, WM_COMMAND, 40010, 25));
+    EXPECT_EQ(0, PostMessage(kMainWindow, WM_COMMAND, MAKELONG(40014, 1), -5));
+    EXPECT_EQ(0, PostMessage(kMainWindow, WM_COMMAND, 40002, 0x7FFFFFFF));
+    EXPECT_TRUE(m_app.m_calls.empty());
+
+    EXPECT_EQ(3, PumpMessages());
+    std::vector<CRecordingTarget::Call> expected = {
+        {"command", 40010, 25},
+        {"command", (WPARAM)(DWORD)MAKELONG(40014, 1), -5},
+        {"command", 40002, 0x7FFFFFFF},
+    };
+    EXPECT_EQ(expected, m_app.m_calls);
+    EXPECT_EQ(1, HIWORD(m_app.m_calls[1].wParam));
+    EXPECT_EQ(40014, LOWORD(m_app.m_calls[1].wParam));
+    EXPECT_EQ(0, PumpMessages());
+}
+
+TEST_F(MessagesTest, MessagePostedByAHandlerWaitsForTheNextPump)
+{
+    m_app.m_nRepostId = 7;
+    PostMessage(kMainWindow, WM_COMMAND, 1, 0);
+    PostMessage(kMainWindow, WM_COMMAND, 2, 0);
+
+    EXPECT_EQ(2, PumpMessages());
+    ASSERT_EQ(2u, m_app.m_calls.size());
+    EXPECT_EQ(2, PumpMessages());  // the two reposts, in order
+    ASSERT_EQ(4u, m_app.m_calls.size());
+    EXPECT_EQ(7u, m_app.m_calls[2].wParam);
+    EXPECT_EQ(7u, m_app.m_calls[3].wParam);
+}
+
+TEST_F(MessagesTest, CloseReachesTheApplicationAndOtherMessagesReachNobody)
+{
+    PostMessage(kMainWindow, WM_SYSCOMMAND, 61472, 0);
+    PostMessage(kMainWindow, WM_CHAR, 'a', 0);
+    PostMessage(kMainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(3, PumpMessages());
+    std::vector<CRecordingTarget::Call> expected = {{"close", 0, 0}};
+    EXPECT_EQ(expected, m_app.m_calls);
+}
+
+TEST_F(MessagesTest, SentCommandIsHandledBeforeSendReturns)
+{
+    CRecordingTarget window;
+    window.m_bTakeCommands = false;
+    SetWindowMessageTarget(kMainWindow, &window);
+
+    // The window declines, so the command travels on to the application.
+    EXPECT_EQ(0, SendMessage(kMainWindow, WM_COMMAND, 40020, 3));
+    ASSERT_EQ(1u, window.m_calls.size());
+    ASSERT_EQ(1u, m_app.m_calls.size());
+    EXPECT_EQ(40020u, m_app.m_calls[0].wParam);
+    EXPECT_EQ(3, m_app.m_calls[0].lParam);
+
+    // A null window goes to the application directly.
+    EXPECT_EQ(0, SendMessage(nullptr, WM_COMMAND, 40021, 0));
+    EXPECT_EQ(1u, window.m_calls.size());
+    EXPECT_EQ(2u, m_app.m_calls.size());
+
+    // Private messages are taken by nobody, a close among them.
+    EXPECT_EQ(MSGERR_NOT_HANDLED, SendMessage(kMainWindow, WM_CLOSE, 0, 0));
+    m_app.m_bTakeCommands = false;
+    EXPECT_EQ(MSGERR_NOT_HANDLED, SendMessage(kMainWindow, WM_COMMAND, 1, 0));
+    EXPECT_EQ(3u, m_app.m_calls.size());
+    EXPECT_EQ(0, PumpMessages());
+}
+
+TEST_F(MessagesTest, PostsFromAnotherThreadKeepTheirOrder)
+{
+    // An SDL thread, so that SDL frees its per-thread data when the thread ends.
+    SDL_Thread* pPoster = SDL_CreateThread(
+        [](void*) -> int {
+            for (int i = 0; i < 200; i++)
+                PostMessage(kMainWindow, WM_COMMAND, 1000 + i, i);
+            return 0;
+        },
+        "poster", nullptr);
+    ASSERT_NE(nullptr, pPoster);
+    SDL_WaitThread(pPoster, nullptr);
+    EXPECT_EQ(200, PumpMessages());
+    ASSERT_EQ(200u, m_app.m_calls.size());
+    for (int i = 0; i < 200; i++)
+        EXPECT_EQ((WPARAM)(1000 + i), m_app.m_calls[i].wParam);
+}
+
+TEST_F(MessagesTest, HostLoopDispatchesOnlyItsOwnEvents)
+{
+    ASSERT_TRUE(CHostEventQueue::Init());
+    SDL_Event other;
+    SDL_zero(other);
+    other.type = SDL_RegisterEvents(1);  // somebody else's user event
+    PostMessage(kMainWindow, WM_COMMAND, 5, 6);
+    SDL_PushEvent(&other);
+
+    int nOurs = 0, nOthers = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        if (CHostEventQueue::IsMessageEvent(event))
+        {
+            EXPECT_EQ(0, CHostEventQueue::Dispatch(event));
+            nOurs++;
+        }
+        else if (event.type == other.type)
+            nOthers++;
+    }
+    EXPECT_EQ(1, nOurs);
+    EXPECT_EQ(1, nOthers);
+    ASSERT_EQ(1u, m_app.m_calls.size());
+    EXPECT_EQ(5u, m_app.m_calls[0].wParam);
+    EXPECT_EQ(MSGERR_NOT_HANDLED, CHostEventQueue::Dispatch(other));
+}
+
+TEST_F(MessagesTest, FocusChangesActivateTheApplication)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_EQ(0, CHostEventQueue::Dispatch(event));
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    EXPECT_EQ(0, CHostEventQueue::Dispatch(event));
+    event.window.event = SDL_WINDOWEVENT_MOVED;
+    EXPECT_EQ(MSGERR_NOT_HANDLED, CHostEventQueue::Dispatch(event));
+
+    LPARAM lThread = (LPARAM)GetCurrentThreadId();
+    std::vector<CRecordingTarget::Call> expected = {{"activate", 0, lThread},
+                                                    {"activate", 1, lThread}};
+    EXPECT_EQ(expected, m_app.m_calls);
+}

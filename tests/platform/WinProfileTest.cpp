@@ -1,0 +1,210 @@
+#include "platform/WinProfile.h"
+#include "platform/host/CHostProfileStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string ReadWholeFile(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/quorvel-settings-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(szTemplate));
+        m_strDir = szTemplate;
+        m_strPath = m_strDir + "/Quorvel/preferences";
+        SetPreferencesPath(m_strPath.c_str());
+    }
+    void TearDown() override
+    {
+        SetPreferencesPath(nullptr);
+        std::filesystem::remove_all(m_strDir);
+    }
+    // Forgets what the store has cached, as a new run of the program would.
+    void Reopen() { SetPreferencesPath(m_strPath.c_str()); }
+
+    std::string ReadString(const char* pszSection, const char* pszKey, size_t nBuffer,
+                           DWORD* pdwLength = nullptr)
+    {
+        std::vector<char> buffer(nBuffer, '?');
+        DWORD dwLength = GetPrivateProfileString(pszSection, pszKey, "none", buffer.data(),
+                                                 (DWORD)nBuffer, "Quorvel.ini");
+        if (pdwLength)
+            *pdwLength = dwLength;
+        return std::string(buffer.data());
+    }
+
+    std::string m_strDir;
+    std::string m_strPath;
+};
+}
+
+TEST_F(SettingsTest, WrittenValuesReadBackAcrossAFreshStore)
+{
+    EXPECT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", "Quorvel.ini"));
+    EXPECT_EQ(1, WritePrivateProfileString("Misc", "DefaultUserGuid", "abc-123", "other.ini"));
+    EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 0, "Quorvel.ini"));
+    EXPECT_EQ("abc-123", ReadString("Misc", "DefaultUserGuid", 64));
+
+    Reopen();
+    EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 0, "another.ini"));
+    CHostProfileStore fresh(m_strPath);
+    std::string strValue;
+    ASSERT_TRUE(fresh.Get("Misc:DefaultUserGuid", strValue));
+    EXPECT_EQ("abc-123", strValue);
+
+    // Rewriting replaces the value.
+    EXPECT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
+    Reopen();
+    EXPECT_EQ(0, GetPrivateProfileInt("Display", "FullScreen", 1, nullptr));
+}
+
+TEST_F(SettingsTest, IntegersReadOnlyFromWholeDecimalText)
+{
+    const struct { const char* pszStored; INT nExpected; } cases[] = {
+        {"42", 42},       {"-17", -17},        {"+8", 8},         {"2147483647", 2147483647},
+        {"12abc", -1},    {"", -1},            {" 7", -1},        {"7 ", -1},
+        {"1.5", -1},      {"0x10", -1},        {"-", -1},         {"2147483648", -1},
+        {"-2147483649", -1},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(1, WritePrivateProfileString("Levels", "Level", c.pszStored, nullptr));
+        EXPECT_EQ(c.nExpected, GetPrivateProfileInt("Levels", "Level", -1, nullptr))
+            << '"' << c.pszStored << '"';
+    }
+    EXPECT_EQ(5, GetPrivateProfileInt("Levels", "Missing", 5, nullptr));
+}
+
+TEST_F(SettingsTest, StringDefaultsForMissingAndTooLongValues)
+{
+    DWORD dwLength = 0;
+    EXPECT_EQ("none", ReadString("Misc", "DefaultUserGuid", 16, &dwLength));
+    EXPECT_EQ(4u, dwLength);
+
+    ASSERT_EQ(1, WritePrivateProfileString("Misc", "Name", "abcdef", nullptr));
+    EXPECT_EQ("abcdef", ReadString("Misc", "Name", 7, &dwLength));
+    EXPECT_EQ(6u, dwLength);
+    EXPECT_EQ("none", ReadString("Misc", "Name", 6, &dwLength));  // no room for the NUL
+    EXPECT_EQ(4u, dwLength);
+    // Even the default is cut to the buffer rather than overrunning it.
+    EXPECT_EQ("no", ReadString("Misc", "Name", 3, &dwLength));
+    EXPECT_EQ(2u, dwLength);
+}
+
+TEST_F(SettingsTest, KeysLongerThan63CharactersAreRefused)
+{
+    std::string strKey63(63 - 5, 'k');  // "Misc:" + 58
+    std::string strKey64(64 - 5, 'k');
+    EXPECT_EQ(1, WritePrivateProfileString("Misc", strKey63.c_str(), "3", nullptr));
+    EXPECT_EQ(3, GetPrivateProfileInt("Misc", strKey63.c_str(), 0, nullptr));
+    EXPECT_EQ(0, WritePrivateProfileString("Misc", strKey64.c_str(), "4", nullptr));
+    EXPECT_EQ(0, GetPrivateProfileInt("Misc", strKey64.c_str(), 0, nullptr));
+    EXPECT_EQ(0, WritePrivateProfileString("Misc", "Null", nullptr, nullptr));
+}
+
+TEST_F(SettingsTest, AnyTextRoundTripsThroughTheFile)
+{
+    std::string strBytes;
+    for (int i = 1; i < 256; i++)
+        strBytes += (char)i;
+    const struct { const char* pszSection; const char* pszKey; std::string strValue; } cases[] = {
+        {"Scores", "Lines", "first\nsecond\r\nthird\n"},
+        {"Scores", "Escapes", "back\\slash \\n not a newline \\x41"},
+        {"Scores", "Equals", "a=b==c"},
+        {"Scores", "Empty", ""},
+        {"Scores", "Bytes", strBytes},
+        {"#Odd=Section", "key=with\nnewline", "v"},
+    };
+    for (const auto& c : cases)
+        ASSERT_EQ(1, WritePrivateProfileString(c.pszSection, c.pszKey, c.strValue.c_str(), nullptr));
+    Reopen();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.strValue, ReadString(c.pszSection, c.pszKey, 1024)) << c.pszKey;
+}
+
+TEST_F(SettingsTest, LeaderboardSizedValue)
+{
+    std::string strBoard;
+    for (int i = 0; strBoard.size() < 400 * 1024; i++)
+        strBoard += "name" + std::to_string(i) + "=" + std::to_string(i * 7919) + "&";
+    ASSERT_EQ(1, WritePrivateProfileString("Online", "expert_alltime", strBoard.c_str(), nullptr));
+    Reopen();
+    EXPECT_EQ(strBoard, ReadString("Online", "expert_alltime", strBoard.size() + 1));
+    EXPECT_EQ("none", ReadString("Online", "expert_alltime", 393216));
+}
+
+TEST_F(SettingsTest, FailedWritesReportFailureAndKeepTheOldFile)
+{
+    ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    std::string strBefore = ReadWholeFile(m_strPath);
+
+    // A folder where the temporary file has to go makes the write fail, even for root.
+    std::filesystem::create_directory(CHostProfileStore::GetTempPath(m_strPath));
+    EXPECT_EQ(0, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
+    EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+    EXPECT_EQ(strBefore, ReadWholeFile(m_strPath));
+    Reopen();
+    EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+
+    // A preference folder whose parent is a regular file cannot be made.
+    std::string strBlocked = m_strDir + "/plainfile";
+    std::ofstream(strBlocked) << "x";
+    std::string strUnder = strBlocked + "/Quorvel/preferences";
+    SetPreferencesPath(strUnder.c_str());
+    EXPECT_EQ(0, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    EXPECT_EQ(7, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+}
+
+TEST_F(SettingsTest, DamagedLinesAreSkipped)
+{
+    std::filesystem::create_directories(m_strDir + "/Quorvel");
+    std::ofstream(m_strPath, std::ios::binary)
+        << "# comment\n"
+           "no equals sign\n"
+           "=no key\n"
+           "Bad:Escape=ends in \\\n"
+           "Bad:Hex=\\x4\n"
+           "Bad:Unknown=\\q\n"
+           "Good:One=1\n"
+           "Good:Two=2";  // no final newline
+    EXPECT_EQ(1, GetPrivateProfileInt("Good", "One", 0, nullptr));
+    EXPECT_EQ(2, GetPrivateProfileInt("Good", "Two", 0, nullptr));
+    EXPECT_EQ("none", ReadString("Bad", "Escape", 64));
+    EXPECT_EQ("none", ReadString("Bad", "Hex", 64));
+    EXPECT_EQ("none", ReadString("Bad", "Unknown", 64));
+}
+
+TEST_F(SettingsTest, DefaultLocationFollowsXdgConfigHome)
+{
+    const char* pszOld = getenv("XDG_CONFIG_HOME");
+    std::string strOld = pszOld ? pszOld : "";
+    setenv("XDG_CONFIG_HOME", m_strDir.c_str(), 1);
+    EXPECT_EQ(m_strDir + "/Quorvel/preferences", CHostProfileStore::GetDefaultPath());
+    setenv("XDG_CONFIG_HOME", "relative/path", 1);  // ignored: not absolute
+    std::string strHome = getenv("HOME") ? getenv("HOME") : "";
+    if (!strHome.empty())
+    {
+        EXPECT_EQ(strHome + "/.config/Quorvel/preferences", CHostProfileStore::GetDefaultPath());
+    }
+    if (pszOld)
+        setenv("XDG_CONFIG_HOME", strOld.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}

@@ -1,0 +1,187 @@
+// Paths, names and type codes: how lookups cut paths and match the tree.
+#include "RezTestUtil.h"
+
+#include "rez/CRezDir.h"
+#include "rez/CRezItm.h"
+#include "rez/CRezMgr.h"
+#include "rez/CRezType.h"
+
+namespace
+{
+class CCaseSensitiveRezMgr : public CRezMgr
+{
+public:
+    CCaseSensitiveRezMgr() { m_bCaseSensitive = 1; }
+};
+
+std::vector<BYTE> LookupArchive()
+{
+    CRezWriter writer;
+    RezTest::AddText(writer, "", "LOGO.PID", "root logo");
+    RezTest::AddText(writer, "GAME/IMAGES", "LOGO.PID", "game logo");
+    RezTest::AddText(writer, "GAME/IMAGES", "LOGO.PNG", "game png");
+    RezTest::AddText(writer, "XY", "LOGO.PID", "xy logo");
+    RezTest::AddText(writer, "info", "game.zif", "info");
+    RezTest::AddText(writer, "", "MY FILE.V2.PID", "blanks and dots");
+    RezTest::AddText(writer, "", "README", "no extension");
+    RezTest::AddText(writer, "GAME_IMAGES", "ONE.PID", "literal underscore");
+    writer.MakeDir(std::string(1023, 'A').append("/").append(477, 'A').c_str());
+    return RezTest::Build(writer);
+}
+
+std::string Data(CRezItm* pItem)
+{
+    return pItem ? RezTest::Text(pItem->Load(), pItem->GetSize()) : "<none>";
+}
+}
+
+class RezLookup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_image = LookupArchive();
+        ASSERT_EQ(1, m_rezMgr.OpenFromMemory(m_image.data(), (DWORD)m_image.size()));
+    }
+    std::vector<BYTE> m_image;
+    CRezMgr m_rezMgr;
+};
+
+TEST_F(RezLookup, DirectoryPaths)
+{
+    CRezDir* pImages = m_rezMgr.GetRootDir()->GetSubDir("GAME")->GetSubDir("IMAGES");
+    ASSERT_NE(nullptr, pImages);
+    for (const char* pszPath : {"GAME_IMAGES", "GAME\\IMAGES", "GAME/IMAGES", "GAME//IMAGES",
+                                "\\GAME\\IMAGES", "GAME\\IMAGES\\", "game:images", "Game_Images"})
+        EXPECT_EQ(pImages, m_rezMgr.GetDirFromPath(pszPath)) << pszPath;
+    for (const char* pszPath : {"", "\\", "_", "NOPE", "GAME\\NOPE", "\\\\GAME"})
+        EXPECT_EQ(nullptr, m_rezMgr.GetDirFromPath(pszPath)) << pszPath;
+    EXPECT_EQ(nullptr, m_rezMgr.GetDirFromPath(nullptr));
+
+    // A component is cut after 1,023 characters; the rest is the next component.
+    CRezDir* pLong = m_rezMgr.GetDirFromPath(std::string(1500, 'A').c_str());
+    ASSERT_NE(nullptr, pLong);
+    EXPECT_EQ(477u, strlen(pLong->GetName()));
+}
+
+TEST_F(RezLookup, ItemPaths)
+{
+    struct Case
+    {
+        const char* pszPath;
+        const char* pszData;
+    } cases[] = {
+        {"LOGO.PID", "root logo"},
+        {"logo.pid", "root logo"},
+        {"\\LOGO.PID", "root logo"},
+        {"GAME_IMAGES\\LOGO.PID", "game logo"},
+        {"GAME/IMAGES/logo.png", "game png"},
+        {"XY\\LOGO.PID", "xy logo"},
+        {"X\\LOGO.PID", "root logo"},  // a one-character directory part is not looked up
+        {"info\\game.zif", "info"},
+        {"INFO/GAME.ZIF", "info"},
+        {"MY FILE.V2.PID", "blanks and dots"},
+        {"README.", "no extension"},
+        {"README", "no extension"},
+        {"LOGO.BMP", "<none>"},
+        {"NOPE\\LOGO.PID", "<none>"},
+        {"", "<none>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.pszData, Data(m_rezMgr.GetItemFromPath(c.pszPath))) << c.pszPath;
+
+    EXPECT_EQ(nullptr, m_rezMgr.GetItemFromPath((std::string(1020, 'A') + "\\L.PID").c_str()));
+    EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPathAndType("GAME_IMAGES\\LOGO", RezTest::kTypePID)));
+    EXPECT_EQ("blanks and dots", Data(m_rezMgr.GetItemFromPathAndType("MY FILE.V2", RezTest::kTypePID)));
+    EXPECT_EQ("<none>", Data(m_rezMgr.GetItemFromPathAndType("LOGO.PID", RezTest::kTypePID)));
+}
+
+TEST_F(RezLookup, NamesIgnoreCaseTypeCodesDoNot)
+{
+    CRezDir* pRoot = m_rezMgr.GetRootDir();
+    EXPECT_NE(nullptr, pRoot->GetItem("logo", RezTest::kTypePID));
+    EXPECT_EQ(nullptr, pRoot->GetItem("LOGO", 0x706964));  // "pid"
+    EXPECT_EQ(nullptr, pRoot->GetItem(nullptr, RezTest::kTypePID));
+    EXPECT_EQ(nullptr, pRoot->CreateSubDir("game"));
+    EXPECT_EQ(nullptr, pRoot->CreateItem(0, "Logo", RezTest::kTypePID));
+
+    std::vector<BYTE> image = LookupArchive();
+    CCaseSensitiveRezMgr caseMgr;
+    ASSERT_EQ(1, caseMgr.OpenFromMemory(image.data(), (DWORD)image.size()));
+    EXPECT_NE(nullptr, caseMgr.GetItemFromPath("info\\game.zif"));
+    EXPECT_EQ(nullptr, caseMgr.GetItemFromPath("INFO\\game.zif"));
+    EXPECT_EQ(nullptr, caseMgr.GetItemFromPath("info\\GAME.ZIF"));
+    EXPECT_NE(nullptr, caseMgr.GetRootDir()->CreateSubDir("game"));
+}
+
+TEST_F(RezLookup, SeparatorSetReplacesTheRule)
+{
+    EXPECT_NE(nullptr, m_rezMgr.SetSeparators("\\"));
+    CRezDir* pLiteral = m_rezMgr.GetDirFromPath("GAME_IMAGES");
+    ASSERT_NE(nullptr, pLiteral);
+    EXPECT_STREQ("GAME_IMAGES", pLiteral->GetName());
+    EXPECT_EQ(nullptr, m_rezMgr.GetDirFromPath("GAME/IMAGES"));
+    EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPath("GAME\\IMAGES\\LOGO.PID")));
+    m_rezMgr.SetSeparators(nullptr);
+    EXPECT_NE(pLiteral, m_rezMgr.GetDirFromPath("GAME_IMAGES"));
+}
+
+TEST(RezTypes, StringToTypeAndBack)
+{
+    struct Case
+    {
+        const char* pszText;
+        DWORD dwType;
+    } cases[] = {
+        {"WAV", 0x574156}, {"OGG", 0x4F4747}, {"JP2", 0x4A5032}, {"PNG", 0x504E47},
+        {"A", 0x41},       {"ZORF", 0x5A4F5246}, {"", 0},        {"wav", 0x776176},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.dwType, CRezMgr::StringToType(c.pszText)) << c.pszText;
+        char szOut[5] = "????";
+        CRezMgr::TypeToString(c.dwType, szOut);
+        EXPECT_STREQ(c.pszText, szOut);
+    }
+    EXPECT_EQ(0u, CRezMgr::StringToType(nullptr));
+    EXPECT_EQ(0xFFFFFFFFu, CRezMgr::StringToType("JPEG2"));
+    CRezMgr::TypeToString(0x574156, nullptr);
+}
+
+TEST(RezTree, IterationOrderFollowsTheBuckets)
+{
+    CRezWriter writer;
+    for (const char* pszFile : {"A.OGG", "A.ANI", "A.PID", "A.WAV", "A.JPG", "B.JPG", "C.JPG"})
+        RezTest::AddText(writer, "", pszFile, "x");
+    std::vector<BYTE> image = RezTest::Build(writer);
+    CRezMgr rezMgr;
+    ASSERT_EQ(1, rezMgr.OpenFromMemory(image.data(), (DWORD)image.size()));
+    CRezDir* pRoot = rezMgr.GetRootDir();
+    std::string strTypes;
+    for (CRezType* pType = pRoot->GetFirstType(); pType; pType = pRoot->GetNextType(pType))
+    {
+        char szExt[5];
+        CRezMgr::TypeToString(pType->GetType(), szExt);
+        strTypes += std::string(szExt) + " ";
+    }
+    EXPECT_EQ("JPG WAV PID ANI OGG ", strTypes);
+    // One-letter names share a bucket; the newest comes first and all are found.
+    std::string strItems;
+    CRezType* pJpg = pRoot->GetType(0x4A5047);
+    for (CRezItm* pItem = pRoot->GetFirstItem(pJpg); pItem; pItem = pRoot->GetNextItem(pItem))
+        strItems += pItem->GetName();
+    EXPECT_EQ("CBA", strItems);
+    for (const char* pszName : {"A", "B", "C"})
+        EXPECT_NE(nullptr, pRoot->GetItem(pszName, 0x4A5047));
+}
+
+TEST_F(RezLookup, DirPathIsBoundedByTheBuffer)
+{
+    char szPath[64];
+    EXPECT_STREQ("\\", m_rezMgr.GetItemFromPath("LOGO.PID")->GetDirPath(szPath, sizeof(szPath)));
+    CRezItm* pItem = m_rezMgr.GetItemFromPath("GAME\\IMAGES\\LOGO.PID");
+    EXPECT_STREQ("\\GAME\\IMAGES", pItem->GetDirPath(szPath, sizeof(szPath)));
+    EXPECT_STREQ("\\GAME\\IMAGES", pItem->GetDirPath(szPath, 13));
+    EXPECT_EQ(nullptr, pItem->GetDirPath(szPath, 12));
+    EXPECT_STREQ("", szPath);
+}
