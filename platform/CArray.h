@@ -1,9 +1,7 @@
-// Growable array template: the elements are constructed in place (zeroed first) and
-// destroyed in place, and moved bitwise when the storage grows, so an element must not
-// depend on its own address. Growth as in CPtrArray: the grow-by step, or an eighth of the
-// size clamped to 4..1024 elements. ARG_TYPE is how Add and the setters take an element;
-// by default by value, as the pointer, byte and string instances do.
-// Not copyable, not thread-safe.
+// Growable array template: elements are zeroed and constructed in place, destroyed in
+// place, and moved bitwise when the storage grows (an element must not depend on its own
+// address). Growth as in CPtrArray. ARG_TYPE is how the setters take an element: by value
+// unless given, as the pointer, byte and string instances do. Not copyable, not thread-safe.
 #pragma once
 
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "platform/host/HostFileIo.h"
 
-CFile::CFile() : m_pStream(nullptr), m_bWriteFailed(FALSE)
+CFile::CFile() : m_pStream(nullptr), m_bWriting(FALSE), m_bWriteFailed(FALSE)
 {
 }
 
@@ -30,6 +30,7 @@ BOOL CFile::Open(const char* pszPath, UINT nFlags)
     m_strFileName = pszPath;
     m_strTempPath.Empty();
     m_bWriteFailed = FALSE;
+    m_bWriting = (nFlags & modeWrite) != 0;
     if (!pszPath || !*pszPath)
         return FALSE;
     if ((nFlags & modeWrite) && (nFlags & modeNoTruncate))
@@ -105,7 +106,8 @@ BOOL CFile::Close()
     }
     else
     {
-        bOk = fflush(pStream) == 0 && !ferror(pStream) && !m_bWriteFailed;
+        // A read error is no failure of Close; a refused or unflushable write is.
+        bOk = fflush(pStream) == 0 && !m_bWriteFailed && !(m_bWriting && ferror(pStream));
         bOk = (fclose(pStream) == 0) && bOk;
     }
     m_bWriteFailed = FALSE;

@@ -57,5 +57,6 @@ protected:
     FILE* m_pStream;         // null: not open
     CString m_strFileName;   // the path given to the last Open
     CString m_strTempPath;   // the temporary file of a replacing write, else empty
+    BOOL m_bWriting;         // opened with modeWrite
     BOOL m_bWriteFailed;
 };

@@ -46,10 +46,10 @@ CMapPtrToPtr::CAssoc* CMapPtrToPtr::NewAssoc()
         int nBlock = m_nBlockSize > 0 ? m_nBlockSize : 1;
         CPlex* pBlock = CPlex::Create(m_pBlocks, (UINT)nBlock, sizeof(CAssoc));
         // Pushed from the last to the first, so the first is handed out first.
-        CAssoc* pAssoc = static_cast<CAssoc*>(pBlock->data()) + nBlock - 1;
-        for (int i = nBlock - 1; i >= 0; i--, pAssoc--) {
-            pAssoc->pNext = m_pFreeList;
-            m_pFreeList = pAssoc;
+        CAssoc* pFirst = static_cast<CAssoc*>(pBlock->data());
+        for (int i = nBlock - 1; i >= 0; i--) {
+            pFirst[i].pNext = m_pFreeList;
+            m_pFreeList = &pFirst[i];
         }
     }
     CAssoc* pAssoc = m_pFreeList;

@@ -27,10 +27,10 @@ CObList::CNode* CObList::NewNode(CNode* pPrev, CNode* pNext)
         int nBlock = m_nBlockSize > 0 ? m_nBlockSize : 1;
         CPlex* pBlock = CPlex::Create(m_pBlocks, (UINT)nBlock, sizeof(CNode));
         // Pushed from the last node to the first, so the first is handed out first.
-        CNode* pNode = static_cast<CNode*>(pBlock->data()) + nBlock - 1;
-        for (int i = nBlock - 1; i >= 0; i--, pNode--) {
-            pNode->pNext = m_pNodeFree;
-            m_pNodeFree = pNode;
+        CNode* pFirst = static_cast<CNode*>(pBlock->data());
+        for (int i = nBlock - 1; i >= 0; i--) {
+            pFirst[i].pNext = m_pNodeFree;
+            m_pNodeFree = &pFirst[i];
         }
     }
     CNode* pNode = m_pNodeFree;

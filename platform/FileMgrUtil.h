@@ -1,4 +1,4 @@
-// File-system utility routines over references and specifications: volumes, catalog
+// File-system utility routines over references and file specs: volumes, catalog
 // information, Finder information (kept in an extended attribute), copying, moving,
 // renaming, deleting and walking folders. Each returns a status of FileSpec.h: 0 success,
 // kFsErrParam for a required argument that is null, kFsErrItemMissing for a reference
@@ -142,7 +142,7 @@ short DeleteFolder(const FSRef* folder);
 
 // Called for every item of a walk: (container changed (always false: a folder is read
 // whole before its items are offered), depth (1 for the folder's own items), catalog
-// information (null when no fields were wanted), reference, specification and name
+// information (null when no fields were wanted), reference, file spec and name
 // (null unless wanted), user data). Returning true stops the walk.
 typedef bool (*WalkFolderFilter)(bool changed, uint32_t depth, const CInfoPBRec* info, const FSRef* ref,
                                  const FSSpec* spec, const UniStr255* name, void* userData);

@@ -1,5 +1,5 @@
-// File specifications and references over POSIX paths, their status codes, and the
-// conversions between specifications and full paths. A specification names an item by
+// File specs and references over POSIX paths, their status codes, and the
+// conversions between file specs and full paths. A file spec names an item by
 // its containing folder and its name, whether or not the item exists; a reference names
 // an existing item. Plain records, freely copied. Main thread only.
 #pragma once
@@ -78,13 +78,13 @@ struct CInfoPBRec
 // handle null and length 0. The caller frees the handle with GlobalFree.
 short GetFullPathFromSpec(const FSSpec* spec, short* length, HGLOBAL* handle);
 
-// Makes a specification from a path of length bytes (relative paths start at the current
+// Makes a file spec from a path of length bytes (relative paths start at the current
 // directory; "." and ".." are resolved, symbolic links in the folders too). Returns 0,
 // kFsErrItemMissing (spec complete), kFsErrNotAFolder (a folder on the way is missing or
 // is a file), kFsErrBadName, kFsErrParam. On failure spec is cleared.
 short MakeSpecFromFullPath(short length, const char* path, FSSpec* spec);
 
-// The specification of name inside folder (a path); an empty name gives the folder
+// The file spec of name inside folder (a path); an empty name gives the folder
 // itself in its canonical form { parent folder, folder's name }. volume 0 accepts any
 // volume; another value must be the folder's (kFsErrNoVolume otherwise). Results as
 // MakeSpecFromFullPath.

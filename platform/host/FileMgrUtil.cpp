@@ -4,6 +4,7 @@
 #include "platform/FileMgrUtil.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -121,7 +122,7 @@ std::string Unescape(const std::string& str)
     std::string strOut;
     for (size_t n = 0; n < str.size(); ++n)
     {
-        if (str[n] == '\\' && n + 3 < str.size() + 0 && isdigit((unsigned char)str[n + 1]))
+        if (str[n] == '\\' && n + 3 < str.size() && isdigit((unsigned char)str[n + 1]))
         {
             strOut += (char)strtol(str.substr(n + 1, 3).c_str(), nullptr, 8);
             n += 3;
@@ -320,8 +321,8 @@ bool WalkBelow(const Walk& walk, const std::string& strFolder, uint32_t nDepth)
             stat(strPath.c_str(), &stTarget);
         FsFillCatalog(&info, stTarget);
         FSSpec spec;
-        if (walk.bWantSpec)
-            FsFillSpec(&spec, st.st_dev, strFolder == "/" ? strFolder : strFolder + "/", strName);
+        if (walk.bWantSpec && !FsFillSpec(&spec, st.st_dev, strFolder == "/" ? strFolder : strFolder + "/", strName))
+            continue;
         UniStr255 name;
         if (walk.bWantName && NameToUnicode(strName.c_str(), 0xFFFF, &name) != kFsOk)
             name.length = 0;

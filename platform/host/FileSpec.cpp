@@ -1,4 +1,4 @@
-// Specifications over POSIX paths: resolving paths, building full paths and reading
+// File specs over POSIX paths: resolving paths, building full paths and reading
 // catalog information with stat.
 #include "platform/FileSpec.h"
 

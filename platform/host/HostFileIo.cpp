@@ -1,7 +1,9 @@
 // Temporary-file writes with fsync and rename.
 #include "platform/host/HostFileIo.h"
 
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -24,32 +26,37 @@ FILE* HostCreateTempBeside(const char* pszTarget, CString& strTempPath)
     size_t nSlash = strTarget.rfind('/');
     std::string strFolder = nSlash == std::string::npos ? "" : strTarget.substr(0, nSlash + 1);
     std::string strName = nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
-    std::string strTemplate = strFolder + "." + strName + ".XXXXXX";
-    std::string strBuffer = strTemplate;
-    int fd = mkstemp(&strBuffer[0]);
+    // A hidden name beside the target, short enough for any target name. Created with
+    // O_EXCL and mode 0666 so that the process's umask applies as for any new file.
+    static std::atomic<unsigned> s_nCounter(0);
+    std::string strTemp;
+    int fd = -1;
+    for (int nTry = 0; nTry < 100 && fd < 0; ++nTry)
+    {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        char szSuffix[48];
+        snprintf(szSuffix, sizeof(szSuffix), ".%x%x%lx.tmp", (unsigned)getpid(), s_nCounter++, (unsigned long)now.tv_nsec);
+        strTemp = strFolder + "." + strName.substr(0, 180) + szSuffix;
+        fd = open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return nullptr;
+    }
     if (fd < 0)
         return nullptr;
     struct stat st;
-    mode_t mode;
     if (stat(pszTarget, &st) == 0)
-        mode = st.st_mode & 07777;
-    else
-    {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
+        fchmod(fd, st.st_mode & 07777);
     FILE* pStream = fdopen(fd, "wb");
     if (!pStream)
     {
         int nErr = errno;
         close(fd);
-        unlink(strBuffer.c_str());
+        unlink(strTemp.c_str());
         errno = nErr;
         return nullptr;
     }
-    strTempPath = strBuffer.c_str();
+    strTempPath = strTemp.c_str();
     return pStream;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "tests/platform/FsTestDir.h"
 
@@ -87,12 +88,25 @@ TEST_F(CFileTest, ReadSeekAndLengthKeepPosition)
 TEST_F(CFileTest, ReplacementAppearsOnlyOnClose)
 {
     WriteFile("save", "previous");
+    ASSERT_EQ(0, chmod(Path("save").c_str(), 0640));
     CFile file;
     ASSERT_TRUE(file.Open(Path("save").c_str(), 0x1001));
     EXPECT_TRUE(file.Write("next", 4));
     EXPECT_EQ("previous", ReadFile("save"));
     EXPECT_TRUE(file.Close());
     EXPECT_EQ("next", ReadFile("save"));
+
+    // The replacement keeps the old file's permissions; a new file gets the usual ones.
+    struct stat st;
+    ASSERT_EQ(0, stat(Path("save").c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    mode_t mask = umask(022);
+    CFile fresh;
+    ASSERT_TRUE(fresh.Open(Path("fresh").c_str(), 0x1001));
+    EXPECT_TRUE(fresh.Close());
+    umask(mask);
+    ASSERT_EQ(0, stat(Path("fresh").c_str(), &st));
+    EXPECT_EQ(0644u, st.st_mode & 07777);
 }
 
 // A write that the device refuses is reported by Write or Close, never taken for success.

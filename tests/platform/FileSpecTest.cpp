@@ -44,7 +44,7 @@ protected:
     std::string m_strReal; // the folder's path with symbolic links resolved
 };
 
-// Status codes and the specification each path gives.
+// Status codes and the file spec each path gives.
 TEST_F(FileSpecTest, PathToSpecTable)
 {
     struct Case

@@ -236,9 +236,13 @@ TEST(RezCorrupt, EveryTruncationOfAnArchiveIsSafe)
         // Cut items are refused; cut subdirectory blocks are skipped.
         int nResult = rezMgr.OpenFromMemory(cut.data(), (DWORD)cut.size());
         if (len < RezFormat::kHeaderSize)
+        {
             EXPECT_EQ(0, nResult) << len;
+        }
         if (len == full.size())
+        {
             EXPECT_EQ(1, nResult);
+        }
         if (rezMgr.GetRootDir())
         {
             rezMgr.GetRootDir()->LoadData(TRUE);

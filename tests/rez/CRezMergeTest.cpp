@@ -15,6 +15,19 @@ public:
     CCaseSensitiveRezMgr() { m_bCaseSensitive = 1; }
 };
 
+// Answers "retry" a given number of times, then gives up.
+class CRetryingRezMgr : public CRezMgr
+{
+public:
+    int DiskError() override
+    {
+        m_nAsked++;
+        return m_nAsked <= m_nRetries;
+    }
+    int m_nRetries = 0;
+    int m_nAsked = 0;
+};
+
 std::vector<BYTE> BaseArchive()
 {
     CRezWriter writer;
@@ -162,4 +175,15 @@ TEST(RezMerge, ResourcesFolderArchives)
     ASSERT_EQ(1, bareMgr.Reopen());
     EXPECT_EQ("base a", Data(bareMgr, "GAME\\A.TXT"));
     CHostFolders::SetResourcesFolder(nullptr);
+}
+
+TEST(RezMerge, FileFailuresAskDiskError)
+{
+    for (int nRetries : {0, 2})
+    {
+        CRetryingRezMgr rezMgr;
+        rezMgr.m_nRetries = nRetries;
+        EXPECT_EQ(0, rezMgr.Open("/nonexistent/folder/x.rez", TRUE, FALSE));
+        EXPECT_EQ(nRetries + 1, rezMgr.m_nAsked);
+    }
 }

@@ -247,7 +247,11 @@ protected:
     // The device source of a blit onto the device surface / onto the copy.
     IDirectDrawSurface* DeviceSourceOf(CDirectSurf* pSrc) const;
     static IDirectDrawSurface* CopySourceOf(CDirectSurf* pSrc);
-    // A device call under the lost-surface rule: one restore and one retry.
+    // One device call (or the scripted loss of tests).
+    template <typename Call>
+    static HRESULT DeviceCall(Call call);
+    // A device call under the lost-surface rule: one restore and one retry; failures are
+    // reported with nLine.
     template <typename Call>
     HRESULT CallWithRestore(int nLine, Call call);
     static HRESULT EnumAttachedCallback(IDirectDrawSurface* pSurface, DDSURFACEDESC* pDesc, void* pContext);

@@ -81,10 +81,15 @@ void CGLPresenter::Term()
 {
     if (m_pContext)
     {
-        SDL_GL_MakeCurrent(m_pWindow->GetSDLWindow(), (SDL_GLContext)m_pContext);
-        if (m_uTexture)
-            glDeleteTextures(1, &m_uTexture);
-        SDL_GL_MakeCurrent(m_pWindow->GetSDLWindow(), nullptr);
+        // A window destroyed first took the texture's drawable with it; the context still
+        // has to go.
+        if (CHostWindow::FromHandle((HWND)m_pWindow) == m_pWindow)
+        {
+            SDL_GL_MakeCurrent(m_pWindow->GetSDLWindow(), (SDL_GLContext)m_pContext);
+            if (m_uTexture)
+                glDeleteTextures(1, &m_uTexture);
+            SDL_GL_MakeCurrent(m_pWindow->GetSDLWindow(), nullptr);
+        }
         SDL_GL_DeleteContext((SDL_GLContext)m_pContext);
     }
     m_pContext = nullptr;
@@ -95,7 +100,7 @@ void CGLPresenter::Term()
 
 bool CGLPresenter::Present(const DWORD* pBits, int nPitch, const DDRect* pDirty)
 {
-    if (!m_pContext || !pBits)
+    if (!m_pContext || !pBits || CHostWindow::FromHandle((HWND)m_pWindow) != m_pWindow)
         return false;
     SDL_Window* pSDL = m_pWindow->GetSDLWindow();
     if (SDL_GL_GetCurrentContext() != (SDL_GLContext)m_pContext)

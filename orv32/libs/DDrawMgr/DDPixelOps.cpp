@@ -110,6 +110,39 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
         return;
     if (nAlphaConst > 255)
         nAlphaConst = 255;
+    if (dw == sw && dh == sh && !bMirrorX && nAlphaConst == 255)
+    {
+        // The common case, a page or sprite at its own size: runs of opaque pixels are
+        // copied whole. A key with alpha below 255 never matches an opaque pixel.
+        bool bKeyOpaque = bKeyed && dwKey >= 0xFF000000;
+        for (int y = 0; y < dh; ++y)
+        {
+            const DWORD* s = Row(src, bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y) + rcSrc.left;
+            DWORD* d = Row(dst, rcDst.top + y) + rcDst.left;
+            int x = 0;
+            while (x < dw)
+            {
+                int nStart = x;
+                if (!bKeyOpaque)
+                {
+                    while (x + 4 <= dw && (s[x] & s[x + 1] & s[x + 2] & s[x + 3]) >= 0xFF000000)
+                        x += 4;
+                }
+                while (x < dw && s[x] >= 0xFF000000 && !(bKeyOpaque && s[x] == dwKey))
+                    ++x;
+                if (x > nStart)
+                    memcpy(d + nStart, s + nStart, (size_t)(x - nStart) * 4);
+                if (x >= dw)
+                    break;
+                DWORD sp = s[x];
+                DWORD a = sp >> 24;
+                if (a != 0 && !(bKeyed && sp == dwKey))
+                    d[x] = BlendAll(sp, d[x], a);
+                ++x;
+            }
+        }
+        return;
+    }
     for (int y = 0; y < dh; ++y)
     {
         // The source pixel under the centre of each destination pixel.

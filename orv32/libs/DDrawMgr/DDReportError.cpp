@@ -1,6 +1,7 @@
 #include "orv32/libs/DDrawMgr/DDReportError.h"
 
-#include <SDL.h>
+#include "platform/WinMessageBox.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -79,7 +80,6 @@ void* g_pCallbackUser = nullptr;
 DDTRACESINK g_pfnTraceSink = nullptr;
 void* g_pTraceUser = nullptr;
 DDBEEPFUNC g_pfnBeep = nullptr;
-DDMESSAGEBOXFUNC g_pfnMessageBox = nullptr;
 
 const ErrorRow* FindRow(HRESULT hr)
 {
@@ -97,11 +97,6 @@ void HostBeep()
     fputc('\a', stderr);
 }
 
-void HostMessageBox(const char* pszText, const char* pszTitle, UINT uFlags)
-{
-    (void)uFlags; // always the exclamation icon with one OK button
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, pszTitle, pszText, nullptr);
-}
 } // namespace
 
 const char* DDErrorName(HRESULT hr)
@@ -147,7 +142,7 @@ void DDReportError(const char* pszFile, int nLine, HRESULT hr)
                      nShown, pszMessage);
         else
             snprintf(szText, sizeof(szText), "%s (%i)\n\n%s", pszName, nShown, pszMessage);
-        (g_pfnMessageBox ? g_pfnMessageBox : HostMessageBox)(szText, "DirectDrawMgr", 0x30);
+        MessageBox(nullptr, szText, "DirectDrawMgr", MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -182,8 +177,7 @@ void DDSetTraceSink(DDTRACESINK pfn, void* pUser)
     g_pTraceUser = pUser;
 }
 
-void DDSetReportOutputs(DDBEEPFUNC pfnBeep, DDMESSAGEBOXFUNC pfnMessageBox)
+void DDSetReportBeep(DDBEEPFUNC pfnBeep)
 {
     g_pfnBeep = pfnBeep;
-    g_pfnMessageBox = pfnMessageBox;
 }

@@ -22,11 +22,11 @@ const char* DDErrorMessage(HRESULT hr);
 typedef void (*DDREPORTCALLBACK)(void* pUser, const char* pszFile, int nLine, HRESULT hr);
 typedef void (*DDTRACESINK)(void* pUser, const char* pszText);
 typedef void (*DDBEEPFUNC)();
-typedef void (*DDMESSAGEBOXFUNC)(const char* pszText, const char* pszTitle, UINT uFlags);
 
 void DDSetReportSwitches(bool bBeep, bool bTrace, bool bMessageBox);
 void DDSetReportCallback(DDREPORTCALLBACK pfn, void* pUser);
 // Where DDTrace text goes; null (the start value) discards it.
 void DDSetTraceSink(DDTRACESINK pfn, void* pUser);
-// The beep and the message box of the reporter; null restores the host's own.
-void DDSetReportOutputs(DDBEEPFUNC pfnBeep, DDMESSAGEBOXFUNC pfnMessageBox);
+// The reporter's beep; null restores the host's own. (Its message box is MessageBox, which
+// tests answer through their message-box answerer.)
+void DDSetReportBeep(DDBEEPFUNC pfnBeep);

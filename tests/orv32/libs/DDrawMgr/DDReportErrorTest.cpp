@@ -1,6 +1,7 @@
 // The display error reporter: its texts for known and unknown codes and its switches.
 #include "orv32/libs/DDrawMgr/DDReportError.h"
 #include "orv32/libs/DDrawMgr/DDrawTypes.h"
+#include "platform/WinMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -9,37 +10,44 @@
 
 namespace
 {
+class BoxRecorder : public CMessageBoxAnswerer
+{
+public:
+    int Answer(const MESSAGEBOXREQUEST& r) override
+    {
+        boxes.push_back(std::string(r.pszTitle) + "|" + r.pszText + "|" + std::to_string(r.uType));
+        return 1;
+    }
+    std::vector<std::string> boxes;
+};
+
 class DDrawReportError : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         DDSetTraceSink(&DDrawReportError::Sink, this);
-        DDSetReportOutputs(&DDrawReportError::Beep, &DDrawReportError::Box);
+        DDSetReportBeep(&DDrawReportError::Beep);
+        SetMessageBoxAnswerer(&m_boxes);
         s_beeps = 0;
-        s_boxes.clear();
     }
     void TearDown() override
     {
         DDSetReportSwitches(false, false, false);
         DDSetReportCallback(nullptr, nullptr);
         DDSetTraceSink(nullptr, nullptr);
-        DDSetReportOutputs(nullptr, nullptr);
+        DDSetReportBeep(nullptr);
+        SetMessageBoxAnswerer(nullptr);
     }
 
     static void Sink(void* user, const char* text) { ((DDrawReportError*)user)->m_trace.push_back(text); }
     static void Beep() { ++s_beeps; }
-    static void Box(const char* text, const char* title, UINT flags)
-    {
-        s_boxes.push_back(std::string(title) + "|" + text + "|" + std::to_string(flags));
-    }
 
     std::vector<std::string> m_trace;
+    BoxRecorder m_boxes;
     static int s_beeps;
-    static std::vector<std::string> s_boxes;
 };
 int DDrawReportError::s_beeps = 0;
-std::vector<std::string> DDrawReportError::s_boxes;
 
 TEST_F(DDrawReportError, TraceTextsForKnownAndUnknownCodes)
 {
@@ -87,7 +95,7 @@ TEST_F(DDrawReportError, SwitchesDecideTheOutputs)
     DDReportError("x", 5, DDERR_GENERIC);
     EXPECT_TRUE(m_trace.empty());
     EXPECT_EQ(0, s_beeps);
-    EXPECT_TRUE(s_boxes.empty());
+    EXPECT_TRUE(m_boxes.boxes.empty());
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(5, calls[0].line);
     EXPECT_EQ(DDERR_GENERIC, calls[0].hr);
@@ -97,11 +105,11 @@ TEST_F(DDrawReportError, SwitchesDecideTheOutputs)
     DDReportError(nullptr, 0, -999);
     EXPECT_EQ(2, s_beeps);
     EXPECT_TRUE(m_trace.empty());
-    ASSERT_EQ(2u, s_boxes.size());
+    ASSERT_EQ(2u, m_boxes.boxes.size());
     EXPECT_EQ("DirectDrawMgr|orv32/libs/DDrawMgr/DIRPAL, line 99\n\nDDERR_NOPALETTEHW (64963)\n\nNo "
               "hardware support for 16 or 256 color palettes|48",
-              s_boxes[0]);
-    EXPECT_EQ("DirectDrawMgr|Unknown Error Code (64537)\n\nUnknown Error Message|48", s_boxes[1]);
+              m_boxes.boxes[0]);
+    EXPECT_EQ("DirectDrawMgr|Unknown Error Code (64537)\n\nUnknown Error Message|48", m_boxes.boxes[1]);
 }
 
 TEST_F(DDrawReportError, TableNamesAndMessages)

@@ -1,0 +1,186 @@
+// Blits, fills, flips and tiling of drawing surfaces, checked pixel by pixel.
+#include "SurfTestSupport.h"
+
+namespace
+{
+using SurfBlit = SurfTest;
+
+const DWORD kKey = 0xFFFF00FF;
+
+TEST_F(SurfBlit, KeyedAndUnkeyedBlits)
+{
+    // Source: an opaque colour, the key, a transparent pixel.
+    COffscreenSurf* pSrc = Make(3, 1, kKey);
+    Poke(pSrc, 0, 0, 0xFF102030);
+    Poke(pSrc, 1, 0, kKey);
+    Poke(pSrc, 2, 0, 0x00405060);
+    const DWORD kBack = 0xFF0A0B0C;
+    const struct
+    {
+        const char* pszWhat;
+        bool bKeyed;
+        bool bFast;
+        DWORD expected[3];
+    } cases[] = {
+        {"Blt unkeyed", false, false, {0xFF102030, kKey, 0x00405060}},
+        {"Blt keyed", true, false, {0xFF102030, kBack, kBack}},
+        {"BltFast unkeyed", false, true, {0xFF102030, kKey, 0x00405060}},
+        {"BltFast keyed", true, true, {0xFF102030, kBack, kBack}},
+    };
+    for (const auto& c : cases)
+    {
+        COffscreenSurf* pDst = Make(5, 2);
+        ASSERT_EQ(1, pDst->Fill(kBack));
+        RECT rcDst = Rc(1, 1, 4, 2);
+        HRESULT hr = c.bFast ? pDst->BltFast(1, 1, pSrc, nullptr, DDBLTFAST_WAIT | (c.bKeyed ? DDBLTFAST_SRCCOLORKEY : 0))
+                             : pDst->Blt(&rcDst, pSrc, nullptr, DDBLT_WAIT | (c.bKeyed ? DDBLT_KEYSRC : 0), nullptr);
+        EXPECT_EQ(DD_OK, hr) << c.pszWhat;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(c.expected[x], At(pDst, 1 + x, 1)) << c.pszWhat << " x=" << x;
+        EXPECT_EQ(kBack, At(pDst, 0, 1)) << c.pszWhat;
+        EXPECT_EQ(kBack, At(pDst, 4, 1)) << c.pszWhat;
+        EXPECT_EQ(kBack, At(pDst, 1, 0)) << c.pszWhat;
+    }
+}
+
+TEST_F(SurfBlit, FillsCoverExactRectangles)
+{
+    COffscreenSurf* p = Make(8, 5);
+    EXPECT_EQ(1, p->Fill(0xFF111111));
+    EXPECT_EQ(0, p->FillRect(nullptr, 0xFF222222));
+    RECT rc = Rc(2, 1, 5, 3);
+    EXPECT_EQ(1, p->FillRect(&rc, 0x00FF0000));
+    for (int y = 0; y < 5; ++y)
+    {
+        for (int x = 0; x < 8; ++x)
+        {
+            bool bIn = x >= 2 && x < 5 && y >= 1 && y < 3;
+            EXPECT_EQ(bIn ? 0x00FF0000u : 0xFF111111u, At(p, x, y)) << x << "," << y;
+        }
+    }
+    RECT rcOutside = Rc(6, 0, 9, 1);
+    EXPECT_EQ(0, p->FillRect(&rcOutside, 0));
+    EXPECT_EQ(0xFF111111u, At(p, 7, 0));
+
+    EXPECT_EQ(0, p->ClearBlackOrWhite(TRUE));
+    EXPECT_EQ(0xFFFFFFFFu, At(p, 3, 2));
+    EXPECT_EQ(0, p->ClearBlackOrWhite(FALSE));
+    EXPECT_EQ(0u, At(p, 7, 4));
+}
+
+TEST_F(SurfBlit, BltClippedRefusesRatherThanClips)
+{
+    const DWORD kFill = 0xFF00AA00, kBack = 0xFF000000;
+    const struct
+    {
+        const char* pszWhat;
+        bool bDst, bSrc;
+        RECT rcDst, rcSrc;
+        int nResult;
+    } cases[] = {
+        {"equal rectangles inside", true, true, {2, 3, 12, 13}, {0, 0, 10, 10}, 1},
+        {"10 x 10 onto 10 x 11", true, true, {0, 0, 10, 11}, {0, 0, 10, 10}, 0},
+        {"one pixel wider", true, true, {0, 0, 11, 10}, {0, 0, 10, 10}, 0},
+        {"right edge = width", true, true, {10, 0, 20, 10}, {0, 0, 10, 10}, 1},
+        {"right edge = width + 1", true, true, {11, 0, 21, 10}, {0, 0, 10, 10}, 0},
+        {"bottom edge = height + 1", true, true, {0, 11, 10, 21}, {0, 0, 10, 10}, 0},
+        {"one pixel left of the destination", true, true, {-1, 0, 9, 10}, {0, 0, 10, 10}, 0},
+        {"one pixel above the source", true, true, {0, 0, 10, 10}, {0, -1, 10, 9}, 0},
+        {"source past its right edge", true, true, {0, 0, 10, 10}, {6, 0, 16, 10}, 0},
+        {"whole source onto a rectangle", true, false, {5, 5, 17, 15}, {}, 1},
+        {"whole source onto the whole destination (sizes differ)", false, false, {}, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        COffscreenSurf* pSrc = Make(12, 10);
+        COffscreenSurf* pDst = Make(20, 20);
+        ASSERT_EQ(1, pSrc->Fill(kFill));
+        ASSERT_EQ(1, pDst->Fill(kBack));
+        EXPECT_EQ(c.nResult, pDst->BltClipped(c.bDst ? &c.rcDst : nullptr, pSrc, c.bSrc ? &c.rcSrc : nullptr))
+            << c.pszWhat;
+        if (c.nResult)
+        {
+            EXPECT_EQ(kFill, At(pDst, c.rcDst.left, c.rcDst.top)) << c.pszWhat;
+            EXPECT_EQ(kFill, At(pDst, c.rcDst.right - 1, c.rcDst.bottom - 1)) << c.pszWhat;
+        }
+        else
+        {
+            for (int i = 0; i < 20; ++i)
+                ASSERT_EQ(kBack, At(pDst, i, i)) << c.pszWhat;
+        }
+    }
+
+    // Both null on surfaces of one size copies the whole source.
+    COffscreenSurf* pA = Make(4, 3);
+    COffscreenSurf* pB = Make(4, 3);
+    ASSERT_EQ(1, pA->Fill(kFill));
+    EXPECT_EQ(1, pB->BltClipped(nullptr, pA, nullptr));
+    EXPECT_EQ(kFill, At(pB, 3, 2));
+}
+
+TEST_F(SurfBlit, TileFromCoversTheSurface)
+{
+    COffscreenSurf* pTile = Make(30, 30, kKey);
+    Paint(pTile, [](int x, int y) { return (DWORD)(0xFF000000 | (y << 8) | x); });
+    Poke(pTile, 4, 4, kKey);
+    for (BOOL bKeyed : {FALSE, TRUE})
+    {
+        COffscreenSurf* pDst = Make(100, 70);
+        ASSERT_EQ(1, pDst->Fill(0x12345678));
+        EXPECT_EQ(0, pDst->TileFrom(pTile, bKeyed));
+        DWORD* pBits = (DWORD*)pDst->Lock(nullptr);
+        ASSERT_NE(nullptr, pBits);
+        int nWrong = 0;
+        for (int y = 0; y < 70; ++y)
+        {
+            for (int x = 0; x < 100; ++x)
+            {
+                int tx = x % 30, ty = y % 30;
+                DWORD expected = (tx == 4 && ty == 4) ? (bKeyed ? 0x12345678u : kKey)
+                                                      : (DWORD)(0xFF000000 | (ty << 8) | tx);
+                if (pBits[y * 100 + x] != expected && nWrong++ < 5)
+                    ADD_FAILURE() << "keyed=" << bKeyed << " at " << x << "," << y;
+            }
+        }
+        pDst->Unlock();
+        EXPECT_EQ(0, nWrong);
+    }
+}
+
+TEST_F(SurfBlit, FlipVerticalMirrorsRows)
+{
+    for (int nRows : {1, 2, 3, 4})
+    {
+        COffscreenSurf* p = Make(5, nRows);
+        Paint(p, [](int x, int y) { return (DWORD)(y * 16 + x); });
+        p->FlipVertical();
+        for (int y = 0; y < nRows; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ((DWORD)((nRows - 1 - y) * 16 + x), At(p, x, y)) << nRows << " rows, " << x << "," << y;
+    }
+}
+
+TEST_F(SurfBlit, FillAlphaByteKeepsTheColour)
+{
+    COffscreenSurf* p = Make(3, 2);
+    Paint(p, [](int x, int y) { return (DWORD)(0x11000000 | (y << 8) | x); });
+    p->FillAlphaByteWithPlane(0x77); // no plane: nothing
+    EXPECT_EQ(0x11000102u, At(p, 2, 1));
+    p->FillAlphaByte(0xC0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ((DWORD)(0xC0000000 | (y << 8) | x), At(p, x, y));
+}
+
+TEST_F(SurfBlit, DeviceRefusalIsReportedAndReturned)
+{
+    COffscreenSurf* pSrc = Make(4, 4);
+    COffscreenSurf* pDst = Make(4, 4);
+    RECT rcOutside = Rc(2, 2, 6, 6);
+    EXPECT_EQ(DDERR_INVALIDRECT, pDst->Blt(&rcOutside, pSrc, nullptr, DDBLT_WAIT, nullptr));
+    ASSERT_EQ(1u, m_reports.size());
+    EXPECT_EQ(DDERR_INVALIDRECT, m_reports[0]);
+    EXPECT_EQ(DDERR_INVALIDRECT, pDst->BltFast(3, 0, pSrc, nullptr, DDBLTFAST_WAIT));
+    EXPECT_EQ(2u, m_reports.size());
+}
+} // namespace

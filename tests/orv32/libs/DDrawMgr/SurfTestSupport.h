@@ -1,0 +1,87 @@
+// Shared fixture of the drawing-surface tests: a display manager over a device of its
+// own (no window), off-screen surfaces made directly, pixel read and write through locks,
+// and a recorder of reported device failures.
+#pragma once
+
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/IDirectDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class SurfTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_mgr.UseDirectDraw(&m_dd);
+        DDSetReportCallback(&SurfTest::OnReport, this);
+        CDirectSurf::ScriptSurfaceLost(0);
+        CDirectDrawMgr::SetRestoreHandler(nullptr);
+    }
+
+    void TearDown() override
+    {
+        DDSetReportCallback(nullptr, nullptr);
+        CDirectSurf::ScriptSurfaceLost(0);
+        CDirectDrawMgr::SetRestoreHandler(nullptr);
+        m_surfaces.clear(); // before the device goes
+    }
+
+    // An off-screen surface of the display's depth without a colour key, owned here.
+    COffscreenSurf* Make(int w, int h, DWORD dwKey = 0xFFFFFFFF)
+    {
+        m_surfaces.emplace_back(new COffscreenSurf);
+        COffscreenSurf* p = m_surfaces.back().get();
+        EXPECT_EQ(1, p->Create(&m_mgr, w, h, 0, 0, dwKey));
+        return p;
+    }
+
+    static DWORD At(CDirectSurf* p, int x, int y)
+    {
+        DWORD* pBits = (DWORD*)p->Lock(nullptr);
+        EXPECT_NE(nullptr, pBits);
+        if (!pBits)
+            return 0xDEADBEEF;
+        DWORD v = pBits[y * (p->GetPitch() / 4) + x];
+        p->Unlock();
+        return v;
+    }
+
+    static void Poke(CDirectSurf* p, int x, int y, DWORD v)
+    {
+        DWORD* pBits = (DWORD*)p->Lock(nullptr);
+        ASSERT_NE(nullptr, pBits);
+        pBits[y * (p->GetPitch() / 4) + x] = v;
+        p->Unlock();
+    }
+
+    // Every pixel := fn(x, y).
+    template <typename Fn>
+    static void Paint(CDirectSurf* p, Fn fn)
+    {
+        DWORD* pBits = (DWORD*)p->Lock(nullptr);
+        ASSERT_NE(nullptr, pBits);
+        for (int y = 0; y < p->GetHeight(); ++y)
+            for (int x = 0; x < p->GetWidth(); ++x)
+                pBits[y * (p->GetPitch() / 4) + x] = fn(x, y);
+        p->Unlock();
+    }
+
+    static RECT Rc(int l, int t, int r, int b)
+    {
+        RECT rc = {l, t, r, b};
+        return rc;
+    }
+
+    static void OnReport(void* pUser, const char*, int, HRESULT hr) { ((SurfTest*)pUser)->m_reports.push_back(hr); }
+
+    IDirectDraw m_dd;
+    CDirectDrawMgr m_mgr;
+    std::vector<std::unique_ptr<CDirectSurf>> m_surfaces;
+    std::vector<HRESULT> m_reports;
+};
