@@ -3,6 +3,10 @@
 // The list never allocates or frees its items; their owner does. Not thread-safe.
 #pragma once
 
+#include <strings.h>
+
+#include "lib/ZorStd/ZorListLinks.h"
+
 template <class T>
 class CBraxBaseListItem
 {
@@ -26,28 +30,12 @@ public:
     T* GetLast() const { return m_pTail; }
     bool IsEmpty() const { return m_pHead == nullptr; }
 
-    void AddTail(T* pItem)
-    {
-        pItem->m_pNext = nullptr;
-        pItem->m_pPrev = m_pTail;
-        if (m_pTail)
-            m_pTail->m_pNext = pItem;
-        else
-            m_pHead = pItem;
-        m_pTail = pItem;
-    }
+    void AddTail(T* pItem) { ZorLinkAfter(m_pHead, m_pTail, m_pTail, pItem); }
 
-    // pItem must be in this list.
+    // pItem must be in this list; its links are cleared.
     void Remove(T* pItem)
     {
-        if (pItem->m_pPrev)
-            pItem->m_pPrev->m_pNext = pItem->m_pNext;
-        else
-            m_pHead = pItem->m_pNext;
-        if (pItem->m_pNext)
-            pItem->m_pNext->m_pPrev = pItem->m_pPrev;
-        else
-            m_pTail = pItem->m_pPrev;
+        ZorUnlink(m_pHead, m_pTail, pItem);
         pItem->m_pNext = nullptr;
         pItem->m_pPrev = nullptr;
     }
@@ -70,3 +58,18 @@ private:
     T* m_pHead;
     T* m_pTail;
 };
+
+// The first item from pFirst on whose m_pszName equals pszName ignoring case; null when none
+// does, or for a null name.
+template <class T>
+T* FindBraxItemByName(T* pFirst, const char* pszName)
+{
+    if (!pszName)
+        return nullptr;
+    for (T* pItem = pFirst; pItem; pItem = pItem->m_pNext)
+    {
+        if (pItem->m_pszName && strcasecmp(pItem->m_pszName, pszName) == 0)
+            return pItem;
+    }
+    return nullptr;
+}

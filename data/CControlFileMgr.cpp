@@ -5,22 +5,11 @@
 #include <cstring>
 #include <strings.h>
 
+#include "lib/ZorStd/ZorString.h"
+
 namespace
 {
 const char kDefaultSeparators[] = " =,\t\r";
-
-char* CopyText(const char* pszText, size_t nLength)
-{
-    char* pszCopy = new char[nLength + 1];
-    memcpy(pszCopy, pszText, nLength);
-    pszCopy[nLength] = '\0';
-    return pszCopy;
-}
-
-char* CopyText(const char* pszText)
-{
-    return pszText ? CopyText(pszText, strlen(pszText)) : nullptr;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -64,12 +53,7 @@ CControlFileKey::~CControlFileKey()
 
 CControlFileKey* CControlFileKey::FindNext() const
 {
-    for (CControlFileKey* pKey = m_pNext; pKey; pKey = pKey->m_pNext)
-    {
-        if (strcasecmp(pKey->m_pszName, m_pszName) == 0)
-            return pKey;
-    }
-    return nullptr;
+    return FindBraxItemByName(m_pNext, m_pszName);
 }
 
 CControlFileSection::CControlFileSection(const char* pszName) : m_pszName(CopyText(pszName))
@@ -84,14 +68,7 @@ CControlFileSection::~CControlFileSection()
 
 CControlFileKey* CControlFileSection::FindKey(const char* pszName) const
 {
-    if (!pszName)
-        return m_Keys.GetFirst();
-    for (CControlFileKey* pKey = m_Keys.GetFirst(); pKey; pKey = pKey->m_pNext)
-    {
-        if (strcasecmp(pKey->m_pszName, pszName) == 0)
-            return pKey;
-    }
-    return nullptr;
+    return pszName ? FindBraxItemByName(m_Keys.GetFirst(), pszName) : m_Keys.GetFirst();
 }
 
 CControlFileDefine::CControlFileDefine(const char* pszName) : m_pszName(CopyText(pszName))
@@ -172,14 +149,7 @@ void CControlFileMgr::Free()
 
 CControlFileSection* CControlFileMgr::FindSection(const char* pszName) const
 {
-    if (!pszName)
-        return m_Sections.GetFirst();
-    for (CControlFileSection* pSection = m_Sections.GetFirst(); pSection; pSection = pSection->m_pNext)
-    {
-        if (strcasecmp(pSection->m_pszName, pszName) == 0)
-            return pSection;
-    }
-    return nullptr;
+    return pszName ? FindBraxItemByName(m_Sections.GetFirst(), pszName) : m_Sections.GetFirst();
 }
 
 CControlFileKey* CControlFileMgr::FindKey(const char* pszSection, const char* pszKey) const
@@ -188,10 +158,15 @@ CControlFileKey* CControlFileMgr::FindKey(const char* pszSection, const char* ps
     return pSection ? pSection->FindKey(pszKey) : nullptr;
 }
 
-bool CControlFileMgr::GetInt(const char* pszSection, const char* pszKey, int* pnOut) const
+CControlFileValue* CControlFileMgr::FindFirstValue(const char* pszSection, const char* pszKey) const
 {
     CControlFileKey* pKey = FindKey(pszSection, pszKey);
-    CControlFileValue* pValue = pKey ? pKey->GetFirstValue() : nullptr;
+    return pKey ? pKey->GetFirstValue() : nullptr;
+}
+
+bool CControlFileMgr::GetInt(const char* pszSection, const char* pszKey, int* pnOut) const
+{
+    CControlFileValue* pValue = FindFirstValue(pszSection, pszKey);
     if (!pValue)
         return false;
     *pnOut = CControlFileValue::TextToInt(pValue->m_pszText);
@@ -209,8 +184,7 @@ bool CControlFileMgr::GetFloat(const char* pszSection, const char* pszKey, float
 
 bool CControlFileMgr::GetDouble(const char* pszSection, const char* pszKey, double* pdOut) const
 {
-    CControlFileKey* pKey = FindKey(pszSection, pszKey);
-    CControlFileValue* pValue = pKey ? pKey->GetFirstValue() : nullptr;
+    CControlFileValue* pValue = FindFirstValue(pszSection, pszKey);
     if (!pValue)
         return false;
     *pdOut = atof(pValue->m_pszText);
@@ -220,8 +194,7 @@ bool CControlFileMgr::GetDouble(const char* pszSection, const char* pszKey, doub
 bool CControlFileMgr::GetString(const char* pszSection, const char* pszKey, char* pszBuffer,
                                 int nSize) const
 {
-    CControlFileKey* pKey = FindKey(pszSection, pszKey);
-    CControlFileValue* pValue = pKey ? pKey->GetFirstValue() : nullptr;
+    CControlFileValue* pValue = FindFirstValue(pszSection, pszKey);
     if (!pValue)
         return false;
     if (pszBuffer && nSize > 0)
@@ -237,8 +210,7 @@ bool CControlFileMgr::GetString(const char* pszSection, const char* pszKey, char
 
 int CControlFileMgr::GetValueLength(const char* pszSection, const char* pszKey) const
 {
-    CControlFileKey* pKey = FindKey(pszSection, pszKey);
-    CControlFileValue* pValue = pKey ? pKey->GetFirstValue() : nullptr;
+    CControlFileValue* pValue = FindFirstValue(pszSection, pszKey);
     return pValue ? pValue->m_nLength : 0;
 }
 
@@ -252,14 +224,7 @@ bool CControlFileMgr::AddDefine(const char* pszName)
 
 bool CControlFileMgr::IsDefined(const char* pszName) const
 {
-    if (!pszName || !*pszName)
-        return false;
-    for (CControlFileDefine* pDefine = m_Defines.GetFirst(); pDefine; pDefine = pDefine->m_pNext)
-    {
-        if (strcasecmp(pDefine->m_pszName, pszName) == 0)
-            return true;
-    }
-    return false;
+    return pszName && *pszName && FindBraxItemByName(m_Defines.GetFirst(), pszName);
 }
 
 // ---------------------------------------------------------------------------------------------

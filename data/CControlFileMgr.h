@@ -124,6 +124,8 @@ protected:
 private:
     enum { kWordSize = 2048, kMaxLevels = 1024 };
 
+    // The first value of the key FindKey finds, or null.
+    CControlFileValue* FindFirstValue(const char* pszSection, const char* pszKey) const;
     bool Parse(const char* pszPath);
     bool IsSeparator(int c) const;
     bool IsLineBreak(int c) const { return c == m_chLineBreak; }

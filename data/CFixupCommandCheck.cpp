@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/CZorFixup.h"
+#include "lib/ZorStd/ZorString.h"
 
 const int CFixupCommandCheck::s_anDx[kPositions] = {0, -1, 0, 1, 1, 1, 0, -1, -1};
 const int CFixupCommandCheck::s_anDy[kPositions] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
@@ -24,14 +25,9 @@ void CFixupCommandCheck::SetPattern(int nIndex, const char* pszPattern)
 {
     if (nIndex < 0 || nIndex >= kPositions)
         return;
+    char* pszCopy = CopyText(pszPattern);
     delete[] m_apszPatterns[nIndex];
-    m_apszPatterns[nIndex] = nullptr;
-    if (pszPattern)
-    {
-        size_t nLength = strlen(pszPattern);
-        m_apszPatterns[nIndex] = new char[nLength + 1];
-        memcpy(m_apszPatterns[nIndex], pszPattern, nLength + 1);
-    }
+    m_apszPatterns[nIndex] = pszCopy;
 }
 
 bool CFixupCommandCheck::Execute(int x, int y)

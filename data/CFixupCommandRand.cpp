@@ -4,16 +4,11 @@
 
 #include "data/CZorFixup.h"
 #include "lib/ZorStd/ZorRand.h"
+#include "lib/ZorStd/ZorString.h"
 
 CFixupCommandRand::CFixupCommandRand(CZorFixup* pOwner, const char* pszPattern)
-    : CFixupCommandBase(kRand, pOwner), m_pszPattern(nullptr)
+    : CFixupCommandBase(kRand, pOwner), m_pszPattern(CopyText(pszPattern))
 {
-    if (pszPattern)
-    {
-        size_t nLength = strlen(pszPattern);
-        m_pszPattern = new char[nLength + 1];
-        memcpy(m_pszPattern, pszPattern, nLength + 1);
-    }
 }
 
 CFixupCommandRand::~CFixupCommandRand()

@@ -8,19 +8,10 @@
 #include "data/CFixupCommandCheck.h"
 #include "data/CFixupCommandRand.h"
 #include "data/CFixupCommandSetOutside.h"
+#include "lib/ZorStd/ZorString.h"
 
 namespace
 {
-char* CopyName(const char* pszName)
-{
-    if (!pszName)
-        return nullptr;
-    size_t nLength = strlen(pszName);
-    char* pszCopy = new char[nLength + 1];
-    memcpy(pszCopy, pszName, nLength + 1);
-    return pszCopy;
-}
-
 bool NameIs(const char* pszName, const char* pszWanted)
 {
     return pszName && pszWanted && strcasecmp(pszName, pszWanted) == 0;
@@ -35,7 +26,7 @@ int ValueToInt(const CControlFileValue* pValue)
 // ---------------------------------------------------------------------------------------------
 // Records
 
-CZorFixupGroup::CZorFixupGroup(const char* pszName) : m_pszName(CopyName(pszName))
+CZorFixupGroup::CZorFixupGroup(const char* pszName) : m_pszName(CopyText(pszName))
 {
 }
 
@@ -47,9 +38,7 @@ CZorFixupGroup::~CZorFixupGroup()
 
 void CZorFixupGroup::SetName(const char* pszName)
 {
-    char* pszCopy = CopyName(pszName);
-    delete[] m_pszName;
-    m_pszName = pszCopy;
+    ReplaceText(m_pszName, pszName);
 }
 
 void CZorFixupGroup::AddValue(int nValue)
@@ -67,7 +56,7 @@ bool CZorFixupGroup::Contains(int nValue) const
     return false;
 }
 
-CZorFixupRule::CZorFixupRule(const char* pszName) : m_pszName(CopyName(pszName))
+CZorFixupRule::CZorFixupRule(const char* pszName) : m_pszName(CopyText(pszName))
 {
 }
 
@@ -79,12 +68,10 @@ CZorFixupRule::~CZorFixupRule()
 
 void CZorFixupRule::SetName(const char* pszName)
 {
-    char* pszCopy = CopyName(pszName);
-    delete[] m_pszName;
-    m_pszName = pszCopy;
+    ReplaceText(m_pszName, pszName);
 }
 
-CZorFixupPass::CZorFixupPass(const char* pszName) : m_pszName(CopyName(pszName))
+CZorFixupPass::CZorFixupPass(const char* pszName) : m_pszName(CopyText(pszName))
 {
 }
 
@@ -96,9 +83,7 @@ CZorFixupPass::~CZorFixupPass()
 
 void CZorFixupPass::SetName(const char* pszName)
 {
-    char* pszCopy = CopyName(pszName);
-    delete[] m_pszName;
-    m_pszName = pszCopy;
+    ReplaceText(m_pszName, pszName);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -258,32 +243,17 @@ void CZorFixup::Free()
 
 CZorFixupGroup* CZorFixup::FindGroup(const char* pszName) const
 {
-    for (CZorFixupGroup* pGroup = m_Groups.GetFirst(); pGroup; pGroup = pGroup->m_pNext)
-    {
-        if (NameIs(pGroup->m_pszName, pszName))
-            return pGroup;
-    }
-    return nullptr;
+    return FindBraxItemByName(m_Groups.GetFirst(), pszName);
 }
 
 CZorFixupPass* CZorFixup::FindPass(const char* pszName) const
 {
-    for (CZorFixupPass* pPass = m_Passes.GetFirst(); pPass; pPass = pPass->m_pNext)
-    {
-        if (NameIs(pPass->m_pszName, pszName))
-            return pPass;
-    }
-    return nullptr;
+    return FindBraxItemByName(m_Passes.GetFirst(), pszName);
 }
 
 CZorFixupRule* CZorFixup::FindRule(const char* pszName) const
 {
-    for (CZorFixupRule* pRule = m_Rules.GetFirst(); pRule; pRule = pRule->m_pNext)
-    {
-        if (NameIs(pRule->m_pszName, pszName))
-            return pRule;
-    }
-    return nullptr;
+    return FindBraxItemByName(m_Rules.GetFirst(), pszName);
 }
 
 bool CZorFixup::IsInside(int x, int y) const

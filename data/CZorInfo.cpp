@@ -10,14 +10,6 @@
 
 namespace
 {
-char* CopyText(const char* pszText, size_t nLength)
-{
-    char* pszCopy = new char[nLength + 1];
-    memcpy(pszCopy, pszText, nLength);
-    pszCopy[nLength] = '\0';
-    return pszCopy;
-}
-
 bool IsLineBreak(unsigned char c)
 {
     return c == '\n' || c == '\r' || c == '\0';
@@ -289,14 +281,7 @@ void CZorInfo::DumpToLog()
 
 CZorInfoType* CZorInfo::FindType(const char* pszName) const
 {
-    if (!pszName)
-        return nullptr;
-    for (CZorInfoType* pType = GetFirstType(); pType; pType = pType->Next())
-    {
-        if (pType->m_pszName && CompareTrimmed(pType->m_pszName, pszName, true) == 0)
-            return pType;
-    }
-    return nullptr;
+    return FindInfoItemByName(GetFirstType(), pszName);
 }
 
 CZorInfoElem* CZorInfo::FindElement(const char* pszType, const char* pszKeyName,
@@ -355,7 +340,7 @@ void CZorInfo::ReplaceChars(const char* pszType, const char* pszParam, char chRe
 {
     for (CZorInfoType* pType = GetFirstType(); pType; pType = pType->Next())
     {
-        if (pszType && !(pType->m_pszName && CompareTrimmed(pType->m_pszName, pszType, true) == 0))
+        if (pszType && !InfoNameIs(pType->m_pszName, pszType))
             continue;
         for (CZorInfoElem* pElem = pType->GetFirstElement(); pElem; pElem = pElem->Next())
         {
@@ -363,8 +348,7 @@ void CZorInfo::ReplaceChars(const char* pszType, const char* pszParam, char chRe
             {
                 if (!pParam->m_pszValue)
                     continue;
-                if (pszParam &&
-                    !(pParam->m_pszName && CompareTrimmed(pParam->m_pszName, pszParam, true) == 0))
+                if (pszParam && !InfoNameIs(pParam->m_pszName, pszParam))
                     continue;
                 for (char* p = pParam->m_pszValue; *p; p++)
                 {

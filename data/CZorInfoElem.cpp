@@ -10,19 +10,6 @@
 
 namespace
 {
-char* CopyText(const char* pszText, size_t nLength)
-{
-    char* pszCopy = new char[nLength + 1];
-    memcpy(pszCopy, pszText, nLength);
-    pszCopy[nLength] = '\0';
-    return pszCopy;
-}
-
-char* CopyText(const char* pszText)
-{
-    return pszText ? CopyText(pszText, strlen(pszText)) : nullptr;
-}
-
 // strtol as it behaves with a 32-bit long: values beyond the range are held at its limits.
 bool TextToLong32(const char* pszText, int32_t* pnOut)
 {
@@ -83,16 +70,12 @@ const char* CZorInfoElemParam::GetVal(const char* pszDefault) const
 
 void CZorInfoElemParam::SetName(const char* pszName)
 {
-    char* pszCopy = CopyText(pszName);
-    delete[] m_pszName;
-    m_pszName = pszCopy;
+    ReplaceText(m_pszName, pszName);
 }
 
 void CZorInfoElemParam::SetVal(const char* pszValue)
 {
-    char* pszCopy = CopyText(pszValue);
-    delete[] m_pszValue;
-    m_pszValue = pszCopy;
+    ReplaceText(m_pszValue, pszValue);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -113,14 +96,7 @@ CZorInfoElem::~CZorInfoElem()
 
 CZorInfoElemParam* CZorInfoElem::FindParam(const char* pszName) const
 {
-    if (!pszName)
-        return nullptr;
-    for (CZorInfoElemParam* pParam = GetFirstParam(); pParam; pParam = pParam->Next())
-    {
-        if (pParam->m_pszName && CompareTrimmed(pParam->m_pszName, pszName, true) == 0)
-            return pParam;
-    }
-    return nullptr;
+    return FindInfoItemByName(GetFirstParam(), pszName);
 }
 
 const char* CZorInfoElem::GetParamString(const char* pszName, const char* pszDefault) const
@@ -138,9 +114,7 @@ int CZorInfoElem::GetParamInt(const char* pszName, int nDefault) const
 
 LONG CZorInfoElem::GetParamLong(const char* pszName, LONG nDefault) const
 {
-    const char* pszValue = GetParamString(pszName, nullptr);
-    int32_t nValue;
-    return (pszValue && TextToLong32(pszValue, &nValue)) ? nValue : nDefault;
+    return GetParamInt(pszName, nDefault);
 }
 
 UINT CZorInfoElem::GetParamUInt(const char* pszName, UINT nDefault) const
@@ -152,9 +126,7 @@ UINT CZorInfoElem::GetParamUInt(const char* pszName, UINT nDefault) const
 
 ULONG CZorInfoElem::GetParamULong(const char* pszName, ULONG nDefault) const
 {
-    const char* pszValue = GetParamString(pszName, nullptr);
-    uint32_t nValue;
-    return (pszValue && TextToULong32(pszValue, &nValue)) ? nValue : nDefault;
+    return GetParamUInt(pszName, nDefault);
 }
 
 int64_t CZorInfoElem::GetParamInt64(const char* pszName, int64_t nDefault) const

@@ -6,9 +6,31 @@
 #include <cstdint>
 
 #include "lib/ZorStd/CZorBaseList.h"
+#include "lib/ZorStd/ZorString.h"
 #include "platform/WinTypes.h"
 
 class CZorInfoType;
+
+// True when the name (which may be null) is pszWanted, ignoring case and the blanks around both.
+inline bool InfoNameIs(const char* pszName, const char* pszWanted)
+{
+    return pszName && CompareTrimmed(pszName, pszWanted, true) == 0;
+}
+
+// The first item from pFirst on (following Next) whose m_pszName is pszName by InfoNameIs;
+// null when none is, or for a null name.
+template <class T>
+T* FindInfoItemByName(T* pFirst, const char* pszName)
+{
+    if (!pszName)
+        return nullptr;
+    for (T* pItem = pFirst; pItem; pItem = pItem->Next())
+    {
+        if (InfoNameIs(pItem->m_pszName, pszName))
+            return pItem;
+    }
+    return nullptr;
+}
 
 class CZorInfoElemParam : public CZorBaseListElem
 {

@@ -7,6 +7,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <cstdio>
 
 class CRezMgr;
 
@@ -38,7 +39,24 @@ public:
     CRezMgr* GetRezMgr() const { return m_pRezMgr; }
 
 protected:
+    // Stream steps of the sources that read files: each failure asks the manager's DiskError,
+    // and goes on while it answers non-zero (Retry); false once it gives up.
+    bool Retry();
+    // The fopen mode for the open flags; null for bCreate with bReadOnly, which cannot be.
+    static const char* OpenMode(BOOL bReadOnly, BOOL bCreate);
+    // fopen; null when it fails and DiskError gives up.
+    FILE* OpenStream(const char* pszPath, const char* pszMode);
+    // Reads (or writes) dwCount bytes at qwTarget of the stream, seeking there first unless
+    // bSeek is false (the stream already stands there); a repeated transfer seeks again first.
+    bool ReadAt(FILE* pFile, uint64_t qwTarget, DWORD dwCount, void* pBuffer, bool bSeek = true);
+    bool WriteAt(FILE* pFile, uint64_t qwTarget, DWORD dwCount, const void* pBuffer);
+    bool FlushStream(FILE* pFile);
+
     CRezMgr* m_pRezMgr;
+
+private:
+    bool TransferAt(FILE* pFile, uint64_t qwTarget, DWORD dwCount, void* pIn, const void* pOut,
+                    bool bSeek);
 };
 
 // The manager's backing files and the folder emulation's single files, in the order added.

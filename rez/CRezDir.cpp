@@ -1,5 +1,6 @@
 #include "rez/CRezDir.h"
 
+#include "lib/ZorStd/ZorString.h"
 #include "platform/PathUtil.h"
 #include "rez/CBaseRezFile.h"
 #include "rez/CRezEntryReader.h"
@@ -19,13 +20,7 @@ const DWORD kComponentMax = 1023;  // characters of one path component
 
 char* CopyName(const char* pszName)
 {
-    if (!pszName)
-        pszName = "";
-    size_t len = strlen(pszName);
-    char* pszCopy = new (std::nothrow) char[len + 1];
-    if (pszCopy)
-        memcpy(pszCopy, pszName, len + 1);
-    return pszCopy;
+    return CopyTextNoThrow(pszName ? pszName : "");
 }
 
 CRezDir* DirOf(CBaseHashItem* pLink)

@@ -1,5 +1,6 @@
 #include "rez/CRezFile.h"
 
+#include "lib/ZorStd/ZorString.h"
 #include "rez/CRezMgr.h"
 
 #include <cstring>
@@ -86,11 +87,9 @@ int CRezFile::Open(const char* pszName, BOOL bReadOnly, BOOL bCreate)
     else
         pszMode = bReadOnly ? "rb" : "r+b";
 
-    size_t len = strlen(pszName);
-    char* pszCopy = new (std::nothrow) char[len + 1];
+    char* pszCopy = CopyTextNoThrow(pszName);
     if (!pszCopy)
         return 0;
-    memcpy(pszCopy, pszName, len + 1);
 
     FILE* pFile;
     while ((pFile = fopen(pszCopy, pszMode)) == nullptr)

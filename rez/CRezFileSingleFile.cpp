@@ -1,5 +1,6 @@
 #include "rez/CRezFileSingleFile.h"
 
+#include "lib/ZorStd/ZorString.h"
 #include "rez/CRezFileDirectoryEmulation.h"
 #include "rez/CRezMgr.h"
 
@@ -8,15 +9,9 @@
 
 CRezFileSingleFile::CRezFileSingleFile(CRezMgr* pRezMgr, const char* pszPath,
                                        CRezFileDirectoryEmulation* pOwner)
-    : CBaseRezFile(pRezMgr), m_pszPath(nullptr), m_pFile(nullptr), m_pOwner(pOwner)
+    : CBaseRezFile(pRezMgr), m_pszPath(CopyTextNoThrow(pszPath)), m_pFile(nullptr),
+      m_pOwner(pOwner)
 {
-    if (pszPath)
-    {
-        size_t len = strlen(pszPath);
-        m_pszPath = new (std::nothrow) char[len + 1];
-        if (m_pszPath)
-            memcpy(m_pszPath, pszPath, len + 1);
-    }
     m_pOwner->m_closedFiles.AddTail(this);
 }
 

@@ -1,5 +1,6 @@
 #include "rez/CRezMgr.h"
 
+#include "lib/ZorStd/ZorString.h"
 #include "platform/FileSpec.h"
 #include "platform/PathUtil.h"
 #include "platform/StrFuncs.h"
@@ -129,14 +130,7 @@ void CRezMgr::AddFile(CBaseRezFile* pFile, bool bPrimary)
 void CRezMgr::SetPath(const char* pszPath)
 {
     delete[] m_pszPath;
-    m_pszPath = nullptr;
-    if (pszPath)
-    {
-        size_t len = strlen(pszPath);
-        m_pszPath = new (std::nothrow) char[len + 1];
-        if (m_pszPath)
-            memcpy(m_pszPath, pszPath, len + 1);
-    }
+    m_pszPath = CopyTextNoThrow(pszPath);
 }
 
 bool CRezMgr::ResolvePath(const char* pszPath)
@@ -330,44 +324,14 @@ int CRezMgr::Open(const char* pszPath, BOOL bReadOnly, BOOL bCreate)
     m_bReadOnly = bReadOnly ? 1 : 0;
     if (!bReadOnly || m_bIsOpen)
         return 0;
-    if (!ResolvePath(pszPath))
-        return 0;
-    if (IsFolder(m_pszPath))
-        return OpenFolder(m_pszPath, bReadOnly, bCreate, true, FALSE);
-    CRezFile* pFile = new (std::nothrow) CRezFile(this);
-    if (!pFile)
-    {
-        SetPath(nullptr);
-        return 0;
-    }
-    AddFile(pFile, true);
-    if (!pFile->Open(m_pszPath, bReadOnly, bCreate))
-        return 0;
-    m_bIsOpen = 1;
-    return TakeFirstHeader(pFile);
+    return OpenPath(pszPath, bReadOnly, bCreate, true, FALSE);
 }
 
 int CRezMgr::OpenFromMemory(const void* pImage, DWORD dwSize, bool bOwned)
 {
     if (m_bIsOpen)
-    {
-        if (bOwned)
-            delete[] (const BYTE*)pImage;
-        return 0;
-    }
-    SetPath("");
-    CRezFileMemory* pFile = new (std::nothrow) CRezFileMemory(this);
-    if (!pFile)
-    {
-        SetPath(nullptr);
-        if (bOwned)
-            delete[] (const BYTE*)pImage;
-        return 0;
-    }
-    AddFile(pFile, true);
-    pFile->OpenMemory(pImage, dwSize, bOwned);
-    m_bIsOpen = 1;
-    return TakeFirstHeader(pFile);
+        return RefuseImage(pImage, bOwned);
+    return OpenImage(pImage, dwSize, bOwned, true, FALSE);
 }
 
 int CRezMgr::Merge(const char* pszPath, BOOL bOverride)
@@ -375,19 +339,58 @@ int CRezMgr::Merge(const char* pszPath, BOOL bOverride)
     if (!m_bReadOnly || !m_pRootDir)
         return 0;
     m_bLoadWholeDir = 0;
+    return OpenPath(pszPath, TRUE, FALSE, false, bOverride);
+}
+
+int CRezMgr::MergeFromMemory(const void* pImage, DWORD dwSize, BOOL bOverride, bool bOwned)
+{
+    if (!m_pRootDir)
+        return RefuseImage(pImage, bOwned);
+    m_bLoadWholeDir = 0;
+    return OpenImage(pImage, dwSize, bOwned, false, bOverride);
+}
+
+int CRezMgr::OpenPath(const char* pszPath, BOOL bReadOnly, BOOL bCreate, bool bPrimary,
+                      BOOL bOverride)
+{
     if (!ResolvePath(pszPath))
         return 0;
     if (IsFolder(m_pszPath))
-        return OpenFolder(m_pszPath, TRUE, FALSE, false, bOverride);
+        return OpenFolder(m_pszPath, bReadOnly, bCreate, bPrimary, bOverride);
     CRezFile* pFile = new (std::nothrow) CRezFile(this);
     if (!pFile)
     {
         SetPath(nullptr);
         return 0;
     }
-    AddFile(pFile, false);
-    if (!pFile->Open(m_pszPath, TRUE, FALSE))
+    AddFile(pFile, bPrimary);
+    if (!pFile->Open(m_pszPath, bReadOnly, bCreate))
         return 0;
+    return TakeArchive(pFile, bPrimary, bOverride);
+}
+
+int CRezMgr::OpenImage(const void* pImage, DWORD dwSize, bool bOwned, bool bPrimary,
+                       BOOL bOverride)
+{
+    SetPath("");
+    CRezFileMemory* pFile = new (std::nothrow) CRezFileMemory(this);
+    if (!pFile)
+    {
+        SetPath(nullptr);
+        return RefuseImage(pImage, bOwned);
+    }
+    AddFile(pFile, bPrimary);
+    pFile->OpenMemory(pImage, dwSize, bOwned);
+    return TakeArchive(pFile, bPrimary, bOverride);
+}
+
+int CRezMgr::TakeArchive(CBaseRezFile* pFile, bool bPrimary, BOOL bOverride)
+{
+    if (bPrimary)
+    {
+        m_bIsOpen = 1;
+        return TakeFirstHeader(pFile);
+    }
     Header header;
     if (!ReadHeader(pFile, header) || !CheckArchive(pFile, header.dwRootPos, header.dwRootSize))
         return 0;
@@ -396,32 +399,11 @@ int CRezMgr::Merge(const char* pszPath, BOOL bOverride)
     return 1;
 }
 
-int CRezMgr::MergeFromMemory(const void* pImage, DWORD dwSize, BOOL bOverride, bool bOwned)
+int CRezMgr::RefuseImage(const void* pImage, bool bOwned)
 {
-    if (!m_pRootDir)
-    {
-        if (bOwned)
-            delete[] (const BYTE*)pImage;
-        return 0;
-    }
-    m_bLoadWholeDir = 0;
-    SetPath("");
-    CRezFileMemory* pFile = new (std::nothrow) CRezFileMemory(this);
-    if (!pFile)
-    {
-        SetPath(nullptr);
-        if (bOwned)
-            delete[] (const BYTE*)pImage;
-        return 0;
-    }
-    AddFile(pFile, false);
-    pFile->OpenMemory(pImage, dwSize, bOwned);
-    Header header;
-    if (!ReadHeader(pFile, header) || !CheckArchive(pFile, header.dwRootPos, header.dwRootSize))
-        return 0;
-    KeepLarger(header);
-    m_pRootDir->ReadDir(pFile, header.dwRootPos, header.dwRootSize, bOverride);
-    return 1;
+    if (bOwned)
+        delete[] (const BYTE*)pImage;
+    return 0;
 }
 
 int CRezMgr::Reopen()
@@ -566,14 +548,7 @@ void CRezMgr::TypeToString(DWORD dwType, char* pszOut)
 char* CRezMgr::SetSeparators(const char* pszChars)
 {
     delete[] m_pszSeparators;
-    m_pszSeparators = nullptr;
-    if (pszChars)
-    {
-        size_t len = strlen(pszChars);
-        m_pszSeparators = new (std::nothrow) char[len + 1];
-        if (m_pszSeparators)
-            memcpy(m_pszSeparators, pszChars, len + 1);
-    }
+    m_pszSeparators = CopyTextNoThrow(pszChars);
     return m_pszSeparators;
 }
 

@@ -119,6 +119,16 @@ protected:
     CRezDir* MakeRoot(DWORD dwPos, DWORD dwSize, DWORD dwTime);
     int OpenFolder(const char* pszFolder, BOOL bReadOnly, BOOL bCreate, bool bPrimary,
                    BOOL bOverride);
+    // Opens the archive file or folder at pszPath (resolved as the manager's path) as the
+    // first archive (bPrimary) or merges it over the open tree.
+    int OpenPath(const char* pszPath, BOOL bReadOnly, BOOL bCreate, bool bPrimary, BOOL bOverride);
+    // The same for an archive image in memory; an owned image is freed if it cannot be added.
+    int OpenImage(const void* pImage, DWORD dwSize, bool bOwned, bool bPrimary, BOOL bOverride);
+    // Reads the newly added, opened pFile: the first archive marks the manager open and builds
+    // the tree from its header; a later one is checked and merged over the tree.
+    int TakeArchive(CBaseRezFile* pFile, bool bPrimary, BOOL bOverride);
+    // Frees an owned image that is refused; returns 0.
+    static int RefuseImage(const void* pImage, bool bOwned);
     int ReadResourceArchive(HINSTANCE hInstance, const char* pszName, bool bMerge, BOOL bOverride);
 
     char* m_pszSeparators;

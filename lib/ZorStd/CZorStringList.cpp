@@ -1,5 +1,7 @@
 #include "lib/ZorStd/CZorStringList.h"
 
+#include "lib/ZorStd/ZorString.h"
+
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -30,11 +32,9 @@ int CZorStringList::Add(const char* pszString)
 {
     if (!pszString)
         return 0;
-    size_t nSize = strlen(pszString) + 1;
-    char* pszCopy = new (std::nothrow) char[nSize];
+    char* pszCopy = CopyTextNoThrow(pszString);
     if (!pszCopy)
         return 0;
-    memcpy(pszCopy, pszString, nSize);
     CZorStringListElem* pNode = new (std::nothrow) CZorStringListElem;
     if (!pNode)
     {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 int WildcardMatch(const char* pszPattern, const char* pszName)
 {
@@ -95,4 +96,35 @@ int CompareTrimmed(const char* pszA, const char* pszB, bool bIgnoreCase)
     if (nA == nB)
         return 0;
     return nA < nB ? -(int)(unsigned char)pB[nCommon] : (int)(unsigned char)pA[nCommon];
+}
+
+char* CopyText(const char* pszText, size_t nLength)
+{
+    char* pszCopy = new char[nLength + 1];
+    memcpy(pszCopy, pszText, nLength);
+    pszCopy[nLength] = '\0';
+    return pszCopy;
+}
+
+char* CopyText(const char* pszText)
+{
+    return pszText ? CopyText(pszText, strlen(pszText)) : nullptr;
+}
+
+void ReplaceText(char*& rpszText, const char* pszText)
+{
+    char* pszCopy = CopyText(pszText);
+    delete[] rpszText;
+    rpszText = pszCopy;
+}
+
+char* CopyTextNoThrow(const char* pszText)
+{
+    if (!pszText)
+        return nullptr;
+    size_t nSize = strlen(pszText) + 1;
+    char* pszCopy = new (std::nothrow) char[nSize];
+    if (pszCopy)
+        memcpy(pszCopy, pszText, nSize);
+    return pszCopy;
 }

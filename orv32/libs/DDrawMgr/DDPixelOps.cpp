@@ -27,6 +27,62 @@ inline DWORD BlendColour(DWORD s, DWORD d, DWORD a)
     DWORD b = DDBlendChannel(s & 0xFF, d & 0xFF, a);
     return (d & 0xFF000000) | (r << 16) | (g << 8) | b;
 }
+// One row of a keyed or alpha copy at its own size, four pixels at a time. Opaque pixels
+// (not the key) replace the colour, and with bAllBytes the alpha too; alpha 0 and key
+// pixels leave the destination; the rare partly transparent pixels blend one by one.
+typedef DWORD V4 __attribute__((vector_size(16)));
+
+template <bool bAllBytes>
+void CopyRowByAlpha(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
+{
+    const V4 kOpaqueMask = bAllBytes ? (V4){0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}
+                                     : (V4){0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF};
+    const V4 vKey = {dwKey, dwKey, dwKey, dwKey};
+    const V4 v255 = {255, 255, 255, 255};
+    const V4 vZero = {0, 0, 0, 0};
+    const V4 vAll = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    int x = 0;
+    for (; x + 4 <= w; x += 4)
+    {
+        V4 sp, dp;
+        memcpy(&sp, s + x, sizeof(sp));
+        V4 a = sp >> 24;
+        V4 notKey = bKeyed ? (V4)(sp != vKey) : vAll;
+        V4 partial = (V4)(a != vZero) & (V4)(a != v255) & notKey;
+        unsigned long long halves[2];
+        memcpy(halves, &partial, sizeof(halves));
+        if ((halves[0] | halves[1]) == 0)
+        {
+            V4 opaque = (V4)(a == v255) & notKey & kOpaqueMask;
+            memcpy(&dp, d + x, sizeof(dp));
+            dp ^= (dp ^ sp) & opaque;
+            memcpy(d + x, &dp, sizeof(dp));
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            DWORD p = s[x + i];
+            DWORD pa = p >> 24;
+            if (pa == 0 || (bKeyed && p == dwKey))
+                continue;
+            if (pa == 255)
+                d[x + i] = bAllBytes ? p : (d[x + i] & 0xFF000000) | (p & 0x00FFFFFF);
+            else
+                d[x + i] = bAllBytes ? BlendAll(p, d[x + i], pa) : BlendColour(p, d[x + i], pa);
+        }
+    }
+    for (; x < w; ++x)
+    {
+        DWORD p = s[x];
+        DWORD pa = p >> 24;
+        if (pa == 0 || (bKeyed && p == dwKey))
+            continue;
+        if (pa == 255)
+            d[x] = bAllBytes ? p : (d[x] & 0xFF000000) | (p & 0x00FFFFFF);
+        else
+            d[x] = bAllBytes ? BlendAll(p, d[x], pa) : BlendColour(p, d[x], pa);
+    }
+}
 } // namespace
 
 void DDFillStore(const DDPage& dst, const DDRect& rc, DWORD dwValue)
@@ -87,9 +143,14 @@ void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
     {
         const DWORD* s = Row(src, bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y) + rcSrc.left;
         DWORD* d = Row(dst, dy + y) + dx;
+        if (!bMirrorX)
+        {
+            CopyRowByAlpha<false>(d, s, w, true, dwKey);
+            continue;
+        }
         for (int x = 0; x < w; ++x)
         {
-            DWORD sp = s[bMirrorX ? w - 1 - x : x];
+            DWORD sp = s[w - 1 - x];
             DWORD a = sp >> 24;
             if (sp == dwKey || a == 0)
                 continue;
@@ -112,34 +173,11 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
         nAlphaConst = 255;
     if (dw == sw && dh == sh && !bMirrorX && nAlphaConst == 255)
     {
-        // The common case, a page or sprite at its own size: runs of opaque pixels are
-        // copied whole. A key with alpha below 255 never matches an opaque pixel.
-        bool bKeyOpaque = bKeyed && dwKey >= 0xFF000000;
+        // The common case, a page or sprite at its own size.
         for (int y = 0; y < dh; ++y)
         {
             const DWORD* s = Row(src, bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y) + rcSrc.left;
-            DWORD* d = Row(dst, rcDst.top + y) + rcDst.left;
-            int x = 0;
-            while (x < dw)
-            {
-                int nStart = x;
-                if (!bKeyOpaque)
-                {
-                    while (x + 4 <= dw && (s[x] & s[x + 1] & s[x + 2] & s[x + 3]) >= 0xFF000000)
-                        x += 4;
-                }
-                while (x < dw && s[x] >= 0xFF000000 && !(bKeyOpaque && s[x] == dwKey))
-                    ++x;
-                if (x > nStart)
-                    memcpy(d + nStart, s + nStart, (size_t)(x - nStart) * 4);
-                if (x >= dw)
-                    break;
-                DWORD sp = s[x];
-                DWORD a = sp >> 24;
-                if (a != 0 && !(bKeyed && sp == dwKey))
-                    d[x] = BlendAll(sp, d[x], a);
-                ++x;
-            }
+            CopyRowByAlpha<true>(Row(dst, rcDst.top + y) + rcDst.left, s, dw, bKeyed, dwKey);
         }
         return;
     }

@@ -9,6 +9,14 @@
 
 namespace
 {
+struct PixelCase
+{
+    const char* what;
+    DWORD src;
+    DWORD dst;
+    DWORD expected;
+};
+
 class DDrawSurface : public ::testing::Test
 {
 protected:
@@ -52,19 +60,32 @@ protected:
         ASSERT_EQ(DD_OK, p->SetColorKey(DDCKEY_SRCBLT, &ck));
     }
 
+    // Lays the cases out three times in one row (so that the copy meets them in groups of
+    // every mix), copies the row with flags and checks each pixel against its case.
+    template <size_t N>
+    void CheckRow(const PixelCase (&cases)[N], DWORD dstCaps, DWORD flags)
+    {
+        const int w = (int)N * 3;
+        IDirectDrawSurface* src = Make(w, 1, DDSCAPS_OFFSCREENPLAIN);
+        IDirectDrawSurface* dst = Make(w, 1, dstCaps);
+        SetKey(src, 0xFFFF00FF);
+        DDPage srcPage = {const_cast<DWORD*>(src->GetPage()), w, 1, w};
+        DDPage dstPage = {const_cast<DWORD*>(dst->GetPage()), w, 1, w};
+        for (int x = 0; x < w; ++x)
+        {
+            DDRect rc = {x, 0, x + 1, 1};
+            DDFillStore(srcPage, rc, cases[x % N].src);
+            DDFillStore(dstPage, rc, cases[x % N].dst);
+        }
+        ASSERT_EQ(DD_OK, dst->Blt(nullptr, src, nullptr, flags, nullptr));
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(cases[x % N].expected, At(dst, x, 0)) << cases[x % N].what << " at " << x;
+    }
+
     IDirectDraw m_dd;
 };
 
-struct PixelCase
-{
-    const char* what;
-    DWORD src;
-    DWORD dst;
-    DWORD expected;
-};
-
-// One source pixel copied with the source colour key (key 0xFFFF00FF) onto one
-// destination pixel.
+// Copies with the source colour key (0xFFFF00FF) onto a memory surface.
 TEST_F(DDrawSurface, KeyedCopyOntoMemorySurface)
 {
     const PixelCase cases[] = {
@@ -75,20 +96,14 @@ TEST_F(DDrawSurface, KeyedCopyOntoMemorySurface)
         {"the key is skipped although opaque", 0xFFFF00FF, 0x11223344, 0x11223344},
         {"half alpha blends the colour", 0x80FF0000, 0xFF0000FF, 0xFF80007F},
     };
-    IDirectDrawSurface* src = Make(1, 1, DDSCAPS_OFFSCREENPLAIN);
-    IDirectDrawSurface* dst = Make(1, 1, DDSCAPS_OFFSCREENPLAIN);
-    SetKey(src, 0xFFFF00FF);
-    for (const PixelCase& c : cases)
-    {
-        Poke(src, 0, 0, c.src);
-        Poke(dst, 0, 0, c.dst);
-        ASSERT_EQ(DD_OK, dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT));
-        EXPECT_EQ(c.expected, At(dst, 0, 0)) << c.what;
-    }
-    // Without the key flag (or without a key on the source) all four bytes are copied.
-    Poke(src, 0, 0, 0x00102030);
-    ASSERT_EQ(DD_OK, dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr));
-    EXPECT_EQ(0x00102030u, At(dst, 0, 0));
+    CheckRow(cases, DDSCAPS_OFFSCREENPLAIN, DDBLT_KEYSRC);
+
+    // Without the key flag all four bytes are copied.
+    const PixelCase plain[] = {
+        {"transparent pixel copied", 0x00102030, 0x80405060, 0x00102030},
+        {"key copied", 0xFFFF00FF, 0x11223344, 0xFFFF00FF},
+    };
+    CheckRow(plain, DDSCAPS_OFFSCREENPLAIN, DDBLT_WAIT);
 }
 
 // Back buffers and render targets composite every copy by the source's alpha, and the
@@ -97,25 +112,22 @@ TEST_F(DDrawSurface, CopyOntoScreenPagesBlendsByAlphaAndHonoursTheKey)
 {
     const PixelCase keyed[] = {
         {"opaque pixel", 0xFF102030, 0x00405060, 0xFF102030},
+        {"opaque black", 0xFF000000, 0x12345678, 0xFF000000},
         {"alpha 0", 0x00102030, 0x80405060, 0x80405060},
         {"key", 0xFFFF00FF, 0x11223344, 0x11223344},
         {"half alpha blends all four channels, alpha by itself", 0x80FF0000, 0xFF0000FF, 0xBF80007F},
     };
-    IDirectDrawSurface* src = Make(1, 1, DDSCAPS_OFFSCREENPLAIN);
-    SetKey(src, 0xFFFF00FF);
     for (DWORD caps : {(DWORD)DDSCAPS_BACKBUFFER, (DWORD)DDSCAPS_3DDEVICE})
     {
-        IDirectDrawSurface* dst = Make(1, 1, caps);
-        for (const PixelCase& c : keyed)
-        {
-            Poke(src, 0, 0, c.src);
-            DDRect rc = {0, 0, 1, 1};
-            DDPage page = {const_cast<DWORD*>(dst->GetPage()), 1, 1, 1};
-            DDFillStore(page, rc, c.dst);
-            ASSERT_EQ(DD_OK, dst->Blt(nullptr, src, nullptr, DDBLT_KEYSRC, nullptr));
-            EXPECT_EQ(c.expected, At(dst, 0, 0)) << c.what << " caps " << caps;
-        }
+        SCOPED_TRACE(caps);
+        CheckRow(keyed, caps, DDBLT_KEYSRC);
     }
+    // Unkeyed, the key colour is an ordinary opaque pixel.
+    const PixelCase unkeyed[] = {
+        {"key colour drawn", 0xFFFF00FF, 0x11223344, 0xFFFF00FF},
+        {"alpha 0 still leaves the destination", 0x00102030, 0x80405060, 0x80405060},
+    };
+    CheckRow(unkeyed, DDSCAPS_BACKBUFFER, 0);
 }
 
 TEST_F(DDrawSurface, FillsCoverExactlyTheirRectangle)

@@ -136,14 +136,9 @@ TEST_F(DisplayModes, FullScreenSwitchingKeepsThePlayfield)
 
     EXPECT_EQ(DD_OK, dd.RestoreDisplayMode());
     EXPECT_FALSE(wnd->IsFullScreen());
-    int w = 0, h = 0;
-    SDL_Window* sdl = wnd->GetSDLWindow();
-    (void)sdl;
     HostRect back = wnd->GetWindowViewport();
-    w = back.w;
-    h = back.h;
-    EXPECT_EQ(800, w);
-    EXPECT_EQ(600, h);
+    EXPECT_EQ(800, back.w);
+    EXPECT_EQ(600, back.h);
     delete wnd;
 }
 

@@ -126,7 +126,7 @@ TEST_F(SurfBlit, TileFromCoversTheSurface)
     for (BOOL bKeyed : {FALSE, TRUE})
     {
         COffscreenSurf* pDst = Make(100, 70);
-        ASSERT_EQ(1, pDst->Fill(0x12345678));
+        ASSERT_EQ(1, pDst->Fill(0xFF345678)); // opaque: a keyed copy keeps the destination's alpha
         EXPECT_EQ(0, pDst->TileFrom(pTile, bKeyed));
         DWORD* pBits = (DWORD*)pDst->Lock(nullptr);
         ASSERT_NE(nullptr, pBits);
@@ -136,7 +136,7 @@ TEST_F(SurfBlit, TileFromCoversTheSurface)
             for (int x = 0; x < 100; ++x)
             {
                 int tx = x % 30, ty = y % 30;
-                DWORD expected = (tx == 4 && ty == 4) ? (bKeyed ? 0x12345678u : kKey)
+                DWORD expected = (tx == 4 && ty == 4) ? (bKeyed ? 0xFF345678u : kKey)
                                                       : (DWORD)(0xFF000000 | (ty << 8) | tx);
                 if (pBits[y * 100 + x] != expected && nWrong++ < 5)
                     ADD_FAILURE() << "keyed=" << bKeyed << " at " << x << "," << y;

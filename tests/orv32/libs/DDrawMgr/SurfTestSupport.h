@@ -35,8 +35,8 @@ protected:
     // An off-screen surface of the display's depth without a colour key, owned here.
     COffscreenSurf* Make(int w, int h, DWORD dwKey = 0xFFFFFFFF)
     {
-        m_surfaces.emplace_back(new COffscreenSurf);
-        COffscreenSurf* p = m_surfaces.back().get();
+        COffscreenSurf* p = new COffscreenSurf;
+        m_surfaces.emplace_back(p);
         EXPECT_EQ(1, p->Create(&m_mgr, w, h, 0, 0, dwKey));
         return p;
     }
