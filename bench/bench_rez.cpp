@@ -74,17 +74,21 @@ Fixture& GetFixture()
     return fixture;
 }
 
-void BM_OpenArchive(benchmark::State& state)
+void OpenEachTime(benchmark::State& state, const std::string& strSource)
 {
-    Fixture& fixture = GetFixture();
     for (auto _ : state)
     {
         CRezMgr rezMgr;
-        if (!rezMgr.Open(fixture.strArchive.c_str(), TRUE, FALSE))
+        if (!rezMgr.Open(strSource.c_str(), TRUE, FALSE))
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(rezMgr.GetRootDir());
         rezMgr.Close();
     }
+}
+
+void BM_OpenArchive(benchmark::State& state)
+{
+    OpenEachTime(state, GetFixture().strArchive);
 }
 BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
 
@@ -136,14 +140,7 @@ BENCHMARK(BM_ReadEveryItemFromFolder)->Unit(benchmark::kMillisecond);
 
 void BM_OpenFolder(benchmark::State& state)
 {
-    Fixture& fixture = GetFixture();
-    for (auto _ : state)
-    {
-        CRezMgr rezMgr;
-        if (!rezMgr.Open(fixture.strFolder.c_str(), TRUE, FALSE))
-            state.SkipWithError("open failed");
-        rezMgr.Close();
-    }
+    OpenEachTime(state, GetFixture().strFolder);
 }
 BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
 }

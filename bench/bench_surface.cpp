@@ -202,10 +202,16 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions the median stands for the benchmark.
         for (const Run& run : runs)
         {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(run.run_name.function_name))
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_medians[run.run_name.function_name] = true;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -224,6 +230,7 @@ public:
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_medians;
 };
 } // namespace
 

@@ -47,6 +47,22 @@ bool TextToULong32(const char* pszText, uint32_t* pnOut)
         *pnOut = bNegative ? (uint32_t)(0u - (uint32_t)nMagnitude) : (uint32_t)nMagnitude;
     return true;
 }
+
+// strtod over the whole usable text: false when nothing converts.
+bool TextToDouble(const char* pszText, double* pdOut)
+{
+    char* pszEnd = nullptr;
+    *pdOut = strtod(pszText, &pszEnd);
+    return pszEnd != pszText;
+}
+
+// The converted value of the text, or nDefault for a null text or one that does not convert.
+template <class T>
+T ConvertOr(const char* pszValue, T nDefault, bool (*pfnConvert)(const char*, T*))
+{
+    T value;
+    return (pszValue && pfnConvert(pszValue, &value)) ? value : nDefault;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -107,9 +123,7 @@ const char* CZorInfoElem::GetParamString(const char* pszName, const char* pszDef
 
 int CZorInfoElem::GetParamInt(const char* pszName, int nDefault) const
 {
-    const char* pszValue = GetParamString(pszName, nullptr);
-    int32_t nValue;
-    return (pszValue && TextToLong32(pszValue, &nValue)) ? nValue : nDefault;
+    return ConvertOr<int32_t>(GetParamString(pszName, nullptr), nDefault, TextToLong32);
 }
 
 LONG CZorInfoElem::GetParamLong(const char* pszName, LONG nDefault) const
@@ -119,9 +133,7 @@ LONG CZorInfoElem::GetParamLong(const char* pszName, LONG nDefault) const
 
 UINT CZorInfoElem::GetParamUInt(const char* pszName, UINT nDefault) const
 {
-    const char* pszValue = GetParamString(pszName, nullptr);
-    uint32_t nValue;
-    return (pszValue && TextToULong32(pszValue, &nValue)) ? nValue : nDefault;
+    return ConvertOr<uint32_t>(GetParamString(pszName, nullptr), nDefault, TextToULong32);
 }
 
 ULONG CZorInfoElem::GetParamULong(const char* pszName, ULONG nDefault) const
@@ -140,11 +152,8 @@ int64_t CZorInfoElem::GetParamInt64(const char* pszName, int64_t nDefault) const
 float CZorInfoElem::GetParamFloat(const char* pszName, float fDefault) const
 {
     const char* pszValue = GetParamString(pszName, nullptr);
-    if (!pszValue)
-        return fDefault;
-    char* pszEnd = nullptr;
-    double dValue = strtod(pszValue, &pszEnd);
-    if (pszEnd == pszValue)
+    double dValue;
+    if (!pszValue || !TextToDouble(pszValue, &dValue))
         return fDefault;
     // The lower bound is the smallest positive normal float, so zero and every negative
     // number give the default as well; a NaN fails neither test and passes through.
@@ -155,12 +164,7 @@ float CZorInfoElem::GetParamFloat(const char* pszName, float fDefault) const
 
 double CZorInfoElem::GetParamDouble(const char* pszName, double dDefault) const
 {
-    const char* pszValue = GetParamString(pszName, nullptr);
-    if (!pszValue)
-        return dDefault;
-    char* pszEnd = nullptr;
-    double dValue = strtod(pszValue, &pszEnd);
-    return pszEnd == pszValue ? dDefault : dValue;
+    return ConvertOr<double>(GetParamString(pszName, nullptr), dDefault, TextToDouble);
 }
 
 bool CZorInfoElem::GetParamBool(const char* pszName, bool bDefault) const

@@ -1,7 +1,9 @@
 // Growable array template: elements are zeroed and constructed in place, destroyed in
 // place, and moved bitwise when the storage grows (an element must not depend on its own
-// address). Growth as in CPtrArray. ARG_TYPE is how the setters take an element: by value
-// unless given, as the pointer, byte and string instances do. Not copyable, not thread-safe.
+// address). Storage grows by the grow-by step, or when that is 0 by an eighth of the size
+// clamped to 4..1024 elements; it shrinks only through SetSize(0), RemoveAll and FreeExtra.
+// ARG_TYPE is how the setters take an element: by value unless given, as the pointer, byte
+// and string instances do. Not copyable, not thread-safe.
 #pragma once
 
 #include <climits>
@@ -241,3 +243,6 @@ void CArray<TYPE, ARG_TYPE>::RemoveAt(int nIndex, int nCount)
                 (size_t)nMoveCount * sizeof(TYPE));
     m_nSize -= nCount;
 }
+
+// Compiled once, in CArray.cpp.
+extern template class CArray<void*>;

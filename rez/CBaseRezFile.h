@@ -36,6 +36,11 @@ public:
     // Number of archive bytes the source holds (reads past it fail), or kNoLength.
     virtual uint64_t GetLength() { return kNoLength; }
 
+    // The dwSize bytes at dwPosition in a new[] block (of at least one byte, so that an empty
+    // read gives a block too); null when the read fails, or when memory runs out, which sets
+    // *pbNoMemory.
+    BYTE* ReadBlock(DWORD dwPosition, DWORD dwSize, bool* pbNoMemory = nullptr);
+
     CRezMgr* GetRezMgr() const { return m_pRezMgr; }
 
 protected:
@@ -51,12 +56,14 @@ protected:
     bool ReadAt(FILE* pFile, uint64_t qwTarget, DWORD dwCount, void* pBuffer, bool bSeek = true);
     bool WriteAt(FILE* pFile, uint64_t qwTarget, DWORD dwCount, const void* pBuffer);
     bool FlushStream(FILE* pFile);
+    // fclose, and pFile set to null; 1 on success, 0 when fclose reported a failure.
+    static int CloseStream(FILE*& pFile);
 
     CRezMgr* m_pRezMgr;
 
 private:
-    bool TransferAt(FILE* pFile, uint64_t qwTarget, DWORD dwCount, void* pIn, const void* pOut,
-                    bool bSeek);
+    bool TransferAt(FILE* pFile, uint64_t qwTarget, DWORD dwCount, bool bWrite, void* pIn,
+                    const void* pOut, bool bSeek);
 };
 
 // The manager's backing files and the folder emulation's single files, in the order added.

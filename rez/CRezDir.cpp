@@ -260,14 +260,13 @@ int CRezDir::LoadData(BOOL bRecursive)
     {
         if ((uint64_t)m_dwDataStart + m_dwDataLength > pFile->GetLength())
             return 0;
-        BYTE* pData = new (std::nothrow) BYTE[m_dwDataLength];
+        // Without the memory for it the directory is served item by item.
+        bool bNoMemory = false;
+        BYTE* pData = pFile->ReadBlock(m_dwDataStart, m_dwDataLength, &bNoMemory);
+        if (!pData && !bNoMemory)
+            return 0;
         if (pData)
         {
-            if (pFile->Read(m_dwDataStart, 0, m_dwDataLength, pData) != m_dwDataLength)
-            {
-                delete[] pData;
-                return 0;
-            }
             m_pData = pData;
             m_dwLoadedStart = m_dwDataStart;
             m_dwLoadedLength = m_dwDataLength;
@@ -327,14 +326,9 @@ int CRezDir::ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL b
     m_dwDataStart = 0xFFFFFFFF;
     if (!pFile || (uint64_t)dwPos + dwSize > pFile->GetLength())
         return 0;
-    BYTE* pBlock = new (std::nothrow) BYTE[dwSize ? dwSize : 1];
+    BYTE* pBlock = pFile->ReadBlock(dwPos, dwSize);
     if (!pBlock)
         return 0;
-    if (pFile->Read(dwPos, 0, dwSize, pBlock) != dwSize)
-    {
-        delete[] pBlock;
-        return 0;
-    }
 
     CRezEntryReader reader(pBlock, dwSize);
     CRezEntry entry;
@@ -476,34 +470,26 @@ bool SplitItemPath(CRezMgr* pRezMgr, const char* pszPath, char* pszDir, char* ps
 }
 }
 
-CRezItm* CRezDir::GetItemFromPath(const char* pszPath)
+CRezDir* CRezDir::ItemDirOf(const char* pszPath, char* pszLast)
 {
     if (!pszPath)
         return nullptr;
     char szDir[kComponentMax + 1];
-    char szLast[kComponentMax + 1];
-    if (!SplitItemPath(m_pRezMgr, pszPath, szDir, szLast))
+    if (!SplitItemPath(m_pRezMgr, pszPath, szDir, pszLast))
         return nullptr;
-    if (strlen(szDir) >= 2)
-    {
-        CRezDir* pDir = GetDirFromPath(szDir);
-        return pDir ? pDir->GetItemByFileName(szLast) : nullptr;
-    }
-    return GetItemByFileName(szLast);
+    return strlen(szDir) >= 2 ? GetDirFromPath(szDir) : this;
+}
+
+CRezItm* CRezDir::GetItemFromPath(const char* pszPath)
+{
+    char szLast[kComponentMax + 1];
+    CRezDir* pDir = ItemDirOf(pszPath, szLast);
+    return pDir ? pDir->GetItemByFileName(szLast) : nullptr;
 }
 
 CRezItm* CRezDir::GetItemFromPathAndType(const char* pszPath, DWORD dwType)
 {
-    if (!pszPath)
-        return nullptr;
-    char szDir[kComponentMax + 1];
     char szLast[kComponentMax + 1];
-    if (!SplitItemPath(m_pRezMgr, pszPath, szDir, szLast))
-        return nullptr;
-    if (strlen(szDir) >= 2)
-    {
-        CRezDir* pDir = GetDirFromPath(szDir);
-        return pDir ? pDir->GetItem(szLast, dwType) : nullptr;
-    }
-    return GetItem(szLast, dwType);
+    CRezDir* pDir = ItemDirOf(pszPath, szLast);
+    return pDir ? pDir->GetItem(szLast, dwType) : nullptr;
 }

@@ -86,6 +86,10 @@ private:
 
     CRezDir* LinkNewSubDir(const char* pszName, DWORD dwPos, DWORD dwSize, DWORD dwTime);
     bool NameEquals(const char* pszA, const char* pszB) const;
+    // The directory holding the item that pszPath names (this one for a bare name), with the
+    // item's file name in pszLast (1,024 bytes); null when the path is null, too long or
+    // names no directory.
+    CRezDir* ItemDirOf(const char* pszPath, char* pszLast);
     // The item's data inside the loaded directory data, or null.
     BYTE* DataOf(CRezItm* pItem);
 

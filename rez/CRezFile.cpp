@@ -19,11 +19,6 @@ CRezFile::~CRezFile()
     delete[] m_pszName;
 }
 
-bool CRezFile::Retry()
-{
-    return m_pRezMgr && m_pRezMgr->DiskError() != 0;
-}
-
 DWORD CRezFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuffer)
 {
     if (dwCount == 0 || !m_pFile)
@@ -31,25 +26,10 @@ DWORD CRezFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuf
     uint64_t qwTarget = (uint64_t)dwPosition + dwOffset;
     if (qwTarget + dwCount > m_qwLength)
         return 0;
-    if (m_dwCachedPos != qwTarget)
+    if (!ReadAt(m_pFile, qwTarget, dwCount, pBuffer, m_dwCachedPos != qwTarget))
     {
-        while (fseek(m_pFile, (long)qwTarget, SEEK_SET) != 0)
-        {
-            if (!Retry())
-            {
-                m_dwCachedPos = 0xFFFFFFFF;
-                return 0;
-            }
-        }
-    }
-    while (fread(pBuffer, 1, dwCount, m_pFile) != dwCount)
-    {
-        // A retry starts the read over from its first byte.
-        if (!Retry() || fseek(m_pFile, (long)qwTarget, SEEK_SET) != 0)
-        {
-            m_dwCachedPos = 0xFFFFFFFF;
-            return 0;
-        }
+        m_dwCachedPos = 0xFFFFFFFF;
+        return 0;
     }
     uint64_t qwEnd = qwTarget + dwCount;
     m_dwCachedPos = qwEnd >= 0xFFFFFFFF ? 0xFFFFFFFF : (DWORD)qwEnd;
@@ -62,12 +42,8 @@ DWORD CRezFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, const voi
     if (dwCount == 0 || !m_pFile)
         return 0;
     uint64_t qwTarget = (uint64_t)dwPosition + dwOffset;
-    while (fseek(m_pFile, (long)qwTarget, SEEK_SET) != 0)
-        if (!Retry())
-            return 0;
-    while (fwrite(pBuffer, 1, dwCount, m_pFile) != dwCount)
-        if (!Retry() || fseek(m_pFile, (long)qwTarget, SEEK_SET) != 0)
-            return 0;
+    if (!WriteAt(m_pFile, qwTarget, dwCount, pBuffer))
+        return 0;
     if (qwTarget + dwCount > m_qwLength)
         m_qwLength = qwTarget + dwCount;
     return dwCount;
@@ -77,28 +53,18 @@ int CRezFile::Open(const char* pszName, BOOL bReadOnly, BOOL bCreate)
 {
     if (!pszName)
         return 0;
-    const char* pszMode;
-    if (bCreate)
-    {
-        if (bReadOnly)
-            return 0;
-        pszMode = "w+b";
-    }
-    else
-        pszMode = bReadOnly ? "rb" : "r+b";
-
+    const char* pszMode = OpenMode(bReadOnly, bCreate);
+    if (!pszMode)
+        return 0;
     char* pszCopy = CopyTextNoThrow(pszName);
     if (!pszCopy)
         return 0;
 
-    FILE* pFile;
-    while ((pFile = fopen(pszCopy, pszMode)) == nullptr)
+    FILE* pFile = OpenStream(pszCopy, pszMode);
+    if (!pFile)
     {
-        if (!Retry())
-        {
-            delete[] pszCopy;
-            return 0;
-        }
+        delete[] pszCopy;
+        return 0;
     }
     if (m_pFile)
         fclose(m_pFile);
@@ -121,9 +87,7 @@ int CRezFile::Close()
 {
     if (!m_pFile)
         return 0;
-    // fclose releases the stream even when it fails, so a failure is reported, not retried.
-    int nResult = fclose(m_pFile) == 0 ? 1 : 0;
-    m_pFile = nullptr;
+    int nResult = CloseStream(m_pFile);
     delete[] m_pszName;
     m_pszName = nullptr;
     m_dwCachedPos = 0xFFFFFFFF;
@@ -135,10 +99,7 @@ int CRezFile::Flush()
     m_dwCachedPos = 0xFFFFFFFF;
     if (!m_pFile)
         return 0;
-    while (fflush(m_pFile) != 0)
-        if (!Retry())
-            return 0;
-    return 1;
+    return FlushStream(m_pFile) ? 1 : 0;
 }
 
 int CRezFile::Verify()

@@ -25,8 +25,6 @@ public:
     const char* GetName() const { return m_pszName; }
 
 private:
-    bool Retry();
-
     FILE* m_pFile;
     char* m_pszName;
     DWORD m_bReadOnly;

@@ -22,11 +22,6 @@ CRezFileSingleFile::~CRezFileSingleFile()
     m_pOwner->m_closedFiles.Remove(this);
 }
 
-bool CRezFileSingleFile::Retry()
-{
-    return m_pRezMgr && m_pRezMgr->DiskError() != 0;
-}
-
 int CRezFileSingleFile::OpenFile()
 {
     if (m_pFile)
@@ -39,19 +34,12 @@ int CRezFileSingleFile::OpenFile()
         if (pOldest)
             pOldest->CloseFile();
     }
-    const char* pszMode;
-    if (m_pOwner->m_bCreate)
-    {
-        if (m_pOwner->m_bReadOnly)
-            return 0;
-        pszMode = "w+b";
-    }
-    else
-        pszMode = m_pOwner->m_bReadOnly ? "rb" : "r+b";
-    FILE* pFile;
-    while ((pFile = fopen(m_pszPath, pszMode)) == nullptr)
-        if (!Retry())
-            return 0;
+    const char* pszMode = OpenMode(m_pOwner->m_bReadOnly, m_pOwner->m_bCreate);
+    if (!pszMode)
+        return 0;
+    FILE* pFile = OpenStream(m_pszPath, pszMode);
+    if (!pFile)
+        return 0;
     m_pFile = pFile;
     m_pOwner->m_closedFiles.Remove(this);
     m_pOwner->m_openFiles.AddTail(this);
@@ -63,9 +51,7 @@ int CRezFileSingleFile::CloseFile()
 {
     if (!m_pFile)
         return 1;
-    // fclose releases the stream even when it fails, so a failure is reported, not retried.
-    int nResult = fclose(m_pFile) == 0 ? 1 : 0;
-    m_pFile = nullptr;
+    int nResult = CloseStream(m_pFile);
     m_pOwner->m_dwOpenCount--;
     m_pOwner->m_openFiles.Remove(this);
     m_pOwner->m_closedFiles.AddTail(this);
@@ -78,14 +64,7 @@ DWORD CRezFileSingleFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, 
         return 0;
     if (!m_pFile && !OpenFile())
         return 0;
-    long lTarget = (long)((uint64_t)dwPosition + dwOffset);
-    while (fseek(m_pFile, lTarget, SEEK_SET) != 0)
-        if (!Retry())
-            return 0;
-    while (fread(pBuffer, 1, dwCount, m_pFile) != dwCount)
-        if (!Retry() || fseek(m_pFile, lTarget, SEEK_SET) != 0)
-            return 0;
-    return dwCount;
+    return ReadAt(m_pFile, (uint64_t)dwPosition + dwOffset, dwCount, pBuffer) ? dwCount : 0;
 }
 
 DWORD CRezFileSingleFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, const void* pBuffer)
@@ -94,22 +73,12 @@ DWORD CRezFileSingleFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount,
         return 0;
     if (!m_pFile && !OpenFile())
         return 0;
-    long lTarget = (long)((uint64_t)dwPosition + dwOffset);
-    while (fseek(m_pFile, lTarget, SEEK_SET) != 0)
-        if (!Retry())
-            return 0;
-    while (fwrite(pBuffer, 1, dwCount, m_pFile) != dwCount)
-        if (!Retry() || fseek(m_pFile, lTarget, SEEK_SET) != 0)
-            return 0;
-    return dwCount;
+    return WriteAt(m_pFile, (uint64_t)dwPosition + dwOffset, dwCount, pBuffer) ? dwCount : 0;
 }
 
 int CRezFileSingleFile::Flush()
 {
     if (!m_pFile)
         return 1;
-    while (fflush(m_pFile) != 0)
-        if (!Retry())
-            return 0;
-    return 1;
+    return FlushStream(m_pFile) ? 1 : 0;
 }

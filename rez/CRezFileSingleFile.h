@@ -36,8 +36,6 @@ public:
     const char* GetPath() const { return m_pszPath; }
 
 private:
-    bool Retry();
-
     char* m_pszPath;
     FILE* m_pFile;
     CRezFileDirectoryEmulation* m_pOwner;

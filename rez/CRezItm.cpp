@@ -74,15 +74,7 @@ BYTE* CRezItm::Load()
         return m_pData;
     if (m_dwSize == 0 || !m_pFile)
         return nullptr;
-    BYTE* pData = new (std::nothrow) BYTE[m_dwSize];
-    if (!pData)
-        return nullptr;
-    if (m_pFile->Read(m_dwPos, 0, m_dwSize, pData) != m_dwSize)
-    {
-        delete[] pData;
-        return nullptr;
-    }
-    m_pData = pData;
+    m_pData = m_pFile->ReadBlock(m_dwPos, m_dwSize);
     return m_pData;
 }
 

@@ -261,14 +261,11 @@ bool CRezMgr::CheckBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, DWORD d
         return false;
     qwBudget -= dwSize;
 
-    BYTE* pBlock = new (std::nothrow) BYTE[dwSize];
+    // A failed read is skipped like the block above; running out of memory fails the check.
+    bool bNoMemory = false;
+    BYTE* pBlock = pFile->ReadBlock(dwPos, dwSize, &bNoMemory);
     if (!pBlock)
-        return false;
-    if (pFile->Read(dwPos, 0, dwSize, pBlock) != dwSize)
-    {
-        delete[] pBlock;
-        return true;
-    }
+        return !bNoMemory;
     // Subdirectory blocks to check, gathered first so that the block is freed before
     // descending.
     DWORD dwRefCount = 0;

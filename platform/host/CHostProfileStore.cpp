@@ -1,5 +1,7 @@
 #include "platform/host/CHostProfileStore.h"
 
+#include "platform/host/HostEntryLines.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -227,15 +229,9 @@ bool CHostProfileStore::Load()
 
     std::map<std::string, std::string> entries;
     size_t nPos = 0;
-    while (nPos < strData.size())
+    std::string strLine;
+    while (HostNextEntryLine(strData, nPos, strLine))
     {
-        size_t nEnd = strData.find('\n', nPos);
-        if (nEnd == std::string::npos)
-            nEnd = strData.size();
-        std::string strLine = strData.substr(nPos, nEnd - nPos);
-        nPos = nEnd + 1;
-        if (strLine.empty() || strLine[0] == '#')
-            continue;
         size_t nEquals = strLine.find('=');
         std::string strKey, strValue;
         // A damaged line is skipped; the rest of the file still counts.

@@ -1,6 +1,7 @@
 #include "platform/host/CHostStringTable.h"
 
 #include "platform/host/CHostProfileStore.h"
+#include "platform/host/HostEntryLines.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -76,17 +77,12 @@ bool CHostStringTable::LoadFile(const char* pszPath)
 
     std::lock_guard<std::mutex> lock(m_mutex);
     size_t nPos = 0;
-    while (nPos < strData.size())
+    std::string strLine;
+    while (HostNextEntryLine(strData, nPos, strLine))
     {
-        size_t nEnd = strData.find('\n', nPos);
-        if (nEnd == std::string::npos)
-            nEnd = strData.size();
-        std::string strLine = strData.substr(nPos, nEnd - nPos);
-        nPos = nEnd + 1;
-        if (!strLine.empty() && strLine.back() == '\r')
+        // A "\r\n" line end; a line of "\r" alone is then empty and holds no entry.
+        if (strLine.back() == '\r')
             strLine.pop_back();
-        if (strLine.empty() || strLine[0] == '#')
-            continue;
         size_t nEquals = strLine.find('=');
         short nID;
         std::string strText;

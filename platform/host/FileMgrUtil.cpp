@@ -35,27 +35,73 @@ const char kFinderAttr[] = "user.quorvel.finderinfo";
 // Where MoveAndRename's and SwapFileContents' temporary names start.
 const uint32_t kUniqueSeed = 0x51560000;
 
-// The path of a live reference and its lstat. kFsErrParam for null, kFsErrItemMissing
-// when the item is gone.
-short RefPath(const FSRef* ref, std::string& strPath, struct stat* pStat)
+// A live item: the path its reference holds and its lstat.
+struct Item
+{
+    std::string strPath;
+    struct stat st;
+};
+
+// Opens a reference's item (RefPath or FolderPath).
+typedef short (*ItemOpener)(const FSRef* ref, Item& item);
+
+// The item of a live reference. kFsErrParam for null, kFsErrItemMissing when the item is
+// gone.
+short RefPath(const FSRef* ref, Item& item)
 {
     if (!ref || !ref->szPath[0])
         return kFsErrParam;
-    strPath.assign(ref->szPath, strnlen(ref->szPath, sizeof(ref->szPath)));
-    if (lstat(strPath.c_str(), pStat) != 0)
+    item.strPath.assign(ref->szPath, strnlen(ref->szPath, sizeof(ref->szPath)));
+    if (lstat(item.strPath.c_str(), &item.st) != 0)
         return FsStatusFromErrno(errno);
     return kFsOk;
 }
 
-// The same for a reference that must be a folder (a link to a folder counts).
-short FolderPath(const FSRef* ref, std::string& strPath, struct stat* pStat)
+// The same for a reference that must be a folder (a link to a folder counts; st is then
+// the folder's).
+short FolderPath(const FSRef* ref, Item& item)
 {
-    short nErr = RefPath(ref, strPath, pStat);
+    short nErr = RefPath(ref, item);
     if (nErr != kFsOk)
         return nErr;
-    if (!S_ISDIR(pStat->st_mode) && (stat(strPath.c_str(), pStat) != 0 || !S_ISDIR(pStat->st_mode)))
+    if (!S_ISDIR(item.st.st_mode) && (stat(item.strPath.c_str(), &item.st) != 0 || !S_ISDIR(item.st.st_mode)))
         return kFsErrNotAFolder;
     return kFsOk;
+}
+
+// fn (Item&) on the item that pOpen opens for ref, or pOpen's status when it fails.
+template <class FN>
+short WithItem(const FSRef* ref, FN fn, ItemOpener pOpen = RefPath)
+{
+    Item item;
+    short nErr = pOpen(ref, item);
+    return nErr != kFsOk ? nErr : fn(item);
+}
+
+template <class FN>
+short WithFolder(const FSRef* folder, FN fn)
+{
+    return WithItem(folder, fn, FolderPath);
+}
+
+// Opens the items of two references, the first failure winning.
+short OpenPair(const FSRef* refA, Item& itemA, const FSRef* refB, Item& itemB, ItemOpener pOpenB)
+{
+    short nErr = RefPath(refA, itemA);
+    return nErr != kFsOk ? nErr : pOpenB(refB, itemB);
+}
+
+// Makes the current folder the item's folder.
+short EnterFolder(const Item& item)
+{
+    return chdir(item.strPath.c_str()) == 0 ? kFsOk : FsStatusFromErrno(errno);
+}
+
+// Gives the owner full access to a folder that lacks some, so that it can be emptied.
+void OpenToOwner(const std::string& strPath, const struct stat& st)
+{
+    if ((st.st_mode & 0700) != 0700)
+        chmod(strPath.c_str(), (st.st_mode & 07777) | 0700);
 }
 
 std::string Join(const std::string& strFolder, const std::string& strName)
@@ -92,6 +138,49 @@ short ListNames(const std::string& strFolder, std::vector<std::string>& names)
     }
     closedir(pDir);
     std::sort(names.begin(), names.end());
+    return kFsOk;
+}
+
+// fn (strPath, strName, st) on each item of a folder, in name order, with the item's lstat;
+// items gone by then are skipped. The first status other than kFsOk that fn returns stops
+// the walk and is returned, and so is ListNames' failure.
+template <class FN>
+short ForEachItem(const std::string& strFolder, FN fn)
+{
+    std::vector<std::string> names;
+    short nErr = ListNames(strFolder, names);
+    if (nErr != kFsOk)
+        return nErr;
+    for (const std::string& strName : names)
+    {
+        std::string strPath = Join(strFolder, strName);
+        struct stat st;
+        if (lstat(strPath.c_str(), &st) != 0)
+            continue;
+        nErr = fn(strPath, strName, st);
+        if (nErr != kFsOk)
+            return nErr;
+    }
+    return kFsOk;
+}
+
+// A movable block of nItems references, of which makeRef (index, FSRef*) fills those it
+// can (true); the filled ones are packed at the start and counted in *count.
+template <class MAKE>
+short NewRefBlock(size_t nItems, MAKE makeRef, HGLOBAL* refs, uint32_t* count)
+{
+    HGLOBAL hRefs = GlobalAlloc(GHND, (DWORD)(std::max<size_t>(nItems, 1) * sizeof(FSRef)));
+    if (!hRefs)
+        return kFsErrNoMemory;
+    FSRef* pRefs = static_cast<FSRef*>(GlobalLock(hRefs));
+    uint32_t nCount = 0;
+    for (size_t n = 0; n < nItems; ++n)
+    {
+        if (makeRef(n, &pRefs[nCount]))
+            ++nCount;
+    }
+    *refs = hRefs;
+    *count = nCount;
     return kFsOk;
 }
 
@@ -216,6 +305,22 @@ short UpdateContainerDate(const std::string& strPath, const struct stat& st)
     return kFsOk;
 }
 
+// Loads an item's Finder information, lets edit (StoredFinderInfo&) change it and stores
+// it; with bDated the folder whose date goes with it is updated once it is stored.
+template <class EDIT>
+short EditFinderInfo(const Item& item, bool bDated, EDIT edit)
+{
+    StoredFinderInfo stored;
+    short nErr = LoadFinderInfo(item.strPath, &stored);
+    if (nErr != kFsOk)
+        return nErr;
+    edit(stored);
+    nErr = StoreFinderInfo(item.strPath, stored);
+    if (nErr == kFsOk && bDated)
+        UpdateContainerDate(item.strPath, item.st);
+    return nErr;
+}
+
 // --- UTF-8 and UTF-16 ----------------------------------------------------------------
 
 void AppendUtf8(std::string& str, uint32_t nCode)
@@ -242,41 +347,35 @@ void AppendUtf8(std::string& str, uint32_t nCode)
     }
 }
 
-// A plain name from an optional UTF-16 name; strDefault when none is given.
-short NameFromUnicode(uint32_t nLength, const uint16_t* pName, const std::string& strDefault, std::string& strOut)
+// The path an item of strSource gets in strFolder under an optional UTF-16 name; without
+// one it keeps its own name.
+short TargetPath(const std::string& strSource, const std::string& strFolder, uint32_t nLength,
+                 const uint16_t* pName, std::string& strTarget)
 {
-    if (!pName || nLength == 0)
+    std::string strName = LastComponent(strSource);
+    if (pName && nLength != 0)
     {
-        strOut = strDefault;
-        return kFsOk;
+        char szName[kFsNameSize];
+        short nErr = UnicodeToName(nLength, pName, 0xFFFF, false, szName);
+        if (nErr != kFsOk)
+            return nErr;
+        strName = szName;
+        if (!FsIsPlainName(strName))
+            return kFsErrBadName;
     }
-    char szName[kFsNameSize];
-    short nErr = UnicodeToName(nLength, pName, 0xFFFF, false, szName);
-    if (nErr != kFsOk)
-        return nErr;
-    strOut = szName;
-    return FsIsPlainName(strOut) ? kFsOk : kFsErrBadName;
+    strTarget = Join(strFolder, strName);
+    return kFsOk;
 }
 
 // --- deleting ------------------------------------------------------------------------
 
 short DeleteBelow(const std::string& strFolder)
 {
-    std::vector<std::string> names;
-    short nErr = ListNames(strFolder, names);
-    if (nErr != kFsOk)
-        return nErr;
-    for (const std::string& strName : names)
-    {
-        std::string strPath = Join(strFolder, strName);
-        struct stat st;
-        if (lstat(strPath.c_str(), &st) != 0)
-            continue;
+    return ForEachItem(strFolder, [](const std::string& strPath, const std::string&, const struct stat& st) {
         if (S_ISDIR(st.st_mode))
         {
-            if ((st.st_mode & 0700) != 0700)
-                chmod(strPath.c_str(), (st.st_mode & 07777) | 0700);
-            nErr = DeleteBelow(strPath);
+            OpenToOwner(strPath, st);
+            short nErr = DeleteBelow(strPath);
             if (nErr != kFsOk)
                 return nErr;
             if (rmdir(strPath.c_str()) != 0)
@@ -284,8 +383,8 @@ short DeleteBelow(const std::string& strFolder)
         }
         else if (unlink(strPath.c_str()) != 0)
             return FsStatusFromErrno(errno);
-    }
-    return kFsOk;
+        return kFsOk;
+    });
 }
 
 // --- walking -------------------------------------------------------------------------
@@ -300,21 +399,16 @@ struct Walk
     void* pUserData;
 };
 
+// What WalkBelow's walk returns when the filter asked to stop (no status has this value).
+const short kWalkStopped = 1;
+
 // true when the filter asked to stop.
 bool WalkBelow(const Walk& walk, const std::string& strFolder, uint32_t nDepth)
 {
-    std::vector<std::string> names;
-    if (ListNames(strFolder, names) != kFsOk)
-        return false;
-    for (const std::string& strName : names)
-    {
-        std::string strPath = Join(strFolder, strName);
-        struct stat st;
-        if (lstat(strPath.c_str(), &st) != 0)
-            continue;
+    return ForEachItem(strFolder, [&](const std::string& strPath, const std::string& strName, const struct stat& st) {
         FSRef ref;
         if (!FsFillRef(&ref, st.st_dev, strPath))
-            continue;
+            return kFsOk;
         CInfoPBRec info;
         struct stat stTarget = st;
         if (S_ISLNK(st.st_mode))
@@ -322,18 +416,18 @@ bool WalkBelow(const Walk& walk, const std::string& strFolder, uint32_t nDepth)
         FsFillCatalog(&info, stTarget);
         FSSpec spec;
         if (walk.bWantSpec && !FsFillSpec(&spec, st.st_dev, strFolder == "/" ? strFolder : strFolder + "/", strName))
-            continue;
+            return kFsOk;
         UniStr255 name;
         if (walk.bWantName && NameToUnicode(strName.c_str(), 0xFFFF, &name) != kFsOk)
             name.length = 0;
         if (walk.pFilter(false, nDepth, walk.nWanted ? &info : nullptr, &ref, walk.bWantSpec ? &spec : nullptr,
                          walk.bWantName ? &name : nullptr, walk.pUserData))
-            return true;
+            return kWalkStopped;
         if (S_ISDIR(st.st_mode) && (walk.nMaxDepth == 0 || nDepth < walk.nMaxDepth)
             && WalkBelow(walk, strPath, nDepth + 1))
-            return true;
-    }
-    return false;
+            return kWalkStopped;
+        return kFsOk;
+    }) == kWalkStopped;
 }
 
 // Dates, permissions and Finder information of one item, to put back on another.
@@ -372,25 +466,21 @@ short ApplySettable(const std::string& strPath, const Settable& settable, mode_t
 short MoveInto(const FSRef* source, const FSRef* destFolder, uint32_t nameLength, const uint16_t* name,
                bool bFileOnly, FSRef* newRef)
 {
-    std::string strSource, strFolder;
-    struct stat stSource, stFolder;
-    short nErr = RefPath(source, strSource, &stSource);
-    if (nErr == kFsOk)
-        nErr = FolderPath(destFolder, strFolder, &stFolder);
+    Item itemSource, itemFolder;
+    short nErr = OpenPair(source, itemSource, destFolder, itemFolder, FolderPath);
     if (nErr != kFsOk)
         return nErr;
-    if (bFileOnly && S_ISDIR(stSource.st_mode))
+    if (bFileOnly && S_ISDIR(itemSource.st.st_mode))
         return kFsErrNotAFile;
-    if (stSource.st_dev != stFolder.st_dev)
+    if (itemSource.st.st_dev != itemFolder.st.st_dev)
         return kFsErrDifferentVolumes;
-    std::string strName;
-    nErr = NameFromUnicode(nameLength, name, LastComponent(strSource), strName);
+    std::string strTarget;
+    nErr = TargetPath(itemSource.strPath, itemFolder.strPath, nameLength, name, strTarget);
     if (nErr != kFsOk)
         return nErr;
-    std::string strTarget = Join(strFolder, strName);
-    if (strTarget != strSource)
+    if (strTarget != itemSource.strPath)
     {
-        nErr = RenameNoReplace(strSource, strTarget);
+        nErr = RenameNoReplace(itemSource.strPath, strTarget);
         if (nErr != kFsOk)
             return nErr;
     }
@@ -485,12 +575,10 @@ short GetItemVolume(const FSRef* ref, uint64_t* volume)
 {
     if (!volume)
         return kFsErrParam;
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr == kFsOk)
-        *volume = st.st_dev;
-    return nErr;
+    return WithItem(ref, [&](const Item& item) {
+        *volume = item.st.st_dev;
+        return kFsOk;
+    });
 }
 
 short GetVolumeSizes(uint64_t volume, UniStr255* name, uint64_t* freeBytes, uint64_t* totalBytes)
@@ -539,31 +627,19 @@ short ListVolumes(HGLOBAL* refs, uint32_t* count)
     std::vector<Mount> mounts = ReadMounts();
     if (mounts.empty())
         return kFsErrIo;
-    HGLOBAL hRefs = GlobalAlloc(GHND, (DWORD)(mounts.size() * sizeof(FSRef)));
-    if (!hRefs)
-        return kFsErrNoMemory;
-    FSRef* pRefs = static_cast<FSRef*>(GlobalLock(hRefs));
-    uint32_t nCount = 0;
-    for (const Mount& mount : mounts)
-    {
-        if (FsFillRef(&pRefs[nCount], mount.nVolume, mount.strPath))
-            ++nCount;
-    }
-    *refs = hRefs;
-    *count = nCount;
-    return kFsOk;
+    return NewRefBlock(
+        mounts.size(),
+        [&](size_t n, FSRef* pRef) { return FsFillRef(pRef, mounts[n].nVolume, mounts[n].strPath); },
+        refs, count);
 }
 
 short SpecFromRef(const FSRef* ref, FSSpec* spec)
 {
     if (!spec)
         return kFsErrParam;
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    return MakeSpecFromFullPath((short)strPath.size(), strPath.c_str(), spec);
+    return WithItem(ref, [&](const Item& item) {
+        return MakeSpecFromFullPath((short)item.strPath.size(), item.strPath.c_str(), spec);
+    });
 }
 
 short RefFromParts(uint64_t volume, const char* folder, const char* name, FSRef* ref)
@@ -682,54 +758,44 @@ short NameToUnicode(const char* name, uint32_t /*hint*/, UniStr255* out)
 
 bool IsLiveRef(const FSRef* ref)
 {
-    std::string strPath;
-    struct stat st;
-    return RefPath(ref, strPath, &st) == kFsOk;
+    Item item;
+    return RefPath(ref, item) == kFsOk;
 }
 
 short GetParentFolder(const FSRef* ref, FSRef* parent)
 {
     if (!parent)
         return kFsErrParam;
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    if (strPath == "/")
-    {
-        memset(parent, 0, sizeof(*parent));
-        return kFsOk;
-    }
-    size_t nSlash = strPath.rfind('/');
-    return MakeRef(nSlash == 0 ? "/" : strPath.substr(0, nSlash), parent);
+    return WithItem(ref, [&](const Item& item) {
+        if (item.strPath == "/")
+        {
+            memset(parent, 0, sizeof(*parent));
+            return kFsOk;
+        }
+        size_t nSlash = item.strPath.rfind('/');
+        return MakeRef(nSlash == 0 ? "/" : item.strPath.substr(0, nSlash), parent);
+    });
 }
 
 short GetItemName(const FSRef* ref, UniStr255* name)
 {
     if (!name)
         return kFsErrParam;
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    return NameToUnicode(LastComponent(strPath).c_str(), 0xFFFF, name);
+    return WithItem(ref, [&](const Item& item) {
+        return NameToUnicode(LastComponent(item.strPath).c_str(), 0xFFFF, name);
+    });
 }
 
 short GetItemId(const FSRef* ref, uint64_t* nodeId, bool* isDir)
 {
     if (!nodeId)
         return kFsErrParam;
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    *nodeId = st.st_ino;
-    if (isDir)
-        *isDir = S_ISDIR(st.st_mode);
-    return kFsOk;
+    return WithItem(ref, [&](const Item& item) {
+        *nodeId = item.st.st_ino;
+        if (isDir)
+            *isDir = S_ISDIR(item.st.st_mode);
+        return kFsOk;
+    });
 }
 
 short GetAccessInfo(const FSRef*, uint8_t*, uint8_t*)
@@ -739,153 +805,114 @@ short GetAccessInfo(const FSRef*, uint8_t*, uint8_t*)
 
 short CheckWritable(const FSRef* ref)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    if (access(strPath.c_str(), W_OK) == 0)
-        return kFsOk;
-    if (errno == EROFS)
-        return kFsErrVolumeLocked;
-    if (errno == EACCES || errno == EPERM)
-        return kFsErrLocked;
-    return FsStatusFromErrno(errno);
+    return WithItem(ref, [](const Item& item) {
+        if (access(item.strPath.c_str(), W_OK) == 0)
+            return kFsOk;
+        if (errno == EROFS)
+            return kFsErrVolumeLocked;
+        if (errno == EACCES || errno == EPERM)
+            return kFsErrLocked;
+        return FsStatusFromErrno(errno);
+    });
 }
 
 short GetFileForkSizes(const FSRef* ref, uint64_t* dataSize, uint64_t* resourceSize)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    stat(strPath.c_str(), &st);
-    if (S_ISDIR(st.st_mode))
-        return kFsErrNotAFile;
-    if (dataSize)
-        *dataSize = (uint64_t)st.st_size;
-    if (resourceSize)
-        *resourceSize = 0;
-    return kFsOk;
+    return WithItem(ref, [&](Item& item) {
+        stat(item.strPath.c_str(), &item.st);
+        if (S_ISDIR(item.st.st_mode))
+            return kFsErrNotAFile;
+        if (dataSize)
+            *dataSize = (uint64_t)item.st.st_size;
+        if (resourceSize)
+            *resourceSize = 0;
+        return kFsOk;
+    });
 }
 
 short SumForkSizes(const FSRef* ref, uint64_t* logical, uint64_t* physical, uint32_t* forkCount)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    stat(strPath.c_str(), &st);
-    bool bFolder = S_ISDIR(st.st_mode);
-    if (logical)
-        *logical = bFolder ? 0 : (uint64_t)st.st_size;
-    if (physical)
-        *physical = bFolder ? 0 : (uint64_t)st.st_blocks * 512;
-    if (forkCount)
-        *forkCount = bFolder ? 0 : 1;
-    return kFsOk;
+    return WithItem(ref, [&](Item& item) {
+        stat(item.strPath.c_str(), &item.st);
+        bool bFolder = S_ISDIR(item.st.st_mode);
+        if (logical)
+            *logical = bFolder ? 0 : (uint64_t)item.st.st_size;
+        if (physical)
+            *physical = bFolder ? 0 : (uint64_t)item.st.st_blocks * 512;
+        if (forkCount)
+            *forkCount = bFolder ? 0 : 1;
+        return kFsOk;
+    });
 }
 
 short UpdateModDate(const FSRef* ref)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    time_t now = time(nullptr);
-    if (now == (time_t)-1)
-        return kFsErrIo;
-    if (now == st.st_mtime)
-        ++now;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = now;
-    times[1].tv_nsec = 0;
-    utimensat(AT_FDCWD, strPath.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    return kFsOk;
+    return WithItem(ref, [](const Item& item) {
+        time_t now = time(nullptr);
+        if (now == (time_t)-1)
+            return kFsErrIo;
+        if (now == item.st.st_mtime)
+            ++now;
+        struct timespec times[2];
+        times[0].tv_sec = 0;
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_sec = now;
+        times[1].tv_nsec = 0;
+        utimensat(AT_FDCWD, item.strPath.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        return kFsOk;
+    });
 }
 
 short ReadFinderInfo(const FSRef* ref, FinderInfo* info, ExtendedFinderInfo* extended, bool* isDir)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    StoredFinderInfo stored;
-    nErr = LoadFinderInfo(strPath, &stored);
-    if (nErr != kFsOk)
-        return nErr;
-    if (info)
-        *info = stored.info;
-    if (extended)
-        *extended = stored.extended;
-    if (isDir)
-        *isDir = S_ISDIR(st.st_mode);
-    return kFsOk;
+    return WithItem(ref, [&](const Item& item) {
+        StoredFinderInfo stored;
+        short nErr = LoadFinderInfo(item.strPath, &stored);
+        if (nErr != kFsOk)
+            return nErr;
+        if (info)
+            *info = stored.info;
+        if (extended)
+            *extended = stored.extended;
+        if (isDir)
+            *isDir = S_ISDIR(item.st.st_mode);
+        return kFsOk;
+    });
 }
 
 short WriteFinderInfo(const FSRef* ref, const FinderInfo* info, const ExtendedFinderInfo* extended)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    StoredFinderInfo stored;
-    nErr = LoadFinderInfo(strPath, &stored);
-    if (nErr != kFsOk)
-        return nErr;
-    if (info)
-        stored.info = *info;
-    if (extended)
-        stored.extended = *extended;
-    return StoreFinderInfo(strPath, stored);
+    return WithItem(ref, [&](const Item& item) {
+        return EditFinderInfo(item, false, [&](StoredFinderInfo& stored) {
+            if (info)
+                stored.info = *info;
+            if (extended)
+                stored.extended = *extended;
+        });
+    });
 }
 
 short SetCreatorAndType(const FSRef* ref, uint32_t creator, uint32_t type)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    if (S_ISDIR(st.st_mode))
-        return kFsErrNotAFile;
-    StoredFinderInfo stored;
-    nErr = LoadFinderInfo(strPath, &stored);
-    if (nErr != kFsOk)
-        return nErr;
-    if (creator)
-        stored.info.nCreator = creator;
-    if (type)
-        stored.info.nType = type;
-    nErr = StoreFinderInfo(strPath, stored);
-    if (nErr == kFsOk)
-        UpdateContainerDate(strPath, st);
-    return nErr;
+    return WithItem(ref, [&](const Item& item) {
+        if (S_ISDIR(item.st.st_mode))
+            return kFsErrNotAFile;
+        return EditFinderInfo(item, true, [&](StoredFinderInfo& stored) {
+            if (creator)
+                stored.info.nCreator = creator;
+            if (type)
+                stored.info.nType = type;
+        });
+    });
 }
 
 short ChangeFinderFlagBits(const FSRef* ref, bool set, uint16_t bits)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(ref, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    StoredFinderInfo stored;
-    nErr = LoadFinderInfo(strPath, &stored);
-    if (nErr != kFsOk)
-        return nErr;
-    stored.info.nFlags = set ? (uint16_t)(stored.info.nFlags | bits) : (uint16_t)(stored.info.nFlags & ~bits);
-    nErr = StoreFinderInfo(strPath, stored);
-    if (nErr == kFsOk)
-        UpdateContainerDate(strPath, st);
-    return nErr;
+    return WithItem(ref, [&](const Item& item) {
+        return EditFinderInfo(item, true, [&](StoredFinderInfo& stored) {
+            stored.info.nFlags = set ? (uint16_t)(stored.info.nFlags | bits) : (uint16_t)(stored.info.nFlags & ~bits);
+        });
+    });
 }
 
 short MakeInvisible(const FSRef* ref) { return ChangeFinderFlagBits(ref, true, kFinderInvisible); }
@@ -900,36 +927,29 @@ short ClearInitedFlag(const FSRef* ref) { return ChangeFinderFlagBits(ref, false
 
 short CopySettableInfo(const FSRef* source, const FSRef* dest, bool copyLock)
 {
-    std::string strSource, strDest;
-    struct stat stSource, stDest;
-    short nErr = RefPath(source, strSource, &stSource);
-    if (nErr == kFsOk)
-        nErr = RefPath(dest, strDest, &stDest);
+    Item itemSource, itemDest;
+    short nErr = OpenPair(source, itemSource, dest, itemDest, RefPath);
     if (nErr != kFsOk)
         return nErr;
     Settable settable;
-    nErr = ReadSettable(strSource, &settable);
+    nErr = ReadSettable(itemSource.strPath, &settable);
     if (nErr != kFsOk)
         return nErr;
     settable.finder.info.nFlags &= (uint16_t)~kFinderInited;
     mode_t mode = settable.st.st_mode & 07777;
     if (!copyLock)
         mode |= S_IWUSR;
-    return ApplySettable(strDest, settable, mode);
+    return ApplySettable(itemDest.strPath, settable, mode);
 }
 
 short DeleteFolderContents(const FSRef* folder)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = RefPath(folder, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    if (!S_ISDIR(st.st_mode))
-        return kFsErrNotAFolder;
-    if ((st.st_mode & 0700) != 0700)
-        chmod(strPath.c_str(), (st.st_mode & 07777) | 0700);
-    return DeleteBelow(strPath);
+    return WithItem(folder, [](const Item& item) {
+        if (!S_ISDIR(item.st.st_mode))
+            return kFsErrNotAFolder;
+        OpenToOwner(item.strPath, item.st);
+        return DeleteBelow(item.strPath);
+    });
 }
 
 short DeleteFolder(const FSRef* folder)
@@ -945,14 +965,11 @@ short WalkFolder(const FSRef* folder, uint32_t maxDepth, uint32_t wantedFields, 
 {
     if (!filter)
         return kFsErrParam;
-    std::string strPath;
-    struct stat st;
-    short nErr = FolderPath(folder, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    Walk walk = {maxDepth, wantedFields, wantSpec, wantName, filter, userData};
-    WalkBelow(walk, strPath, 1);
-    return kFsOk;
+    return WithFolder(folder, [&](const Item& item) {
+        Walk walk = {maxDepth, wantedFields, wantSpec, wantName, filter, userData};
+        WalkBelow(walk, item.strPath, 1);
+        return kFsOk;
+    });
 }
 
 short ListFolderItems(const FSRef* folder, HGLOBAL* refs, uint32_t* count, bool* changed)
@@ -963,39 +980,26 @@ short ListFolderItems(const FSRef* folder, HGLOBAL* refs, uint32_t* count, bool*
     *count = 0;
     if (changed)
         *changed = false;
-    std::string strPath;
-    struct stat st;
-    short nErr = FolderPath(folder, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    std::vector<std::string> names;
-    nErr = ListNames(strPath, names);
-    if (nErr != kFsOk)
-        return nErr;
-    HGLOBAL hRefs = GlobalAlloc(GHND, (DWORD)(std::max<size_t>(names.size(), 1) * sizeof(FSRef)));
-    if (!hRefs)
-        return kFsErrNoMemory;
-    FSRef* pRefs = static_cast<FSRef*>(GlobalLock(hRefs));
-    uint32_t nCount = 0;
-    for (const std::string& strName : names)
-    {
-        if (MakeRef(Join(strPath, strName), &pRefs[nCount]) == kFsOk)
-            ++nCount;
-    }
-    *refs = hRefs;
-    *count = nCount;
-    return kFsOk;
+    return WithFolder(folder, [&](const Item& item) {
+        std::vector<std::string> names;
+        short nErr = ListNames(item.strPath, names);
+        if (nErr != kFsOk)
+            return nErr;
+        return NewRefBlock(
+            names.size(),
+            [&](size_t n, FSRef* pRef) { return MakeRef(Join(item.strPath, names[n]), pRef) == kFsOk; },
+            refs, count);
+    });
 }
 
 short MakeUniqueName(uint32_t* seed, const FSRef* folder1, const FSRef* folder2, UniStr255* name)
 {
     if (!seed || !name)
         return kFsErrParam;
-    std::string strFolder1, strFolder2;
-    struct stat st;
-    short nErr = FolderPath(folder1, strFolder1, &st);
+    Item itemFolder1, itemFolder2;
+    short nErr = FolderPath(folder1, itemFolder1);
     if (nErr == kFsOk && folder2)
-        nErr = FolderPath(folder2, strFolder2, &st);
+        nErr = FolderPath(folder2, itemFolder2);
     if (nErr != kFsOk)
         return nErr;
     for (int nTry = 0; nTry < 100000; ++nTry)
@@ -1003,8 +1007,9 @@ short MakeUniqueName(uint32_t* seed, const FSRef* folder1, const FSRef* folder2,
         char szName[16];
         snprintf(szName, sizeof(szName), "%08X", *seed);
         ++*seed;
-        bool bTaken = lstat(Join(strFolder1, szName).c_str(), &st) == 0
-            || (folder2 && lstat(Join(strFolder2, szName).c_str(), &st) == 0);
+        struct stat st;
+        bool bTaken = lstat(Join(itemFolder1.strPath, szName).c_str(), &st) == 0
+            || (folder2 && lstat(Join(itemFolder2.strPath, szName).c_str(), &st) == 0);
         if (!bTaken)
             return NameToUnicode(szName, 0xFFFF, name);
     }
@@ -1021,17 +1026,16 @@ short MoveAndRename(const FSRef* ref, const FSRef* destFolder, uint32_t nameLeng
 
 short SwapFileContents(const FSRef* a, const FSRef* b, FSRef* newA, FSRef* newB)
 {
-    std::string strA, strB;
-    struct stat stA, stB;
-    short nErr = RefPath(a, strA, &stA);
-    if (nErr == kFsOk)
-        nErr = RefPath(b, strB, &stB);
+    Item itemA, itemB;
+    short nErr = OpenPair(a, itemA, b, itemB, RefPath);
     if (nErr != kFsOk)
         return nErr;
-    if (!S_ISREG(stA.st_mode) || !S_ISREG(stB.st_mode))
+    if (!S_ISREG(itemA.st.st_mode) || !S_ISREG(itemB.st.st_mode))
         return kFsErrNotAFile;
-    if (stA.st_dev != stB.st_dev)
+    if (itemA.st.st_dev != itemB.st.st_dev)
         return kFsErrDifferentVolumes;
+    const std::string& strA = itemA.strPath;
+    const std::string& strB = itemB.strPath;
     Settable settableA, settableB;
     nErr = ReadSettable(strA, &settableA);
     if (nErr == kFsOk)
@@ -1084,30 +1088,24 @@ short SwapFileContents(const FSRef* a, const FSRef* b, FSRef* newA, FSRef* newB)
 
 short GetFolderAccess(const FSRef* folder, uint32_t* owner, uint32_t* group, uint32_t* rights)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = FolderPath(folder, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    if (owner)
-        *owner = st.st_uid;
-    if (group)
-        *group = st.st_gid;
-    if (rights)
-        *rights = st.st_mode & 07777;
-    return kFsOk;
+    return WithFolder(folder, [&](const Item& item) {
+        if (owner)
+            *owner = item.st.st_uid;
+        if (group)
+            *group = item.st.st_gid;
+        if (rights)
+            *rights = item.st.st_mode & 07777;
+        return kFsOk;
+    });
 }
 
 short SetFolderAccess(const FSRef* folder, uint32_t owner, uint32_t group, uint32_t rights)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = FolderPath(folder, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    if ((owner != st.st_uid || group != st.st_gid) && chown(strPath.c_str(), owner, group) != 0)
-        return FsStatusFromErrno(errno);
-    return chmod(strPath.c_str(), rights & 07777) == 0 ? kFsOk : FsStatusFromErrno(errno);
+    return WithFolder(folder, [&](const Item& item) {
+        if ((owner != item.st.st_uid || group != item.st.st_gid) && chown(item.strPath.c_str(), owner, group) != 0)
+            return FsStatusFromErrno(errno);
+        return chmod(item.strPath.c_str(), rights & 07777) == 0 ? kFsOk : FsStatusFromErrno(errno);
+    });
 }
 
 short GetMountInfoSize(uint64_t, uint32_t*)
@@ -1207,51 +1205,41 @@ short SetDefaultFolder(const FSRef* folder, FSRef* previous)
 {
     if (!previous)
         return kFsErrParam;
-    std::string strPath;
-    struct stat st;
-    short nErr = FolderPath(folder, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    char* pCwd = getcwd(nullptr, 0);
-    if (!pCwd)
-        return FsStatusFromErrno(errno);
-    std::string strCwd = pCwd;
-    free(pCwd);
-    nErr = MakeRef(strCwd, previous);
-    if (nErr != kFsOk)
-        return nErr;
-    return chdir(strPath.c_str()) == 0 ? kFsOk : FsStatusFromErrno(errno);
+    return WithFolder(folder, [&](const Item& item) {
+        char* pCwd = getcwd(nullptr, 0);
+        if (!pCwd)
+            return FsStatusFromErrno(errno);
+        std::string strCwd = pCwd;
+        free(pCwd);
+        short nErr = MakeRef(strCwd, previous);
+        if (nErr != kFsOk)
+            return nErr;
+        return EnterFolder(item);
+    });
 }
 
 short RestoreDefaultFolder(const FSRef* folder)
 {
-    std::string strPath;
-    struct stat st;
-    short nErr = FolderPath(folder, strPath, &st);
-    if (nErr != kFsOk)
-        return nErr;
-    return chdir(strPath.c_str()) == 0 ? kFsOk : FsStatusFromErrno(errno);
+    return WithFolder(folder, EnterFolder);
 }
 
 short CopyFileToFolder(const FSRef* source, const FSRef* folder, uint32_t nameLength, const uint16_t* name,
                        uint32_t /*hint*/, FSRef* newRef)
 {
-    std::string strSource, strFolder;
-    struct stat stSource, stFolder;
-    short nErr = RefPath(source, strSource, &stSource);
-    if (nErr == kFsOk)
-        nErr = FolderPath(folder, strFolder, &stFolder);
+    Item itemSource, itemFolder;
+    short nErr = OpenPair(source, itemSource, folder, itemFolder, FolderPath);
     if (nErr != kFsOk)
         return nErr;
+    const std::string& strSource = itemSource.strPath;
+    struct stat& stSource = itemSource.st;
     if (stat(strSource.c_str(), &stSource) != 0)
         return FsStatusFromErrno(errno);
     if (S_ISDIR(stSource.st_mode))
         return kFsErrNotAFile;
-    std::string strName;
-    nErr = NameFromUnicode(nameLength, name, LastComponent(strSource), strName);
+    std::string strTarget;
+    nErr = TargetPath(strSource, itemFolder.strPath, nameLength, name, strTarget);
     if (nErr != kFsOk)
         return nErr;
-    std::string strTarget = Join(strFolder, strName);
     struct stat st;
     if (lstat(strTarget.c_str(), &st) == 0)
         return kFsErrDuplicate;

@@ -1,13 +1,14 @@
 #include "data/CControlFileBufferMgr.h"
 #include "data/CControlFileMgr.h"
 
+#include "tests/TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -47,31 +48,6 @@ std::vector<std::string> Dump(const CControlFileMgr& mgr)
     return lines;
 }
 
-struct TempDir
-{
-    TempDir()
-    {
-        char szTemplate[] = "/tmp/quorvel-ctl-XXXXXX";
-        path = mkdtemp(szTemplate);
-    }
-    ~TempDir()
-    {
-        for (const std::string& file : files)
-            unlink(file.c_str());
-        rmdir(path.c_str());
-    }
-    std::string Write(const char* pszName, const std::string& text)
-    {
-        std::string file = path + "/" + pszName;
-        FILE* pFile = fopen(file.c_str(), "wb");
-        fwrite(text.data(), 1, text.size(), pFile);
-        fclose(pFile);
-        files.push_back(file);
-        return file;
-    }
-    std::string path;
-    std::vector<std::string> files;
-};
 } // namespace
 
 TEST(ControlFileParse, SectionsKeysAndValues)
@@ -270,7 +246,7 @@ TEST(ControlFileQuery, CustomSeparatorsReplaceDefault)
 
 TEST(ControlFileLoad, SourcesAndFailures)
 {
-    TempDir dir;
+    TestTempDir dir("quorvel-ctl");
     std::string path = dir.Write("rules.ctl", "[a]\nk=1\n[b]\nk=2");
 
     CControlFileMgr file(path.c_str(), nullptr);
@@ -286,7 +262,7 @@ TEST(ControlFileLoad, SourcesAndFailures)
     EXPECT_EQ(nullptr, file.GetFirstSection());
 
     CControlFileMgr missing;
-    EXPECT_FALSE(missing.Load((dir.path + "/none.ctl").c_str(), nullptr));
+    EXPECT_FALSE(missing.Load((dir / "none.ctl").c_str(), nullptr));
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_FALSE(missing.Load(nullptr, nullptr));
 

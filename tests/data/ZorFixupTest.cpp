@@ -2,13 +2,14 @@
 #include "data/CZorFixup.h"
 #include "lib/ZorStd/ZorRand.h"
 
+#include "tests/TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -70,32 +71,26 @@ TEST(ZorFixupLoad, NeedsFixupSection)
 
 TEST(ZorFixupLoad, GroupsPassesAndRules)
 {
-    char szTemplate[] = "/tmp/quorvel-fix-XXXXXX";
-    std::string dir = mkdtemp(szTemplate);
-    std::string path = dir + "/Quorvel.fix";
-    FILE* pFile = fopen(path.c_str(), "wb");
-    fputs("[FIXUP]\n"
-          "GROUP=Water,1,2\n"
-          "GROUP=WATER,9\n"           // repeated name: first definition wins
-          "GROUP\n"                   // no values: skipped
-          "PASS=P1,Shared,NoSection,Own\n"
-          "PASS=p1,Own\n"             // repeated pass: ignored
-          "PASS=P2,SHARED\n"
-          "OTHER=1\n"
-          "[Shared]\n"
-          "CHECK=7,Water\n"
-          "CHECK\n"                   // no values: adds nothing
-          "UNKNOWN=1\n"
-          "[Own]\n"
-          "RAND=*,100,3\n"
-          "SETOUTSIDE\n",
-          pFile);
-    fclose(pFile);
+    TestTempDir dir("quorvel-fix");
+    std::string path = dir.Write("Quorvel.fix",
+                                 "[FIXUP]\n"
+                                 "GROUP=Water,1,2\n"
+                                 "GROUP=WATER,9\n"           // repeated name: first definition wins
+                                 "GROUP\n"                   // no values: skipped
+                                 "PASS=P1,Shared,NoSection,Own\n"
+                                 "PASS=p1,Own\n"             // repeated pass: ignored
+                                 "PASS=P2,SHARED\n"
+                                 "OTHER=1\n"
+                                 "[Shared]\n"
+                                 "CHECK=7,Water\n"
+                                 "CHECK\n"                   // no values: adds nothing
+                                 "UNKNOWN=1\n"
+                                 "[Own]\n"
+                                 "RAND=*,100,3\n"
+                                 "SETOUTSIDE\n");
 
     CZorFixup fixup;
     ASSERT_TRUE(fixup.LoadFromFile(path.c_str()));
-    unlink(path.c_str());
-    rmdir(dir.c_str());
 
     CZorFixupGroup* pGroup = fixup.FindGroup("water");
     ASSERT_NE(nullptr, pGroup);

@@ -2,6 +2,8 @@
 #include "platform/CZorLogSink.h"
 #include "rez/CZorRez.h"
 
+#include "tests/TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -70,31 +71,6 @@ public:
     std::map<std::string, std::string> items;
 };
 
-struct TempDir
-{
-    TempDir()
-    {
-        char szTemplate[] = "/tmp/quorvel-zif-XXXXXX";
-        path = mkdtemp(szTemplate);
-    }
-    ~TempDir()
-    {
-        for (const std::string& file : files)
-            unlink(file.c_str());
-        rmdir(path.c_str());
-    }
-    std::string Write(const char* pszName, const std::string& text)
-    {
-        std::string file = path + "/" + pszName;
-        FILE* pFile = fopen(file.c_str(), "wb");
-        fwrite(text.data(), 1, text.size(), pFile);
-        fclose(pFile);
-        files.push_back(file);
-        return file;
-    }
-    std::string path;
-    std::vector<std::string> files;
-};
 
 std::vector<std::string> LoadAndDump(const std::string& text)
 {
@@ -160,7 +136,7 @@ TEST(ZorInfoLexer, LongLinesAndArbitraryBytesStayBounded)
 
 TEST(ZorInfoLoad, DiskArchiveAndFailures)
 {
-    TempDir dir;
+    TestTempDir dir("quorvel-zif");
     std::string game = dir.Write("game.zif", "[BUILD]\nid=first\n[text]\nid=hello\nstr=Hi");
     std::string build = dir.Write("build.zif", "[build]\nid=second\nextra=1\n# last line, no break");
     std::string comments = dir.Write("comments.zif", "# only\n\n  # comments\n");
@@ -173,7 +149,7 @@ TEST(ZorInfoLoad, DiskArchiveAndFailures)
     ASSERT_TRUE(info.Load(build.c_str(), nullptr));
     EXPECT_TRUE(info.Load(comments.c_str(), nullptr));
     EXPECT_FALSE(info.Load(empty.c_str(), nullptr));
-    EXPECT_FALSE(info.Load((dir.path + "/missing.zif").c_str(), nullptr));
+    EXPECT_FALSE(info.Load((dir / "missing.zif").c_str(), nullptr));
     EXPECT_FALSE(info.Load("", nullptr));
     EXPECT_FALSE(info.Load(nullptr, nullptr));
 

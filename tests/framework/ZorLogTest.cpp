@@ -1,49 +1,25 @@
 #include "framework/CZorLog.h"
 
+#include "tests/TestTempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
 class ZorLog : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char szTemplate[] = "/tmp/zorlogXXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szTemplate));
-        m_sDir = szTemplate;
-    }
-    void TearDown() override
-    {
-        for (const std::string& s : m_files)
-            unlink(s.c_str());
-        rmdir(m_sDir.c_str());
-    }
-    std::string Path(const char* pszName)
-    {
-        std::string s = m_sDir + "/" + pszName;
-        m_files.push_back(s);
-        return s;
-    }
-    static std::string Read(const std::string& sPath)
-    {
-        std::ifstream in(sPath, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Path(const char* pszName) const { return m_dir.Path(pszName); }
+    static std::string Read(const std::string& sPath) { return TestTempDir::ReadFile(sPath); }
 
-    std::string m_sDir;
-    std::vector<std::string> m_files;
+    TestTempDir m_dir{"zorlog"};
+    const std::string m_sDir = m_dir.Path();
 };
 } // namespace
 

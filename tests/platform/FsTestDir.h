@@ -1,13 +1,14 @@
-// A temporary folder for file-system tests: made with mkdtemp, removed with everything
-// in it when the fixture ends.
+// A temporary folder for file-system tests: a TestTempDir made for each test and removed
+// with everything in it when the test ends.
 #pragma once
+
+#include "tests/TestTempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 class FsTestDir : public ::testing::Test
@@ -15,18 +16,12 @@ class FsTestDir : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/quorvel-files-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szTemplate));
-        m_strDir = szTemplate;
+        m_pDir = std::make_unique<TestTempDir>("quorvel-files");
+        ASSERT_FALSE(m_pDir->Path().empty());
+        m_strDir = m_pDir->Path();
     }
 
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::permissions(m_strDir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(m_strDir, ec);
-    }
+    void TearDown() override { m_pDir.reset(); }
 
     // The path of name inside the folder.
     std::string Path(const std::string& strName) const { return m_strDir + "/" + strName; }
@@ -37,13 +32,7 @@ protected:
         out << strText;
     }
 
-    std::string ReadFile(const std::string& strName) const
-    {
-        std::ifstream in(Path(strName), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string ReadFile(const std::string& strName) const { return TestTempDir::ReadFile(Path(strName)); }
 
     void MakeFolder(const std::string& strName) const { std::filesystem::create_directories(Path(strName)); }
 
@@ -65,5 +54,6 @@ protected:
         return n;
     }
 
+    std::unique_ptr<TestTempDir> m_pDir;
     std::string m_strDir;
 };

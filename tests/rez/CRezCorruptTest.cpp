@@ -171,9 +171,7 @@ const Case kCases[] = {
 TEST(RezCorrupt, EachIsRefusedOrReadSafely)
 {
     RezTest::TempDir dir;
-    CRezWriter writer;
-    RezTest::AddText(writer, "GOOD", "ONE.TXT", "good");
-    std::vector<BYTE> good = RezTest::Build(writer);
+    std::vector<BYTE> good = RezTest::TextArchive({{"GOOD", "ONE.TXT", "good"}});
 
     for (const Case& c : kCases)
     {
@@ -223,12 +221,8 @@ TEST(RezCorrupt, LoadedDataServesOnlyItemsInsideIt)
 
 TEST(RezCorrupt, EveryTruncationOfAnArchiveIsSafe)
 {
-    CRezWriter writer;
-    writer.SetLoadWholeDir(true);
-    RezTest::AddText(writer, "A/B", "ONE.TXT", "one");
-    RezTest::AddText(writer, "A", "TWO.PNG", "two two");
-    RezTest::AddText(writer, "", "THREE", "three");
-    std::vector<BYTE> full = RezTest::Build(writer);
+    std::vector<BYTE> full = RezTest::TextArchive(
+        {{"A/B", "ONE.TXT", "one"}, {"A", "TWO.PNG", "two two"}, {"", "THREE", "three"}}, true);
     for (size_t len = 0; len <= full.size(); len++)
     {
         std::vector<BYTE> cut(full.begin(), full.begin() + len);

@@ -39,9 +39,9 @@ std::string OpenOrder(CRezFileDirectoryEmulation* pEmulation, const std::vector<
 TEST(RezFolder, NamesAndTypesFromFileNames)
 {
     RezTest::TempDir dir;
-    dir.WriteText("src/Logo.png", "logo");
-    dir.WriteText("src/Sounds/Click.Wav", "click");
-    dir.WriteText("src/NoExt", "plain");
+    dir.Write("src/Logo.png", "logo");
+    dir.Write("src/Sounds/Click.Wav", "click");
+    dir.Write("src/NoExt", "plain");
     std::filesystem::create_directories(dir / "src/Empty");
 
     CRezMgr rezMgr;
@@ -72,12 +72,10 @@ TEST(RezFolder, NamesAndTypesFromFileNames)
 TEST(RezFolder, MergedOverAnArchive)
 {
     RezTest::TempDir dir;
-    dir.WriteText("patch/GAME/A.TXT", "folder a");
-    dir.WriteText("patch/GAME/NEW.TXT", "folder new");
-    CRezWriter writer;
-    RezTest::AddText(writer, "GAME", "A.TXT", "archive a");
-    RezTest::AddText(writer, "GAME", "B.TXT", "archive b");
-    std::vector<BYTE> image = RezTest::Build(writer);
+    dir.Write("patch/GAME/A.TXT", "folder a");
+    dir.Write("patch/GAME/NEW.TXT", "folder new");
+    std::vector<BYTE> image =
+        RezTest::TextArchive({{"GAME", "A.TXT", "archive a"}, {"GAME", "B.TXT", "archive b"}});
 
     for (BOOL bOverride : {TRUE, FALSE})
     {
@@ -94,7 +92,7 @@ TEST(RezFolder, AtMostFourFilesOpen)
 {
     RezTest::TempDir dir;
     for (int i = 1; i <= 5; i++)
-        dir.WriteText("src/F" + std::to_string(i) + ".TXT", "file " + std::to_string(i));
+        dir.Write("src/F" + std::to_string(i) + ".TXT", "file " + std::to_string(i));
     CRezMgr rezMgr;
     ASSERT_EQ(1, rezMgr.Open((dir / "src").c_str(), TRUE, FALSE));
     auto* pEmulation = dynamic_cast<CRezFileDirectoryEmulation*>(rezMgr.GetPrimaryFile());
@@ -126,7 +124,7 @@ TEST(RezFolder, AtMostFourFilesOpen)
 TEST(RezFolder, MissingFileReadsNothing)
 {
     RezTest::TempDir dir;
-    dir.WriteText("src/GONE.TXT", "soon gone");
+    dir.Write("src/GONE.TXT", "soon gone");
     CRezMgr rezMgr;
     ASSERT_EQ(1, rezMgr.Open((dir / "src").c_str(), TRUE, FALSE));
     std::filesystem::remove(dir / "src/GONE.TXT");

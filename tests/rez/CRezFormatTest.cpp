@@ -147,7 +147,7 @@ TEST(RezFormat, PackedFolderReadsBackItemForItem)
         {"README", "no extension"},
     };
     for (const auto& file : files)
-        dir.WriteText("src/" + file.first, file.second);
+        dir.Write("src/" + file.first, file.second);
     std::filesystem::create_directories(dir / "src/EMPTYDIR");
 
     for (bool bWhole : {false, true})

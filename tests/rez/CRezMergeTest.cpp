@@ -30,21 +30,17 @@ public:
 
 std::vector<BYTE> BaseArchive()
 {
-    CRezWriter writer;
-    writer.SetLoadWholeDir(true);
-    RezTest::AddText(writer, "GAME", "A.TXT", "base a");
-    RezTest::AddText(writer, "GAME", "B.TXT", "base b");
-    RezTest::AddText(writer, "ONLYBASE", "X.TXT", "base x");
-    return RezTest::Build(writer);
+    return RezTest::TextArchive({{"GAME", "A.TXT", "base a"},
+                                 {"GAME", "B.TXT", "base b"},
+                                 {"ONLYBASE", "X.TXT", "base x"}},
+                                true);
 }
 
 std::vector<BYTE> OverArchive()
 {
-    CRezWriter writer;
-    RezTest::AddText(writer, "game", "a.txt", "over a, longer");
-    RezTest::AddText(writer, "GAME", "C.TXT", "over c");
-    RezTest::AddText(writer, "ONLYOVER", "Y.TXT", "over y");
-    return RezTest::Build(writer);
+    return RezTest::TextArchive({{"game", "a.txt", "over a, longer"},
+                                 {"GAME", "C.TXT", "over c"},
+                                 {"ONLYOVER", "Y.TXT", "over y"}});
 }
 
 std::string Data(CRezMgr& rezMgr, const char* pszPath)
@@ -94,9 +90,7 @@ TEST(RezMerge, CaseRulesOfMergedNames)
     EXPECT_EQ("base a", Data(rezMgr, "GAME\\A.TXT"));
     EXPECT_EQ("over a, longer", Data(rezMgr, "game\\a.TXT"));
     // Items of one name in different case are one item even on a case-sensitive manager.
-    CRezWriter writer;
-    RezTest::AddText(writer, "GAME", "a.TXT", "lower a");
-    std::vector<BYTE> lower = RezTest::Build(writer);
+    std::vector<BYTE> lower = RezTest::TextArchive({{"GAME", "a.TXT", "lower a"}});
     ASSERT_EQ(1, rezMgr.MergeFromMemory(lower.data(), (DWORD)lower.size(), TRUE));
     EXPECT_EQ("<none>", Data(rezMgr, "GAME\\A.TXT"));
     EXPECT_EQ("lower a", Data(rezMgr, "GAME\\a.TXT"));

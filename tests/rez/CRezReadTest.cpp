@@ -9,14 +9,11 @@ namespace
 {
 std::vector<BYTE> ReadArchive()
 {
-    CRezWriter writer;
-    writer.SetLoadWholeDir(true);
-    RezTest::AddText(writer, "DIR", "FOUR.TXT", "abcd");
-    RezTest::AddText(writer, "DIR", "LONG.TXT", "0123456789ABCDEFGHIJ");
-    RezTest::AddText(writer, "DIR", "EMPTY.TXT", "");
-    const BYTE high[] = {0xFF, 0x80, 0x7F};
-    writer.AddFile("DIR", "HIGH.BIN", high, sizeof(high));
-    return RezTest::Build(writer);
+    return RezTest::TextArchive({{"DIR", "FOUR.TXT", "abcd"},
+                                 {"DIR", "LONG.TXT", "0123456789ABCDEFGHIJ"},
+                                 {"DIR", "EMPTY.TXT", ""},
+                                 {"DIR", "HIGH.BIN", "\xFF\x80\x7F"}},
+                                true);
 }
 }
 

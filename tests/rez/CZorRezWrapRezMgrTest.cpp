@@ -9,15 +9,13 @@ class ZorRezReadFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CRezWriter writer;
         std::string str40(40, 'x');
         str40.replace(0, 10, "0123456789");
-        RezTest::AddText(writer, "IMAGES", "Forty.bin", str40.c_str());
-        RezTest::AddText(writer, "IMAGES", "logo.png", "png data");
-        RezTest::AddText(writer, "IMAGES", "A_VERY_LONG_NAME.PNG", "long png");
-        RezTest::AddText(writer, "IMAGES", "Empty.txt", "");
-        RezTest::AddText(writer, "info", "game.zif", "[game]");
-        m_image = RezTest::Build(writer);
+        m_image = RezTest::TextArchive({{"IMAGES", "Forty.bin", str40.c_str()},
+                                        {"IMAGES", "logo.png", "png data"},
+                                        {"IMAGES", "A_VERY_LONG_NAME.PNG", "long png"},
+                                        {"IMAGES", "Empty.txt", ""},
+                                        {"info", "game.zif", "[game]"}});
         ASSERT_EQ(1, m_rezMgr.OpenFromMemory(m_image.data(), (DWORD)m_image.size()));
     }
     std::vector<BYTE> m_image;

@@ -5,6 +5,8 @@
 #include "rez/RezFormat.h"
 #include "tools/rezpack/CRezWriter.h"
 
+#include "tests/TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,49 +31,38 @@ inline void AddText(CRezWriter& writer, const char* pszDir, const char* pszFile,
     EXPECT_TRUE(writer.AddFile(pszDir, pszFile, pszText, strlen(pszText)));
 }
 
+// One text item of a test archive: directory, file name and content.
+struct TextItem
+{
+    const char* pszDir;
+    const char* pszFile;
+    const char* pszText;
+};
+
+// The archive the writer packs from the items, with the load-whole-directory flag as given.
+inline std::vector<BYTE> TextArchive(std::initializer_list<TextItem> items, bool bLoadWholeDir = false)
+{
+    CRezWriter writer;
+    writer.SetLoadWholeDir(bLoadWholeDir);
+    for (const TextItem& item : items)
+        AddText(writer, item.pszDir, item.pszFile, item.pszText);
+    return Build(writer);
+}
+
 inline std::string Text(const BYTE* p, DWORD dwSize)
 {
     return p ? std::string((const char*)p, dwSize) : std::string("<null>");
 }
 
-// A folder of its own under the temporary folder; removed with everything in it.
-class TempDir
+// The test's temporary folder (see TestTempDir), which also takes archive bytes.
+class TempDir : public TestTempDir
 {
 public:
-    TempDir()
-    {
-        const char* pszTmp = getenv("TMPDIR");
-        std::string strTemplate = std::string(pszTmp && *pszTmp ? pszTmp : "/tmp") + "/rez_test_XXXXXX";
-        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
-        buf.push_back(0);
-        m_strPath = mkdtemp(buf.data()) ? buf.data() : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!m_strPath.empty())
-            std::filesystem::remove_all(m_strPath, ec);
-    }
-    const std::string& Path() const { return m_strPath; }
-    std::string operator/(const std::string& strName) const { return m_strPath + "/" + strName; }
-
+    TempDir() : TestTempDir("rez_test") {}
     void WriteFile(const std::string& strName, const std::vector<BYTE>& data) const
     {
-        std::filesystem::path path(*this / strName);
-        std::filesystem::create_directories(path.parent_path());
-        FILE* pFile = fopen(path.c_str(), "wb");
-        ASSERT_TRUE(pFile);
-        if (!data.empty())
-            fwrite(data.data(), 1, data.size(), pFile);
-        fclose(pFile);
+        Write(strName, std::string(data.begin(), data.end()));
     }
-    void WriteText(const std::string& strName, const std::string& strText) const
-    {
-        WriteFile(strName, std::vector<BYTE>(strText.begin(), strText.end()));
-    }
-
-private:
-    std::string m_strPath;
 };
 
 // Hand-made archive bytes: a valid header (root block 0/0) followed by whatever is appended.

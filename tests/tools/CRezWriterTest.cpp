@@ -4,46 +4,12 @@
 #include "rez/CRezMgr.h"
 #include "tools/rezpack/CRezWriter.h"
 
+#include "tests/TestTempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-namespace
-{
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string strTemplate = std::filesystem::temp_directory_path().string() + "/rezpack_test_XXXXXX";
-        std::vector<char> buf(strTemplate.begin(), strTemplate.end());
-        buf.push_back(0);
-        m_strPath = mkdtemp(buf.data()) ? buf.data() : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_strPath, ec);
-    }
-    std::string Write(const std::string& strName, const std::string& strText) const
-    {
-        std::filesystem::path path = m_strPath + "/" + strName;
-        std::filesystem::create_directories(path.parent_path());
-        FILE* pFile = fopen(path.c_str(), "wb");
-        fwrite(strText.data(), 1, strText.size(), pFile);
-        fclose(pFile);
-        return path.string();
-    }
-    std::string Path(const std::string& strName) const { return m_strPath + "/" + strName; }
-
-private:
-    std::string m_strPath;
-};
-}
 
 TEST(RezWriter, RefusesWhatAnArchiveCannotHold)
 {
@@ -58,7 +24,7 @@ TEST(RezWriter, RefusesWhatAnArchiveCannotHold)
     };
     for (const Case& c : cases)
     {
-        TempDir dir;
+        TestTempDir dir("rezpack_test");
         for (const char* pszFile : c.files)
             dir.Write(pszFile, "x");
         CRezWriter writer;
@@ -74,7 +40,7 @@ TEST(RezWriter, RefusesWhatAnArchiveCannotHold)
 
 TEST(RezWriter, WarnsSkipsAndStampsTimes)
 {
-    TempDir dir;
+    TestTempDir dir("rezpack_test");
     dir.Write("a/.hidden", "skipped");
     dir.Write("a/frame_01.png", "not reachable by path");
     dir.Write("a/ok.png", "fine");

@@ -29,9 +29,9 @@ CDirectDrawMgr::CDirectDrawMgr()
 
 CDirectDrawMgr::~CDirectDrawMgr()
 {
+    Shutdown(TRUE);
+    FreeDirectDraws();
     FreeDisplayModes();
-    if (s_pCurrent == this)
-        s_pCurrent = nullptr;
 }
 
 void CDirectDrawMgr::SetError(DWORD dwError)

@@ -1,5 +1,6 @@
 #include "orv32/libs/DDrawMgr/DDPixelOps.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -27,50 +28,46 @@ inline DWORD BlendColour(DWORD s, DWORD d, DWORD a)
     DWORD b = DDBlendChannel(s & 0xFF, d & 0xFF, a);
     return (d & 0xFF000000) | (r << 16) | (g << 8) | b;
 }
-// One row of a keyed or alpha copy at its own size, four pixels at a time. Opaque pixels
-// (not the key) replace the colour, and with bAllBytes the alpha too; alpha 0 and key
-// pixels leave the destination; the rare partly transparent pixels blend one by one.
+// One row of a keyed or alpha copy at its own size. A first pass, eight pixels at a time
+// and without branches, lets opaque pixels (not the key) replace the colour, and with
+// bAllBytes the alpha too, and leaves every other pixel alone; it notes whether any pixel
+// is partly transparent, and only then a second pass blends those one by one. Alpha 0
+// and key pixels leave the destination.
 typedef DWORD V4 __attribute__((vector_size(16)));
 
 template <bool bAllBytes>
 void CopyRowByAlpha(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
 {
-    const V4 kOpaqueMask = bAllBytes ? (V4){0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}
-                                     : (V4){0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF};
+    const DWORD kReplace = bAllBytes ? 0xFFFFFFFF : 0x00FFFFFF;
+    const V4 vReplace = {kReplace, kReplace, kReplace, kReplace};
     const V4 vKey = {dwKey, dwKey, dwKey, dwKey};
-    const V4 v255 = {255, 255, 255, 255};
+    const V4 vAlpha = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
     const V4 vZero = {0, 0, 0, 0};
     const V4 vAll = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-    int x = 0;
-    for (; x + 4 <= w; x += 4)
-    {
+    V4 vPartial = vZero;
+    auto step = [&](int x) {
         V4 sp, dp;
         memcpy(&sp, s + x, sizeof(sp));
-        V4 a = sp >> 24;
+        memcpy(&dp, d + x, sizeof(dp));
+        V4 sa = sp & vAlpha;
         V4 notKey = bKeyed ? (V4)(sp != vKey) : vAll;
-        V4 partial = (V4)(a != vZero) & (V4)(a != v255) & notKey;
-        unsigned long long halves[2];
-        memcpy(halves, &partial, sizeof(halves));
-        if ((halves[0] | halves[1]) == 0)
-        {
-            V4 opaque = (V4)(a == v255) & notKey & kOpaqueMask;
-            memcpy(&dp, d + x, sizeof(dp));
-            dp ^= (dp ^ sp) & opaque;
-            memcpy(d + x, &dp, sizeof(dp));
-            continue;
-        }
-        for (int i = 0; i < 4; ++i)
-        {
-            DWORD p = s[x + i];
-            DWORD pa = p >> 24;
-            if (pa == 0 || (bKeyed && p == dwKey))
-                continue;
-            if (pa == 255)
-                d[x + i] = bAllBytes ? p : (d[x + i] & 0xFF000000) | (p & 0x00FFFFFF);
-            else
-                d[x + i] = bAllBytes ? BlendAll(p, d[x + i], pa) : BlendColour(p, d[x + i], pa);
-        }
+        V4 opaque = (V4)(sa == vAlpha) & notKey;
+        vPartial |= (V4)(sa != vZero) & ~opaque & notKey;
+        dp ^= (dp ^ sp) & opaque & vReplace;
+        memcpy(d + x, &dp, sizeof(dp));
+    };
+    int x = 0;
+    for (; x + 8 <= w; x += 8)
+    {
+        step(x);
+        step(x + 4);
     }
+    if (x + 4 <= w)
+    {
+        step(x);
+        x += 4;
+    }
+    const int nVector = x;
     for (; x < w; ++x)
     {
         DWORD p = s[x];
@@ -82,16 +79,40 @@ void CopyRowByAlpha(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
         else
             d[x] = bAllBytes ? BlendAll(p, d[x], pa) : BlendColour(p, d[x], pa);
     }
+    unsigned long long halves[2];
+    memcpy(halves, &vPartial, sizeof(halves));
+    if ((halves[0] | halves[1]) == 0)
+        return;
+    for (x = 0; x < nVector; ++x)
+    {
+        DWORD p = s[x];
+        DWORD pa = p >> 24;
+        if (pa == 0 || pa == 255 || (bKeyed && p == dwKey))
+            continue;
+        d[x] = bAllBytes ? BlendAll(p, d[x], pa) : BlendColour(p, d[x], pa);
+    }
 }
 } // namespace
 
 void DDFillStore(const DDPage& dst, const DDRect& rc, DWORD dwValue)
 {
+    // Each row: single pixels up to a 16-byte boundary, then 64 bytes per step.
+    const V4 vValue = {dwValue, dwValue, dwValue, dwValue};
     int w = rc.Width();
     for (int y = rc.top; y < rc.bottom; ++y)
     {
         DWORD* p = Row(dst, y) + rc.left;
-        for (int x = 0; x < w; ++x)
+        int x = 0;
+        while (x < w && ((uintptr_t)(p + x) & 15) != 0)
+            p[x++] = dwValue;
+        for (; x + 16 <= w; x += 16)
+        {
+            memcpy(p + x, &vValue, sizeof(vValue));
+            memcpy(p + x + 4, &vValue, sizeof(vValue));
+            memcpy(p + x + 8, &vValue, sizeof(vValue));
+            memcpy(p + x + 12, &vValue, sizeof(vValue));
+        }
+        for (; x < w; ++x)
             p[x] = dwValue;
     }
 }

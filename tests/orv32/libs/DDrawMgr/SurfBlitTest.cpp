@@ -1,6 +1,8 @@
 // Blits, fills, flips and tiling of drawing surfaces, checked pixel by pixel.
 #include "SurfTestSupport.h"
 
+#include "orv32/libs/DDrawMgr/DDPixelOps.h"
+
 namespace
 {
 using SurfBlit = SurfTest;
@@ -43,29 +45,58 @@ TEST_F(SurfBlit, KeyedAndUnkeyedBlits)
     }
 }
 
+// Rows long enough for the copy's wide steps and its tail: every kind of source pixel at
+// every position, against the per-pixel rule of keyed copies.
+TEST_F(SurfBlit, KeyedRowsFollowThePixelRule)
+{
+    const int kW = 23, kH = 3;
+    const DWORD kinds[] = {0xFF102030, kKey, 0x00405060, 0x80FF8000, 0xFFFFFFFF, 0x01ABCDEF};
+    COffscreenSurf* pSrc = Make(kW, kH, kKey);
+    COffscreenSurf* pDst = Make(kW, kH);
+    auto src = [&](int x, int y) { return kinds[(x * 5 + y) % 6]; };
+    auto dst = [](int x, int y) { return (DWORD)(0x7F000000 | ((x * 11) << 16) | ((y * 40) << 8) | (x * 3)); };
+    Paint(pSrc, src);
+    Paint(pDst, dst);
+    EXPECT_EQ(DD_OK, pDst->BltFast(0, 0, pSrc, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY));
+    for (int y = 0; y < kH; ++y)
+    {
+        for (int x = 0; x < kW; ++x)
+        {
+            DWORD s = src(x, y), d = dst(x, y), a = s >> 24, expected = d;
+            if (s != kKey && a == 255)
+                expected = (d & 0xFF000000) | (s & 0x00FFFFFF);
+            else if (s != kKey && a != 0)
+                expected = (d & 0xFF000000) | (DDBlendChannel((s >> 16) & 0xFF, (d >> 16) & 0xFF, a) << 16) |
+                           (DDBlendChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8) |
+                           DDBlendChannel(s & 0xFF, d & 0xFF, a);
+            EXPECT_EQ(expected, At(pDst, x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(SurfBlit, FillsCoverExactRectangles)
 {
-    COffscreenSurf* p = Make(8, 5);
+    COffscreenSurf* p = Make(41, 5);
     EXPECT_EQ(1, p->Fill(0xFF111111));
     EXPECT_EQ(0, p->FillRect(nullptr, 0xFF222222));
-    RECT rc = Rc(2, 1, 5, 3);
+    RECT rc = Rc(3, 1, 38, 3);
     EXPECT_EQ(1, p->FillRect(&rc, 0x00FF0000));
     for (int y = 0; y < 5; ++y)
     {
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < 41; ++x)
         {
-            bool bIn = x >= 2 && x < 5 && y >= 1 && y < 3;
+            bool bIn = x >= 3 && x < 38 && y >= 1 && y < 3;
             EXPECT_EQ(bIn ? 0x00FF0000u : 0xFF111111u, At(p, x, y)) << x << "," << y;
         }
     }
-    RECT rcOutside = Rc(6, 0, 9, 1);
+    RECT rcOutside = Rc(39, 0, 42, 1);
     EXPECT_EQ(0, p->FillRect(&rcOutside, 0));
-    EXPECT_EQ(0xFF111111u, At(p, 7, 0));
+    EXPECT_EQ(0xFF111111u, At(p, 40, 0));
 
     EXPECT_EQ(0, p->ClearBlackOrWhite(TRUE));
     EXPECT_EQ(0xFFFFFFFFu, At(p, 3, 2));
     EXPECT_EQ(0, p->ClearBlackOrWhite(FALSE));
-    EXPECT_EQ(0u, At(p, 7, 4));
+    EXPECT_EQ(0u, At(p, 40, 4));
 }
 
 TEST_F(SurfBlit, BltClippedRefusesRatherThanClips)
