@@ -30,12 +30,17 @@ public:
     T* GetLast() const { return m_pTail; }
     bool IsEmpty() const { return m_pHead == nullptr; }
 
-    void AddTail(T* pItem) { ZorLinkAfter(m_pHead, m_pTail, m_pTail, pItem); }
+    void AddTail(T* pItem)
+    {
+        CZorListEnds<T> ends{m_pHead, m_pTail};
+        CZorListLinks<T>::AddTail(ends, pItem);
+    }
 
     // pItem must be in this list; its links are cleared.
     void Remove(T* pItem)
     {
-        ZorUnlink(m_pHead, m_pTail, pItem);
+        CZorListEnds<T> ends{m_pHead, m_pTail};
+        CZorListLinks<T>::Remove(ends, pItem);
         pItem->m_pNext = nullptr;
         pItem->m_pPrev = nullptr;
     }

@@ -267,19 +267,20 @@ bool CControlFileMgr::IsSeparator(int c) const
     return m_pszSeparators && c > 0 && strchr(m_pszSeparators, c) != nullptr;
 }
 
+int CControlFileMgr::ReadCharOrEnd()
+{
+    int c = ReadChar();
+    return AtEnd() ? -1 : c;
+}
+
 int CControlFileMgr::ReadWord(char* pszWord, int* pnLength)
 {
     int n = *pnLength;
     int c;
     for (;;)
     {
-        c = ReadChar();
-        if (AtEnd())
-        {
-            c = -1;
-            break;
-        }
-        if (IsLineBreak(c) || IsSeparator(c))
+        c = ReadCharOrEnd();
+        if (c == -1 || IsLineBreak(c) || IsSeparator(c))
             break;
         if (n < kWordSize - 1)
             pszWord[n++] = (char)c;
@@ -417,17 +418,9 @@ void CControlFileMgr::ParseDirective()
     if (cEnd >= 0 && !IsLineBreak(cEnd))
     {
         int c;
-        for (;;)
-        {
-            c = ReadChar();
-            if (AtEnd())
-            {
-                c = -1;
-                break;
-            }
-            if (IsLineBreak(c) || !IsSeparator(c))
-                break;
-        }
+        do
+            c = ReadCharOrEnd();
+        while (c != -1 && !IsLineBreak(c) && IsSeparator(c));
         if (c >= 0 && !IsLineBreak(c))
         {
             m_szArg[0] = (char)c;

@@ -129,6 +129,8 @@ private:
     bool Parse(const char* pszPath);
     bool IsSeparator(int c) const;
     bool IsLineBreak(int c) const { return c == m_chLineBreak; }
+    // The next character of the source, or -1 once it is past its end.
+    int ReadCharOrEnd();
     // Reads characters into the word buffer up to a separator or line break, which is consumed
     // and returned (-1 at the end of the source). Characters past 2047 are dropped.
     int ReadWord(char* pszWord, int* pnLength);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "lib/ZorStd/ZorFile.h"
 #include "lib/ZorStd/ZorString.h"
 #include "platform/CZorLogSink.h"
 #include "rez/CZorRez.h"
@@ -160,9 +161,11 @@ bool CZorInfo::Load(const char* pszPath, CZorRez* pRez)
             return false;
         }
     }
-    else if (!ReadDiskFile(pszPath, &pData, &dwSize))
+    else
     {
-        return false;
+        pData = (char*)ReadWholeFile(pszPath, kMaxFileSize, &dwSize);
+        if (!pData)
+            return false;
     }
 
     if (!pData || dwSize == 0)
@@ -172,44 +175,6 @@ bool CZorInfo::Load(const char* pszPath, CZorRez* pRez)
     }
     Parse(pData, dwSize);
     delete[] pData;
-    return true;
-}
-
-bool CZorInfo::ReadDiskFile(const char* pszPath, char** ppData, DWORD* pdwSize)
-{
-    FILE* pFile = fopen(pszPath, "rb");
-    if (!pFile)
-        return false;
-    long nLength = -1;
-    if (fseek(pFile, 0, SEEK_END) == 0)
-        nLength = ftell(pFile);
-    rewind(pFile);
-    if (nLength < 0 || nLength > kMaxFileSize)
-    {
-        fclose(pFile);
-        return false;
-    }
-
-    char* pData = nullptr;
-    if (nLength > 0)
-    {
-        pData = new (std::nothrow) char[(size_t)nLength + 1];
-        if (!pData)
-        {
-            fclose(pFile);
-            return false;
-        }
-        if (fread(pData, 1, (size_t)nLength, pFile) != (size_t)nLength)
-        {
-            delete[] pData;
-            fclose(pFile);
-            return false;
-        }
-        pData[nLength] = '\0';
-    }
-    fclose(pFile);
-    *ppData = pData;
-    *pdwSize = (DWORD)nLength;
     return true;
 }
 

@@ -97,7 +97,6 @@ private:
     CZorInfo(const CZorInfo&) = delete;
     CZorInfo& operator=(const CZorInfo&) = delete;
 
-    bool ReadDiskFile(const char* pszPath, char** ppData, DWORD* pdwSize);
     void Parse(const char* pData, DWORD dwSize);
 
     CZorBaseList m_Types;

@@ -1,11 +1,7 @@
-// The hash map behind every map, over the association type ASSOC: the bucket array, the
-// count, the association blocks and the operations by key. A map's table starts with 17
-// buckets and is allocated with the first association; associations come from CPlex blocks
-// and are recycled through a free list; a map without associations holds no table and no
-// blocks. ASSOC starts with its chain link pNext and gives the key types (ARG_KEY taken,
-// KEY given back), VALUE and ARG_VALUE, Hash (key), IsKey (key), SetKey (key, bucket) and
-// Bucket (table size); it is value-constructed when handed out and destroyed when given back.
-// Not copyable, not thread-safe.
+// The hash map behind every map: bucket array, count, association blocks and the operations
+// by key. The table starts with 17 buckets and is allocated with the first association;
+// associations come from CPlex blocks and are recycled through a free list; a map without
+// associations holds no table and no blocks. Not copyable, not thread-safe.
 #pragma once
 
 #include <cstring>
@@ -18,6 +14,10 @@
 #include "platform/PlexNodes.h"
 #include "platform/WinTypes.h"
 
+// ASSOC, one association, starts with its chain link pNext and gives the key types
+// (ARG_KEY taken, KEY given back), VALUE and ARG_VALUE, Hash (key), IsKey (key),
+// SetKey (key, bucket) and Bucket (table size). It is value-constructed when handed out
+// and destroyed when given back.
 template <class ASSOC>
 class CMapBase : public CObject {
     typedef typename ASSOC::ARG_KEY ARG_KEY;

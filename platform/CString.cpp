@@ -853,7 +853,9 @@ char* CString::LockBuffer()
 
 void CString::UnlockBuffer()
 {
-    if (!IsEmptyData())
+    // Only a locked buffer has a single owner for certain: setting the count of a shared
+    // buffer to 1 would let one owner free it under the others.
+    if (GetData()->nRefs < 0 && !IsEmptyData())
         GetData()->nRefs = 1;
 }
 
@@ -899,15 +901,17 @@ void CString::FormatV(const char* format, va_list args)
         AssignCopy(0, ""); // a conversion the C library refused (e.g. an unencodable %ls)
         return;
     }
+    // Like text written into the buffer directly, the result ends at its first NUL (a "%c"
+    // of 0 cuts it there).
     if ((size_t)n < sizeof(szLocal))
     {
-        AssignCopy(n, szLocal);
+        AssignCopy((int)strnlen(szLocal, (size_t)n), szLocal);
         return;
     }
     char* pBuf = new char[(size_t)n + 1];
     va_copy(argsCopy, args);
     int n2 = vsnprintf(pBuf, (size_t)n + 1, format, argsCopy);
     va_end(argsCopy);
-    AssignCopy(n2 < 0 ? 0 : (n2 > n ? n : n2), pBuf);
+    AssignCopy(n2 < 0 ? 0 : (int)strnlen(pBuf, (size_t)(n2 > n ? n : n2)), pBuf);
     delete[] pBuf;
 }

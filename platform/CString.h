@@ -103,6 +103,7 @@ public:
     void FreeExtra();
     // A locked buffer is never shared: copies of the string copy its text.
     char* LockBuffer();
+    // Unlocks a locked buffer; on a buffer that is not locked it changes nothing.
     void UnlockBuffer();
     void Empty();
 

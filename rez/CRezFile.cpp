@@ -1,7 +1,6 @@
 #include "rez/CRezFile.h"
 
 #include "lib/ZorStd/ZorString.h"
-#include "rez/CRezMgr.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,6 @@
 
 #include "lib/ZorStd/ZorString.h"
 #include "rez/CRezFileDirectoryEmulation.h"
-#include "rez/CRezMgr.h"
 
 #include <cstring>
 #include <new>

@@ -1,5 +1,6 @@
 #include "rez/CRezMgr.h"
 
+#include "lib/ZorStd/ZorFile.h"
 #include "lib/ZorStd/ZorString.h"
 #include "platform/FileSpec.h"
 #include "platform/PathUtil.h"
@@ -11,7 +12,6 @@
 #include "rez/CRezItm.h"
 #include "rez/RezFormat.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -261,7 +261,7 @@ bool CRezMgr::CheckBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, DWORD d
         return false;
     qwBudget -= dwSize;
 
-    // A failed read is skipped like the block above; running out of memory fails the check.
+    // A block that fails to read is skipped as well; running out of memory fails the check.
     bool bNoMemory = false;
     BYTE* pBlock = pFile->ReadBlock(dwPos, dwSize, &bNoMemory);
     if (!pBlock)
@@ -428,33 +428,13 @@ int CRezMgr::ReadResourceArchive(HINSTANCE hInstance, const char* pszName, bool 
     StrCatN(szPath, pszName, sizeof(szPath));
     StrCatN(szPath, ".REZ", sizeof(szPath));
 
-    FILE* pFile = fopen(szPath, "rb");
-    if (!pFile)
-        return 0;
-    long lLength = -1;
-    if (fseek(pFile, 0, SEEK_END) == 0)
-        lLength = ftell(pFile);
-    if (lLength < 0 || (uint64_t)lLength > 0xFFFFFFFFu || fseek(pFile, 0, SEEK_SET) != 0)
-    {
-        fclose(pFile);
-        return 0;
-    }
-    BYTE* pImage = new (std::nothrow) BYTE[lLength ? (size_t)lLength : 1];
+    DWORD dwLength = 0;
+    BYTE* pImage = ReadWholeFile(szPath, 0xFFFFFFFFu, &dwLength);
     if (!pImage)
-    {
-        fclose(pFile);
         return 0;
-    }
-    size_t got = fread(pImage, 1, (size_t)lLength, pFile);
-    fclose(pFile);
-    if (got != (size_t)lLength)
-    {
-        delete[] pImage;
-        return 0;
-    }
     if (bMerge)
-        return MergeFromMemory(pImage, (DWORD)lLength, bOverride, true);
-    return OpenFromMemory(pImage, (DWORD)lLength, true);
+        return MergeFromMemory(pImage, dwLength, bOverride, true);
+    return OpenFromMemory(pImage, dwLength, true);
 }
 
 int CRezMgr::OpenResourceArchive(HINSTANCE hInstance, const char* pszName)

@@ -2,22 +2,31 @@
 
 #include "lib/ZorStd/ZorListLinks.h"
 
+namespace
+{
+typedef CZorListLinks<CZorBaseListElem> Links;
+}
+
 void CZorBaseList::AddHead(CZorBaseListElem* pElem)
 {
-    ZorLinkAfter(m_pHead, m_pTail, (CZorBaseListElem*)nullptr, pElem);
+    CZorListEnds<CZorBaseListElem> ends{m_pHead, m_pTail};
+    Links::AddHead(ends, pElem);
 }
 
 void CZorBaseList::AddTail(CZorBaseListElem* pElem)
 {
-    ZorLinkAfter(m_pHead, m_pTail, m_pTail, pElem);
+    CZorListEnds<CZorBaseListElem> ends{m_pHead, m_pTail};
+    Links::AddTail(ends, pElem);
 }
 
 void CZorBaseList::InsertAfter(CZorBaseListElem* pAfter, CZorBaseListElem* pElem)
 {
-    ZorLinkAfter(m_pHead, m_pTail, pAfter, pElem);
+    CZorListEnds<CZorBaseListElem> ends{m_pHead, m_pTail};
+    Links::InsertAfter(ends, pAfter, pElem);
 }
 
 void CZorBaseList::Remove(CZorBaseListElem* pElem)
 {
-    ZorUnlink(m_pHead, m_pTail, pElem);
+    CZorListEnds<CZorBaseListElem> ends{m_pHead, m_pTail};
+    Links::Remove(ends, pElem);
 }

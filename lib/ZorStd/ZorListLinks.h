@@ -1,35 +1,16 @@
-// Link steps of the intrusive doubly linked lists (CZorBaseList, and the typed lists of the
-// data files): P is the item pointer type, whose m_pNext and m_pPrev are of type P. The
-// steps change only links; they never allocate, free or check. Not locked.
+// The link steps of the platform's intrusive lists (CListLinks) for lists whose ends are
+// named m_pHead and m_pTail: CZorBaseList and the typed lists of the data files. A
+// CZorListEnds refers to a list's two end fields for the length of one step. Not locked.
 #pragma once
 
-// Links pItem after pAfter, or at the head for a null pAfter.
-template <class P>
-void ZorLinkAfter(P& pHead, P& pTail, P pAfter, P pItem)
-{
-    P pNext = pAfter ? pAfter->m_pNext : pHead;
-    pItem->m_pPrev = pAfter;
-    pItem->m_pNext = pNext;
-    if (pNext)
-        pNext->m_pPrev = pItem;
-    else
-        pTail = pItem;
-    if (pAfter)
-        pAfter->m_pNext = pItem;
-    else
-        pHead = pItem;
-}
+#include "platform/CListLinks.h"
 
-// Unlinks pItem, which must be in the list; its own links keep their old values.
-template <class P>
-void ZorUnlink(P& pHead, P& pTail, P pItem)
+template <class ITEM>
+struct CZorListEnds
 {
-    if (pItem->m_pPrev)
-        pItem->m_pPrev->m_pNext = pItem->m_pNext;
-    else
-        pHead = pItem->m_pNext;
-    if (pItem->m_pNext)
-        pItem->m_pNext->m_pPrev = pItem->m_pPrev;
-    else
-        pTail = pItem->m_pPrev;
-}
+    ITEM*& m_pFirst;
+    ITEM*& m_pLast;
+};
+
+template <class ITEM>
+using CZorListLinks = CListLinks<CZorListEnds<ITEM>, ITEM>;

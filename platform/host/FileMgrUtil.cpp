@@ -405,7 +405,8 @@ const short kWalkStopped = 1;
 // true when the filter asked to stop.
 bool WalkBelow(const Walk& walk, const std::string& strFolder, uint32_t nDepth)
 {
-    return ForEachItem(strFolder, [&](const std::string& strPath, const std::string& strName, const struct stat& st) {
+    auto visit = [&](const std::string& strPath, const std::string& strName, const struct stat& st) {
+        // kFsOk goes on with the next item: an item that does not fit the records is skipped.
         FSRef ref;
         if (!FsFillRef(&ref, st.st_dev, strPath))
             return kFsOk;
@@ -427,7 +428,8 @@ bool WalkBelow(const Walk& walk, const std::string& strFolder, uint32_t nDepth)
             && WalkBelow(walk, strPath, nDepth + 1))
             return kWalkStopped;
         return kFsOk;
-    }) == kWalkStopped;
+    };
+    return ForEachItem(strFolder, visit) == kWalkStopped;
 }
 
 // Dates, permissions and Finder information of one item, to put back on another.
@@ -910,7 +912,8 @@ short ChangeFinderFlagBits(const FSRef* ref, bool set, uint16_t bits)
 {
     return WithItem(ref, [&](const Item& item) {
         return EditFinderInfo(item, true, [&](StoredFinderInfo& stored) {
-            stored.info.nFlags = set ? (uint16_t)(stored.info.nFlags | bits) : (uint16_t)(stored.info.nFlags & ~bits);
+            stored.info.nFlags =
+                set ? (uint16_t)(stored.info.nFlags | bits) : (uint16_t)(stored.info.nFlags & ~bits);
         });
     });
 }

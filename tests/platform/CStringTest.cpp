@@ -139,6 +139,10 @@ TEST(CStringBuffer, LockedBufferIsNeverShared)
     CString v = s;
     EXPECT_EQ(static_cast<const char*>(s), static_cast<const char*>(v));
     EXPECT_EQ(2, Hdr(s)->nRefs);
+
+    // Unlocking a buffer that is not locked keeps its count: both owners still hold it.
+    v.UnlockBuffer();
+    EXPECT_EQ(2, Hdr(s)->nRefs);
 }
 
 TEST(CStringBuffer, LockedTextWithEmbeddedNul)
@@ -463,6 +467,13 @@ TEST(CStringFormat, MatchesTheCLibraryForShortAndLongConversions)
     CString refused("old");
     refused.Format("%ls", L"\u00e9");
     EXPECT_EQ(0, refused.GetLength());
+
+    // The text ends at its first NUL, as when written into the buffer directly.
+    CString cut("old");
+    cut.Format("a%cb", 0);
+    EXPECT_EQ("a", Bytes(cut));
+    cut.Format("%s%c%600d", "xy", 0, 1);
+    EXPECT_EQ("xy", Bytes(cut));
 
     CString huge;
     huge.Format("%100000d", 1);

@@ -165,3 +165,35 @@ TEST(IntrusiveListHash, OneBucketIsAStack)
     none.Init(0);
     none.Term();
 }
+
+// Field order matters to code that walks the links directly: the plain pair keeps (next,
+// prev) and (first, last), the polymorphic pair (prev, next) and (last, first) behind the
+// table pointer, and a hash item its link, table and bucket behind it.
+TEST(IntrusiveList, FieldOrders)
+{
+    auto at = [](const void* base, const void* field) {
+        return (size_t)(static_cast<const char*>(field) - static_cast<const char*>(base));
+    };
+    const size_t ptr = sizeof(void*);
+
+    Node n;
+    CBaseList l;
+    EXPECT_EQ(0u, at(&n, &n.m_pNext));
+    EXPECT_EQ(ptr, at(&n, &n.m_pPrev));
+    EXPECT_EQ(0u, at(&l, &l.m_pFirst));
+    EXPECT_EQ(ptr, at(&l, &l.m_pLast));
+
+    VNode v('v');
+    const CVirtBaseListItem* pv = &v;
+    CVirtBaseList vl;
+    EXPECT_EQ(ptr, at(pv, &pv->m_pPrev));
+    EXPECT_EQ(2 * ptr, at(pv, &pv->m_pNext));
+    EXPECT_EQ(ptr, at(&vl, &vl.m_pLast));
+    EXPECT_EQ(2 * ptr, at(&vl, &vl.m_pFirst));
+
+    HashNode h('h', 0);
+    const CBaseHashItem* ph = &h;
+    EXPECT_EQ(ptr, at(ph, static_cast<const CBaseListItem*>(ph)));
+    EXPECT_EQ(3 * ptr, at(ph, &ph->m_pTable));
+    EXPECT_EQ(4 * ptr, at(ph, &ph->m_nBucket));
+}

@@ -131,6 +131,8 @@ int CDirectSurf::Create(CDirectDrawMgr* pMgr)
     }
     m_pCreatedSurface = pMade;
     m_pSurface = pMade;
+    // The surface made here is this object's own, also when it wrapped another before.
+    m_dwFlags &= ~(DWORD)DIRSURF_ATTACHED;
     ReadDescription();
 
     m_pSysMemCopy = nullptr;

@@ -271,8 +271,8 @@ int CDirectSurf::BltClipped(const RECT* pDstRect, CDirectSurf* pSrc, const RECT*
         return 0;
     RECT rcDst = pDstRect ? *pDstRect : m_rcFull;
     RECT rcSrc = pSrcRect ? *pSrcRect : pSrc->m_rcFull;
-    if (rcDst.right - rcDst.left != rcSrc.right - rcSrc.left ||
-        rcDst.bottom - rcDst.top != rcSrc.bottom - rcSrc.top)
+    if ((long long)rcDst.right - rcDst.left != (long long)rcSrc.right - rcSrc.left ||
+        (long long)rcDst.bottom - rcDst.top != (long long)rcSrc.bottom - rcSrc.top)
         return 0;
     if (rcDst.left < 0 || rcDst.top < 0 || rcDst.right > GetWidth() || rcDst.bottom > GetHeight())
         return 0;

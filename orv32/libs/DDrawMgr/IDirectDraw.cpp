@@ -201,6 +201,10 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* pDesc, IDirectDrawSurfac
     }
     if (!pSurf->AllocatePixels())
         return fail(DDERR_OUTOFMEMORY);
+    // The window starts with the (black) page, so that a later partial present shows
+    // defined pixels around what it uploads.
+    if (bPrimary)
+        pSurf->Present(nullptr);
 
     if (pDesc->ddsCaps.dwCaps & DDSCAPS_FLIP)
     {

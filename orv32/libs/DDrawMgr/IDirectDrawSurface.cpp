@@ -262,15 +262,16 @@ HRESULT IDirectDrawSurface::BltFast(DWORD dwX, DWORD dwY, IDirectDrawSurface* pS
 {
     if (!pSrc || pSrc->m_bReleased)
         return DDERR_INVALIDOBJECT;
-    LONG w = pSrcRect ? pSrcRect->right - pSrcRect->left : (LONG)pSrc->GetWidth();
-    LONG h = pSrcRect ? pSrcRect->bottom - pSrcRect->top : (LONG)pSrc->GetHeight();
-    if (dwX > (DWORD)0x7FFF || dwY > (DWORD)0x7FFF)
+    // Worked out in 64 bits: a rectangle of any values is refused, never overflowed.
+    long long w = pSrcRect ? (long long)pSrcRect->right - pSrcRect->left : pSrc->GetWidth();
+    long long h = pSrcRect ? (long long)pSrcRect->bottom - pSrcRect->top : pSrc->GetHeight();
+    if (dwX > (DWORD)0x7FFF || dwY > (DWORD)0x7FFF || w < 0 || h < 0 || w > 0x7FFF || h > 0x7FFF)
         return DDERR_INVALIDRECT;
     RECT rcDst;
     rcDst.left = (LONG)dwX;
     rcDst.top = (LONG)dwY;
-    rcDst.right = (LONG)dwX + w;
-    rcDst.bottom = (LONG)dwY + h;
+    rcDst.right = (LONG)(dwX + w);
+    rcDst.bottom = (LONG)(dwY + h);
     DWORD dwBltFlags = (dwFlags & DDBLTFAST_SRCCOLORKEY) ? DDBLT_KEYSRC : 0;
     return Blt(&rcDst, pSrc, pSrcRect, dwBltFlags, nullptr);
 }

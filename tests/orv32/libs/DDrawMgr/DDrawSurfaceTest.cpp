@@ -196,6 +196,9 @@ TEST_F(DDrawSurface, RectanglesOutsideASurfaceAreRefusedAndNothingIsDrawn)
     RECT small = {6, 6, 8, 8};
     EXPECT_EQ(DDERR_INVALIDRECT, dst->Blt(&small, src, nullptr, 0, nullptr));
     EXPECT_EQ(DDERR_INVALIDRECT, dst->BltFast(5, 0, src, nullptr, 0));
+    RECT huge = {-2147483647 - 1, 0, 2147483647, 1};
+    EXPECT_EQ(DDERR_INVALIDRECT, dst->BltFast(0, 0, src, &huge, 0));
+    EXPECT_EQ(DDERR_INVALIDRECT, dst->BltFast((DWORD)-1, 0, src, nullptr, 0));
     RECT outside = {0, 0, 9, 1};
     EXPECT_EQ(DDERR_INVALIDRECT, FillRect(dst, &outside, 0xFFFFFFFF));
     for (int i = 0; i < 64; ++i)

@@ -66,6 +66,38 @@ TEST_F(DirectSurf, AttachedSurfaceKeepsItsDevice)
     }
     EXPECT_FALSE(pOwner->GetSurface()->IsReleased());
     EXPECT_EQ(1, pOwner->Fill(0xFF123456));
+
+    // A former wrapper that creates a surface of its own releases it again.
+    CDirectSurf reused;
+    reused.Attach(pOwner->GetSurface());
+    reused.Release();
+    EXPECT_FALSE(pOwner->GetSurface()->IsReleased());
+    ASSERT_EQ(1, reused.Init(&m_mgr, 2, 2, 0, DDSCAPS_OFFSCREENPLAIN));
+    EXPECT_FALSE(reused.GetFlags() & DIRSURF_ATTACHED);
+    IDirectDrawSurface* pOwn = reused.GetSurface();
+    reused.Release();
+    EXPECT_TRUE(pOwn->IsReleased());
+}
+
+TEST_F(DirectSurf, RecreateAndTheDeviceQueries)
+{
+    COffscreenSurf* p = Make(6, 4, 0xFFFF00FF);
+    ASSERT_EQ(1, p->Recreate());
+    EXPECT_NE(nullptr, p->GetSurface());
+    EXPECT_FALSE(p->GetSurface()->IsReleased());
+    EXPECT_EQ(6, p->GetWidth());
+    EXPECT_EQ(4, p->GetHeight());
+    EXPECT_EQ(32, p->GetBitsPerPixel());
+    EXPECT_FALSE(p->HasColorKey());
+    EXPECT_EQ(DD_OK, p->IsLost());
+    EXPECT_EQ(DD_OK, p->WaitForFlip());
+
+    // The device lists no attached surfaces: the list stays empty, the refusal is reported.
+    m_reports.clear();
+    p->RefreshAttachedSurfaces();
+    EXPECT_EQ(0, p->GetAttachedSurfaceCount());
+    ASSERT_EQ(1u, m_reports.size());
+    EXPECT_EQ(DDERR_GENERIC, m_reports[0]);
 }
 
 TEST_F(DirectSurf, ColorKeys)

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -189,6 +193,32 @@ TEST_F(DisplayMgr, DefaultPalette)
     EXPECT_EQ(0, p[4 * 5 + 3]);
     EXPECT_EQ(0, mgr.SetDefaultPaletteFromPcxFile("/nonexistent/quorvel.pcx", 0));
     EXPECT_TRUE(mgr.HasDefaultPalette());
+
+    // A palette file: its last 768 bytes are the colours; a shorter file is refused.
+    char szDir[] = "/tmp/ddpalXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(szDir));
+    std::string strLong = std::string(szDir) + "/long.pcx", strShort = std::string(szDir) + "/short.pcx";
+    std::vector<BYTE> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (BYTE)(i * 13 + 1);
+    FILE* f = fopen(strLong.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    f = fopen(strShort.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bytes.data(), 1, 767, f);
+    fclose(f);
+    EXPECT_EQ(0, mgr.SetDefaultPaletteFromPcxFile(strShort.c_str(), 0));
+    EXPECT_EQ(1, mgr.SetDefaultPaletteFromPcxFile(strLong.c_str(), 0));
+    p = mgr.GetDefaultPalette();
+    EXPECT_EQ(bytes[232], p[0]);
+    EXPECT_EQ(bytes[234], p[2]);
+    EXPECT_EQ(bytes[999], p[255 * 4 + 2]);
+    EXPECT_EQ(nullptr, mgr.CreatePaletteFromPcxFile(strLong.c_str(), 0)); // no device palettes
+    remove(strLong.c_str());
+    remove(strShort.c_str());
+    rmdir(szDir);
     // Initialisation drops it.
     EXPECT_EQ(1, mgr.Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL));
     EXPECT_FALSE(mgr.HasDefaultPalette());
