@@ -204,10 +204,12 @@ bool CZorFixup::Apply(const char* pszPass, int nWidth, int nHeight, DWORD* pGrid
     m_nHeight = nHeight;
     m_pGrid = pGrid;
 
-    int xlo = x0 > 0 ? x0 : 0;
-    int ylo = y0 > 0 ? y0 : 0;
-    int xhi = (long long)x1 < (long long)nWidth - 1 ? x1 : nWidth - 1;
-    int yhi = (long long)y1 < (long long)nHeight - 1 ? y1 : nHeight - 1;
+    // Clipped in 64 bits: a width or height of 0 or less (down to the smallest int) leaves
+    // the rectangle empty instead of overflowing.
+    long long xlo = x0 > 0 ? x0 : 0;
+    long long ylo = y0 > 0 ? y0 : 0;
+    long long xhi = (long long)x1 < (long long)nWidth - 1 ? (long long)x1 : (long long)nWidth - 1;
+    long long yhi = (long long)y1 < (long long)nHeight - 1 ? (long long)y1 : (long long)nHeight - 1;
 
     CZorFixupPass* pPass = FindPass(pszPass);
     if (!pPass)
@@ -221,10 +223,10 @@ bool CZorFixup::Apply(const char* pszPass, int nWidth, int nHeight, DWORD* pGrid
         for (CFixupCommandBase* pCommand = pRef->m_pRule->m_Commands.GetFirst(); pCommand;
              pCommand = pCommand->m_pNext)
         {
-            for (int x = xlo; x <= xhi; x++)
+            for (long long x = xlo; x <= xhi; x++)
             {
-                for (int y = ylo; y <= yhi; y++)
-                    pCommand->Execute(x, y);
+                for (long long y = ylo; y <= yhi; y++)
+                    pCommand->Execute((int)x, (int)y);
             }
         }
     }

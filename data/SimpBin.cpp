@@ -3,6 +3,7 @@
 
 #include "data/ZorEncTables.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -43,7 +44,8 @@ int SimpBinBuildRequest(const BYTE* pData, BYTE* pBuffer, int nLength, int nKey)
         return 0;
     char szHeader[kSimpBinMaxHeader + 1];
     int nHeader = snprintf(szHeader, sizeof(szHeader), kSimpBinHeader, nKey);
-    if (nHeader < 0 || nHeader > kSimpBinMaxHeader)
+    // The result counts header and data in an int: refuse data that would overflow it.
+    if (nHeader < 0 || nHeader > kSimpBinMaxHeader || nLength > INT_MAX - nHeader)
         return 0;
     memcpy(pBuffer, szHeader, (size_t)nHeader);
     if (!SimpBinEncode(pData, pBuffer + nHeader, nLength, nKey))

@@ -1,5 +1,7 @@
 #include "framework/CZorLog.h"
 
+#include "platform/WinThreads.h"
+
 #include <cstring>
 
 CZorLog::CZorLog() : m_bOpen(false), m_pFile(nullptr), m_bFlushMode(false)
@@ -14,7 +16,7 @@ CZorLog::~CZorLog()
 
 bool CZorLog::Open(const char* pszPath, bool bFlushMode)
 {
-    CHostMutexLock lock(m_lock);
+    CThreadCriticalScope critical;
     if (m_bOpen || !pszPath)
         return false;
     // A cut path would reopen a different file in flush mode: refuse it instead.
@@ -33,7 +35,7 @@ bool CZorLog::Open(const char* pszPath, bool bFlushMode)
 
 void CZorLog::Close()
 {
-    CHostMutexLock lock(m_lock);
+    CThreadCriticalScope critical;
     if (!m_bOpen)
         return;
     m_bOpen = false;
@@ -46,7 +48,7 @@ bool CZorLog::PrintfV(const char* pszFormat, va_list args)
 {
     if (!pszFormat)
         return false;
-    CHostMutexLock lock(m_lock);
+    CThreadCriticalScope critical;
     if (!m_bOpen || !m_pFile)
         return false;
     bool bWritten = vfprintf(m_pFile, pszFormat, args) >= 0;
@@ -69,7 +71,7 @@ bool CZorLog::Write(const char* pszText)
 {
     if (!pszText)
         return false;
-    CHostMutexLock lock(m_lock);
+    CThreadCriticalScope critical;
     if (!m_bOpen || !m_pFile)
         return false;
     size_t nLength = strlen(pszText);

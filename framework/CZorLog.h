@@ -1,11 +1,10 @@
 // The program's log file: one global instance, opened at start-up when logging is on and
-// closed last. Writes from any thread are serialised, so a line is never mixed with
-// another. Open and Close belong to the main thread. In flush mode every Printf leaves its
-// text in the file (closed and reopened for appending) before it returns.
+// closed last. Writes from any thread run inside the process-wide critical section, so a
+// line is never mixed with another. Open and Close belong to the main thread. In flush
+// mode every Printf leaves its text in the file (closed and reopened) before it returns.
 #pragma once
 
 #include "platform/CZorLogSink.h"
-#include "platform/host/CHostMutex.h"
 
 #include <cstdio>
 
@@ -40,5 +39,4 @@ private:
     FILE* m_pFile; // null after a failed reopen
     bool m_bFlushMode;
     char m_szPath[kMaxPath + 1];
-    CHostMutex m_lock;
 };

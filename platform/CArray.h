@@ -35,11 +35,12 @@ public:
     TYPE operator[](int nIndex) const { return m_pData[nIndex]; }
 
     // Grows the array to nIndex + 1 when needed, then assigns element nIndex. A negative
-    // index does nothing.
+    // index, or INT_MAX (no room for a size behind it), does nothing.
     void SetAtGrow(int nIndex, ARG_TYPE newElement);
     // Returns the new element's index.
     int Add(ARG_TYPE newElement);
-    // Returns the index of src's first element in this array.
+    // Returns the index of src's first element in this array. Nothing is appended when the
+    // size would pass INT_MAX.
     int Append(const CArray& src);
     void Copy(const CArray& src);
 
@@ -154,7 +155,7 @@ void CArray<TYPE, ARG_TYPE>::FreeExtra()
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::SetAtGrow(int nIndex, ARG_TYPE newElement)
 {
-    if (nIndex < 0)
+    if (nIndex < 0 || nIndex == INT_MAX)
         return;
     if (nIndex >= m_nSize)
         SetSize(nIndex + 1);
@@ -174,6 +175,8 @@ int CArray<TYPE, ARG_TYPE>::Append(const CArray& src)
 {
     int nOldSize = m_nSize;
     int nSrcSize = src.m_nSize;
+    if (nSrcSize > INT_MAX - nOldSize)
+        return nOldSize;
     SetSize(m_nSize + nSrcSize);
     // src may be this array: its elements are read from the current storage.
     for (int i = 0; i < nSrcSize; i++)

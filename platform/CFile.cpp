@@ -2,6 +2,15 @@
 
 #include "platform/host/HostFileIo.h"
 
+namespace
+{
+// A stream position as a signed 32-bit value; -1 for a failure or what does not fit.
+LONG ToLong(long lValue)
+{
+    return lValue < 0 || lValue > 0x7FFFFFFFL ? -1 : (LONG)lValue;
+}
+} // namespace
+
 CFile::CFile() : m_pStream(nullptr), m_bWriting(FALSE), m_bWriteFailed(FALSE)
 {
 }
@@ -15,7 +24,7 @@ LONG CFile::GetPosition()
 {
     if (!m_pStream)
         return -1;
-    return (LONG)ftell(m_pStream);
+    return ToLong(ftell(m_pStream));
 }
 
 CString CFile::GetFilePath()
@@ -38,7 +47,10 @@ BOOL CFile::Open(const char* pszPath, UINT nFlags)
     else if (nFlags & modeWrite)
     {
         if (HostShouldReplaceWhole(pszPath))
-            m_pStream = HostCreateTempBeside(pszPath, m_strTempPath);
+        {
+            if (HostReplaceTarget(pszPath, m_strTarget))
+                m_pStream = HostCreateTempBeside(m_strTarget, m_strTempPath);
+        }
         else
             m_pStream = fopen(pszPath, "wb");
     }
@@ -51,7 +63,7 @@ LONG CFile::Seek(LONG lOffset, int nFrom)
 {
     if (!m_pStream || fseek(m_pStream, lOffset, nFrom) != 0)
         return -1;
-    return (LONG)ftell(m_pStream);
+    return ToLong(ftell(m_pStream));
 }
 
 LONG CFile::GetLength()
@@ -62,7 +74,7 @@ LONG CFile::GetLength()
     fseek(m_pStream, 0, SEEK_END);
     long lLength = ftell(m_pStream);
     fseek(m_pStream, lPosition, SEEK_SET);
-    return lLength < 0 ? 0 : (LONG)lLength;
+    return lLength < 0 ? 0 : ToLong(lLength);
 }
 
 UINT CFile::Read(void* pBuffer, UINT nCount)
@@ -101,7 +113,7 @@ BOOL CFile::Close()
             bOk = FALSE;
         }
         else
-            bOk = HostCommitTemp(pStream, m_strTempPath, m_strFileName);
+            bOk = HostCommitTemp(pStream, m_strTempPath, m_strTarget);
         m_strTempPath.Empty();
     }
     else

@@ -33,16 +33,18 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // The position, or -1 when the file is not open.
+    // The position, or -1 when the file is not open (or the position is past 2^31 - 1).
     virtual LONG GetPosition();
     virtual CString GetFilePath();
     // Flags 0 reads an existing file; modeWrite (with or without modeCreate) creates or
-    // replaces it; modeWrite | modeNoTruncate appends, creating it when missing. FALSE when
-    // the file cannot be opened or this file is open already (it stays as it was).
+    // replaces it (a symbolic link keeps naming the new file; a file that may not be
+    // written is refused); modeWrite | modeNoTruncate appends, creating it when missing.
+    // FALSE when the file cannot be opened or this file is open already (it stays as it was).
     virtual BOOL Open(const char* pszPath, UINT nFlags);
-    // The new position, or -1 when the file is not open or the seek fails.
+    // The new position, or -1 when the file is not open, the seek fails or the position
+    // is past 2^31 - 1.
     virtual LONG Seek(LONG lOffset, int nFrom);
-    // The length in bytes (0 when not open); the position is kept.
+    // The length in bytes (0 when not open, -1 past 2^31 - 1); the position is kept.
     virtual LONG GetLength();
     // The number of bytes read; 0 when not open.
     virtual UINT Read(void* pBuffer, UINT nCount);
@@ -57,6 +59,7 @@ protected:
     FILE* m_pStream;         // null: not open
     CString m_strFileName;   // the path given to the last Open
     CString m_strTempPath;   // the temporary file of a replacing write, else empty
+    CString m_strTarget;     // the file that the temporary file replaces
     BOOL m_bWriting;         // opened with modeWrite
     BOOL m_bWriteFailed;
 };

@@ -8,4 +8,9 @@
 class CPtrArray : public CArray<void*> {
 public:
     CPtrArray() {}
+
+private:
+    // Elements are read with GetAt and written with SetAt; no references are handed out.
+    using CArray<void*>::ElementAt;
+    using CArray<void*>::operator[];
 };

@@ -85,9 +85,9 @@ short GetFullPathFromSpec(const FSSpec* spec, short* length, HGLOBAL* handle);
 short MakeSpecFromFullPath(short length, const char* path, FSSpec* spec);
 
 // The file spec of name inside folder (a path); an empty name gives the folder
-// itself in its canonical form { parent folder, folder's name }. volume 0 accepts any
-// volume; another value must be the folder's (kFsErrNoVolume otherwise). Results as
-// MakeSpecFromFullPath.
+// itself in its canonical form { parent folder, folder's name }. A name with "/", or "."
+// or "..", gives kFsErrBadName. volume 0 accepts any volume; another value must be the
+// folder's (kFsErrNoVolume otherwise). Results as MakeSpecFromFullPath.
 short MakeSpecFromParts(uint64_t volume, const char* folder, const char* name, FSSpec* spec);
 
 // MakeSpecFromFullPath of a NUL-terminated path: 0 or kFsErrItemMissing unchanged, -1 for

@@ -42,7 +42,8 @@ uint32_t SwapLE32(uint32_t value);
 
 // Copies the file source into the folder folder under name (nameLength UTF-16 units; a
 // null name keeps the source's name). The copy is written to a temporary file, synced
-// and then given its name, so that a failed copy leaves nothing behind. An existing item
+// and then given its name, so that a failed copy leaves nothing behind. The copy keeps
+// the source's dates and permissions, with write permission for its owner added. An existing item
 // of that name is kept and gives kFsErrDuplicate. newRef (may be null) gets the copy.
 // hint is ignored: names are UTF-8. Returns 0 or a status (kFsErrNotAFile for a folder,
 // kFsErrNotAFolder when folder is not one, kFsErrBadName, kFsErrParam for null refs).

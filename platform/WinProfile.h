@@ -1,8 +1,8 @@
 // Windows-style private-profile settings over the program's preference file: one text
 // file ($XDG_CONFIG_HOME/Quorvel/preferences by default) of entries addressed by the
 // key "section:key". The file name argument of every call is ignored: all callers share
-// one set of entries. Every write is on disk when the call returns. Any thread; calls
-// are serialised.
+// one set of entries. Every write is on disk when the call returns; writes of another
+// running copy of the program are seen and kept. Any thread; calls are serialised.
 #pragma once
 
 #include "platform/WinTypes.h"

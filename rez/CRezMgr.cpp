@@ -362,7 +362,16 @@ int CRezMgr::OpenPath(const char* pszPath, BOOL bReadOnly, BOOL bCreate, bool bP
     }
     AddFile(pFile, bPrimary);
     if (!pFile->Open(m_pszPath, bReadOnly, bCreate))
+    {
+        // A file that did not open holds no archive: left in the list it would fail every
+        // VerifyFiles and count as a second archive that keeps LoadData refusing.
+        m_fileList.Remove(pFile);
+        m_dwFileCount--;
+        if (bPrimary)
+            m_pPrimaryFile = nullptr;
+        delete pFile;
         return 0;
+    }
     return TakeArchive(pFile, bPrimary, bOverride);
 }
 

@@ -117,6 +117,16 @@ protected:
     bool CheckBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, DWORD dwDepth,
                     DWORD* pAncestors, uint64_t& qwBudget);
     CRezDir* MakeRoot(DWORD dwPos, DWORD dwSize, DWORD dwTime);
+    // One folder being scanned and the folders above it, by identity on disk, so that a
+    // folder link leading back to one of them is not entered again.
+    struct FolderLink
+    {
+        uint64_t nVolume;
+        uint64_t nNode;
+        const FolderLink* pParent;
+    };
+    void ScanFolderIn(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolder,
+                      BOOL bOverride, const FolderLink* pParent);
     int OpenFolder(const char* pszFolder, BOOL bReadOnly, BOOL bCreate, bool bPrimary,
                    BOOL bOverride);
     // Opens the archive file or folder at pszPath (resolved as the manager's path) as the

@@ -45,15 +45,27 @@ int CRezMgr::OpenFolder(const char* pszFolder, BOOL bReadOnly, BOOL bCreate, boo
 
 int CRezMgr::ScanFolder(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolder, BOOL bOverride)
 {
+    ScanFolderIn(pFile, pDir, pszFolder, bOverride, nullptr);
+    return 1;
+}
+
+void CRezMgr::ScanFolderIn(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolder,
+                           BOOL bOverride, const FolderLink* pParent)
+{
     CRezFileDirectoryEmulation* pEmulation = dynamic_cast<CRezFileDirectoryEmulation*>(pFile);
     if (!pEmulation || !pDir || !pszFolder)
-        return 1;
-    // Folders that lead back to themselves (links) would nest without end.
+        return;
+    // Nesting is bounded as in archives; links back to a folder being scanned are skipped
+    // below, since entering them would repeat the folder without end.
     DWORD dwDepth = 0;
     for (CRezDir* pUp = pDir->GetParent(); pUp; pUp = pUp->GetParent())
         dwDepth++;
     if (dwDepth >= kMaxDirDepth)
-        return 1;
+        return;
+    CInfoPBRec folderInfo;
+    if (GetCatalogInfo(0, pszFolder, nullptr, &folderInfo) != kFsOk)
+        return;
+    FolderLink self = {folderInfo.nVolume, folderInfo.nNodeId, pParent};
 
     char szFolder[kFsPathSize];
     StrCopyN(szFolder, pszFolder, sizeof(szFolder));
@@ -64,11 +76,11 @@ int CRezMgr::ScanFolder(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolde
     StrCopyN(szPattern, szFolder, sizeof(szPattern));
     StrCatN(szPattern, "*.*", sizeof(szPattern));
     if (strlen(szFolder) + 3 >= sizeof(szPattern))
-        return 1;
+        return;
 
     CFileFind find;
     if (!find.FindFile(szPattern))
-        return 1;
+        return;
     while (find.FindNextFile())
     {
         char szEntry[kFsNameSize];
@@ -85,6 +97,14 @@ int CRezMgr::ScanFolder(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolde
             StrCopyN(szName, szEntry, sizeof(szName));
             if (!m_bCaseSensitive)
                 UpperCase(szName);
+            CInfoPBRec subInfo;
+            if (GetCatalogInfo(0, szPath, nullptr, &subInfo) != kFsOk)
+                continue;
+            bool bLoop = false;
+            for (const FolderLink* pUp = &self; pUp && !bLoop; pUp = pUp->pParent)
+                bLoop = pUp->nVolume == subInfo.nVolume && pUp->nNode == subInfo.nNodeId;
+            if (bLoop)
+                continue;
             CRezDir* pSubDir = pDir->GetSubDir(szName);
             if (!pSubDir)
                 pSubDir = pDir->CreateSubDir(szName);
@@ -92,7 +112,7 @@ int CRezMgr::ScanFolder(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolde
                 continue;
             // The path keeps the entry's own spelling: host file names are case-sensitive.
             StrCatN(szPath, "/", sizeof(szPath));
-            ScanFolder(pFile, pSubDir, szPath, bOverride);
+            ScanFolderIn(pFile, pSubDir, szPath, bOverride, &self);
             continue;
         }
 
@@ -131,5 +151,4 @@ int CRezMgr::ScanFolder(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolde
             pItem->m_dwSize = info.nDataLength > 0xFFFFFFFF ? 0xFFFFFFFF : (DWORD)info.nDataLength;
         }
     }
-    return 1;
 }

@@ -22,6 +22,8 @@ public:
     CZorBaseList() : m_pHead(nullptr), m_pTail(nullptr) {}
 
     void AddHead(CZorBaseListElem* pElem);
+    // The same as AddHead, under the name the framework's lists use.
+    void AddElem(CZorBaseListElem* pElem) { AddHead(pElem); }
     void AddTail(CZorBaseListElem* pElem);
     // A null pAfter inserts at the head.
     void InsertAfter(CZorBaseListElem* pAfter, CZorBaseListElem* pElem);

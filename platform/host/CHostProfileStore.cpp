@@ -1,6 +1,7 @@
 #include "platform/host/CHostProfileStore.h"
 
 #include "platform/host/HostEntryLines.h"
+#include "platform/host/HostFileIo.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,23 +19,6 @@ namespace
 const off_t kMaxFileSize = 256 * 1024 * 1024;
 
 const char kHeader[] = "# Quorvel preferences\n";
-
-bool WriteAll(int fd, const char* pData, size_t nSize)
-{
-    while (nSize > 0)
-    {
-        ssize_t nWritten = write(fd, pData, nSize);
-        if (nWritten < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        pData += nWritten;
-        nSize -= (size_t)nWritten;
-    }
-    return true;
-}
 
 // Creates every missing folder of strDir.
 bool MakeFolders(const std::string& strDir)
@@ -57,6 +42,11 @@ std::string FolderOf(const std::string& strPath)
     return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
 }
 
+long long Nanoseconds(const struct timespec& ts)
+{
+    return (long long)ts.tv_sec * 1000000000LL + (long long)ts.tv_nsec;
+}
+
 int HexDigit(char ch)
 {
     if (ch >= '0' && ch <= '9')
@@ -70,8 +60,27 @@ int HexDigit(char ch)
 }
 
 CHostProfileStore::CHostProfileStore(const std::string& strPath)
-    : m_strPath(strPath), m_bLoaded(false)
+    : m_strPath(strPath), m_bLoaded(false), m_stamp()
 {
+}
+
+void CHostProfileStore::FileStamp::Take(const struct stat& st)
+{
+    bExists = true;
+    ullDevice = (unsigned long long)st.st_dev;
+    ullInode = (unsigned long long)st.st_ino;
+    llSize = (long long)st.st_size;
+    llModified = Nanoseconds(st.st_mtim);
+    llChanged = Nanoseconds(st.st_ctim);
+}
+
+bool CHostProfileStore::FileStamp::operator==(const FileStamp& other) const
+{
+    if (bExists != other.bExists)
+        return false;
+    return !bExists || (ullDevice == other.ullDevice && ullInode == other.ullInode &&
+                        llSize == other.llSize && llModified == other.llModified &&
+                        llChanged == other.llChanged);
 }
 
 bool CHostProfileStore::Get(const std::string& strKey, std::string& strValue)
@@ -87,14 +96,36 @@ bool CHostProfileStore::Get(const std::string& strKey, std::string& strValue)
 
 bool CHostProfileStore::Set(const std::string& strKey, const std::string& strValue)
 {
-    if (!Load())
+    std::string strFolder = FolderOf(m_strPath);
+    if (!MakeFolders(strFolder))
         return false;
-    std::map<std::string, std::string> entries = m_entries;
-    entries[strKey] = strValue;
-    if (!Save(entries))
-        return false;
-    m_entries.swap(entries);
-    return true;
+    // Another running copy writes under the same lock, so the entries read here are still
+    // those on disk when the new file replaces them. Where the folder cannot be locked
+    // (some network file systems) the write goes ahead unlocked.
+    int fdLock = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdLock >= 0)
+    {
+        while (flock(fdLock, LOCK_EX) != 0 && errno == EINTR)
+        {
+        }
+    }
+    bool bOk = Load();
+    if (bOk)
+    {
+        std::map<std::string, std::string> entries = m_entries;
+        entries[strKey] = strValue;
+        bOk = Save(entries);
+        if (bOk)
+        {
+            m_entries.swap(entries);
+            // The file is ours until the lock goes: this is the version just written.
+            if (!StampFile(m_stamp))
+                m_bLoaded = false;
+        }
+    }
+    if (fdLock >= 0)
+        close(fdLock);
+    return bOk;
 }
 
 std::string CHostProfileStore::GetDefaultPath()
@@ -116,11 +147,6 @@ std::string CHostProfileStore::GetDefaultPath()
         strBase = std::string(pszHome ? pszHome : ".") + "/.config";
     }
     return strBase + "/Quorvel/preferences";
-}
-
-std::string CHostProfileStore::GetTempPath(const std::string& strPath)
-{
-    return strPath + "." + std::to_string((long)getpid()) + ".tmp";
 }
 
 std::string CHostProfileStore::Escape(const std::string& strText, bool bKey)
@@ -189,17 +215,35 @@ bool CHostProfileStore::Unescape(const std::string& strText, std::string& strOut
     return true;
 }
 
-bool CHostProfileStore::Load()
+bool CHostProfileStore::StampFile(FileStamp& stamp) const
 {
-    if (m_bLoaded)
-        return true;
-
-    int fd = open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    struct stat st;
+    if (stat(m_strPath.c_str(), &st) != 0)
     {
         if (errno != ENOENT)
-            return false;  // there may be entries that a write would lose
+            return false;
+        stamp = FileStamp();
+        return true;
+    }
+    stamp.Take(st);
+    return true;
+}
+
+bool CHostProfileStore::Load()
+{
+    FileStamp stamp;
+    if (!StampFile(stamp))
+        return false;  // there may be entries that a write would lose
+    if (m_bLoaded && stamp == m_stamp)
+        return true;
+
+    int fd = stamp.bExists ? open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+    {
+        if (stamp.bExists && errno != ENOENT)
+            return false;
         m_entries.clear();
+        m_stamp = FileStamp();
         m_bLoaded = true;
         return true;
     }
@@ -209,6 +253,9 @@ bool CHostProfileStore::Load()
         close(fd);
         return false;
     }
+    // The version actually opened, which a writer may have replaced since the stat.
+    stamp.Take(st);
+
     std::string strData;
     char buffer[65536];
     for (;;)
@@ -242,16 +289,13 @@ bool CHostProfileStore::Load()
         entries[strKey] = strValue;
     }
     m_entries.swap(entries);
+    m_stamp = stamp;
     m_bLoaded = true;
     return true;
 }
 
 bool CHostProfileStore::Save(const std::map<std::string, std::string>& entries)
 {
-    std::string strFolder = FolderOf(m_strPath);
-    if (!MakeFolders(strFolder))
-        return false;
-
     std::string strData = kHeader;
     for (const auto& entry : entries)
     {
@@ -261,26 +305,15 @@ bool CHostProfileStore::Save(const std::map<std::string, std::string>& entries)
         strData += '\n';
     }
 
-    std::string strTemp = GetTempPath(m_strPath);
-    int fd = open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    // A temporary file beside the old one replaces it only once all of it is on disk.
+    CString strTemp;
+    FILE* pStream = HostCreateTempBeside(m_strPath.c_str(), strTemp);
+    if (!pStream)
         return false;
-    bool bOk = WriteAll(fd, strData.data(), strData.size()) && fsync(fd) == 0;
-    if (close(fd) != 0)
-        bOk = false;
-    if (bOk && rename(strTemp.c_str(), m_strPath.c_str()) != 0)
-        bOk = false;
-    if (!bOk)
+    if (fwrite(strData.data(), 1, strData.size(), pStream) != strData.size())
     {
-        unlink(strTemp.c_str());
+        HostDiscardTemp(pStream, strTemp);
         return false;
     }
-    // Make the rename itself durable; a folder that cannot be synced is not an error.
-    int fdDir = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDir >= 0)
-    {
-        fsync(fdDir);
-        close(fdDir);
-    }
-    return true;
+    return HostCommitTemp(pStream, strTemp, m_strPath.c_str());
 }

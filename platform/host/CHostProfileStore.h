@@ -1,6 +1,8 @@
 // The preference file behind the private-profile calls: a cache of its entries, read
-// from the file on first use and written back whole on every change. One instance per
-// file; not thread-safe by itself (the profile calls serialise their use of it).
+// again whenever the file changed underneath (another running copy wrote it) and written
+// back whole on every change, under a lock on the folder, so that writers in several
+// processes keep each other's entries. Not thread-safe by itself (the profile calls
+// serialise their use of it).
 // File: a comment line, then one "key=value" line per entry in key order; in keys and
 // values the backslash, control bytes and DEL are escaped (\\ \n \r \t \xHH), and so is
 // '=' in keys, so that any text round-trips.
@@ -8,6 +10,8 @@
 
 #include <map>
 #include <string>
+
+struct stat;
 
 class CHostProfileStore
 {
@@ -26,18 +30,29 @@ public:
     // $XDG_CONFIG_HOME/Quorvel/preferences, or ~/.config/Quorvel/preferences.
     static std::string GetDefaultPath();
 
-    // The temporary file that a write of strPath goes through in this process.
-    static std::string GetTempPath(const std::string& strPath);
-
     static std::string Escape(const std::string& strText, bool bKey);
     // False when the text holds a malformed escape.
     static bool Unescape(const std::string& strText, std::string& strOut);
 
 private:
+    // What identifies one version of the file on disk.
+    struct FileStamp
+    {
+        bool bExists;
+        unsigned long long ullDevice, ullInode;
+        long long llSize, llModified, llChanged;  // nanoseconds
+        void Take(const struct stat& st);
+        bool operator==(const FileStamp& other) const;
+    };
+
+    // Reads the file unless the cache already holds this version of it.
     bool Load();
     bool Save(const std::map<std::string, std::string>& entries);
+    // False when the file exists but cannot be examined.
+    bool StampFile(FileStamp& stamp) const;
 
     std::string m_strPath;
     bool m_bLoaded;
+    FileStamp m_stamp;  // the version the cache holds
     std::map<std::string, std::string> m_entries;
 };

@@ -691,6 +691,9 @@ short UnicodeToName(uint32_t length, const uint16_t* name, uint32_t /*hint*/, bo
     if (!out || (!name && length))
         return kFsErrParam;
     out[0] = 0;
+    // Every unit takes a byte at least: more than 255 never fits.
+    if (length >= (uint32_t)kFsNameSize)
+        return kFsErrBadName;
     std::string str;
     for (uint32_t n = 0; n < length; ++n)
     {
@@ -945,22 +948,31 @@ short CopySettableInfo(const FSRef* source, const FSRef* dest, bool copyLock)
     return ApplySettable(itemDest.strPath, settable, mode);
 }
 
-short DeleteFolderContents(const FSRef* folder)
+namespace
 {
-    return WithItem(folder, [](const Item& item) {
+// Empties a folder (never a link to one) and, with bSelf, removes it too.
+short DeleteFolderItem(const FSRef* folder, bool bSelf)
+{
+    return WithItem(folder, [bSelf](const Item& item) {
         if (!S_ISDIR(item.st.st_mode))
             return kFsErrNotAFolder;
         OpenToOwner(item.strPath, item.st);
-        return DeleteBelow(item.strPath);
+        short nErr = DeleteBelow(item.strPath);
+        if (nErr != kFsOk || !bSelf)
+            return nErr;
+        return rmdir(item.strPath.c_str()) == 0 ? kFsOk : FsStatusFromErrno(errno);
     });
+}
+} // namespace
+
+short DeleteFolderContents(const FSRef* folder)
+{
+    return DeleteFolderItem(folder, false);
 }
 
 short DeleteFolder(const FSRef* folder)
 {
-    short nErr = DeleteFolderContents(folder);
-    if (nErr != kFsOk)
-        return nErr;
-    return rmdir(folder->szPath) == 0 ? kFsOk : FsStatusFromErrno(errno);
+    return DeleteFolderItem(folder, true);
 }
 
 short WalkFolder(const FSRef* folder, uint32_t maxDepth, uint32_t wantedFields, bool wantSpec, bool wantName,
@@ -1237,7 +1249,8 @@ short CopyFileToFolder(const FSRef* source, const FSRef* folder, uint32_t nameLe
     struct stat& stSource = itemSource.st;
     if (stat(strSource.c_str(), &stSource) != 0)
         return FsStatusFromErrno(errno);
-    if (S_ISDIR(stSource.st_mode))
+    // Folders, and devices or pipes that could block the read, are no files to copy.
+    if (!S_ISREG(stSource.st_mode))
         return kFsErrNotAFile;
     std::string strTarget;
     nErr = TargetPath(strSource, itemFolder.strPath, nameLength, name, strTarget);
@@ -1278,8 +1291,9 @@ short CopyFileToFolder(const FSRef* source, const FSRef* folder, uint32_t nameLe
         HostDiscardTemp(pOut, strTemp);
         return FsStatusFromErrno(nErrno ? nErrno : EIO);
     }
-    // The copy keeps the source's permissions and dates.
-    fchmod(fileno(pOut), stSource.st_mode & 07777);
+    // The copy keeps the source's permissions and dates, but its owner may write it: a
+    // file copied out of read-only resources is the player's own to update.
+    fchmod(fileno(pOut), (stSource.st_mode & 07777) | S_IWUSR);
     fflush(pOut);
     struct timespec times[2] = {stSource.st_atim, stSource.st_mtim};
     futimens(fileno(pOut), times);

@@ -219,8 +219,9 @@ short MakeSpecFromParts(uint64_t volume, const char* folder, const char* name, F
         return nErr;
     if (volume != 0 && volume != (uint64_t)st.st_dev)
         return kFsErrNoVolume;
+    // A name is one item inside the folder: "." and ".." would name another.
     std::string strName = name ? name : "";
-    if (!strName.empty() && strName != "." && strName != ".." && !FsIsPlainName(strName))
+    if (!strName.empty() && !FsIsPlainName(strName))
         return kFsErrBadName;
     std::string strPath = strFolder == "/" ? strFolder + strName : strFolder + "/" + strName;
     return MakeSpecFromFullPath((short)std::min<size_t>(strPath.size(), SHRT_MAX), strPath.c_str(), spec);

@@ -20,6 +20,30 @@ bool HostShouldReplaceWhole(const char* pszTarget)
     return S_ISREG(st.st_mode);
 }
 
+bool HostReplaceTarget(const char* pszTarget, CString& strTarget)
+{
+    strTarget = pszTarget;
+    struct stat st;
+    if (lstat(pszTarget, &st) != 0)
+        return true;
+    if (access(pszTarget, W_OK) != 0 && errno != ENOENT)
+    {
+        errno = EACCES;
+        return false;
+    }
+    if (S_ISLNK(st.st_mode))
+    {
+        // A link that names nothing is replaced itself.
+        char* pszReal = realpath(pszTarget, nullptr);
+        if (pszReal)
+        {
+            strTarget = pszReal;
+            free(pszReal);
+        }
+    }
+    return true;
+}
+
 FILE* HostCreateTempBeside(const char* pszTarget, CString& strTempPath)
 {
     std::string strTarget = pszTarget;

@@ -11,6 +11,12 @@
 // exists and is not a regular file (a device, say), which is written in place.
 bool HostShouldReplaceWhole(const char* pszTarget);
 
+// The file that a replacing write of pszTarget puts in place: the target itself, or the
+// file its symbolic link names, so that the link keeps naming the new contents. False
+// (errno EACCES) when the target exists and may not be written: a read-only file is never
+// replaced behind its owner's back.
+bool HostReplaceTarget(const char* pszTarget, CString& strTarget);
+
 // Creates an empty temporary file in the target's folder, with the target's permissions
 // (or the default ones for a new file), opened for binary writing. Null on failure.
 FILE* HostCreateTempBeside(const char* pszTarget, CString& strTempPath);

@@ -258,6 +258,10 @@ TEST(ZorFixupApply, PropagationOrderAndRectangle)
     fixup.SetOutside(1);
     ASSERT_TRUE(part.Apply(fixup, "Outside", 2, 0, 1, 0));
     EXPECT_EQ(1, fixup.GetOutside());
+    // So does a grid without cells, whatever its width says.
+    ASSERT_TRUE(fixup.Apply("Outside", INT_MIN, INT_MIN, part.cells.data(), 0, 0, INT_MAX, INT_MAX));
+    ASSERT_TRUE(fixup.Apply("Outside", 3, 0, part.cells.data(), 0, 0, INT_MAX, INT_MAX));
+    EXPECT_EQ(1, fixup.GetOutside());
     ASSERT_TRUE(part.Apply(fixup, "Outside"));
     EXPECT_EQ(0, fixup.GetOutside());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/platform/FsTestDir.h"
 
@@ -107,6 +108,44 @@ TEST_F(CFileTest, ReplacementAppearsOnlyOnClose)
     umask(mask);
     ASSERT_EQ(0, stat(Path("fresh").c_str(), &st));
     EXPECT_EQ(0644u, st.st_mode & 07777);
+}
+
+// A replacing write goes to the file a link names, and never replaces a read-only file.
+TEST_F(CFileTest, ReplacementFollowsLinksAndRespectsReadOnlyFiles)
+{
+    MakeFolder("real");
+    WriteFile("real/save", "old");
+    ASSERT_EQ(0, symlink(Path("real/save").c_str(), Path("link").c_str()));
+    CFile viaLink;
+    ASSERT_TRUE(viaLink.Open(Path("link").c_str(), 0x1001));
+    EXPECT_TRUE(viaLink.Write("new", 3));
+    EXPECT_TRUE(viaLink.Close());
+    EXPECT_EQ("new", ReadFile("real/save"));
+    struct stat st;
+    ASSERT_EQ(0, lstat(Path("link").c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(1, CountItems("real"));
+
+    WriteFile("locked", "keep");
+    ASSERT_EQ(0, chmod(Path("locked").c_str(), 0444));
+    if (access(Path("locked").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    CFile locked;
+    EXPECT_FALSE(locked.Open(Path("locked").c_str(), 0x1001));
+    EXPECT_EQ("keep", ReadFile("locked"));
+}
+
+// Positions past what a signed 32-bit value holds are reported as -1, never cut.
+TEST_F(CFileTest, HugeFileLengthIsNotTruncated)
+{
+    WriteFile("huge", "");
+    if (truncate(Path("huge").c_str(), 0x80000010LL) != 0)
+        GTEST_SKIP() << "no sparse files here";
+    CFile file;
+    ASSERT_TRUE(file.Open(Path("huge").c_str(), 0));
+    EXPECT_EQ(-1, file.GetLength());
+    EXPECT_EQ(-1, file.Seek(0, CFile::end));
+    EXPECT_EQ(16, file.Seek(16, CFile::begin));
 }
 
 // A write that the device refuses is reported by Write or Close, never taken for success.

@@ -133,7 +133,11 @@ TEST_F(FileSpecTest, PartsAndVolumes)
     EXPECT_EQ(kFsErrItemMissing, MakeSpecFromParts(spec.nVolume, Path("folder").c_str(), "none", &spec));
     EXPECT_EQ(kFsErrNoVolume, MakeSpecFromParts(spec.nVolume + 12345, Path("folder").c_str(), "file.txt", &spec));
     EXPECT_EQ(kFsErrNotAFolder, MakeSpecFromParts(0, Path("folder/file.txt").c_str(), "x", &spec));
-    EXPECT_EQ(kFsErrBadName, MakeSpecFromParts(0, Path("folder").c_str(), "a/b", &spec));
+    // A name never leads out of its folder.
+    for (const char* pszName : {"a/b", "..", ".", "../folder"})
+        EXPECT_EQ(kFsErrBadName, MakeSpecFromParts(0, Path("folder").c_str(), pszName, &spec)) << pszName;
+    CInfoPBRec rec;
+    EXPECT_EQ(kFsErrBadName, GetCatalogInfo(0, Path("folder").c_str(), "..", &rec));
 }
 
 TEST_F(FileSpecTest, CatalogInfo)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileMgrUtil.h"
@@ -172,6 +173,7 @@ TEST(PathUtilFolders, TempAndSystemFolders)
 TEST_F(PathUtilTest, CopyFileToFolder)
 {
     WriteFile("Quorvel.dat", "pictures");
+    ASSERT_EQ(0, chmod(Path("Quorvel.dat").c_str(), 0444));
     MakeFolder("data");
     FSRef source, folder, copy;
     ASSERT_EQ(kFsOk, RefFromParts(0, m_strDir.c_str(), "Quorvel.dat", &source));
@@ -180,7 +182,11 @@ TEST_F(PathUtilTest, CopyFileToFolder)
     EXPECT_EQ("pictures", ReadFile("data/Quorvel.dat"));
     EXPECT_TRUE(IsLiveRef(&copy));
     EXPECT_EQ(1, CountItems("data"));
+    struct stat st;
+    ASSERT_EQ(0, stat(Path("data/Quorvel.dat").c_str(), &st));
+    EXPECT_EQ(0644u, st.st_mode & 07777); // the player's copy may be written
 
+    ASSERT_EQ(0, chmod(Path("Quorvel.dat").c_str(), 0644));
     WriteFile("Quorvel.dat", "newer");
     EXPECT_EQ(kFsErrDuplicate, CopyFileToFolder(&source, &folder, 0, nullptr, 0xFFFF, nullptr));
     EXPECT_EQ("pictures", ReadFile("data/Quorvel.dat"));

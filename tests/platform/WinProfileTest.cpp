@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -155,13 +161,43 @@ TEST_F(SettingsTest, FailedWritesReportFailureAndKeepTheOldFile)
     ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
     std::string strBefore = ReadWholeFile(m_strPath);
 
-    // A folder where the temporary file has to go makes the write fail, even for root.
-    std::filesystem::create_directory(CHostProfileStore::GetTempPath(m_strPath));
-    EXPECT_EQ(0, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
-    EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+    // A full disk, even for root: files may not grow past 4 KB while the limit holds.
+    {
+        struct rlimit oldLimit;
+        ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oldLimit));
+        struct rlimit smallLimit = oldLimit;
+        smallLimit.rlim_cur = 4096;
+        void (*pfnOldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &smallLimit));
+        std::string strBig(64 * 1024, 'b');
+        int nResult = WritePrivateProfileString("Online", "Board", strBig.c_str(), nullptr);
+        int nSmallResult = WritePrivateProfileString("Display", "FullScreen", "0", nullptr);
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        signal(SIGXFSZ, pfnOldHandler);
+        EXPECT_EQ(0, nResult);
+        EXPECT_EQ(1, nSmallResult);  // a write that fits still goes through
+        EXPECT_EQ("none", ReadString("Online", "Board", 128 * 1024));
+        Reopen();
+        EXPECT_EQ(0, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+        EXPECT_EQ("none", ReadString("Online", "Board", 128 * 1024));
+        ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    }
     EXPECT_EQ(strBefore, ReadWholeFile(m_strPath));
-    Reopen();
-    EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(m_strDir + "/Quorvel"))
+        leftovers.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>{"preferences"}, leftovers) << "temporary files left";
+
+    // A read-only folder (root writes anyway, so only an ordinary user can check this).
+    if (geteuid() != 0)
+    {
+        std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_exec);
+        EXPECT_EQ(0, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
+        EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+        std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_all);
+        EXPECT_EQ(strBefore, ReadWholeFile(m_strPath));
+    }
 
     // A preference folder whose parent is a regular file cannot be made.
     std::string strBlocked = m_strDir + "/plainfile";
@@ -207,4 +243,64 @@ TEST_F(SettingsTest, DefaultLocationFollowsXdgConfigHome)
         setenv("XDG_CONFIG_HOME", strOld.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsTest, ConcurrentWritersLoseNothing)
+{
+    // Threads of one process, each writing its own keys.
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; t++)
+        writers.emplace_back([t]() {
+            for (int i = 0; i < 10; i++)
+            {
+                std::string strKey = "T" + std::to_string(t) + "K" + std::to_string(i);
+                EXPECT_EQ(1, WritePrivateProfileString("Race", strKey.c_str(),
+                                                       std::to_string(t * 100 + i).c_str(), nullptr));
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+
+    // A second store on the same file, as a second running copy of the program has.
+    CHostProfileStore other(m_strPath);
+    ASSERT_TRUE(other.Set("Misc:Other", "from the other copy"));
+    ASSERT_EQ(1, WritePrivateProfileString("Misc", "Mine", "from this copy", nullptr));
+    EXPECT_EQ("from the other copy", ReadString("Misc", "Other", 64));
+    std::string strValue;
+    ASSERT_TRUE(other.Get("Misc:Mine", strValue));
+    EXPECT_EQ("from this copy", strValue);
+
+    // A second process writing at the same time.
+    pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0)
+    {
+        CHostProfileStore store(m_strPath);
+        bool bOk = true;
+        for (int i = 0; i < 20; i++)
+            bOk = store.Set("Child:K" + std::to_string(i), std::to_string(i)) && bOk;
+        _exit(bOk ? 0 : 1);
+    }
+    for (int i = 0; i < 20; i++)
+        EXPECT_EQ(1, WritePrivateProfileString("Parent", ("K" + std::to_string(i)).c_str(),
+                                               std::to_string(i).c_str(), nullptr));
+    int nStatus = 0;
+    ASSERT_EQ(child, waitpid(child, &nStatus, 0));
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+
+    Reopen();
+    for (int i = 0; i < 20; i++)
+    {
+        std::string strKey = "K" + std::to_string(i);
+        EXPECT_EQ(i, GetPrivateProfileInt("Child", strKey.c_str(), -1, nullptr)) << strKey;
+        EXPECT_EQ(i, GetPrivateProfileInt("Parent", strKey.c_str(), -1, nullptr)) << strKey;
+    }
+    for (int t = 0; t < 4; t++)
+        for (int i = 0; i < 10; i++)
+        {
+            std::string strKey = "T" + std::to_string(t) + "K" + std::to_string(i);
+            EXPECT_EQ(t * 100 + i, GetPrivateProfileInt("Race", strKey.c_str(), -1, nullptr)) << strKey;
+        }
+    EXPECT_EQ("from the other copy", ReadString("Misc", "Other", 64));
+    EXPECT_EQ("from this copy", ReadString("Misc", "Mine", 64));
 }

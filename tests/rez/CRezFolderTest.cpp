@@ -132,3 +132,28 @@ TEST(RezFolder, MissingFileReadsNothing)
     ASSERT_NE(nullptr, pItem);
     EXPECT_EQ(nullptr, pItem->Load());
 }
+
+TEST(RezFolder, LinksBackToScannedFoldersAreNotEntered)
+{
+    RezTest::TempDir dir;
+    dir.Write("src/A.TXT", "a");
+    dir.Write("other/B.TXT", "b");
+    // Two links to the folder itself and one to its parent: followed blindly, each would
+    // repeat the tree without end (and the two self-links double it at every level).
+    std::filesystem::create_directory_symlink(".", dir / "src/SELF1");
+    std::filesystem::create_directory_symlink(".", dir / "src/SELF2");
+    std::filesystem::create_directory_symlink("..", dir / "src/UP");
+    std::filesystem::create_directory_symlink("../other", dir / "src/OTHER");
+
+    CRezMgr rezMgr;
+    ASSERT_EQ(1, rezMgr.Open((dir / "src").c_str(), TRUE, FALSE));
+    EXPECT_EQ("a", Data(rezMgr, "A.TXT"));
+    EXPECT_EQ(nullptr, rezMgr.GetDirFromPath("SELF1"));
+    EXPECT_EQ(nullptr, rezMgr.GetDirFromPath("SELF2"));
+    // Links to folders outside the scanned ones are folders like any other; the parent's
+    // own link back into the scanned folder is not entered.
+    EXPECT_EQ("b", Data(rezMgr, "OTHER\\B.TXT"));
+    EXPECT_EQ("b", Data(rezMgr, "UP\\OTHER\\B.TXT"));
+    EXPECT_NE(nullptr, rezMgr.GetDirFromPath("UP"));
+    EXPECT_EQ(nullptr, rezMgr.GetDirFromPath("UP\\SRC"));
+}

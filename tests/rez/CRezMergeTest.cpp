@@ -117,8 +117,11 @@ TEST(RezMerge, ArchivesOnDiskAndReopen)
     EXPECT_EQ(0, rezMgr.Open((dir / "BASE.REZ").c_str(), TRUE, TRUE));
     EXPECT_FALSE(rezMgr.IsOpen());
 
+    // A file that fails to open leaves nothing behind: one backing file, whole directories.
     CRezMgr fileMgr;
+    EXPECT_EQ(0, fileMgr.Open((dir / "MISSING.REZ").c_str(), TRUE, FALSE));
     ASSERT_EQ(1, fileMgr.Open((dir / "BASE.REZ").c_str(), TRUE, FALSE));
+    EXPECT_EQ(1u, fileMgr.GetFileCount());
     EXPECT_EQ(1u, fileMgr.GetLoadWholeDir());
     CRezDir* pGame = fileMgr.GetDirFromPath("GAME");
     ASSERT_EQ(1, pGame->LoadData(TRUE));
@@ -126,6 +129,7 @@ TEST(RezMerge, ArchivesOnDiskAndReopen)
     BYTE* pB = fileMgr.GetItemFromPath("GAME\\B.TXT")->Load();
     EXPECT_EQ("base a", RezTest::Text(pA, 6));
     EXPECT_EQ(6, pB - pA);  // both point into the directory's data
+    EXPECT_EQ(0, fileMgr.Merge((dir / "MISSING.REZ").c_str(), TRUE));
     EXPECT_EQ(1, fileMgr.VerifyFiles());
 
     ASSERT_EQ(1, fileMgr.Merge((dir / "OVER.REZ").c_str(), TRUE));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,20 @@ TEST(RezWriter, RefusesWhatAnArchiveCannotHold)
         std::string strError;
         EXPECT_FALSE(writer.AddFolder(dir.Path("a").c_str(), "", strError)) << c.pszWhat;
         EXPECT_FALSE(strError.empty()) << c.pszWhat;
+    }
+    {
+        // A folder link back to a folder above it, and a directory name a path would split.
+        TestTempDir dir("rezpack_test");
+        dir.Write("a/x.txt", "x");
+        std::filesystem::create_directory_symlink("..", dir.Path("a") + "/UP");
+        dir.Write("b/back\\slash/x.txt", "x");
+        for (const char* pszFolder : {"a", "b"})
+        {
+            CRezWriter writer;
+            std::string strError;
+            EXPECT_FALSE(writer.AddFolder(dir.Path(pszFolder).c_str(), "", strError)) << pszFolder;
+            EXPECT_FALSE(strError.empty()) << pszFolder;
+        }
     }
     CRezWriter writer;
     std::string strError;

@@ -181,7 +181,26 @@ bool CRezWriter::AddFile(const char* pszDirPath, const char* pszFileName, const 
 bool CRezWriter::AddFolder(const char* pszFolder, const char* pszDirPath, std::string& strError,
                            std::vector<std::string>* pWarnings)
 {
+    std::vector<std::string> chain;
+    return AddFolderIn(pszFolder, pszDirPath, strError, pWarnings, chain);
+}
+
+bool CRezWriter::AddFolderIn(const char* pszFolder, const char* pszDirPath, std::string& strError,
+                             std::vector<std::string>* pWarnings, std::vector<std::string>& chain)
+{
     std::error_code ec;
+    // A folder reached again through a link would be packed without end.
+    std::string strCanonical = fs::canonical(pszFolder, ec).string();
+    if (ec)
+    {
+        strError = std::string("cannot read folder ") + pszFolder + ": " + ec.message();
+        return false;
+    }
+    if (std::find(chain.begin(), chain.end(), strCanonical) != chain.end())
+    {
+        strError = std::string("folder leads back to a folder above it: ") + pszFolder;
+        return false;
+    }
     std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(pszFolder, ec), end; !ec && it != end; it.increment(ec))
         entries.push_back(*it);
@@ -205,6 +224,12 @@ bool CRezWriter::AddFolder(const char* pszFolder, const char* pszDirPath, std::s
         std::string strShown = strDirPath.empty() ? strFile : strDirPath + "/" + strFile;
         if (entry.is_directory(ec))
         {
+            // Directory paths are cut at backslashes, so such a name would nest the tree.
+            if (strFile.find('\\') != std::string::npos)
+            {
+                strError = "directory name holds a backslash: " + strShown;
+                return false;
+            }
             if (!Reachable(strFile) && pWarnings)
                 pWarnings->push_back("directory name not reachable by path: " + strShown);
             if (FindSubDir(MakeDir(strDirPath.c_str()), strFile))
@@ -214,7 +239,11 @@ bool CRezWriter::AddFolder(const char* pszFolder, const char* pszDirPath, std::s
             }
             std::string strSub = strDirPath.empty() ? strFile : strDirPath + "/" + strFile;
             MakeDir(strSub.c_str());
-            if (!AddFolder(entry.path().string().c_str(), strSub.c_str(), strError, pWarnings))
+            chain.push_back(strCanonical);
+            bool bOk = AddFolderIn(entry.path().string().c_str(), strSub.c_str(), strError,
+                                   pWarnings, chain);
+            chain.pop_back();
+            if (!bOk)
                 return false;
             continue;
         }

@@ -52,8 +52,9 @@ public:
     // Adds the contents of a folder to the directory at pszDirPath: subfolders become
     // directories, files become items, entries in name order, dot files skipped, times from
     // the files unless SetTime was called. False with a message in strError on a clash, an
-    // unreadable file or an extension that no type code holds; names that a path cannot
-    // reach (characters outside blank..dot, digits, letters) are reported in warnings.
+    // unreadable file, a folder link leading back to a folder above it, or an extension that
+    // no type code holds; names that a path cannot reach (characters outside blank..dot,
+    // digits, letters) are reported in warnings.
     bool AddFolder(const char* pszFolder, const char* pszDirPath, std::string& strError,
                    std::vector<std::string>* pWarnings = nullptr);
 
@@ -68,6 +69,10 @@ public:
     static DWORD PackType(const char* pszExt);
 
 private:
+    // AddFolder below the folders of chain (canonical paths, outermost first).
+    bool AddFolderIn(const char* pszFolder, const char* pszDirPath, std::string& strError,
+                     std::vector<std::string>* pWarnings, std::vector<std::string>& chain);
+
     Dir m_root;
     std::string m_strTitle;
     bool m_bLoadWholeDir;

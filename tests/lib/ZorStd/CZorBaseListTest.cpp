@@ -60,6 +60,9 @@ TEST(ZorStdBaseList, InsertAndRemoveKeepLinks)
 
     list.InsertAfter(nullptr, &a); // null: new head
     EXPECT_EQ((std::vector<int>{1, 2, 4}), Walk(list));
+    list.Remove(&a);
+    list.AddElem(&a);
+    EXPECT_EQ((std::vector<int>{1, 2, 4}), Walk(list));
 
     list.Remove(&a);
     list.Remove(&b);
