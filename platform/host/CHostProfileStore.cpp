@@ -305,9 +305,13 @@ bool CHostProfileStore::Save(const std::map<std::string, std::string>& entries)
         strData += '\n';
     }
 
-    // A temporary file beside the old one replaces it only once all of it is on disk.
+    // A temporary file beside the old one replaces it only once all of it is on disk. When
+    // the preference file is a symbolic link, the file it names is the one replaced.
+    CString strTarget;
+    if (!HostReplaceTarget(m_strPath.c_str(), strTarget))
+        return false;
     CString strTemp;
-    FILE* pStream = HostCreateTempBeside(m_strPath.c_str(), strTemp);
+    FILE* pStream = HostCreateTempBeside(strTarget, strTemp);
     if (!pStream)
         return false;
     if (fwrite(strData.data(), 1, strData.size(), pStream) != strData.size())
@@ -315,5 +319,5 @@ bool CHostProfileStore::Save(const std::map<std::string, std::string>& entries)
         HostDiscardTemp(pStream, strTemp);
         return false;
     }
-    return HostCommitTemp(pStream, strTemp, m_strPath.c_str());
+    return HostCommitTemp(pStream, strTemp, strTarget);
 }
