@@ -299,6 +299,113 @@ int CRezDir::UnloadData(BOOL bRecursive)
     return 1;
 }
 
+namespace
+{
+DWORD TypeOfEntry(CRezItm* pItem)
+{
+    return pItem->GetType();
+}
+
+DWORD TypeOfEntry(CRezDir*)
+{
+    return 0;
+}
+
+// The subdirectories (or the items) of one directory by the names a directory block is
+// matched against while it is read. The directory's own tables hash names by their length
+// alone, so matching every entry of a large block against them would take time growing
+// with the square of the block's size. Names compare as strcasecmp does (bFold) or exactly;
+// items compare their type too. Holds pointers only, open addressing.
+template <class T>
+class CNameIndex
+{
+public:
+    explicit CNameIndex(bool bFold) : m_bFold(bFold) {}
+    ~CNameIndex() { delete[] m_ppSlots; }
+    CNameIndex(const CNameIndex&) = delete;
+    CNameIndex& operator=(const CNameIndex&) = delete;
+
+    // The slot holding the entry of that name (and type), or null. Valid until the next
+    // Reserve; storing Removed() in it takes the entry out.
+    T** Find(const char* pszName, DWORD dwType) const
+    {
+        if (!m_ppSlots)
+            return nullptr;
+        for (size_t i = Hash(pszName, dwType) & (m_nSize - 1);; i = (i + 1) & (m_nSize - 1))
+        {
+            T* p = m_ppSlots[i];
+            if (!p)
+                return nullptr;
+            if (p != Removed() && TypeOfEntry(p) == dwType && Same(p->GetName(), pszName))
+                return &m_ppSlots[i];
+        }
+    }
+    // Room for nMore more Adds; false when there is no memory for it.
+    bool Reserve(size_t nMore = 1)
+    {
+        if ((m_nUsed + nMore) * 2 <= m_nSize)
+            return true;
+        size_t nSize = m_nSize ? m_nSize * 2 : 16;
+        while (nSize < (m_nUsed + nMore) * 2)
+            nSize *= 2;
+        T** ppSlots = new (std::nothrow) T*[nSize]();
+        if (!ppSlots)
+            return false;
+        T** ppOld = m_ppSlots;
+        size_t nOld = m_nSize;
+        m_ppSlots = ppSlots;
+        m_nSize = nSize;
+        m_nUsed = 0;
+        for (size_t i = 0; i < nOld; i++)
+            if (ppOld[i] && ppOld[i] != Removed())
+                Put(ppOld[i]);
+        delete[] ppOld;
+        return true;
+    }
+    // Adds p under its name and type, after a successful Reserve.
+    void Add(T* p) { Put(p); }
+    // Adds p unless an entry of its name and type is there; an entry the index cannot hold
+    // (no memory) is left out.
+    void AddFirst(T* p)
+    {
+        if (!Find(p->GetName(), TypeOfEntry(p)) && Reserve())
+            Put(p);
+    }
+    // Marks a slot whose entry was taken out: probes go on past it.
+    static T* Removed()
+    {
+        static void* pRemoved;
+        return reinterpret_cast<T*>(&pRemoved);
+    }
+
+private:
+    bool Same(const char* pszA, const char* pszB) const
+    {
+        return (m_bFold ? strcasecmp(pszA, pszB) : strcmp(pszA, pszB)) == 0;
+    }
+    size_t Hash(const char* pszName, DWORD dwType) const
+    {
+        size_t nHash = 2166136261u ^ dwType;
+        for (const unsigned char* p = (const unsigned char*)pszName; *p; p++)
+            nHash = (nHash ^ (size_t)(m_bFold ? tolower(*p) : *p)) * 16777619u;
+        return nHash ^ (nHash >> 15);
+    }
+    void Put(T* p)
+    {
+        size_t i = Hash(p->GetName(), TypeOfEntry(p)) & (m_nSize - 1);
+        while (m_ppSlots[i])
+            i = (i + 1) & (m_nSize - 1);
+        m_ppSlots[i] = p;
+        m_nUsed++;
+    }
+
+    bool m_bFold;
+    T** m_ppSlots = nullptr;
+    size_t m_nSize = 0;
+    size_t m_nUsed = 0;  // slots taken, removed ones included
+};
+}
+
 int CRezDir::ReadDir(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL bOverride)
 {
     if (dwSize == 0)
@@ -330,45 +437,53 @@ int CRezDir::ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL b
     if (!pBlock)
         return 0;
 
+    // Where the tables hold several matches, the indexes keep the one a table lookup
+    // finds first.
+    CNameIndex<CRezDir> subDirIndex(!m_pRezMgr->IsCaseSensitive());
+    CNameIndex<CRezItm> itemIndex(true);
+    // Item entries take at least 30 bytes; without the memory for that many the index
+    // grows as it goes.
+    itemIndex.Reserve(dwSize / 30);
+    for (CRezDir* pSubDir = GetFirstSubDir(); pSubDir; pSubDir = GetNextSubDir(pSubDir))
+        subDirIndex.AddFirst(pSubDir);
+    for (CRezType* pType = GetFirstType(); pType; pType = GetNextType(pType))
+        for (CRezItm* pItem = GetFirstItem(pType); pItem; pItem = GetNextItem(pItem))
+            itemIndex.AddFirst(pItem);
+
     CRezEntryReader reader(pBlock, dwSize);
     CRezEntry entry;
     while (reader.Next(entry))
     {
         if (entry.dwKind == 1)
         {
-            CRezDir* pSubDir = GetSubDir(entry.pszName);
-            if (pSubDir)
+            CRezDir** ppSubDir = subDirIndex.Find(entry.pszName, 0);
+            if (ppSubDir)
             {
+                CRezDir* pSubDir = *ppSubDir;
                 pSubDir->m_dwPos = entry.dwPos;
                 pSubDir->m_dwSize = entry.dwSize;
                 pSubDir->m_dwTime = entry.dwTime;
+                continue;
             }
-            else
-                LinkNewSubDir(entry.pszName, entry.dwPos, entry.dwSize, entry.dwTime);
+            if (!subDirIndex.Reserve())
+                continue;
+            CRezDir* pNew = LinkNewSubDir(entry.pszName, entry.dwPos, entry.dwSize, entry.dwTime);
+            if (pNew)
+                subDirIndex.Add(pNew);
             continue;
         }
 
         CRezType* pType = GetOrCreateType(entry.dwType);
-        if (!pType)
+        if (!pType || !itemIndex.Reserve())
             continue;
         // Items of one name and type are the same item whatever the manager's case rule.
-        CRezItm* pOld = nullptr;
-        if (pType->m_itemsByName.GetCount())
-        {
-            UINT nBucket = (UINT)(strlen(entry.pszName) % pType->m_itemsByName.GetCount());
-            for (CBaseHashItem* pLink = pType->m_itemsByName.GetFirstInBucket(nBucket); pLink;
-                 pLink = CBaseHash::GetNextInBucket(pLink))
-                if (strcasecmp(ItemOf(pLink)->GetName(), entry.pszName) == 0)
-                {
-                    pOld = ItemOf(pLink);
-                    break;
-                }
-        }
-        if (pOld)
+        CRezItm** ppOld = itemIndex.Find(entry.pszName, entry.dwType);
+        if (ppOld)
         {
             if (!bOverride)
                 continue;
-            RemoveItem(pType, pOld);
+            RemoveItem(pType, *ppOld);
+            *ppOld = CNameIndex<CRezItm>::Removed();
         }
         char* pszName = CopyName(entry.pszName);
         CRezItm* pItem = pszName ? m_pRezMgr->AllocItem() : nullptr;
@@ -387,6 +502,10 @@ int CRezDir::ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL b
         pItem->m_pFile = pFile;
         pItem->m_pData = nullptr;
         pType->m_itemsByName.Insert(&pItem->m_link);
+        if (ppOld)
+            *ppOld = pItem;
+        else
+            itemIndex.Add(pItem);
         m_dwDataLength += entry.dwSize;
         if (entry.dwPos < m_dwDataStart)
             m_dwDataStart = entry.dwPos;

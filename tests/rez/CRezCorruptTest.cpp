@@ -156,6 +156,32 @@ const Case kCases[] = {
          raw.SetRoot(dwFirst, dwBlock);
      },
      true, 0},
+    {"a large block of names of one length, repeated in the other case",
+     [](RawArchive& raw) {
+         // The directory tables hash names by length, so all of these share one bucket:
+         // reading the block must not match each entry against the whole bucket.
+         DWORD dwData = raw.AppendText("x");
+         std::vector<BYTE> block;
+         char szName[16];
+         for (int i = 0; i < 10000; i++)
+         {
+             snprintf(szName, sizeof(szName), "I%05d", i);
+             std::vector<BYTE> item = RawArchive::ItemEntry(0, dwData, 1, RezTest::kTypeTXT, szName);
+             szName[0] = 'i';
+             std::vector<BYTE> again = RawArchive::ItemEntry(0, dwData, 1, RezTest::kTypeTXT, szName);
+             block.insert(block.end(), item.begin(), item.end());
+             block.insert(block.end(), again.begin(), again.end());
+             if (i < 5000)
+             {
+                 // 2,500 empty subdirectories, each named twice.
+                 snprintf(szName, sizeof(szName), "%c%05d", i % 2 ? 'd' : 'D', i / 2);
+                 std::vector<BYTE> dir = RawArchive::DirEntry(0, 0, szName);
+                 block.insert(block.end(), dir.begin(), dir.end());
+             }
+         }
+         raw.SetRoot(raw.Append(block), (DWORD)block.size());
+     },
+     false, 10000},
     {"whole-directory data not back to back",
      [](RawArchive& raw) {
          DWORD dwData = raw.AppendText("abcdefgh");
