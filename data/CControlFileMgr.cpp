@@ -257,6 +257,11 @@ bool CControlFileMgr::AtEnd()
     return !m_pFile || feof(m_pFile) || ferror(m_pFile);
 }
 
+bool CControlFileMgr::ReadFailed()
+{
+    return m_pFile && ferror(m_pFile);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Parser
 
@@ -347,8 +352,11 @@ bool CControlFileMgr::Parse(const char* pszPath)
         ParseKeyLine(c, pCurrent);
     }
 
+    // A read error (a folder opened as a file, a failing device) ends the parse like the end
+    // of the file, but the load is reported as failed rather than as an empty file.
+    bool bFailed = ReadFailed();
     Close();
-    return true;
+    return !bFailed;
 }
 
 CControlFileSection* CControlFileMgr::ParseSectionHeader()

@@ -120,6 +120,8 @@ protected:
     virtual void Close();
     virtual int ReadChar();
     virtual bool AtEnd();
+    // True when the source stopped on a read error rather than at its end.
+    virtual bool ReadFailed();
 
 private:
     enum { kWordSize = 2048, kMaxLevels = 1024 };

@@ -265,6 +265,9 @@ TEST(ControlFileLoad, SourcesAndFailures)
     EXPECT_FALSE(missing.Load((dir / "none.ctl").c_str(), nullptr));
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_FALSE(missing.Load(nullptr, nullptr));
+    // A folder opens as a stream but cannot be read: a failed load, not an empty file.
+    EXPECT_FALSE(missing.Load(dir.Path().c_str(), nullptr));
+    EXPECT_FALSE(missing.IsLoaded());
 
     CControlFileBufferMgr buffer;
     EXPECT_FALSE(buffer.LoadBuffer(nullptr, 10, nullptr));
