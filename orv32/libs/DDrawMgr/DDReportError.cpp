@@ -25,7 +25,7 @@ const ErrorRow kErrors[] = {
     {-108, "DDERR_OUTOFMEMORY", kNoMessage},
     {-120, "DDERR_INVALIDMODE", kNoMessage},
     {-130, "DDERR_INVALIDOBJECT", kNoMessage},
-    {-145, "DDERR_INVALIDPIXELFORMAT", "Pixel format was invalid as specified."},
+    {-145, "DDERR_INVALIDPIXELFORMAT", "Pixel format was invalid as " "specified."},
     {-150, "DDERR_INVALIDRECT", kNoMessage},
     {-160, "DDERR_LOCKEDSURFACES", kNoMessage},
     {-170, "DDERR_NO3D", kNoMessage},
