@@ -41,6 +41,32 @@ inline const char* Safe(const char* p)
     return p ? p : "";
 }
 
+// The start of the run of bytes matching pred that ends the text; null when the last
+// byte does not match.
+template <class Pred>
+char* TrailingRun(char* psz, Pred pred)
+{
+    char* pRun = nullptr;
+    for (char* p = psz; *p; ++p)
+    {
+        if (!pred(*p))
+            pRun = nullptr;
+        else if (!pRun)
+            pRun = p;
+    }
+    return pRun;
+}
+
+// The number of bytes matching pred that start the text.
+template <class Pred>
+int LeadingRun(const char* psz, Pred pred)
+{
+    int k = 0;
+    while (psz[k] && pred(psz[k]))
+        ++k;
+    return k;
+}
+
 // A text longer than the 32-bit length fields can hold is reported like any other
 // allocation failure.
 inline int CheckedLength(long long n)
@@ -206,15 +232,8 @@ CString::CString(char ch, int n)
     }
 }
 
-CString::CString(const char* s)
+CString::CString(const char* s) : CString(s, SafeStrlen(s))
 {
-    Init();
-    int n = SafeStrlen(s);
-    if (n > 0)
-    {
-        AllocBuffer(n);
-        memcpy(m_pchData, s, (size_t)n);
-    }
 }
 
 CString::CString(const unsigned char* s) : CString(reinterpret_cast<const char*>(s))
@@ -566,13 +585,7 @@ int CString::Replace(const char* from, const char* to)
     CopyBeforeWrite();
     int nOldLength = GetLength();
     int nNewLength = CheckedLength(nOldLength + (long long)(r - m) * k);
-    if (GetData()->nAllocLength < nNewLength || GetData()->nRefs > 1)
-    {
-        CStringData* pOld = GetData();
-        AllocBuffer(nNewLength);
-        memcpy(m_pchData, pOld->data(), (size_t)nOldLength + 1);
-        Release(pOld);
-    }
+    GetBuffer(nNewLength);
 
     // Replacing pass. The scan ends at the current end of the text, which moves as the
     // replacements change its length.
@@ -613,18 +626,6 @@ int CString::Remove(char ch)
     return n - nKept;
 }
 
-void CString::GrowForInsert(int nNewLength)
-{
-    if (GetData()->nAllocLength < nNewLength)
-    {
-        CStringData* pOld = GetData();
-        AllocBuffer(nNewLength);
-        memcpy(m_pchData, pOld->data(), (size_t)pOld->nDataLength + 1);
-        GetData()->nDataLength = pOld->nDataLength;
-        Release(pOld);
-    }
-}
-
 int CString::Insert(int index, char ch)
 {
     CopyBeforeWrite();
@@ -633,7 +634,7 @@ int CString::Insert(int index, char ch)
         index = 0;
     if (index > n)
         index = n;
-    GrowForInsert(CheckedLength(n + 1LL));
+    GetBuffer(CheckedLength(n + 1LL));
     memmove(m_pchData + index + 1, m_pchData + index, (size_t)(n - index) + 1);
     m_pchData[index] = ch;
     GetData()->nDataLength = n + 1;
@@ -660,7 +661,7 @@ int CString::Insert(int index, const char* s)
         index = 0;
     if (index > n)
         index = n;
-    GrowForInsert(CheckedLength((long long)n + nInsert));
+    GetBuffer(CheckedLength((long long)n + nInsert));
     memmove(m_pchData + index + nInsert, m_pchData + index, (size_t)(n - index) + 1);
     memcpy(m_pchData + index, s, (size_t)nInsert);
     GetData()->nDataLength = n + nInsert;
@@ -696,53 +697,20 @@ void CString::CutAt(char* pCut)
 void CString::TrimRight()
 {
     CopyBeforeWrite();
-    char* pRun = nullptr;
-    for (char* p = m_pchData; *p; ++p)
-    {
-        if (IsWhite(*p))
-        {
-            if (!pRun)
-                pRun = p;
-        }
-        else
-            pRun = nullptr;
-    }
-    CutAt(pRun);
+    CutAt(TrailingRun(m_pchData, [](char c) { return IsWhite(c); }));
 }
 
 void CString::TrimRight(char ch)
 {
     CopyBeforeWrite();
-    char* pRun = nullptr;
-    for (char* p = m_pchData; *p; ++p)
-    {
-        if (*p == ch)
-        {
-            if (!pRun)
-                pRun = p;
-        }
-        else
-            pRun = nullptr;
-    }
-    CutAt(pRun);
+    CutAt(TrailingRun(m_pchData, [ch](char c) { return c == ch; }));
 }
 
 void CString::TrimRight(const char* set)
 {
     set = Safe(set);
     CopyBeforeWrite();
-    char* pRun = nullptr;
-    for (char* p = m_pchData; *p; ++p)
-    {
-        if (strchr(set, *p))
-        {
-            if (!pRun)
-                pRun = p;
-        }
-        else
-            pRun = nullptr;
-    }
-    CutAt(pRun);
+    CutAt(TrailingRun(m_pchData, [set](char c) { return strchr(set, c) != nullptr; }));
 }
 
 // Drops the first nSkip bytes (all before the first NUL).
@@ -759,19 +727,13 @@ void CString::DropFront(int nSkip)
 void CString::TrimLeft()
 {
     CopyBeforeWrite();
-    int k = 0;
-    while (m_pchData[k] && IsWhite(m_pchData[k]))
-        ++k;
-    DropFront(k);
+    DropFront(LeadingRun(m_pchData, [](char c) { return IsWhite(c); }));
 }
 
 void CString::TrimLeft(char ch)
 {
     CopyBeforeWrite();
-    int k = 0;
-    while (m_pchData[k] && m_pchData[k] == ch)
-        ++k;
-    DropFront(k);
+    DropFront(LeadingRun(m_pchData, [ch](char c) { return c == ch; }));
 }
 
 void CString::TrimLeft(const char* set)
@@ -779,10 +741,7 @@ void CString::TrimLeft(const char* set)
     if (!set || !*set)
         return;
     CopyBeforeWrite();
-    int k = 0;
-    while (m_pchData[k] && strchr(set, m_pchData[k]))
-        ++k;
-    DropFront(k);
+    DropFront(LeadingRun(m_pchData, [set](char c) { return strchr(set, c) != nullptr; }));
 }
 
 // ---------------------------------------------------------------- direct buffer access

@@ -129,7 +129,6 @@ protected:
     static int SafeStrlen(const char* p);
     bool IsEmptyData() const;
     bool PointsInto(const char* p) const;
-    void GrowForInsert(int nNewLength);
     void CutAt(char* pCut);
     void DropFront(int nSkip);
 

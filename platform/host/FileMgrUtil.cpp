@@ -104,11 +104,6 @@ void OpenToOwner(const std::string& strPath, const struct stat& st)
         chmod(strPath.c_str(), (st.st_mode & 07777) | 0700);
 }
 
-std::string Join(const std::string& strFolder, const std::string& strName)
-{
-    return strFolder == "/" ? strFolder + strName : strFolder + "/" + strName;
-}
-
 std::string LastComponent(const std::string& strPath)
 {
     if (strPath == "/")
@@ -153,7 +148,7 @@ short ForEachItem(const std::string& strFolder, FN fn)
         return nErr;
     for (const std::string& strName : names)
     {
-        std::string strPath = Join(strFolder, strName);
+        std::string strPath = FsJoin(strFolder, strName);
         struct stat st;
         if (lstat(strPath.c_str(), &st) != 0)
             continue;
@@ -169,6 +164,9 @@ short ForEachItem(const std::string& strFolder, FN fn)
 template <class MAKE>
 short NewRefBlock(size_t nItems, MAKE makeRef, HGLOBAL* refs, uint32_t* count)
 {
+    // The block's size must fit the allocator's 32-bit byte count.
+    if (nItems > 0xFFFFFFFFu / sizeof(FSRef))
+        return kFsErrNoMemory;
     HGLOBAL hRefs = GlobalAlloc(GHND, (DWORD)(std::max<size_t>(nItems, 1) * sizeof(FSRef)));
     if (!hRefs)
         return kFsErrNoMemory;
@@ -363,7 +361,7 @@ short TargetPath(const std::string& strSource, const std::string& strFolder, uin
         if (!FsIsPlainName(strName))
             return kFsErrBadName;
     }
-    strTarget = Join(strFolder, strName);
+    strTarget = FsJoin(strFolder, strName);
     return kFsOk;
 }
 
@@ -1002,7 +1000,7 @@ short ListFolderItems(const FSRef* folder, HGLOBAL* refs, uint32_t* count, bool*
             return nErr;
         return NewRefBlock(
             names.size(),
-            [&](size_t n, FSRef* pRef) { return MakeRef(Join(item.strPath, names[n]), pRef) == kFsOk; },
+            [&](size_t n, FSRef* pRef) { return MakeRef(FsJoin(item.strPath, names[n]), pRef) == kFsOk; },
             refs, count);
     });
 }
@@ -1023,8 +1021,8 @@ short MakeUniqueName(uint32_t* seed, const FSRef* folder1, const FSRef* folder2,
         snprintf(szName, sizeof(szName), "%08X", *seed);
         ++*seed;
         struct stat st;
-        bool bTaken = lstat(Join(itemFolder1.strPath, szName).c_str(), &st) == 0
-            || (folder2 && lstat(Join(itemFolder2.strPath, szName).c_str(), &st) == 0);
+        bool bTaken = lstat(FsJoin(itemFolder1.strPath, szName).c_str(), &st) == 0
+            || (folder2 && lstat(FsJoin(itemFolder2.strPath, szName).c_str(), &st) == 0);
         if (!bTaken)
             return NameToUnicode(szName, 0xFFFF, name);
     }
@@ -1074,7 +1072,7 @@ short SwapFileContents(const FSRef* a, const FSRef* b, FSRef* newA, FSRef* newB)
             nErr = UnicodeToName(unique.length, unique.unicode, 0xFFFF, false, szUnique);
         if (nErr != kFsOk)
             return nErr;
-        std::string strTemp = Join(strFolderA, szUnique);
+        std::string strTemp = FsJoin(strFolderA, szUnique);
         if (rename(strA.c_str(), strTemp.c_str()) != 0)
             return FsStatusFromErrno(errno);
         if (rename(strB.c_str(), strA.c_str()) != 0)

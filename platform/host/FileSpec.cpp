@@ -50,6 +50,11 @@ void FsSplit(const std::string& strPath, std::string& strFolder, std::string& st
     strName = strPath.substr(nSlash + 1);
 }
 
+std::string FsJoin(const std::string& strFolder, const std::string& strName)
+{
+    return strFolder == "/" ? strFolder + strName : strFolder + "/" + strName;
+}
+
 std::string FsSpecPath(const FSSpec& spec)
 {
     return std::string(spec.szFolder) + spec.szName;
@@ -150,7 +155,7 @@ short Resolve(const std::string& strIn, std::string& strFolder, std::string& str
         return kFsErrBadName;
     struct stat st;
     if (lstat((strFolder + strName).c_str(), &st) != 0)
-        return FsStatusFromErrno(errno) == kFsErrItemMissing ? kFsErrItemMissing : FsStatusFromErrno(errno);
+        return FsStatusFromErrno(errno);
     *pStat = st;
     return kFsOk;
 }
@@ -223,7 +228,7 @@ short MakeSpecFromParts(uint64_t volume, const char* folder, const char* name, F
     std::string strName = name ? name : "";
     if (!strName.empty() && !FsIsPlainName(strName))
         return kFsErrBadName;
-    std::string strPath = strFolder == "/" ? strFolder + strName : strFolder + "/" + strName;
+    std::string strPath = FsJoin(strFolder, strName);
     return MakeSpecFromFullPath((short)std::min<size_t>(strPath.size(), SHRT_MAX), strPath.c_str(), spec);
 }
 

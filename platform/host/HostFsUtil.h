@@ -14,6 +14,9 @@ short FsStatusFromErrno(int nErr);
 // The root gives { "/", "" }.
 void FsSplit(const std::string& strPath, std::string& strFolder, std::string& strName);
 
+// strFolder (absolute, no trailing "/" but for the root) and an item name in it.
+std::string FsJoin(const std::string& strFolder, const std::string& strName);
+
 // The path an item of spec has (folder + name; the folder itself for an empty name).
 std::string FsSpecPath(const FSSpec& spec);
 

@@ -29,7 +29,7 @@ BOOL GetResourcePath(const char* name, char* buffer, int size)
     {
         if (!FsIsPlainName(name))
             return FALSE;
-        strPath = strPath == "/" ? strPath + name : strPath + "/" + name;
+        strPath = FsJoin(strPath, name);
         if (lstat(strPath.c_str(), &st) != 0)
             return FALSE;
     }
