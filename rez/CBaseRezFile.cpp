@@ -6,6 +6,9 @@
 
 BYTE* CBaseRezFile::ReadBlock(DWORD dwPosition, DWORD dwSize, bool* pbNoMemory)
 {
+    // A size read from the archive is not trusted with an allocation before it fits.
+    if ((uint64_t)dwPosition + dwSize > GetLength())
+        return nullptr;
     BYTE* pBlock = new (std::nothrow) BYTE[dwSize ? dwSize : 1];
     if (!pBlock)
     {

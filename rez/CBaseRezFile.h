@@ -37,8 +37,8 @@ public:
     virtual uint64_t GetLength() { return kNoLength; }
 
     // The dwSize bytes at dwPosition in a new[] block (of at least one byte, so that an empty
-    // read gives a block too); null when the read fails, or when memory runs out, which sets
-    // *pbNoMemory.
+    // read gives a block too); null when the bytes lie past GetLength or the read fails, or
+    // when memory runs out, which sets *pbNoMemory.
     BYTE* ReadBlock(DWORD dwPosition, DWORD dwSize, bool* pbNoMemory = nullptr);
 
     CRezMgr* GetRezMgr() const { return m_pRezMgr; }

@@ -7,6 +7,7 @@
 #include "rez/CRezItm.h"
 #include "rez/CRezMgr.h"
 #include "rez/CRezType.h"
+#include "rez/RezFormat.h"
 
 #include <cctype>
 #include <cstring>
@@ -258,8 +259,6 @@ int CRezDir::LoadData(BOOL bRecursive)
         return 0;
     if (m_dwDataLength != 0)
     {
-        if ((uint64_t)m_dwDataStart + m_dwDataLength > pFile->GetLength())
-            return 0;
         // Without the memory for it the directory is served item by item.
         bool bNoMemory = false;
         BYTE* pData = pFile->ReadBlock(m_dwDataStart, m_dwDataLength, &bNoMemory);
@@ -431,7 +430,7 @@ int CRezDir::ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL b
 {
     m_dwDataLength = 0;
     m_dwDataStart = 0xFFFFFFFF;
-    if (!pFile || (uint64_t)dwPos + dwSize > pFile->GetLength())
+    if (!pFile)
         return 0;
     BYTE* pBlock = pFile->ReadBlock(dwPos, dwSize);
     if (!pBlock)
@@ -454,7 +453,7 @@ int CRezDir::ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL b
     CRezEntry entry;
     while (reader.Next(entry))
     {
-        if (entry.dwKind == 1)
+        if (entry.dwKind == RezFormat::kKindDirectory)
         {
             CRezDir** ppSubDir = subDirIndex.Find(entry.pszName, 0);
             if (ppSubDir)

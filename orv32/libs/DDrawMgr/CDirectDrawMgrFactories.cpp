@@ -9,7 +9,6 @@
 #include "orv32/libs/DDrawMgr/DDReportError.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
-#include "platform/CFile.h"
 #include "platform/CString.h"
 
 #include <cstring>
@@ -18,17 +17,6 @@
 namespace
 {
 const char kSourceName[] = "orv32/libs/DDrawMgr/Ddrawmgr";
-
-// The last 768 bytes of a file; false when it cannot be opened or is shorter.
-bool ReadLast768(const char* pszPath, BYTE* pRgb)
-{
-    CFile file;
-    if (!pszPath || !file.Open(pszPath, CFile::modeRead | CFile::typeBinary))
-        return false;
-    bool bOk = file.GetLength() >= 768 && file.Seek(-768, CFile::end) >= 0 && file.Read(pRgb, 768) == 768;
-    file.Close();
-    return bOk;
-}
 } // namespace
 
 // A new surface of kind T made by create(p); registered when made, deleted otherwise.
@@ -266,7 +254,7 @@ CDirectPal* CDirectDrawMgr::CreatePaletteFromPcxImage(const BYTE* pData, DWORD d
 CDirectPal* CDirectDrawMgr::CreatePaletteFromPcxFile(const char* pszPath, DWORD dwFlags)
 {
     BYTE abRgb[768];
-    if (!ReadLast768(pszPath, abRgb))
+    if (!CDirectPal::ReadPcxFileRgb(pszPath, abRgb))
         return nullptr;
     return CreatePaletteFromRgb(abRgb, dwFlags);
 }
@@ -303,13 +291,7 @@ int CDirectDrawMgr::SetDefaultPalette(const BYTE* pRgb, DWORD dwFlags)
 {
     if (!pRgb)
         return 0;
-    for (int i = 0; i < 256; ++i)
-    {
-        m_abDefaultPalette[i * 4 + 0] = pRgb[i * 3 + 0];
-        m_abDefaultPalette[i * 4 + 1] = pRgb[i * 3 + 1];
-        m_abDefaultPalette[i * 4 + 2] = pRgb[i * 3 + 2];
-        m_abDefaultPalette[i * 4 + 3] = 0;
-    }
+    CDirectPal::RgbToEntries(pRgb, m_abDefaultPalette);
     m_dwHasDefaultPalette = 1;
     m_dwDefaultPaletteFlags = dwFlags;
     return 1;
@@ -318,7 +300,7 @@ int CDirectDrawMgr::SetDefaultPalette(const BYTE* pRgb, DWORD dwFlags)
 int CDirectDrawMgr::SetDefaultPaletteFromPcxFile(const char* pszPath, DWORD dwFlags)
 {
     BYTE abRgb[768];
-    if (!ReadLast768(pszPath, abRgb))
+    if (!CDirectPal::ReadPcxFileRgb(pszPath, abRgb))
         return 0;
     return SetDefaultPalette(abRgb, dwFlags);
 }

@@ -14,17 +14,6 @@ namespace
 {
 const int kEntryBytes = 256 * 4;
 
-void RgbToEntries(const BYTE* pRgb, BYTE* pEntries)
-{
-    for (int i = 0; i < 256; ++i)
-    {
-        pEntries[i * 4 + 0] = pRgb[i * 3 + 0];
-        pEntries[i * 4 + 1] = pRgb[i * 3 + 1];
-        pEntries[i * 4 + 2] = pRgb[i * 3 + 2];
-        pEntries[i * 4 + 3] = 0;
-    }
-}
-
 // Reads exactly nCount bytes at nOffset (from the end when bFromEnd); false otherwise.
 bool ReadAt(const char* pszPath, LONG nOffset, bool bFromEnd, BYTE* pBuffer, UINT nCount)
 {
@@ -46,6 +35,22 @@ bool ReadAt(const char* pszPath, LONG nOffset, bool bFromEnd, BYTE* pBuffer, UIN
     return bOk;
 }
 } // namespace
+
+void CDirectPal::RgbToEntries(const BYTE* pRgb, BYTE* pEntries)
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        pEntries[i * 4 + 0] = pRgb[i * 3 + 0];
+        pEntries[i * 4 + 1] = pRgb[i * 3 + 1];
+        pEntries[i * 4 + 2] = pRgb[i * 3 + 2];
+        pEntries[i * 4 + 3] = 0;
+    }
+}
+
+int CDirectPal::ReadPcxFileRgb(const char* pszPath, BYTE* pRgb)
+{
+    return pszPath && ReadAt(pszPath, 0, true, pRgb, 768) ? 1 : 0;
+}
 
 CDirectPal::CDirectPal()
     : m_posMgr(nullptr),
@@ -104,17 +109,12 @@ int CDirectPal::CreateFromFile(IDirectDraw* pDD, const char* pszPath, DWORD dwFl
 {
     const char* pszExt = pszPath ? strrchr(pszPath, '.') : nullptr;
     BYTE abEntries[kEntryBytes];
-    if (pszExt && strcasecmp(pszExt, ".PAL") == 0)
+    bool bPcx = pszExt && strcasecmp(pszExt, ".PCX") == 0;
+    if (bPcx || (pszExt && strcasecmp(pszExt, ".PAL") == 0))
     {
+        // A palette file opens with its colours, a PCX image ends with them.
         BYTE abRgb[768];
-        if (!ReadAt(pszPath, 0, false, abRgb, sizeof(abRgb)))
-            return 0;
-        RgbToEntries(abRgb, abEntries);
-    }
-    else if (pszExt && strcasecmp(pszExt, ".PCX") == 0)
-    {
-        BYTE abRgb[768];
-        if (!ReadAt(pszPath, 0, true, abRgb, sizeof(abRgb)))
+        if (!ReadAt(pszPath, 0, bPcx, abRgb, sizeof(abRgb)))
             return 0;
         RgbToEntries(abRgb, abEntries);
     }

@@ -24,6 +24,10 @@ public:
     int CreateFromFile(IDirectDraw* pDD, const char* pszPath, DWORD dwFlags);
     // The last 768 bytes of a PCX image; 0 when it is shorter.
     int CreateFromPcxImage(IDirectDraw* pDD, const BYTE* pData, DWORD dwSize, DWORD dwFlags);
+    // 768 bytes of red, green, blue -> 256 entries of red, green, blue, 0.
+    static void RgbToEntries(const BYTE* pRgb, BYTE* pEntries);
+    // The last 768 bytes of a PCX file into pRgb; 0 when it cannot be read or is shorter.
+    static int ReadPcxFileRgb(const char* pszPath, BYTE* pRgb);
     // Forgets the device palette and frees the tables; harmless twice.
     void Release();
 

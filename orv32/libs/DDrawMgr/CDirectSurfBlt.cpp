@@ -109,24 +109,27 @@ HRESULT CDirectSurf::CopyFullSysMemCopy(CDirectSurf* pSrc)
 
 // ---- Fills --------------------------------------------------------------------------
 
-int CDirectSurf::FillRect(const RECT* pRect, DWORD dwColor)
+namespace
 {
-    if (!pRect)
-        return 0;
+// 1 when pRect (the whole surface when null) is filled with dwColor, 0 otherwise.
+int ColorFill(CDirectSurf& surf, const RECT* pRect, DWORD dwColor)
+{
     DDBLTFX fx;
     memset(&fx, 0, sizeof(fx));
     fx.dwSize = sizeof(DDBLTFX);
     fx.dwFillColor = dwColor;
-    return Blt(pRect, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx) == DD_OK ? 1 : 0;
+    return surf.Blt(pRect, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx) == DD_OK ? 1 : 0;
+}
+} // namespace
+
+int CDirectSurf::FillRect(const RECT* pRect, DWORD dwColor)
+{
+    return pRect ? ColorFill(*this, pRect, dwColor) : 0;
 }
 
 int CDirectSurf::Fill(DWORD dwColor)
 {
-    DDBLTFX fx;
-    memset(&fx, 0, sizeof(fx));
-    fx.dwSize = sizeof(DDBLTFX);
-    fx.dwFillColor = dwColor;
-    return Blt(nullptr, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx) == DD_OK ? 1 : 0;
+    return ColorFill(*this, nullptr, dwColor);
 }
 
 int CDirectSurf::ClearBlackOrWhite(BOOL bWhite)
@@ -239,28 +242,30 @@ void WriteAlphaBytes(BYTE* pBits, int nWidth, int nHeight, int nPitch, BYTE nVal
             pRow[x * 4 + 3] = nValue;
     }
 }
+
+// The alpha byte of every pixel of a 32-bit surface := nValue, through a lock.
+void FillAlphaBytes(CDirectSurf& surf, BYTE nValue)
+{
+    if (surf.GetWidth() < 1 || surf.GetHeight() < 1 || surf.GetBytesPerPixel() != 4)
+        return;
+    BYTE* pBits = (BYTE*)surf.Lock(nullptr);
+    if (!pBits)
+        return;
+    WriteAlphaBytes(pBits, surf.GetWidth(), surf.GetHeight(), surf.GetPitch(), nValue);
+    surf.Unlock();
+}
 } // namespace
 
 void CDirectSurf::FillAlphaByte(BYTE nValue)
 {
-    if (m_pAlphaPlane || GetWidth() < 1 || GetHeight() < 1 || m_nBytesPerPixel != 4)
-        return;
-    BYTE* pBits = (BYTE*)Lock(nullptr);
-    if (!pBits)
-        return;
-    WriteAlphaBytes(pBits, GetWidth(), GetHeight(), GetPitch(), nValue);
-    Unlock();
+    if (!m_pAlphaPlane)
+        FillAlphaBytes(*this, nValue);
 }
 
 void CDirectSurf::FillAlphaByteWithPlane(BYTE nValue)
 {
-    if (!m_pAlphaPlane || GetWidth() < 1 || GetHeight() < 1 || m_nBytesPerPixel != 4)
-        return;
-    BYTE* pBits = (BYTE*)Lock(nullptr);
-    if (!pBits)
-        return;
-    WriteAlphaBytes(pBits, GetWidth(), GetHeight(), GetPitch(), nValue);
-    Unlock();
+    if (m_pAlphaPlane)
+        FillAlphaBytes(*this, nValue);
 }
 
 // ---- Refusing blit and tiling -------------------------------------------------------

@@ -10,6 +10,33 @@ inline DWORD* Row(const DDPage& page, int y)
     return page.pBits + (ptrdiff_t)y * page.nPitch;
 }
 
+// The nearest source pixel under the centre of each destination pixel, when nTo pixels
+// stand for nFrom: floor((2i + 1) * nFrom / (2 * nTo)) for i = 0, 1, ... in turn, kept as
+// quotient and remainder so that a step costs no division.
+class NearestStep
+{
+public:
+    NearestStep(int nFrom, int nTo)
+        : m_qwDen(2LL * nTo), m_q(nFrom / m_qwDen), m_r(nFrom % m_qwDen),
+          m_stepQ(2LL * nFrom / m_qwDen), m_stepR(2LL * nFrom % m_qwDen)
+    {
+    }
+    int Get() const { return (int)m_q; }
+    void Next()
+    {
+        m_q += m_stepQ;
+        m_r += m_stepR;
+        if (m_r >= m_qwDen)
+        {
+            m_r -= m_qwDen;
+            ++m_q;
+        }
+    }
+
+private:
+    long long m_qwDen, m_q, m_r, m_stepQ, m_stepR;
+};
+
 // Blends all four channels of s over d with alpha a (1..254).
 inline DWORD BlendAll(DWORD s, DWORD d, DWORD a)
 {
@@ -156,6 +183,27 @@ void DDCopyPlain(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
     }
 }
 
+void DDCopyStretched(const DDPage& dst, const DDRect& rcDst, const DDPage& src, const DDRect& rcSrc)
+{
+    int dw = rcDst.Width(), dh = rcDst.Height(), sw = rcSrc.Width(), sh = rcSrc.Height();
+    if (dw == sw && dh == sh)
+    {
+        DDCopyPlain(dst, rcDst.left, rcDst.top, src, rcSrc, false, false);
+        return;
+    }
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    NearestStep stepY(sh, dh);
+    for (int y = 0; y < dh; ++y, stepY.Next())
+    {
+        const DWORD* s = Row(src, rcSrc.top + stepY.Get()) + rcSrc.left;
+        DWORD* d = Row(dst, rcDst.top + y) + rcDst.left;
+        NearestStep stepX(sw, dw);
+        for (int x = 0; x < dw; ++x, stepX.Next())
+            d[x] = s[stepX.Get()];
+    }
+}
+
 void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc,
                  DWORD dwKey, bool bMirrorX, bool bMirrorY)
 {
@@ -202,20 +250,16 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
         }
         return;
     }
-    for (int y = 0; y < dh; ++y)
+    NearestStep stepY(sh, dh);
+    for (int y = 0; y < dh; ++y, stepY.Next())
     {
-        // The source pixel under the centre of each destination pixel.
-        int sy = (int)(((long long)2 * y + 1) * sh / (2LL * dh));
-        if (bMirrorY)
-            sy = sh - 1 - sy;
+        int sy = bMirrorY ? sh - 1 - stepY.Get() : stepY.Get();
         const DWORD* s = Row(src, rcSrc.top + sy) + rcSrc.left;
         DWORD* d = Row(dst, rcDst.top + y) + rcDst.left;
-        for (int x = 0; x < dw; ++x)
+        NearestStep stepX(sw, dw);
+        for (int x = 0; x < dw; ++x, stepX.Next())
         {
-            int sx = (sw == dw) ? x : (int)(((long long)2 * x + 1) * sw / (2LL * dw));
-            if (bMirrorX)
-                sx = sw - 1 - sx;
-            DWORD sp = s[sx];
+            DWORD sp = s[bMirrorX ? sw - 1 - stepX.Get() : stepX.Get()];
             if (bKeyed && sp == dwKey)
                 continue;
             DWORD a = sp >> 24;

@@ -42,6 +42,10 @@ void DDFillBlend(const DDPage& dst, const DDRect& rc, DWORD dwValue);
 void DDCopyPlain(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc,
                  bool bMirrorX, bool bMirrorY);
 
+// Copies src rect over dst rect, all four bytes, stretched (nearest pixel) when the sizes
+// differ.
+void DDCopyStretched(const DDPage& dst, const DDRect& rcDst, const DDPage& src, const DDRect& rcSrc);
+
 // The colour-keyed copy: a source pixel equal to dwKey (all 32 bits) or with alpha 0 is
 // skipped; any other pixel blends its colour over the destination by its alpha (255
 // replaces the colour exactly); the destination's alpha stays.

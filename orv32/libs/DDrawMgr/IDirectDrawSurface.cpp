@@ -31,27 +31,6 @@ bool Overlap(const DDRect& a, const DDRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
-
-// Nearest-pixel copy of all four bytes, stretching when the sizes differ.
-void CopyStretched(const DDPage& dst, const DDRect& rcDst, const DDPage& src, const DDRect& rcSrc)
-{
-    int dw = rcDst.Width(), dh = rcDst.Height(), sw = rcSrc.Width(), sh = rcSrc.Height();
-    if (dw == sw && dh == sh)
-    {
-        DDCopyPlain(dst, rcDst.left, rcDst.top, src, rcSrc, false, false);
-        return;
-    }
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
-        return;
-    for (int y = 0; y < dh; ++y)
-    {
-        int sy = (int)(((long long)2 * y + 1) * sh / (2LL * dh));
-        const DWORD* s = src.pBits + (ptrdiff_t)(rcSrc.top + sy) * src.nPitch + rcSrc.left;
-        DWORD* d = dst.pBits + (ptrdiff_t)(rcDst.top + y) * dst.nPitch + rcDst.left;
-        for (int x = 0; x < dw; ++x)
-            d[x] = s[(int)(((long long)2 * x + 1) * sw / (2LL * dw))];
-    }
-}
 } // namespace
 
 IDirectDrawSurface::~IDirectDrawSurface()
@@ -234,7 +213,7 @@ HRESULT IDirectDrawSurface::Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc,
     if (IsPrimary())
     {
         // The primary surface is the window: the copy is shown as it is, alpha aside.
-        CopyStretched(Page(), rcTo, src, rcFrom);
+        DDCopyStretched(Page(), rcTo, src, rcFrom);
         Present(&rcTo);
     }
     else if (bComposite)
