@@ -152,13 +152,20 @@ bool CZorGameApp::Run()
         return false;
     m_bQuit = false;
     m_dwNextTick = GetTickCount(); // the first tick fires at once
+    SetPumpStepProc(PumpStepProc, this);
     while (PumpStep())
     {
     }
+    SetPumpStepProc(nullptr, nullptr);
     return true;
 }
 
-bool CZorGameApp::PumpStep(ZorEventFilterFn pfnFilter, void* pContext)
+bool CZorGameApp::PumpStepProc(HOSTEVENTFILTER pfnFilter, void* pFilterContext, void* pApp)
+{
+    return static_cast<CZorGameApp*>(pApp)->PumpStep(pfnFilter, pFilterContext);
+}
+
+bool CZorGameApp::PumpStep(HOSTEVENTFILTER pfnFilter, void* pContext)
 {
     if (m_bQuit)
         return false;

@@ -39,9 +39,6 @@ const DWORD kZorTickMs = 25;
 // Width and height given by CreateSimple (unused: CreateSimple is never windowed).
 const LONG kZorSizeUnset = (LONG)0x80000000;
 
-// A filter that a modal loop hands to PumpStep: sees every host event first; true takes it.
-typedef bool (*ZorEventFilterFn)(const HostEvent& event, void* pContext);
-
 class CZorGameApp
 {
 public:
@@ -79,9 +76,10 @@ public:
     // One step of the run loop: waits for host events until the next tick is due, routes
     // them (to pfnFilter first when given, then to the window), then runs the tick when it
     // is due (OnFrameTimer, then the yield hook). False once the loop has been told to quit
-    // (the window closed): a modal loop nested in a handler calls it until its own end or
-    // until it returns false. Clear updating around the modal loop to hold frames.
-    bool PumpStep(ZorEventFilterFn pfnFilter = nullptr, void* pContext = nullptr);
+    // (the window closed). Run installs it as the platform's pump step (RunPumpStep), so a
+    // modal loop nested in a handler, a dialog among them, calls that until its own end or
+    // until it returns false; clear updating around the modal loop to hold frames.
+    bool PumpStep(HOSTEVENTFILTER pfnFilter = nullptr, void* pContext = nullptr);
     // Makes Run (and PumpStep) return; the window's OnDestroy calls it.
     void QuitEventLoop() { m_bQuit = true; }
 
@@ -125,6 +123,7 @@ private:
 
     // The timer's work: a frame, then the cooperative yield.
     void TimerProc();
+    static bool PumpStepProc(HOSTEVENTFILTER pfnFilter, void* pFilterContext, void* pApp);
 
     bool m_bQuit;         // the run loop has been told to end
     DWORD m_dwNextTick;   // clock time of the next tick

@@ -52,6 +52,24 @@ struct HostEvent
 // interest. False when the time ran out. Starts the host's event service when needed.
 bool WaitHostEvent(HostEvent* pEvent, DWORD dwTimeoutMs);
 
+// A filter that a modal loop (a dialog) hands to RunPumpStep: sees each host event first;
+// true takes it from the window.
+typedef bool (*HOSTEVENTFILTER)(const HostEvent& event, void* pContext);
+
+// One step of the application's run loop with a filter in front of the window; false once
+// the loop has been told to quit.
+typedef bool (*PUMPSTEPPROC)(HOSTEVENTFILTER pfnFilter, void* pFilterContext, void* pContext);
+
+// Installed by the application while its run loop runs; null removes it.
+void SetPumpStepProc(PUMPSTEPPROC pfnProc, void* pContext);
+
+// The step of a modal loop below the application (a dialog): with an application loop
+// running, one step of it (its frame ticks keep running, pfnFilter sees every event
+// before the window); without one, waits up to dwTimeoutMs for one host event and hands it
+// to pfnFilter. False when the application's loop has been told to quit: the modal loop
+// must end.
+bool RunPumpStep(HOSTEVENTFILTER pfnFilter, void* pFilterContext, DWORD dwTimeoutMs);
+
 // Drops the queued input events of one kind: WM_KEYDOWN (256) every key press,
 // WM_LBUTTONDOWN (513) every mouse press. Other kinds do nothing.
 void FlushHostEvents(UINT uKind);

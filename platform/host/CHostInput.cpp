@@ -31,9 +31,10 @@ int ButtonOf(Uint8 uButton)
     }
 }
 
+// Events of no particular window (id 0) count as the game window's.
 bool IsOurWindow(Uint32 uWindowId, CHostWindow* pWindow)
 {
-    return !pWindow || !pWindow->GetSDLWindow() ||
+    return uWindowId == 0 || !pWindow || !pWindow->GetSDLWindow() ||
            SDL_GetWindowID(pWindow->GetSDLWindow()) == uWindowId;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/CZorGameApp.h"
 #include "framework/CZorGameMgr.h"
 #include "framework/CZorGameWnd.h"
+#include "platform/WinEvents.h"
 #include "platform/WinMessages.h"
 #include "platform/WinWindow.h"
 
@@ -9,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace
 {
 const UINT kAbortCommand = 42001; // the test application aborts on it
+const UINT kModalCommand = 42002; // the test application runs a modal loop on it
 const int kUpdatesBeforeAbort = 3;
 
 int g_nLiveWindows = 0;
@@ -57,8 +60,16 @@ public:
     bool Update() override
     {
         CZorGameMgr::Update();
-        if (++m_nUpdates == kUpdatesBeforeAbort)
+        ++m_nUpdates;
+        if (m_nUpdates == 1)
+            GetGameWnd()->PostCommand(kModalCommand, 0);
+        if (m_nUpdates == kUpdatesBeforeAbort)
             GetGameWnd()->PostCommand(kAbortCommand, 0);
+        return true;
+    }
+    bool OnKeyDown(UINT nChar, UINT) override
+    {
+        g_log.push_back("key " + std::to_string(nChar));
         return true;
     }
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override
@@ -90,11 +101,40 @@ public:
     {
         g_log.push_back("app " + std::to_string(nCode) + " " + std::to_string(nId) + " " +
                         std::to_string(lParam));
+        if (nId == kModalCommand)
+            return RunModalLoop();
         if (nId != kAbortCommand)
             return false;
         Abort(3, 4);
         return true;
     }
+    // A dialog-like loop nested in a command: it takes the keys until Escape while the
+    // frames keep ticking under it.
+    bool RunModalLoop()
+    {
+        SDL_Event escape;
+        SDL_zero(escape);
+        escape.type = SDL_KEYDOWN;
+        escape.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&escape);
+        int nUpdatesBefore = Mgr()->m_nUpdates;
+        bool bDone = false;
+        auto filter = [](const HostEvent& event, void* pDone) {
+            if (event.nKind == HOSTEVENT_KEYDOWN && event.chChar == 27)
+                *(bool*)pDone = true;
+            return event.nKind == HOSTEVENT_KEYDOWN;
+        };
+        for (int i = 0; i < 100 && !bDone; i++)
+        {
+            if (!RunPumpStep(filter, &bDone, kZorTickMs))
+                break; // the window closed under the modal loop
+        }
+        g_log.push_back(bDone ? "modal done" : "modal stuck");
+        if (Mgr())
+            m_nModalUpdates = Mgr()->m_nUpdates - nUpdatesBefore;
+        return true;
+    }
+    int m_nModalUpdates = 0;
     void OnAbort() override { g_log.push_back("abort"); }
     CTestMgr* Mgr() { return static_cast<CTestMgr*>(GetGameMgr()); }
 
@@ -322,6 +362,10 @@ TEST_F(ZorGameApp, RunTicksUntilAPostedCommandAborts)
     EXPECT_TRUE(app.GetGameWnd()->IsClosing());
     std::vector<std::string> tail(g_log.end() - 3, g_log.end());
     EXPECT_EQ((std::vector<std::string>{"app 0 42001 0", "destroy", "abort"}), tail);
+    // The modal loop took the key away from the window, and frames ran under it.
+    EXPECT_NE(g_log.end(), std::find(g_log.begin(), g_log.end(), "modal done"));
+    EXPECT_EQ(g_log.end(), std::find(g_log.begin(), g_log.end(), "key 27"));
+    EXPECT_GE(app.m_nModalUpdates, 1);
     app.Term();
     EXPECT_EQ(nullptr, app.GetGameWnd());
 }
