@@ -148,7 +148,8 @@ void CZorGameApp::Clear()
 
 bool CZorGameApp::Run()
 {
-    if (!m_pWindow || !m_pWindow->IsValid())
+    // A window that has closed can never close again to end a new loop.
+    if (!m_pWindow || !m_pWindow->IsValid() || m_pWindow->IsClosing())
         return false;
     m_bQuit = false;
     m_dwNextTick = GetTickCount(); // the first tick fires at once

@@ -56,7 +56,8 @@ public:
                       const CZorGameWndParams* pWndParams);
     virtual void Term();
     virtual void Clear();
-    // Runs the event loop until the window closes. False at once without a host window.
+    // Runs the event loop until the window closes. False at once without a host window or
+    // when the window has already closed.
     virtual bool Run();
     // Only the first call counts: stops frames and asks the window to close.
     virtual void Abort(int nCode1, int nCode2);

@@ -360,6 +360,7 @@ TEST_F(ZorGameApp, RunTicksUntilAPostedCommandAborts)
     EXPECT_EQ(3, app.GetAbortCode1());
     EXPECT_EQ(4, app.GetAbortCode2());
     EXPECT_TRUE(app.GetGameWnd()->IsClosing());
+    EXPECT_FALSE(app.Run()); // a closed window cannot end a second loop
     std::vector<std::string> tail(g_log.end() - 3, g_log.end());
     EXPECT_EQ((std::vector<std::string>{"app 0 42001 0", "destroy", "abort"}), tail);
     // The modal loop took the key away from the window, and frames ran under it.
