@@ -64,3 +64,32 @@ TEST(WinEvents, ModalStepGoesThroughTheInstalledLoop)
     EXPECT_EQ(&Record, loop.pfnSeen);
     SetPumpStepProc(nullptr, nullptr);
 }
+
+TEST(WinEvents, FlushDropsQueuedPressesOfOneKind)
+{
+    ASSERT_TRUE(CHostEventQueue::Init());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event press;
+    SDL_zero(press);
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.clicks = 1;
+
+    struct Case
+    {
+        UINT uKind;
+        int nLeftKind; // the one event kind left in the queue
+    } cases[] = {{WM_LBUTTONDOWN, HOSTEVENT_KEYDOWN}, {WM_KEYDOWN, HOSTEVENT_MOUSEDOWN}};
+    for (const Case& c : cases)
+    {
+        PushKey(SDLK_a);
+        ASSERT_EQ(1, SDL_PushEvent(&press));
+        FlushHostEvents(c.uKind);
+        std::vector<HostEvent> events;
+        while (RunPumpStep(Record, &events, 0) && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        {
+        }
+        ASSERT_EQ(1u, events.size()) << c.uKind;
+        EXPECT_EQ(c.nLeftKind, events[0].nKind) << c.uKind;
+    }
+}
