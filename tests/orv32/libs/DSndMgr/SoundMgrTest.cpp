@@ -28,6 +28,7 @@ TEST_F(SoundMgr, VolumeTableAndReadBack)
     } cases[] = {
         {0, -10000, 0}, {1, -6643, 1},   {10, -3321, 10}, {19, -2395, 20}, {25, -2000, 25}, {33, -1599, 35},
         {50, -1000, 50}, {66, -599, 70}, {75, -415, 75},  {90, -152, 93},  {99, -14, 100},  {100, 0, 100},
+        {-5, -10000, 0}, {150, 0, 100}, // outside the table: its nearest end
     };
     CDirectSoundBuffer* pSound = Sound16({0});
     ASSERT_NE(nullptr, pSound);
