@@ -1,5 +1,5 @@
 // A ring stream whose source is a byte range of a REZ archive item (the "data" chunk of a
-// WAV item), read piece by piece, optionally looping over the range. The item belongs to
+// WAV item), read a little at a time, optionally looping over the range. The item belongs to
 // its archive and must outlive the stream. Main thread only.
 #pragma once
 
