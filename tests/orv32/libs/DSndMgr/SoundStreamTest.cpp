@@ -244,3 +244,22 @@ TEST_F(SoundStream, WavHeaderWalk)
         EXPECT_EQ(dwBytes, c.bytes);
     }
 }
+
+TEST_F(SoundStream, SetSourceItemRestartsOnAnotherWavItem)
+{
+    WAVEFORMATEX f = PcmFormat(1, kTestRate, 16);
+    std::vector<int16_t> first = Ramp(3000), second(3000);
+    for (size_t i = 0; i < second.size(); i++)
+        second[i] = (int16_t)-first[i];
+    CRezItm* pFirst = Archive({{"A.WAV", WavImage({{"fmt ", FmtBody(f)}, {"data", Pcm16(first)}})},
+                               {"B.WAV", WavImage({{"fmt ", FmtBody(f)}, {"data", Pcm16(second)}})},
+                               {"C.BIN", {1, 2, 3}}});
+    CDirectSoundBufferStreamRez* pStream = m_mgr.CreateStreamFromFile(pFirst, 2048, 512, DSB_STREAM_FLAGS, FALSE, FALSE);
+    ASSERT_NE(pStream, nullptr);
+    EXPECT_EQ(RingBytes(pStream), Pcm16(std::vector<int16_t>(first.begin(), first.begin() + 1024)));
+
+    EXPECT_TRUE(pStream->SetSourceItem(m_rez.GetItemFromPath("SND\\B.WAV")));
+    EXPECT_EQ(RingBytes(pStream), Pcm16(std::vector<int16_t>(second.begin(), second.begin() + 1024)));
+    EXPECT_FALSE(pStream->SetSourceItem(m_rez.GetItemFromPath("SND\\C.BIN")));
+    EXPECT_FALSE(pStream->SetSourceItem(nullptr));
+}
