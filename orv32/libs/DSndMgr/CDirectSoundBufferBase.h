@@ -42,13 +42,13 @@ public:
     BOOL IsLost();
     BOOL IsInHardware();
 
-    // nPercent 0..100.
+    // nPercent 0..100 (beyond: the nearest end).
     BOOL SetVolume(int nPercent);
     BOOL SetVolumeDb(LONG lDb);
     int GetVolume();
     // 0 when unreadable.
     LONG GetVolumeDb();
-    // nPan -100..100.
+    // nPan -100..100 (beyond: the nearest side).
     BOOL SetPan(int nPan);
     BOOL SetPanDb(LONG lDb);
     int GetPan();

@@ -69,7 +69,7 @@ void MixEdgeFrame(const CSoundVoice* pVoice, int32_t* pAccum)
     size_t nLast = (size_t)(pVoice->m_dwFrames - 1) * nCh;
     size_t nNext = pVoice->m_bLooping ? 0 : nLast;
     int32_t nFrac = (int32_t)((uint32_t)pVoice->m_qwPos >> (32 - kFracBits));
-    int32_t s[2];
+    int32_t s[2] = {0, 0};
     for (DWORD c = 0; c < nCh; ++c)
     {
         int32_t s0, s1;

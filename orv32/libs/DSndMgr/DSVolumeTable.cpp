@@ -20,6 +20,10 @@ void BuildVolumeTable()
 
 LONG VolumePercentToDb(int nPercent)
 {
+    if (nPercent < 0)
+        nPercent = 0;
+    if (nPercent > DS_VOLUME_STEPS - 1)
+        nPercent = DS_VOLUME_STEPS - 1;
     return g_alVolumeTable[nPercent];
 }
 

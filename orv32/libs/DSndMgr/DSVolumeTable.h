@@ -9,7 +9,7 @@
 
 // Fills the table: 0 -> DSBVOLUME_MIN, 100 -> 0, v -> -1000 * log2(100 / v) truncated.
 void BuildVolumeTable();
-// nPercent must be 0..100.
+// Percentages outside 0..100 count as the nearest end.
 LONG VolumePercentToDb(int nPercent);
 // 100 * 2^(-(whole decibels) / 10) truncated; 0 dB is 100. Not the exact inverse (19 -> 20).
 int VolumeDbToPercent(LONG lDb);

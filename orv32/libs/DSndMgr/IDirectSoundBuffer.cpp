@@ -6,7 +6,7 @@
 
 namespace
 {
-// The pan kept on the 0..256 scale of the original channel interface (128 = centre).
+// Pan is also kept on a 0..256 scale (128 = centre), which is what GetPan reports.
 const DWORD kPanCentre = 128;
 }
 
