@@ -70,6 +70,14 @@ public:
 
     void SetRestoreHook(DSSOUNDRESTOREHOOK pfnHook, DWORD dwContext);
 
+    // Fades the volume from where it stands to nTarget percent over dwDuration ms,
+    // replacing this sound's running fade; 0 ms sets it at once. bStopAtEnd stops the sound
+    // when the fade ends. 0 when not initialised.
+    BOOL FadeVolume(int nTarget, DWORD dwDuration, BOOL bStopAtEnd);
+    // Sets nStartPan, then slides to nTargetPan over dwDuration ms, replacing this sound's
+    // running slide; as FadeVolume otherwise.
+    BOOL SlidePan(int nStartPan, int nTargetPan, DWORD dwDuration, BOOL bStopAtEnd);
+
     IDirectSoundBuffer* GetDeviceBuffer() const { return m_pDeviceBuffer; }
     CDirectSoundMgr* GetManager() const { return m_pMgr; }
     DWORD GetSize() const { return m_dwSize; }

@@ -119,7 +119,7 @@ void CDirectSoundMgr::DeleteBuffer(CDirectSoundBuffer* pBuffer)
 {
     if (!m_dwInitialised || !pBuffer)
         return;
-    RemoveEffects(pBuffer, -1);
+    RemoveSoundEffects(pBuffer);
     pBuffer->ReleaseDeviceBuffer();
     m_listSounds.Remove(pBuffer);
     delete pBuffer;
@@ -205,9 +205,3 @@ int CDirectSoundMgr::CallRestoreHook()
     return m_pfnRestoreHook ? m_pfnRestoreHook() : 0;
 }
 
-void CDirectSoundMgr::RemoveEffects(CDirectSoundBufferBase* pBuffer, int nKind)
-{
-    // No effect kind exists yet, so the effect list is always empty.
-    (void)pBuffer;
-    (void)nKind;
-}

@@ -11,6 +11,11 @@
 // The manager's restore hook: non-zero when it restored lost sounds.
 typedef int (*DSMGRRESTOREHOOK)();
 
+// Effect kinds; RemoveEffects takes DS_EFFECT_ALL for both.
+#define DS_EFFECT_VOLUME 1
+#define DS_EFFECT_PAN 2
+#define DS_EFFECT_ALL (-1)
+
 // Creation option: halve 16-bit PCM to 8 bits.
 #define DS_OPTION_TO8BIT 0x1
 // The largest WAV file read whole into memory.
@@ -60,8 +65,22 @@ public:
     void SetRestoreHook(DSMGRRESTOREHOOK pfnHook) { m_pfnRestoreHook = pfnHook; }
     // The hook's answer; 0 without one.
     int CallRestoreHook();
-    // Drops the sound's effects of the kind (-1 every kind) without finishing them.
+    // ---- Timed effects (CDirectSoundMgrEffect.h) ----
+    class CBaseEffect;
+    class CVolumeEffect;
+    class CPanEffect;
+    // Moves every effect on to dwNow ((DWORD)-1: the current tick) and drops those that
+    // ended. 0 when not initialised or without effects; 1 otherwise, also when the tick has
+    // not moved since the last update (then nothing changes).
+    BOOL UpdateEffects(DWORD dwNow);
+    // Ends every effect at once (stopping or setting its target); 0 when not initialised.
+    BOOL FinishAllEffects();
+    // Drops the sound's effects of the kind (DS_EFFECT_ALL every kind) without finishing them.
     void RemoveEffects(CDirectSoundBufferBase* pBuffer, int nKind);
+    // Drops the effects of the sound and of every instance of it.
+    void RemoveSoundEffects(CDirectSoundBuffer* pSound);
+    // Links a new effect at the head of the list (owned from here on); 0 for null.
+    BOOL AddEffect(CBaseEffect* pEffect);
 
     // ---- PCM and WAV sounds (options: DS_OPTION_TO8BIT); all null or 0 on failure,
     // leaving nothing behind. The caller keeps what it passes in. ----
