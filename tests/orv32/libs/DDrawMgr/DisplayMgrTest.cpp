@@ -4,6 +4,7 @@
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/CPrimarySurf.h"
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDReportSites.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/host/CHostWindow.h"
@@ -74,9 +75,9 @@ TEST_F(DisplayMgr, FailingInitsKeepTheFirstError)
     EXPECT_EQ((DWORD)DDMGR_ERR_DISPLAYMODE, mgr.GetError());
     EXPECT_EQ(nullptr, CDirectDrawMgr::GetCurrent());
     ASSERT_EQ(2u, m_reports.size());
-    EXPECT_EQ(2320, m_reports[0].nLine);
-    EXPECT_EQ(226, m_reports[1].nLine);
-    EXPECT_EQ("orv32/libs/DDrawMgr/Ddrawmgr", m_reports[1].strFile);
+    EXPECT_EQ(kDDLineSetDisplayMode, m_reports[0].nLine);
+    EXPECT_EQ(kDDLineSetDisplay, m_reports[1].nLine);
+    EXPECT_STREQ(kDDMgrSource, m_reports[1].strFile.c_str());
 
     mgr.SetError(DDMGR_ERR_COOPERATIVELEVEL);
     EXPECT_EQ(1, mgr.Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL));
@@ -253,7 +254,7 @@ TEST_F(DisplayMgr, FlippingPrimaryInAWindow)
         m_reports.clear();
         EXPECT_EQ(nullptr, mgr.CreateAttachedSurface(pOff, DDSCAPS_BACKBUFFER));
         ASSERT_EQ(1u, m_reports.size());
-        EXPECT_EQ(1804, m_reports[0].nLine);
+        EXPECT_EQ(kDDLineGetAttachedSurface, m_reports[0].nLine);
         mgr.Shutdown(TRUE);
         EXPECT_EQ(0, mgr.GetSurfaceCount());
     }
