@@ -8,6 +8,7 @@
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/host/CHostWindow.h"
+#include "tests/SkipOutsideCi.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(DisplayMgr, FlippingPrimaryInAWindow)
 {
     CHostWindow* pWnd = CHostWindow::Create("display manager", 64, 48, false);
     if (!pWnd)
-        GTEST_SKIP() << "no window on this machine";
+        SKIP_OUTSIDE_CI() << "no window on this machine";
     {
         CDirectDrawMgr mgr;
         ASSERT_EQ(1, mgr.Init(pWnd->GetHandle(), 0, 0, 0, 0, DDSCL_NORMAL));
@@ -237,7 +238,7 @@ TEST_F(DisplayMgr, FlippingPrimaryInAWindow)
         if (!pPrimary)
         {
             delete pWnd;
-            GTEST_SKIP() << "no OpenGL context on this machine";
+            SKIP_OUTSIDE_CI() << "no OpenGL context on this machine";
         }
         EXPECT_EQ(DIRSURF_TYPE_PRIMARY, pPrimary->GetType());
         EXPECT_EQ(64, pPrimary->GetWidth());
