@@ -5,7 +5,24 @@
 namespace
 {
 CHostWindow* g_pWindows = nullptr; // live windows, newest first (main thread only)
+
+// The OpenGL driver stays loaded for the rest of the process: SDL would unload it with the
+// last window, and drivers do not all survive being loaded again. What SDL allocates for it
+// is kept for good, and the leak checker's suppressions name KeepOpenGLDriverLoaded. SDL
+// has no frame pointers, so a fast stack walk loses the frame that calls into it: the
+// named frame is the one above, hence the two calls.
+__attribute__((noinline)) bool LoadOpenGLDriver()
+{
+    return SDL_GL_LoadLibrary(nullptr) == 0;
 }
+
+__attribute__((noinline)) void KeepOpenGLDriverLoaded()
+{
+    static bool s_bGLLoaded = false;
+    if (!s_bGLLoaded)
+        s_bGLLoaded = LoadOpenGLDriver();
+}
+} // namespace
 
 CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen,
                                  bool bHidden)
@@ -14,11 +31,7 @@ CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, 
         return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
-    // The OpenGL driver stays loaded for the rest of the process: SDL would unload it with
-    // the last window, and drivers do not all survive being loaded again.
-    static bool s_bGLLoaded = false;
-    if (!s_bGLLoaded)
-        s_bGLLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    KeepOpenGLDriverLoaded();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (bFullScreen)
