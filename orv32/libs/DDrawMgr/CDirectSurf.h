@@ -12,7 +12,7 @@
 class CDirectDrawMgr;
 class CDirectPal;
 class CDirectSurf;
-class CxImage;
+class CKitImage;
 
 // A surface's own restore step: non-zero when the surface was restored.
 typedef int (*DDSURFRESTOREFUNC)(CDirectSurf* pSurf);
@@ -178,7 +178,8 @@ public:
     // fill this surface, whose size must be the image's. nDepth 0 = the display's depth.
     int CreateFromBmpMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
     int CreateFromBmpFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
-    int LoadBmpFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData);
+    // The byte count bounds every offset and row that the file names.
+    int LoadBmpFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
     int LoadBmpFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
     int CreateFromPcxMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
     int CreateFromPcxFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
@@ -210,10 +211,19 @@ public:
     int LoadCustomFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
     int LoadCustomFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
     // The image stays the caller's; dwSize is not read.
-    int CreateFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage, DWORD dwSize, DWORD dwCaps);
-    int LoadFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage);
-    // The BMP writer for the surface's depth (8, 16 or 24 bits); 1 / 0.
+    int CreateFromCxImage(CDirectDrawMgr* pMgr, CKitImage* pImage, DWORD dwSize, DWORD dwCaps);
+    int LoadFromCxImage(CDirectDrawMgr* pMgr, CKitImage* pImage);
+    // Makes the surface at the display's depth from a decoded kit image (8 or 24 bits) and
+    // fills it; 1 / 0. The image stays the caller's.
+    int CopyFromKitImage(CDirectDrawMgr* pMgr, CKitImage* pImage);
+
+    // The BMP writer for the surface's depth (8, 16 or 24 bits); 1 / 0. dwAppend adds the
+    // file to the end of an existing one (a missing file fails). Only SaveBmp8 reads the
+    // palette, and needs one with entries.
     int SaveBmp(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
+    int SaveBmp24(const char* pszPath, DWORD dwAppend);
+    int SaveBmp16(const char* pszPath, DWORD dwAppend);
+    int SaveBmp8(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
 
     // The manager last passed to Create (null before).
     static CDirectDrawMgr* GetLastManager() { return s_pMgr; }
