@@ -235,10 +235,8 @@ int CDirectSurf::SaveBmp16(const char* pszPath, DWORD dwAppend)
         const WORD* p = (const WORD*)pSrc;
         for (int x = 0; x < nWidth; ++x)
         {
-            const DDDisplayFormat& f = DDGetDisplayFormat();
-            BYTE r = (BYTE)((p[x] >> f.nRedShift) << f.nRedLoss);
-            BYTE g = (BYTE)((p[x] >> f.nGreenShift) << f.nGreenLoss);
-            BYTE b = (BYTE)(p[x] << f.nBlueLoss);
+            BYTE r, g, b;
+            UnpackPixel16(p[x], &r, &g, &b);
             pOut[x * 3 + 0] = b;
             pOut[x * 3 + 1] = g;
             pOut[x * 3 + 2] = r;

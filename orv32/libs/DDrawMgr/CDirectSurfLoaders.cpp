@@ -46,50 +46,14 @@ bool DDReadWholeFile(const char* pszPath, BYTE** ppData, DWORD* pdwSize)
     return true;
 }
 
-namespace
-{
-// Interim fill until the surface converters land: 32-bit surfaces from 8-bit (palette) and
-// 24-bit rows (blue, green, red bottom-up; red, green, blue top-down), opaque.
-int FillInterim(CDirectSurf* pSurf, const BYTE* pRows, int nSrcBits, int nStride, const BYTE* pPalette, int nOrder)
-{
-    int nWidth = pSurf->GetWidth(), nHeight = pSurf->GetHeight();
-    if (pSurf->GetBitsPerPixel() != 32 || (nSrcBits == 8 && !pPalette))
-        return 0;
-    BYTE* pBits = (BYTE*)pSurf->Lock(nullptr);
-    if (!pBits)
-        return 0;
-    int nSrcStride = nStride ? nStride : nWidth * (nSrcBits / 8);
-    for (int y = 0; y < nHeight; ++y)
-    {
-        int nDstRow = nOrder == kRowsBottomUp ? nHeight - 1 - y : y;
-        const BYTE* pSrc = pRows + (size_t)y * nSrcStride;
-        BYTE* pDst = pBits + (size_t)nDstRow * pSurf->GetPitch();
-        for (int x = 0; x < nWidth; ++x, pDst += 4)
-        {
-            if (nSrcBits == 8)
-            {
-                const BYTE* e = pPalette + pSrc[x] * 4;
-                pDst[0] = e[2], pDst[1] = e[1], pDst[2] = e[0];
-            }
-            else if (nOrder == kRowsBottomUp)
-            {
-                pDst[0] = pSrc[x * 3], pDst[1] = pSrc[x * 3 + 1], pDst[2] = pSrc[x * 3 + 2];
-            }
-            else
-            {
-                pDst[0] = pSrc[x * 3 + 2], pDst[1] = pSrc[x * 3 + 1], pDst[2] = pSrc[x * 3];
-            }
-            pDst[3] = 255;
-        }
-    }
-    pSurf->Unlock();
-    return 1;
-}
-} // namespace
-
 int DDFillSurface(CDirectSurf* pSurf, const BYTE* pRows, int nSrcBits, int nStride, const BYTE* pPalette, int nOrder)
 {
     int nWidth = pSurf->GetWidth(), nHeight = pSurf->GetHeight();
+    if (pSurf->GetBitsPerPixel() == nSrcBits)
+    {
+        pSurf->SetSourceRowStride(nStride);
+        return pSurf->CopyRowsFrom(pRows, nOrder) ? 1 : 0;
+    }
     BYTE* pPacked = nullptr;
     if (nSrcBits == 8 && nStride != 0 && nStride != nWidth)
     {
@@ -102,7 +66,7 @@ int DDFillSurface(CDirectSurf* pSurf, const BYTE* pRows, int nSrcBits, int nStri
         nStride = 0;
     }
     pSurf->SetSourceRowStride(nStride);
-    int nResult = FillInterim(pSurf, pRows, nSrcBits, nStride, pPalette, nOrder);
+    int nResult = pSurf->ConvertFrom(pRows, nSrcBits, pPalette, nOrder) ? 1 : 0;
     free(pPacked);
     return nResult;
 }

@@ -10,7 +10,7 @@
 
 // Row orders of the surface fills.
 const int kRowsTopDown = 0;
-const int kRowsBottomUp = 2;
+const int kRowsBottomUp = DIRSURF_ROWS_BOTTOM_UP;
 // The depth of every surface the display back end makes, and so the display's depth
 // before the manager has recorded one.
 const int kDeviceDepth = 32;
