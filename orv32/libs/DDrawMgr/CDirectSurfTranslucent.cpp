@@ -178,17 +178,21 @@ int CDirectSurf::BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const R
     BYTE* pScratchB = g_scratch[kScratchTranslucent][1];
     int nStrip = kScratchRowBytes / nBytes;
     int nWidth = Width(rd);
+    bool bSameBits = pSrcBits == pDstBits;
     for (int y = 0; y < Height(rd); ++y)
     {
         for (int x0 = 0; x0 < nWidth; x0 += nStrip)
         {
             int n = nWidth - x0 < nStrip ? nWidth - x0 : nStrip;
             BYTE* d = RowAt(pDstBits, nDstPitch, (int)rd.top + y, (int)rd.left + x0, nBytes);
-            // The source row goes through a scratch row, so that a blit within one
-            // surface never reads pixels it has just written.
-            memcpy(pScratchB, RowAt(pSrcBits, nSrcPitch, (int)rs.top + y, (int)rs.left + x0, nBytes),
-                   (size_t)n * nBytes);
-            const BYTE* s = pScratchB;
+            // Within one surface the source row goes through a scratch row, so that the
+            // mix never reads pixels it has just written.
+            const BYTE* s = RowAt(pSrcBits, nSrcPitch, (int)rs.top + y, (int)rs.left + x0, nBytes);
+            if (bSameBits)
+            {
+                memcpy(pScratchB, s, (size_t)n * nBytes);
+                s = pScratchB;
+            }
             if (m_nBitsPerPixel == 32)
             {
                 // The key's bits 31..8 are the colour's red, green and blue.

@@ -70,6 +70,7 @@ int BlendPlaneSse2(BYTE* d, const BYTE* s, const BYTE* pa, int n, int nGlobal)
     const __m128i kOne32 = _mm_set1_epi32(1);
     const __m128i kAlphaByte = _mm_set1_epi32((int)0xFF000000);
     const __m128i g = _mm_set1_epi16((short)(nGlobal < 0 ? 0 : nGlobal));
+    const __m128i kAllOnes = _mm_set1_epi32(-1);
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
@@ -77,6 +78,16 @@ int BlendPlaneSse2(BYTE* d, const BYTE* s, const BYTE* pa, int n, int nGlobal)
         memcpy(&a4, pa + i, 4);
         if (nGlobal < 0 && (a4 & 0xFEFEFEFE) == 0)
             continue; // all four at most 1: nothing drawn
+        if (nGlobal < 0 && a4 == -1)
+        {
+            // All four opaque: (d + 255 s) >> 8 is s, less 1 where d < s.
+            __m128i dv = _mm_loadu_si128((const __m128i*)(d + 4 * i));
+            __m128i sv = _mm_loadu_si128((const __m128i*)(s + 4 * i));
+            __m128i notBelow = _mm_cmpeq_epi8(_mm_subs_epu8(sv, dv), zero);
+            __m128i r = _mm_add_epi8(sv, _mm_andnot_si128(notBelow, kAllOnes));
+            _mm_storeu_si128((__m128i*)(d + 4 * i), _mm_or_si128(r, kAlphaByte));
+            continue;
+        }
         __m128i av = _mm_unpacklo_epi8(_mm_cvtsi32_si128(a4), zero);
         if (nGlobal >= 0)
         {

@@ -390,7 +390,7 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
         dst[i] = next();
     }
     for (int i = 0; i < kN; ++i)
-        plane[i] = (BYTE)(i < 6 ? i % 3 : next()); // the leading 0, 1, 2 test the skips
+        plane[i] = (BYTE)(i < 6 ? i % 3 : i < 16 ? 255 : next()); // skips, then opaque quads
     dst[3] = 0; // a clear destination pixel
     memcpy(&src[8], &src[4], 3); // a pixel of the key colour below
     DWORD dwKeyRgb = src[4] | (src[5] << 8) | (src[6] << 16);
