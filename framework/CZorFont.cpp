@@ -58,6 +58,7 @@ CZorFont::CZorFont()
 {
     for (int i = 0; i < 256; ++i)
         m_Gamma[i] = (BYTE)i;
+    memset(m_aCharIndex, 0, sizeof(m_aCharIndex));
 }
 
 CZorFont::~CZorFont()
@@ -128,7 +129,9 @@ bool CZorFont::Open(const BYTE* pData, long nSize, const char* pszPath, int nFac
 
 void CZorFont::Unload()
 {
-    m_Cache.Clear();
+    m_Metrics.Clear();
+    m_Bitmaps.Clear();
+    memset(m_aCharIndex, 0, sizeof(m_aCharIndex));
     m_nSizeWidth = m_nSizeHeight = 0;
     if (m_pFace)
     {
@@ -200,11 +203,11 @@ int CZorFont::ScaleX(long nUnits) const
 
 const CZorGlyphCache::Entry* CZorFont::Metrics(DWORD nGlyph, bool bHinted)
 {
-    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 0, 0, 0};
-    CZorGlyphCache::Entry* pEntry = m_Cache.Find(key);
+    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 0, 0, 0, 0};
+    CZorGlyphCache::Entry* pEntry = m_Metrics.Find(key);
     if (!pEntry)
     {
-        pEntry = m_Cache.Add(key);
+        pEntry = m_Metrics.Add(key);
         FT_Set_Transform(m_pFace, nullptr, nullptr);
         if (FT_Load_Glyph(m_pFace, nGlyph, LoadFlags(bHinted)) == 0)
         {
@@ -223,11 +226,11 @@ const CZorGlyphCache::Entry* CZorFont::Metrics(DWORD nGlyph, bool bHinted)
 
 const CZorGlyphCache::Entry* CZorFont::Bitmap(DWORD nGlyph, bool bHinted, int nFracX, int nFracY)
 {
-    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 1, (BYTE)nFracX, (BYTE)nFracY};
-    CZorGlyphCache::Entry* pEntry = m_Cache.Find(key);
+    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 1, (BYTE)nFracX, (BYTE)nFracY, 0};
+    CZorGlyphCache::Entry* pEntry = m_Bitmaps.Find(key);
     if (pEntry)
         return pEntry->bOk ? pEntry : nullptr;
-    pEntry = m_Cache.Add(key);
+    pEntry = m_Bitmaps.Add(key);
     FT_Vector delta = {nFracX, nFracY};
     FT_Set_Transform(m_pFace, nullptr, &delta);
     FT_Error err = FT_Load_Glyph(m_pFace, nGlyph, LoadFlags(bHinted));
@@ -272,6 +275,34 @@ const CZorGlyphCache::Entry* CZorFont::Bitmap(DWORD nGlyph, bool bHinted, int nF
     return pEntry;
 }
 
+DWORD CZorFont::CharIndex(DWORD nCodePoint)
+{
+    if (nCodePoint >= kCharIndexCache)
+        return FT_Get_Char_Index(m_pFace, nCodePoint);
+    DWORD& nIndex = m_aCharIndex[nCodePoint];
+    if (nIndex == 0)
+        nIndex = FT_Get_Char_Index(m_pFace, nCodePoint); // 0 again when the face has none
+    return nIndex;
+}
+
+FT_Vector CZorFont::Kerning(DWORD nPrev, DWORD nGlyph)
+{
+    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, 0, 2, 0, 0, nPrev};
+    CZorGlyphCache::Entry* pEntry = m_Metrics.Find(key);
+    if (!pEntry)
+    {
+        pEntry = m_Metrics.Add(key);
+        FT_Vector kern = {0, 0};
+        if (FT_Get_Kerning(m_pFace, nPrev, nGlyph, FT_KERNING_DEFAULT, &kern) != 0)
+            kern.x = kern.y = 0;
+        pEntry->nBearingX = (int)kern.x;
+        pEntry->nBearingY = (int)kern.y;
+        pEntry->bOk = true;
+    }
+    FT_Vector kern = {pEntry->nBearingX, pEntry->nBearingY};
+    return kern;
+}
+
 int CZorFont::MeasureGlyphs(const DWORD* pCodePoints, int nCount, int nCharWidth, int nCharHeight, int nX,
                             int nY, UINT nFlags, int nExtraSpacing, GlyphBox* pBoxes)
 {
@@ -290,15 +321,12 @@ int CZorFont::MeasureGlyphs(const DWORD* pCodePoints, int nCount, int nCharWidth
         box.bDrawn = false;
         if (pCodePoints[i] < kFirstDrawn)
             continue;
-        FT_UInt nGlyph = FT_Get_Char_Index(m_pFace, pCodePoints[i]);
+        FT_UInt nGlyph = CharIndex(pCodePoints[i]);
         if (nPrev && bKerning)
         {
-            FT_Vector kern;
-            if (FT_Get_Kerning(m_pFace, nPrev, nGlyph, FT_KERNING_DEFAULT, &kern) == 0)
-            {
-                nPenX += (int)kern.x;
-                nPenY += (int)kern.y;
-            }
+            FT_Vector kern = Kerning(nPrev, nGlyph);
+            nPenX += (int)kern.x;
+            nPenY += (int)kern.y;
         }
         const CZorGlyphCache::Entry* m = Metrics(nGlyph, bHinted);
         if (!m)
@@ -464,7 +492,7 @@ bool CZorFont::Draw(ZorImage32* pImage, CPixelWorld* pPort, CDirectSurf* pSurf, 
     {
         if (pCodePoints[i] < kFirstDrawn)
             continue;
-        FT_UInt nGlyph = FT_Get_Char_Index(m_pFace, pCodePoints[i]);
+        FT_UInt nGlyph = CharIndex(pCodePoints[i]);
         const CZorGlyphCache::Entry* m = Metrics(nGlyph, bHinted);
         if (!m)
         {
@@ -476,12 +504,9 @@ bool CZorFont::Draw(ZorImage32* pImage, CPixelWorld* pPort, CDirectSurf* pSurf, 
             nPenX -= (nFlags & kFlagOwnBearing) ? m->nBearingX : ScaleX(m_pFace->bbox.xMin);
         if (nPrev && bKerning)
         {
-            FT_Vector kern;
-            if (FT_Get_Kerning(m_pFace, nPrev, nGlyph, FT_KERNING_DEFAULT, &kern) == 0)
-            {
-                nPenX += (int)kern.x;
-                nBaseY += (int)kern.y;
-            }
+            FT_Vector kern = Kerning(nPrev, nGlyph);
+            nPenX += (int)kern.x;
+            nBaseY += (int)kern.y;
         }
         const int nTransY = (nY + nInkBottom) * 64 - nAsc - nBaseY;
         const CZorGlyphCache::Entry* b = Bitmap(nGlyph, bHinted, FloorMod64(nPenX), FloorMod64(nTransY));
@@ -511,7 +536,7 @@ BYTE* CZorFont::RenderGlyph(DWORD nCodePoint, int nCharWidth, int nCharHeight, i
     if (!SetSize(nCharWidth, nCharHeight))
         return nullptr;
     const CZorGlyphCache::Entry* b =
-        Bitmap(FT_Get_Char_Index(m_pFace, nCodePoint), (nFlags & kFlagHinted) != 0, 0, 0);
+        Bitmap(CharIndex(nCodePoint), (nFlags & kFlagHinted) != 0, 0, 0);
     if (!b || !b->bOutline)
         return nullptr;
     nWidth = b->nCols;

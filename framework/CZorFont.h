@@ -128,6 +128,9 @@ private:
     const CZorGlyphCache::Entry* Metrics(DWORD nGlyph, bool bHinted);
     // Coverage of glyph nGlyph translated by (nFracX, nFracY) / 64 pixels; null on failure.
     const CZorGlyphCache::Entry* Bitmap(DWORD nGlyph, bool bHinted, int nFracX, int nFracY);
+    DWORD CharIndex(DWORD nCodePoint);
+    // Kerning from glyph nPrev to nGlyph at the current size, 26.6.
+    FT_Vector Kerning(DWORD nPrev, DWORD nGlyph);
     void BlendAll(ZorImage32* pImage, CPixelWorld* pPort, CDirectSurf* pSurf, void* pSurfBits,
                   const ZorCoverage& glyph, DWORD dwColour, BYTE nAlpha, UINT nFlags, const ZorClip& clip);
 
@@ -138,7 +141,11 @@ private:
     CZorLogSink* m_pLog;
     int m_nSizeWidth;  // the size set on the face, 0 when none
     int m_nSizeHeight;
-    CZorGlyphCache m_Cache;
+    CZorGlyphCache m_Metrics; // metrics and kerning: small and hot
+    CZorGlyphCache m_Bitmaps;
+    // Glyph indices of the first code points (0 = not looked up yet).
+    enum { kCharIndexCache = 256 };
+    DWORD m_aCharIndex[kCharIndexCache];
 
     static FT_Library s_pLibrary;
     static bool s_bStarted;

@@ -112,6 +112,40 @@ void ZorBlendCoverage(const ZorGlyphTarget& t, const ZorCoverage& g, DWORD dwCol
     const int nBytes = t.eFormat == kZorGlyph32 ? 4 : t.eFormat == kZorGlyph24 ? 3 : 2;
     int nByte24[3] = {t.nShift[0] / 8, t.nShift[1] / 8, 0};
     nByte24[2] = 3 - nByte24[0] - nByte24[1];
+    const DWORD nKeep32 = ~((0xFFu << t.nShift[0]) | (0xFFu << t.nShift[1]) | (0xFFu << t.nShift[2]));
+    // Weight of each coverage value, worked out once for the glyph.
+    BYTE aWeight[256];
+    for (DWORD nCov = 0; nCov < 256; ++nCov)
+    {
+        DWORD c = bTwoLevel ? (pGamma[(nAlpha * nCov) >> 8] >= 128 ? 255 : 0) : nCov;
+        DWORD nIndex = (nAlpha * c) >> 8;
+        aWeight[nCov] = (BYTE)(t.eFormat == kZorGlyph565 ? nIndex : pGamma[nIndex]);
+    }
+    if (t.eFormat == kZorGlyph32 && t.nShift[0] == 16 && t.nShift[1] == 8 && t.nShift[2] == 0)
+    {
+        // Red and blue blend side by side in one word (each product keeps to its 16 bits).
+        const DWORD nColRB = (dwCol[0] << 16) | dwCol[2];
+        for (long long row = nRow0; row <= nRow1; ++row)
+        {
+            const BYTE* pCov = g.pRows + row * g.nPitch;
+            long long y = g.nY0 + row;
+            DWORD* pLine = (DWORD*)(t.pBits + (t.bBottomUp ? t.nHeight - 1 - y : y) * t.nPitch) + g.nX0;
+            for (long long col = nCol0; col <= nCol1; ++col)
+            {
+                DWORD w = aWeight[pCov[col]];
+                if (w == 0)
+                    continue;
+                DWORD px = pLine[col];
+                DWORD rb = (((px & 0x00FF00FF) * (255 - w)) >> 8 & 0x00FF00FF) + ((nColRB * w) >> 8 & 0x00FF00FF);
+                DWORD gr = ((((px >> 8) & 0xFF) * (255 - w)) >> 8) + ((dwCol[1] * w) >> 8);
+                DWORD out = (px & 0xFF000000) | rb | (gr << 8);
+                if (t.bOrAlpha)
+                    out |= w << 24;
+                pLine[col] = out;
+            }
+        }
+        return;
+    }
     for (long long row = nRow0; row <= nRow1; ++row)
     {
         const BYTE* pCov = g.pRows + row * g.nPitch;
@@ -120,32 +154,27 @@ void ZorBlendCoverage(const ZorGlyphTarget& t, const ZorCoverage& g, DWORD dwCol
         BYTE* pLine = t.pBits + yMem * t.nPitch;
         for (long long col = nCol0; col <= nCol1; ++col)
         {
-            DWORD nCov = pCov[col];
-            if (bTwoLevel)
-                nCov = pGamma[(nAlpha * nCov) >> 8] >= 128 ? 255 : 0;
-            DWORD nIndex = (nAlpha * nCov) >> 8;
-            DWORD w = t.eFormat == kZorGlyph565 ? nIndex : pGamma[nIndex];
+            DWORD w = aWeight[pCov[col]];
             if (w == 0)
                 continue;
             BYTE* p = pLine + (g.nX0 + col) * nBytes;
-            switch (t.eFormat)
-            {
-            case kZorGlyph32:
+            if (t.eFormat == kZorGlyph32)
             {
                 DWORD px = *(DWORD*)p;
-                DWORD out = px & ~((0xFFu << t.nShift[0]) | (0xFFu << t.nShift[1]) | (0xFFu << t.nShift[2]));
-                for (int c = 0; c < 3; ++c)
-                    out |= BlendChannel((px >> t.nShift[c]) & 0xFF, dwCol[c], w) << t.nShift[c];
+                DWORD out = (px & nKeep32) |
+                            BlendChannel((px >> t.nShift[0]) & 0xFF, dwCol[0], w) << t.nShift[0] |
+                            BlendChannel((px >> t.nShift[1]) & 0xFF, dwCol[1], w) << t.nShift[1] |
+                            BlendChannel((px >> t.nShift[2]) & 0xFF, dwCol[2], w) << t.nShift[2];
                 if (t.bOrAlpha)
                     out |= w << 24;
                 *(DWORD*)p = out;
-                break;
             }
-            case kZorGlyph24:
+            else if (t.eFormat == kZorGlyph24)
+            {
                 for (int c = 0; c < 3; ++c)
                     p[nByte24[c]] = (BYTE)BlendChannel(p[nByte24[c]], dwCol[c], w);
-                break;
-            default:
+            }
+            else
             {
                 WORD px = *(WORD*)p;
                 WORD out = 0;
@@ -160,8 +189,6 @@ void ZorBlendCoverage(const ZorGlyphTarget& t, const ZorCoverage& g, DWORD dwCol
                 if (t.eFormat == kZorGlyph555)
                     out |= px & 0x8000;
                 *(WORD*)p = out;
-                break;
-            }
             }
         }
     }

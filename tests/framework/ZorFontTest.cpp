@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace
 {
@@ -87,7 +88,7 @@ TEST_F(ZorFont, FullCoverageAtAlpha255BlendsAt254)
     EXPECT_EQ(0x00000000u, white.At(20, 24));
 }
 
-TEST(ZorFontBlend, SixteenBitLayoutsDifferAnd24BitBytes)
+TEST(ZorFontBlend, PixelLayouts)
 {
     CZorFont font;
     font.SetGamma(CZorFont::kDefaultGamma);
@@ -109,6 +110,25 @@ TEST(ZorFontBlend, SixteenBitLayoutsDifferAnd24BitBytes)
     EXPECT_EQ(201, px24[2]);
     EXPECT_EQ(0, px24[1]);
     EXPECT_EQ(0, px24[0]);
+
+    // The two 32-bit paths (channels in the usual places, and swapped) agree.
+    BYTE ramp[256];
+    for (int i = 0; i < 256; ++i)
+        ramp[i] = (BYTE)i;
+    ZorCoverage wide = {ramp, 256, 1, 256, 0, 0};
+    std::vector<DWORD> usual(256, 0x80123456), swapped(256, 0x80563412);
+    ZorGlyphTarget tUsual = {(BYTE*)usual.data(), 256, 1, 1024, false, kZorGlyph32, {16, 8, 0}, {0, 0, 0}, true};
+    ZorGlyphTarget tSwapped = {(BYTE*)swapped.data(), 256, 1, 1024, false, kZorGlyph32, {0, 8, 16}, {0, 0, 0}, true};
+    ZorBlendCoverage(tUsual, wide, 0x20C0F0, 200, font.GetGammaTable(), false, kNoClip);
+    ZorBlendCoverage(tSwapped, wide, 0x20C0F0, 200, font.GetGammaTable(), false, kNoClip);
+    for (int i = 0; i < 256; ++i)
+    {
+        DWORD a = usual[i], b = swapped[i];
+        EXPECT_EQ(a, (b & 0xFF00FF00) | ((b & 0xFF) << 16) | ((b >> 16) & 0xFF)) << i;
+    }
+    EXPECT_EQ(0x80123456u, usual[0]);           // no coverage, no change
+    // Targets that show by alpha get the weight OR-ed into the alpha byte.
+    EXPECT_EQ((0x80u | font.Gamma((200 * 255) >> 8)) << 24, usual[255] & 0xFF000000);
 
     // Two levels: the gamma weight of 128 is above 128, so the pixel is blended at full weight.
     px555 = 0x8000;
