@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace
 {
 const char* const kFolder = "/usr/share/fonts/truetype/dejavu/";
@@ -120,4 +124,29 @@ TEST_F(ZorTextRegistry, InitOnceTermAgainAndInfoWithoutFonts)
     text.Term();
     ASSERT_TRUE(text.Init(&none, nullptr, nullptr, false));
     EXPECT_FALSE(text.LoadFontsFromInfoFile(false));
+}
+
+TEST(ZorTextContent, TheShippedFontListGivesEveryNamedFace)
+{
+    const char* pszSource = getenv("QUORVEL_TEST_SOURCE");
+    ASSERT_NE(nullptr, pszSource);
+    const char* const names[] = {"Comic", "Cartoon", "Comic Sans MS", "Arial", "Tahoma"};
+    MemoryRez packed;
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansCondensed.ttf"})
+        packed.items[f] = ReadWhole(DejaVuPath(f));
+    // From the archive, and (without one) from the system folder's alternates.
+    for (CZorRez* pSource : {(CZorRez*)&packed, (CZorRez*)nullptr})
+    {
+        CZorInfo info;
+        ASSERT_TRUE(info.Load((std::string(pszSource) + "/assets/info/fonts.zif").c_str(), nullptr));
+        CZorText text;
+        MemoryRez none;
+        ASSERT_TRUE(text.Init(&info, pSource ? pSource : &none, CZorText::kSystemFontFolder, true));
+        // The default font has no alternate: without the archive the first other font
+        // becomes the default and "Comic" falls back to it when drawn.
+        for (const char* n : names)
+            EXPECT_EQ(pSource || strcmp(n, "Comic") != 0, text.FindFont(n) != nullptr) << n;
+        ASSERT_NE(nullptr, text.GetDefaultFont());
+        EXPECT_STREQ(pSource ? "Comic" : "Cartoon", text.GetDefaultFont()->GetName());
+    }
 }
