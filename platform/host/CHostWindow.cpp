@@ -7,7 +7,8 @@ namespace
 CHostWindow* g_pWindows = nullptr; // live windows, newest first (main thread only)
 }
 
-CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen)
+CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen,
+                                 bool bHidden)
 {
     if (nWidth < 1 || nHeight < 1)
         return nullptr;
@@ -22,6 +23,8 @@ CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (bFullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (bHidden)
+        flags |= SDL_WINDOW_HIDDEN;
     SDL_Window* pSDL = SDL_CreateWindow(pszTitle ? pszTitle : "", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, nWidth, nHeight, flags);
     if (!pSDL)
@@ -70,6 +73,27 @@ CHostWindow* CHostWindow::FromHandle(HWND hWnd)
             return p;
     }
     return nullptr;
+}
+
+void CHostWindow::Show(bool bShow)
+{
+    if (bShow)
+    {
+        SDL_ShowWindow(m_pWindow);
+        SDL_RaiseWindow(m_pWindow);
+    }
+    else
+        SDL_HideWindow(m_pWindow);
+}
+
+void CHostWindow::SetTitle(const char* pszTitle)
+{
+    SDL_SetWindowTitle(m_pWindow, pszTitle ? pszTitle : "");
+}
+
+void CHostWindow::SetPosition(int x, int y)
+{
+    SDL_SetWindowPosition(m_pWindow, x, y);
 }
 
 void CHostWindow::SetPlayfieldSize(int nWidth, int nHeight)
