@@ -50,7 +50,7 @@ void CZorDialogRenderer::Init(CDirectDrawMgr* pMgr, CDirectSurf* pPage, CZorText
 void CZorDialogRenderer::Install(CDialogEventSource* pEvents)
 {
     SetDialogRenderer(this);
-    SetDialogEventSource(pEvents);
+    SetDialogEventSource(pEvents ? pEvents : &m_PumpEvents);
 }
 
 void CZorDialogRenderer::Uninstall()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/CDialogRenderer.h"
+#include "platform/CPumpDialogEventSource.h"
 #include "platform/CPoint.h"
 #include "platform/CRect.h"
 #include "platform/WinTypes.h"
@@ -32,9 +33,9 @@ public:
     // The page dialogs are drawn on (32 bits), the manager that makes the saved-area
     // surface, and the fonts; any may be null (nothing is drawn without a page).
     void Init(CDirectDrawMgr* pMgr, CDirectSurf* pPage, CZorText* pText, PresentFunc pfnPresent, void* pUser);
-    // Registers this renderer and the event source with the dialog layer; Uninstall
-    // removes both.
-    void Install(CDialogEventSource* pEvents);
+    // Registers this renderer and an event source with the dialog layer: the given one, or
+    // (null) the application loop's own input; Uninstall removes both.
+    void Install(CDialogEventSource* pEvents = nullptr);
     void Uninstall();
 
     void Open(CDialog* pDialog) override;
@@ -62,4 +63,5 @@ private:
     CDirectSurf* m_pSaved; // the area under the panel
     RECT m_rcPanel;
     POINT m_ptOrigin;
+    CPumpDialogEventSource m_PumpEvents;
 };
