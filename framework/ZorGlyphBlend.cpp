@@ -129,19 +129,20 @@ void ZorBlendCoverage(const ZorGlyphTarget& t, const ZorCoverage& g, DWORD dwCol
         {
             const BYTE* pCov = g.pRows + row * g.nPitch;
             long long y = g.nY0 + row;
-            DWORD* pLine = (DWORD*)(t.pBits + (t.bBottomUp ? t.nHeight - 1 - y : y) * t.nPitch) + g.nX0;
+            DWORD* pLine = (DWORD*)(t.pBits + (t.bBottomUp ? t.nHeight - 1 - y : y) * t.nPitch);
             for (long long col = nCol0; col <= nCol1; ++col)
             {
                 DWORD w = aWeight[pCov[col]];
                 if (w == 0)
                     continue;
-                DWORD px = pLine[col];
+                DWORD& rPixel = pLine[g.nX0 + col];
+                DWORD px = rPixel;
                 DWORD rb = (((px & 0x00FF00FF) * (255 - w)) >> 8 & 0x00FF00FF) + ((nColRB * w) >> 8 & 0x00FF00FF);
                 DWORD gr = ((((px >> 8) & 0xFF) * (255 - w)) >> 8) + ((dwCol[1] * w) >> 8);
                 DWORD out = (px & 0xFF000000) | rb | (gr << 8);
                 if (t.bOrAlpha)
                     out |= w << 24;
-                pLine[col] = out;
+                rPixel = out;
             }
         }
         return;

@@ -170,18 +170,22 @@ bool CDialogTemplates::LoadText(const char* pText, int nLength, int* pnErrorLine
     DIALOGTEMPLATE* pOpen = nullptr;
     Line* pLine = new Line;
     int nLine = 0, nError = 0;
-    const char* p = pText;
-    const char* pEnd = pText ? pText + (nLength > 0 ? nLength : 0) : nullptr;
-    while (p && p < pEnd && !nError)
+    const int nTotal = pText && nLength > 0 ? nLength : 0;
+    int nPos = 0;
+    while (nPos < nTotal && !nError)
     {
         ++nLine;
-        const char* pEol = (const char*)memchr(p, '\n', (size_t)(pEnd - p));
-        const char* pStop = pEol ? pEol : pEnd;
+        const char* p = pText + nPos;
+        int nStop = nPos;
+        bool bNul = false;
+        while (nStop < nTotal && pText[nStop] != '\n')
+            bNul |= pText[nStop++] == '\0';
+        const char* pStop = pText + nStop;
         const char* q = p;
         while (q < pStop && (*q == ' ' || *q == '\t'))
             ++q;
         bool bComment = q < pStop && *q == '#';
-        if (!bComment && (memchr(p, '\0', (size_t)(pStop - p)) || !Tokenise(p, pStop, *pLine)))
+        if (!bComment && (bNul || !Tokenise(p, pStop, *pLine)))
             nError = nLine;
         else if (!bComment && pLine->nTokens > 0)
         {
@@ -225,7 +229,7 @@ bool CDialogTemplates::LoadText(const char* pText, int nLength, int* pnErrorLine
                 nError = nLine;
             }
         }
-        p = pEol ? pEol + 1 : pEnd;
+        nPos = nStop + 1;
     }
     if (!nError && pOpen)
         nError = nLine > 0 ? nLine : 1; // a template left open
@@ -257,6 +261,7 @@ bool CDialogTemplates::LoadFile(const char* pszPath, int* pnErrorLine)
         return false;
     char* pData = new char[(size_t)nSize + 1];
     UINT nRead = file.Read(pData, (UINT)nSize);
+    pData[nSize] = '\0';
     bool bOk = (LONG)nRead == nSize && LoadText(pData, (int)nSize, pnErrorLine);
     delete[] pData;
     return bOk;
