@@ -7,7 +7,7 @@
 #include <cstring>
 
 #if DD_HAVE_SSE2
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace
@@ -158,6 +158,56 @@ void CopyRowByAlpha(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
     CopyRowPortable<bAllBytes>(d, s, w, bKeyed, dwKey);
 }
 
+#if DD_HAVE_SSE2
+// The colour merge of opaque runs eight pixels at a time where the processor has AVX2;
+// returns how many pixels it did.
+__attribute__((target("avx2"))) int MergeColourAvx2(DWORD* d, const DWORD* s, int n)
+{
+    const __m256i kAlpha = _mm256_set1_epi32((int)0xFF000000);
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+    {
+        __m256i sv = _mm256_loadu_si256((const __m256i*)(s + x));
+        __m256i dv = _mm256_loadu_si256((const __m256i*)(d + x));
+        _mm256_storeu_si256((__m256i*)(d + x), _mm256_blendv_epi8(sv, dv, kAlpha));
+    }
+    return x;
+}
+
+// BlendQuad eight pixels at a time (each 128-bit half works as BlendQuad does); returns
+// how many pixels it did.
+template <bool bAllBytes>
+__attribute__((target("avx2"))) int BlendRunAvx2(DWORD* d, const DWORD* s, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k255 = _mm256_set1_epi16(255), k128 = _mm256_set1_epi16(128);
+    const __m256i kAlpha = _mm256_set1_epi32((int)0xFF000000);
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+    {
+        __m256i sv = _mm256_loadu_si256((const __m256i*)(s + x));
+        __m256i dv = _mm256_loadu_si256((const __m256i*)(d + x));
+        __m256i sLo = _mm256_unpacklo_epi8(sv, zero), sHi = _mm256_unpackhi_epi8(sv, zero);
+        __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
+        __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+        __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+        __m256i tLo = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo), _mm256_mullo_epi16(dLo, _mm256_sub_epi16(k255, aLo))), k128);
+        __m256i tHi = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi), _mm256_mullo_epi16(dHi, _mm256_sub_epi16(k255, aHi))), k128);
+        tLo = _mm256_srli_epi16(_mm256_add_epi16(tLo, _mm256_srli_epi16(tLo, 8)), 8);
+        tHi = _mm256_srli_epi16(_mm256_add_epi16(tHi, _mm256_srli_epi16(tHi, 8)), 8);
+        __m256i r = _mm256_packus_epi16(tLo, tHi);
+        if (!bAllBytes)
+            r = _mm256_blendv_epi8(r, dv, kAlpha);
+        _mm256_storeu_si256((__m256i*)(d + x), r);
+    }
+    return x;
+}
+
+const bool g_bHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // A run of opaque pixels: the colour (with bAllBytes the whole pixel) replaces d's.
 template <bool bAllBytes>
 void CopyOpaqueRun(DWORD* d, const DWORD* s, int n)
@@ -171,7 +221,18 @@ void CopyOpaqueRun(DWORD* d, const DWORD* s, int n)
 #if DD_HAVE_SSE2
     if (DDUseSimd())
     {
+        if (g_bHaveAvx2)
+            x = MergeColourAvx2(d, s, n);
         const __m128i kAlpha = _mm_set1_epi32((int)0xFF000000);
+        for (; x + 8 <= n; x += 8)
+        {
+            __m128i s0 = _mm_loadu_si128((const __m128i*)(s + x));
+            __m128i s1 = _mm_loadu_si128((const __m128i*)(s + x + 4));
+            __m128i d0 = _mm_loadu_si128((const __m128i*)(d + x));
+            __m128i d1 = _mm_loadu_si128((const __m128i*)(d + x + 4));
+            _mm_storeu_si128((__m128i*)(d + x), Select(kAlpha, d0, s0));
+            _mm_storeu_si128((__m128i*)(d + x + 4), Select(kAlpha, d1, s1));
+        }
         for (; x + 4 <= n; x += 4)
         {
             __m128i sv = _mm_loadu_si128((const __m128i*)(s + x));
@@ -192,6 +253,8 @@ void BlendRun(DWORD* d, const DWORD* s, int n)
 #if DD_HAVE_SSE2
     if (DDUseSimd())
     {
+        if (g_bHaveAvx2)
+            x = BlendRunAvx2<bAllBytes>(d, s, n);
         for (; x + 4 <= n; x += 4)
         {
             __m128i sv = _mm_loadu_si128((const __m128i*)(s + x));
@@ -202,6 +265,28 @@ void BlendRun(DWORD* d, const DWORD* s, int n)
 #endif
     for (; x < n; ++x)
         d[x] = bAllBytes ? BlendAll(s[x], d[x], s[x] >> 24) : BlendColour(s[x], d[x], s[x] >> 24);
+}
+
+// A short partial run (n < 4) inside a window of four pixels that all belong to the
+// copy: the window is blended and only the run's pixels are kept.
+template <bool bAllBytes>
+bool BlendShortRun(DWORD* d, const DWORD* s, int n)
+{
+#if DD_HAVE_SSE2
+    if (DDUseSimd())
+    {
+        static const int kLanes[4][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
+        __m128i keep = _mm_loadu_si128((const __m128i*)kLanes[n]);
+        __m128i sv = _mm_loadu_si128((const __m128i*)s);
+        __m128i dv = _mm_loadu_si128((const __m128i*)d);
+        _mm_storeu_si128((__m128i*)d, Select(keep, BlendQuad<bAllBytes>(dv, sv), dv));
+        return true;
+    }
+#endif
+    (void)d;
+    (void)s;
+    (void)n;
+    return false;
 }
 
 // One row by the source's runs: s is the source row's first pixel (column 0) and the
@@ -219,7 +304,7 @@ void CopyRowBySpans(DWORD* d, const DWORD* s, const DWORD* pRuns, int nRuns, int
         {
             if (nKind == DDSpanCache::kOpaque)
                 CopyOpaqueRun<bAllBytes>(d + (a - nLeft), s + a, b - a);
-            else
+            else if (b - a >= 4 || a + 4 > nRight || !BlendShortRun<bAllBytes>(d + (a - nLeft), s + a, b - a))
                 BlendRun<bAllBytes>(d + (a - nLeft), s + a, b - a);
         }
         x = nEnd;
