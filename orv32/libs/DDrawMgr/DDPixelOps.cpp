@@ -171,6 +171,17 @@ __attribute__((target("avx2"))) int MergeColourAvx2(DWORD* d, const DWORD* s, in
         __m256i dv = _mm256_loadu_si256((const __m256i*)(d + x));
         _mm256_storeu_si256((__m256i*)(d + x), _mm256_blendv_epi8(sv, dv, kAlpha));
     }
+    if (x < n)
+    {
+        // The last one to seven pixels through masked loads and stores, which touch
+        // nothing outside the mask.
+        __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - x), lanes);
+        __m256i sv = _mm256_maskload_epi32((const int*)(s + x), mask);
+        __m256i dv = _mm256_maskload_epi32((const int*)(d + x), mask);
+        _mm256_maskstore_epi32((int*)(d + x), mask, _mm256_blendv_epi8(sv, dv, kAlpha));
+        x = n;
+    }
     return x;
 }
 
@@ -292,8 +303,25 @@ bool BlendShortRun(DWORD* d, const DWORD* s, int n)
 // One row by the source's runs: s is the source row's first pixel (column 0) and the
 // copy takes columns nLeft .. nLeft + w - 1 of it to d.
 template <bool bAllBytes>
-void CopyRowBySpans(DWORD* d, const DWORD* s, const DWORD* pRuns, int nRuns, int nLeft, int w)
+void CopyRowBySpans(DWORD* d, const DWORD* s, const DWORD* pRuns, int nRuns, int nLeft, int w, bool bWholeRow)
 {
+    if (bWholeRow)
+    {
+        // The copy takes the whole row: no run needs cutting.
+        for (int i = 0; i < nRuns; ++i)
+        {
+            int nKind = (int)(pRuns[i] >> DDSpanCache::kKindShift);
+            int n = (int)(pRuns[i] & DDSpanCache::kLengthMask);
+            if (nKind == DDSpanCache::kOpaque)
+                CopyOpaqueRun<bAllBytes>(d, s, n);
+            else if (nKind == DDSpanCache::kPartial && (n >= 4 || w < 4 || !BlendShortRun<bAllBytes>(d, s, n)))
+                BlendRun<bAllBytes>(d, s, n);
+            d += n;
+            s += n;
+            w -= n;
+        }
+        return;
+    }
     int nRight = nLeft + w, x = 0;
     for (int i = 0; i < nRuns && x < nRight; ++i)
     {
@@ -410,7 +438,7 @@ void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
         {
             int nRuns;
             const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
-            CopyRowBySpans<false>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, w);
+            CopyRowBySpans<false>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, w, w == src.nWidth);
             continue;
         }
         if (!bMirrorX)
@@ -453,7 +481,7 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
             {
                 int nRuns;
                 const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
-                CopyRowBySpans<true>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, dw);
+                CopyRowBySpans<true>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, dw, dw == src.nWidth);
             }
             else
             {

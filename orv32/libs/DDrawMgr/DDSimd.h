@@ -10,4 +10,9 @@
 #endif
 
 void DDSetUseSimd(bool bUse);
-bool DDUseSimd();
+
+extern bool g_bDDUseSimd; // read through DDUseSimd only
+inline bool DDUseSimd()
+{
+    return g_bDDUseSimd;
+}
