@@ -149,7 +149,8 @@ TEST_P(SurfTranslucent, SixteenBitsUseTheTablesOfBothFormats)
         COffscreenSurf* pDst = Make16(1, 1, pMasks);
         COffscreenSurf* pSrc = MakeDepth(1, 1, 16, pMasks[0], pMasks[1], pMasks[2]);
         RECT rc = Rc(0, 0, 1, 1);
-        EXPECT_EQ(pDst->BltFast(0, 0, pSrc, &rc, DDBLTFAST_WAIT), pDst->BltTranslucent(&rc, pSrc, &rc, 5));
+        for (BYTE t : {0, 5})
+            EXPECT_EQ(pDst->BltFast(0, 0, pSrc, &rc, DDBLTFAST_WAIT), pDst->BltTranslucent(&rc, pSrc, &rc, t));
     }
     // Any other 16-bit format is refused.
     DDSetDisplayFormatFromMasks(0xF000, 0xF00, 0xF0);
@@ -428,5 +429,23 @@ TEST(LowFuncs, MadeOnceAndKept)
     EXPECT_EQ(0, CDirectSurf::GetLowFuncsLevel());
     ASSERT_NE(nullptr, CDirectSurf::GetLowFuncs());
     EXPECT_FALSE(CDirectSurf::GetLowFuncs()->SupportsMirrorDepth(32));
+}
+
+// The mirror kernels write each changed colour byte to the mirror too and leave byte 3.
+TEST(LowFuncs, MirrorKernelsWriteChangedBytesTwice)
+{
+    CDirectSurfLowFuncs k;
+    DWORD dst[3] = {0x80204060, 0x80204060, 0x80204060};
+    DWORD mirror[3] = {0, 0, 0};
+    const DWORD src[3] = {0xFF1080F0, 0xFF1080F0, 0xFF204060};
+    const BYTE plane[3] = {1, 128, 255};
+    k.BlendRow32Mirror(0, 0, 0, 0, 3, 0, 1, (BYTE*)dst, (const BYTE*)src, nullptr, nullptr, 12, plane, 0, 12, 12,
+                       (BYTE*)mirror, 12);
+    EXPECT_EQ(0x80204060u, dst[0]);
+    EXPECT_EQ(0u, mirror[0]);
+    EXPECT_EQ(0x801860A8u, dst[1]); // (d * 128 + s * 128) >> 8 per colour byte
+    EXPECT_EQ(0x001860A8u, mirror[1]);
+    EXPECT_EQ(0x80204060u, dst[2]); // (d + 255 d) >> 8 = d: nothing changed
+    EXPECT_EQ(0u, mirror[2]);
 }
 } // namespace
