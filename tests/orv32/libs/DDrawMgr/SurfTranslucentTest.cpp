@@ -391,7 +391,7 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
         dst[i] = next();
     }
     for (int i = 0; i < kN; ++i)
-        plane[i] = (BYTE)(i < 6 ? i % 3 : i < 16 ? 255 : next()); // skips, then opaque quads
+        plane[i] = (BYTE)(i < 8 ? i % 2 : i < 16 ? 255 : i < 22 ? i % 3 : next()); // skips, opaque, mixed
     dst[3] = 0; // a clear destination pixel
     memcpy(&src[8], &src[4], 3); // a pixel of the key colour below
     DWORD dwKeyRgb = src[4] | (src[5] << 8) | (src[6] << 16);
