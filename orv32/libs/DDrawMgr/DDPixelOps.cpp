@@ -300,6 +300,22 @@ bool BlendShortRun(DWORD* d, const DWORD* s, int n)
     return false;
 }
 
+// Asks for the destination lines of a row ahead of their use: a copy by runs reaches
+// each row's first line with a short blend that would otherwise wait for it.
+inline void PrefetchRow(const DDPage& page, int y, int x, int w)
+{
+#if DD_HAVE_SSE2
+    const DWORD* p = page.pBits + (ptrdiff_t)y * page.nPitch + x;
+    for (int i = 0; i < w; i += 16)
+        _mm_prefetch((const char*)(p + i), _MM_HINT_T0);
+#else
+    (void)page;
+    (void)y;
+    (void)x;
+    (void)w;
+#endif
+}
+
 // One row by the source's runs: s is the source row's first pixel (column 0) and the
 // copy takes columns nLeft .. nLeft + w - 1 of it to d.
 template <bool bAllBytes>
@@ -436,6 +452,14 @@ void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
         DWORD* d = Row(dst, dy + y) + dx;
         if (!bMirrorX && pSpans)
         {
+            if (y == 0)
+            {
+                PrefetchRow(dst, dy, dx, w);
+                if (h > 1)
+                    PrefetchRow(dst, dy + 1, dx, w);
+            }
+            if (y + 2 < h)
+                PrefetchRow(dst, dy + y + 2, dx, w);
             int nRuns;
             const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
             CopyRowBySpans<false>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, w, w == src.nWidth);
@@ -479,6 +503,14 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
             DWORD* d = Row(dst, rcDst.top + y) + rcDst.left;
             if (pSpans)
             {
+                if (y == 0)
+                {
+                    PrefetchRow(dst, rcDst.top, rcDst.left, dw);
+                    if (dh > 1)
+                        PrefetchRow(dst, rcDst.top + 1, rcDst.left, dw);
+                }
+                if (y + 2 < dh)
+                    PrefetchRow(dst, rcDst.top + y + 2, rcDst.left, dw);
                 int nRuns;
                 const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
                 CopyRowBySpans<true>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, dw, dw == src.nWidth);
