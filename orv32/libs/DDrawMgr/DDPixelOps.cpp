@@ -216,7 +216,6 @@ __attribute__((target("avx2"))) int BlendRunAvx2(DWORD* d, const DWORD* s, int n
     return x;
 }
 
-const bool g_bHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // A run of opaque pixels: the colour (with bAllBytes the whole pixel) replaces d's.
@@ -232,7 +231,7 @@ void CopyOpaqueRun(DWORD* d, const DWORD* s, int n)
 #if DD_HAVE_SSE2
     if (DDUseSimd())
     {
-        if (g_bHaveAvx2)
+        if (DDUseAvx2())
             x = MergeColourAvx2(d, s, n);
         const __m128i kAlpha = _mm_set1_epi32((int)0xFF000000);
         for (; x + 8 <= n; x += 8)
@@ -264,7 +263,7 @@ void BlendRun(DWORD* d, const DWORD* s, int n)
 #if DD_HAVE_SSE2
     if (DDUseSimd())
     {
-        if (g_bHaveAvx2)
+        if (DDUseAvx2())
             x = BlendRunAvx2<bAllBytes>(d, s, n);
         for (; x + 4 <= n; x += 4)
         {

@@ -170,7 +170,6 @@ __attribute__((target("avx2"))) int BlendPlaneAvx2(BYTE* d, const BYTE* s, const
     return i;
 }
 
-const bool g_bHaveAvx2 = __builtin_cpu_supports("avx2");
 
 int TranslucentSse2(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb)
 {
@@ -228,7 +227,7 @@ void DDBlendPlaneRow32(BYTE* pDst, const BYTE* pSrc, const BYTE* pPlane, int n, 
 #if DD_HAVE_SSE2
     if (DDUseSimd() && !pMirror)
     {
-        if (g_bHaveAvx2)
+        if (DDUseAvx2())
             i = BlendPlaneAvx2(pDst, pSrc, pPlane, n, nGlobal);
         i += BlendPlaneSse2(pDst + 4 * i, pSrc + 4 * i, pPlane + i, n - i, nGlobal);
     }

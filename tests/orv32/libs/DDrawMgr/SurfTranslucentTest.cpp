@@ -26,17 +26,17 @@ WORD Px565(int r, int g, int b, int nLow = 0)
     return (WORD)((r << 11) | (((g << 1) | nLow) << 5) | b);
 }
 
-class SurfTranslucent : public SurfTest, public ::testing::WithParamInterface<bool>
+class SurfTranslucent : public SurfTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
         SurfTest::SetUp();
-        DDSetUseSimd(GetParam());
+        DDSetSimdLevel(GetParam());
     }
     void TearDown() override
     {
-        DDSetUseSimd(true);
+        DDSetSimdLevel(kSimdAvx2);
         DDSetDisplayFormatFromMasks(0xFF0000, 0xFF00, 0xFF);
         SurfTest::TearDown();
     }
@@ -372,8 +372,10 @@ TEST_P(SurfTranslucent, RowsWiderThanAScratchRow)
     EXPECT_EQ(0x7FFF, At16(p16, 6499, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SurfTranslucent, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Simd" : "Portable"; });
+INSTANTIATE_TEST_SUITE_P(Kernels, SurfTranslucent, ::testing::Values(kSimdAvx2, kSimdSse2, kSimdPortable),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == kSimdAvx2 ? "Wide" : info.param == kSimdSse2 ? "Sse2" : "Portable";
+                         });
 
 // The vector rows against the portable rows on every kind of pixel and length.
 TEST(RowKernels, VectorAndPortableFormsAgree)
@@ -395,8 +397,8 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
     dst[3] = 0; // a clear destination pixel
     memcpy(&src[8], &src[4], 3); // a pixel of the key colour below
     DWORD dwKeyRgb = src[4] | (src[5] << 8) | (src[6] << 16);
-    auto run = [&](bool bSimd, int nWhich, int nArg) {
-        DDSetUseSimd(bSimd);
+    auto run = [&](int nLevel, int nWhich, int nArg) {
+        DDSetSimdLevel(nLevel);
         std::vector<BYTE> d = dst;
         if (nWhich == 0)
             DDBlendPlaneRow32(d.data(), src.data(), plane.data(), kN, nArg, nullptr);
@@ -406,13 +408,16 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
             DDFadeRow32(d.data(), kN, nArg);
         return d;
     };
-    for (int nArg : {-1, 0, 1, 128, 200, 255})
-        EXPECT_EQ(run(false, 0, nArg), run(true, 0, nArg)) << "plane " << nArg;
-    for (int nArg : {1, 100, 254})
-        EXPECT_EQ(run(false, 1, nArg), run(true, 1, nArg)) << "translucent " << nArg;
-    for (int nArg : {0, 16, 31})
-        EXPECT_EQ(run(false, 2, nArg), run(true, 2, nArg)) << "fade " << nArg;
-    DDSetUseSimd(true);
+    for (int nLevel : {kSimdSse2, kSimdAvx2})
+    {
+        for (int nArg : {-1, 0, 1, 128, 200, 255})
+            EXPECT_EQ(run(kSimdPortable, 0, nArg), run(nLevel, 0, nArg)) << "plane " << nArg << " level " << nLevel;
+        for (int nArg : {1, 100, 254})
+            EXPECT_EQ(run(kSimdPortable, 1, nArg), run(nLevel, 1, nArg)) << "translucent " << nArg;
+        for (int nArg : {0, 16, 31})
+            EXPECT_EQ(run(kSimdPortable, 2, nArg), run(nLevel, 2, nArg)) << "fade " << nArg;
+    }
+    DDSetSimdLevel(kSimdAvx2);
 }
 
 TEST(LowFuncs, MadeOnceAndKept)
