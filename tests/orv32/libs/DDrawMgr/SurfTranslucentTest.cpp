@@ -5,6 +5,7 @@
 
 #include "orv32/libs/DDrawMgr/CDirectSurfLowFuncs.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "orv32/libs/DDrawMgr/DDPixelOps.h"
 #include "orv32/libs/DDrawMgr/DDRowKernels.h"
 #include "orv32/libs/DDrawMgr/DDSimd.h"
 
@@ -95,6 +96,22 @@ TEST_P(SurfTranslucent, ThirtyTwoBitsMixAllFourBytes)
         EXPECT_EQ(c.opaque, At(pDst, 1, 0)) << (int)c.t;
         EXPECT_EQ(c.clear, At(pDst, 2, 0)) << (int)c.t;
     }
+}
+
+// Onto a back-buffer page the device draws the source with opacity (256 - t) / 255.
+TEST_P(SurfTranslucent, BackBufferHandsTheMixToTheDevice)
+{
+    COffscreenSurf* pSrc = Make(1, 1);
+    Paint(pSrc, [](int, int) { return 0xFFFFFFFF; });
+    COffscreenSurf* pPage = new COffscreenSurf;
+    m_surfaces.emplace_back(pPage);
+    ASSERT_EQ(1, pPage->Create(&m_mgr, 1, 1, 0, DDSCAPS_BACKBUFFER, 0xFFFFFFFF));
+    Paint(pPage, [](int, int) { return 0xFF000000; });
+    RECT rc = Rc(0, 0, 1, 1);
+    EXPECT_EQ(DD_OK, pPage->BltTranslucent(&rc, pSrc, &rc, 128));
+    // Opacity 128 / 255 on all four bytes, as the device blends a quad.
+    DWORD c = DDBlendChannel(255, 0, 128), a = DDBlendChannel(128, 255, 128);
+    EXPECT_EQ((a << 24) | (c << 16) | (c << 8) | c, At(pPage, 0, 0));
 }
 
 TEST_P(SurfTranslucent, KeyedSourcePixelsLeaveTheDestination)
