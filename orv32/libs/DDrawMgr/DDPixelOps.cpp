@@ -7,7 +7,7 @@
 #include <cstring>
 
 #if DD_HAVE_SSE2
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace
@@ -158,6 +158,66 @@ void CopyRowByAlpha(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
     CopyRowPortable<bAllBytes>(d, s, w, bKeyed, dwKey);
 }
 
+#if DD_HAVE_SSE2
+// The colour merge of opaque runs eight pixels at a time where the processor has AVX2;
+// returns how many pixels it did.
+__attribute__((target("avx2"))) int MergeColourAvx2(DWORD* d, const DWORD* s, int n)
+{
+    const __m256i kAlpha = _mm256_set1_epi32((int)0xFF000000);
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+    {
+        __m256i sv = _mm256_loadu_si256((const __m256i*)(s + x));
+        __m256i dv = _mm256_loadu_si256((const __m256i*)(d + x));
+        _mm256_storeu_si256((__m256i*)(d + x), _mm256_blendv_epi8(sv, dv, kAlpha));
+    }
+    if (x < n)
+    {
+        // The last one to seven pixels through masked loads and stores, which touch
+        // nothing outside the mask.
+        __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - x), lanes);
+        __m256i sv = _mm256_maskload_epi32((const int*)(s + x), mask);
+        __m256i dv = _mm256_maskload_epi32((const int*)(d + x), mask);
+        _mm256_maskstore_epi32((int*)(d + x), mask, _mm256_blendv_epi8(sv, dv, kAlpha));
+        x = n;
+    }
+    return x;
+}
+
+// BlendQuad eight pixels at a time (each 128-bit half works as BlendQuad does); returns
+// how many pixels it did.
+template <bool bAllBytes>
+__attribute__((target("avx2"))) int BlendRunAvx2(DWORD* d, const DWORD* s, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k255 = _mm256_set1_epi16(255), k128 = _mm256_set1_epi16(128);
+    const __m256i kAlpha = _mm256_set1_epi32((int)0xFF000000);
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+    {
+        __m256i sv = _mm256_loadu_si256((const __m256i*)(s + x));
+        __m256i dv = _mm256_loadu_si256((const __m256i*)(d + x));
+        __m256i sLo = _mm256_unpacklo_epi8(sv, zero), sHi = _mm256_unpackhi_epi8(sv, zero);
+        __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
+        __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+        __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+        __m256i tLo = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo), _mm256_mullo_epi16(dLo, _mm256_sub_epi16(k255, aLo))), k128);
+        __m256i tHi = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi), _mm256_mullo_epi16(dHi, _mm256_sub_epi16(k255, aHi))), k128);
+        tLo = _mm256_srli_epi16(_mm256_add_epi16(tLo, _mm256_srli_epi16(tLo, 8)), 8);
+        tHi = _mm256_srli_epi16(_mm256_add_epi16(tHi, _mm256_srli_epi16(tHi, 8)), 8);
+        __m256i r = _mm256_packus_epi16(tLo, tHi);
+        if (!bAllBytes)
+            r = _mm256_blendv_epi8(r, dv, kAlpha);
+        _mm256_storeu_si256((__m256i*)(d + x), r);
+    }
+    return x;
+}
+
+#endif
+
 // A run of opaque pixels: the colour (with bAllBytes the whole pixel) replaces d's.
 template <bool bAllBytes>
 void CopyOpaqueRun(DWORD* d, const DWORD* s, int n)
@@ -171,7 +231,18 @@ void CopyOpaqueRun(DWORD* d, const DWORD* s, int n)
 #if DD_HAVE_SSE2
     if (DDUseSimd())
     {
+        if (DDUseAvx2())
+            x = MergeColourAvx2(d, s, n);
         const __m128i kAlpha = _mm_set1_epi32((int)0xFF000000);
+        for (; x + 8 <= n; x += 8)
+        {
+            __m128i s0 = _mm_loadu_si128((const __m128i*)(s + x));
+            __m128i s1 = _mm_loadu_si128((const __m128i*)(s + x + 4));
+            __m128i d0 = _mm_loadu_si128((const __m128i*)(d + x));
+            __m128i d1 = _mm_loadu_si128((const __m128i*)(d + x + 4));
+            _mm_storeu_si128((__m128i*)(d + x), Select(kAlpha, d0, s0));
+            _mm_storeu_si128((__m128i*)(d + x + 4), Select(kAlpha, d1, s1));
+        }
         for (; x + 4 <= n; x += 4)
         {
             __m128i sv = _mm_loadu_si128((const __m128i*)(s + x));
@@ -192,6 +263,8 @@ void BlendRun(DWORD* d, const DWORD* s, int n)
 #if DD_HAVE_SSE2
     if (DDUseSimd())
     {
+        if (DDUseAvx2())
+            x = BlendRunAvx2<bAllBytes>(d, s, n);
         for (; x + 4 <= n; x += 4)
         {
             __m128i sv = _mm_loadu_si128((const __m128i*)(s + x));
@@ -204,11 +277,66 @@ void BlendRun(DWORD* d, const DWORD* s, int n)
         d[x] = bAllBytes ? BlendAll(s[x], d[x], s[x] >> 24) : BlendColour(s[x], d[x], s[x] >> 24);
 }
 
+// A short partial run (n < 4) inside a window of four pixels that all belong to the
+// copy: the window is blended and only the run's pixels are kept.
+template <bool bAllBytes>
+bool BlendShortRun(DWORD* d, const DWORD* s, int n)
+{
+#if DD_HAVE_SSE2
+    if (DDUseSimd())
+    {
+        static const int kLanes[4][4] = {{0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}};
+        __m128i keep = _mm_loadu_si128((const __m128i*)kLanes[n]);
+        __m128i sv = _mm_loadu_si128((const __m128i*)s);
+        __m128i dv = _mm_loadu_si128((const __m128i*)d);
+        _mm_storeu_si128((__m128i*)d, Select(keep, BlendQuad<bAllBytes>(dv, sv), dv));
+        return true;
+    }
+#endif
+    (void)d;
+    (void)s;
+    (void)n;
+    return false;
+}
+
+// Asks for the destination lines of a row ahead of their use: a copy by runs reaches
+// each row's first line with a short blend that would otherwise wait for it.
+inline void PrefetchRow(const DDPage& page, int y, int x, int w)
+{
+#if DD_HAVE_SSE2
+    const DWORD* p = page.pBits + (ptrdiff_t)y * page.nPitch + x;
+    for (int i = 0; i < w; i += 16)
+        _mm_prefetch((const char*)(p + i), _MM_HINT_T0);
+#else
+    (void)page;
+    (void)y;
+    (void)x;
+    (void)w;
+#endif
+}
+
 // One row by the source's runs: s is the source row's first pixel (column 0) and the
 // copy takes columns nLeft .. nLeft + w - 1 of it to d.
 template <bool bAllBytes>
-void CopyRowBySpans(DWORD* d, const DWORD* s, const DWORD* pRuns, int nRuns, int nLeft, int w)
+void CopyRowBySpans(DWORD* d, const DWORD* s, const DWORD* pRuns, int nRuns, int nLeft, int w, bool bWholeRow)
 {
+    if (bWholeRow)
+    {
+        // The copy takes the whole row: no run needs cutting.
+        for (int i = 0; i < nRuns; ++i)
+        {
+            int nKind = (int)(pRuns[i] >> DDSpanCache::kKindShift);
+            int n = (int)(pRuns[i] & DDSpanCache::kLengthMask);
+            if (nKind == DDSpanCache::kOpaque)
+                CopyOpaqueRun<bAllBytes>(d, s, n);
+            else if (nKind == DDSpanCache::kPartial && (n >= 4 || w < 4 || !BlendShortRun<bAllBytes>(d, s, n)))
+                BlendRun<bAllBytes>(d, s, n);
+            d += n;
+            s += n;
+            w -= n;
+        }
+        return;
+    }
     int nRight = nLeft + w, x = 0;
     for (int i = 0; i < nRuns && x < nRight; ++i)
     {
@@ -219,7 +347,7 @@ void CopyRowBySpans(DWORD* d, const DWORD* s, const DWORD* pRuns, int nRuns, int
         {
             if (nKind == DDSpanCache::kOpaque)
                 CopyOpaqueRun<bAllBytes>(d + (a - nLeft), s + a, b - a);
-            else
+            else if (b - a >= 4 || a + 4 > nRight || !BlendShortRun<bAllBytes>(d + (a - nLeft), s + a, b - a))
                 BlendRun<bAllBytes>(d + (a - nLeft), s + a, b - a);
         }
         x = nEnd;
@@ -323,9 +451,17 @@ void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
         DWORD* d = Row(dst, dy + y) + dx;
         if (!bMirrorX && pSpans)
         {
+            if (y == 0)
+            {
+                PrefetchRow(dst, dy, dx, w);
+                if (h > 1)
+                    PrefetchRow(dst, dy + 1, dx, w);
+            }
+            if (y + 2 < h)
+                PrefetchRow(dst, dy + y + 2, dx, w);
             int nRuns;
             const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
-            CopyRowBySpans<false>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, w);
+            CopyRowBySpans<false>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, w, w == src.nWidth);
             continue;
         }
         if (!bMirrorX)
@@ -366,9 +502,17 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
             DWORD* d = Row(dst, rcDst.top + y) + rcDst.left;
             if (pSpans)
             {
+                if (y == 0)
+                {
+                    PrefetchRow(dst, rcDst.top, rcDst.left, dw);
+                    if (dh > 1)
+                        PrefetchRow(dst, rcDst.top + 1, rcDst.left, dw);
+                }
+                if (y + 2 < dh)
+                    PrefetchRow(dst, rcDst.top + y + 2, rcDst.left, dw);
                 int nRuns;
                 const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
-                CopyRowBySpans<true>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, dw);
+                CopyRowBySpans<true>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, dw, dw == src.nWidth);
             }
             else
             {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #if DD_HAVE_SSE2
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace
@@ -117,6 +117,60 @@ int BlendPlaneSse2(BYTE* d, const BYTE* s, const BYTE* pa, int n, int nGlobal)
     return i;
 }
 
+// The same eight pixels at a time where the processor has AVX2 (each 128-bit half as
+// above); returns how many pixels it did.
+__attribute__((target("avx2"))) int BlendPlaneAvx2(BYTE* d, const BYTE* s, const BYTE* pa, int n, int nGlobal)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k256 = _mm256_set1_epi16(256);
+    const __m256i kOne16 = _mm256_set1_epi16(1);
+    const __m256i kOne32 = _mm256_set1_epi32(1);
+    const __m256i kAlphaByte = _mm256_set1_epi32((int)0xFF000000);
+    const __m256i kAllOnes = _mm256_set1_epi32(-1);
+    const __m256i g = _mm256_set1_epi16((short)(nGlobal < 0 ? 0 : nGlobal));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        unsigned long long a8;
+        memcpy(&a8, pa + i, 8);
+        if (nGlobal < 0 && (a8 & 0xFEFEFEFEFEFEFEFEull) == 0)
+            continue;
+        __m256i dv = _mm256_loadu_si256((const __m256i*)(d + 4 * i));
+        __m256i sv = _mm256_loadu_si256((const __m256i*)(s + 4 * i));
+        if (nGlobal < 0 && a8 == ~0ull)
+        {
+            __m256i notBelow = _mm256_cmpeq_epi8(_mm256_subs_epu8(sv, dv), zero);
+            __m256i r = _mm256_add_epi8(sv, _mm256_andnot_si256(notBelow, kAllOnes));
+            _mm256_storeu_si256((__m256i*)(d + 4 * i), _mm256_or_si256(r, kAlphaByte));
+            continue;
+        }
+        __m128i lo = _mm_cvtsi32_si128((int)(a8 & 0xFFFFFFFF));
+        __m128i hi = _mm_cvtsi32_si128((int)(a8 >> 32));
+        __m256i av = _mm256_unpacklo_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), zero);
+        if (nGlobal >= 0)
+        {
+            __m256i x = _mm256_mullo_epi16(av, g);
+            av = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, kOne16), _mm256_srli_epi16(x, 8)), 8);
+        }
+        __m256i draw = _mm256_cmpgt_epi32(_mm256_unpacklo_epi16(av, zero), kOne32);
+        if (_mm256_movemask_epi8(draw) == 0)
+            continue;
+        __m256i a01 = _mm256_unpacklo_epi16(av, av);
+        __m256i aLo = _mm256_unpacklo_epi32(a01, a01);
+        __m256i aHi = _mm256_unpackhi_epi32(a01, a01);
+        __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
+        __m256i sLo = _mm256_unpacklo_epi8(sv, zero), sHi = _mm256_unpackhi_epi8(sv, zero);
+        __m256i rLo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(dLo, _mm256_sub_epi16(k256, aLo)), _mm256_mullo_epi16(sLo, aLo)), 8);
+        __m256i rHi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(dHi, _mm256_sub_epi16(k256, aHi)), _mm256_mullo_epi16(sHi, aHi)), 8);
+        __m256i r = _mm256_or_si256(_mm256_packus_epi16(rLo, rHi), kAlphaByte);
+        _mm256_storeu_si256((__m256i*)(d + 4 * i), _mm256_blendv_epi8(dv, r, draw));
+    }
+    return i;
+}
+
+
 int TranslucentSse2(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -172,7 +226,11 @@ void DDBlendPlaneRow32(BYTE* pDst, const BYTE* pSrc, const BYTE* pPlane, int n, 
     int i = 0;
 #if DD_HAVE_SSE2
     if (DDUseSimd() && !pMirror)
-        i = BlendPlaneSse2(pDst, pSrc, pPlane, n, nGlobal);
+    {
+        if (DDUseAvx2())
+            i = BlendPlaneAvx2(pDst, pSrc, pPlane, n, nGlobal);
+        i += BlendPlaneSse2(pDst + 4 * i, pSrc + 4 * i, pPlane + i, n - i, nGlobal);
+    }
 #endif
     BlendPlanePortable(pDst + 4 * i, pSrc + 4 * i, pPlane + i, n - i, nGlobal, pMirror ? pMirror + 4 * i : nullptr);
 }

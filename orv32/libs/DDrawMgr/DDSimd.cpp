@@ -2,15 +2,22 @@
 
 namespace
 {
-bool g_bUseSimd = DD_HAVE_SSE2 != 0;
-}
-
-void DDSetUseSimd(bool bUse)
+bool CpuHasAvx2()
 {
-    g_bUseSimd = bUse && DD_HAVE_SSE2;
+#if DD_HAVE_SSE2
+    __builtin_cpu_init(); // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
 }
+} // namespace
 
-bool DDUseSimd()
+bool g_bDDUseSimd = DD_HAVE_SSE2 != 0;
+bool g_bDDUseAvx2 = CpuHasAvx2();
+
+void DDSetSimdLevel(int nLevel)
 {
-    return g_bUseSimd;
+    g_bDDUseSimd = DD_HAVE_SSE2 && nLevel >= kSimdSse2;
+    g_bDDUseAvx2 = g_bDDUseSimd && nLevel >= kSimdAvx2 && CpuHasAvx2();
 }

@@ -12,17 +12,17 @@ namespace
 {
 const DWORD kKey = 0xFFFF00FF;
 
-class SurfAlphaCopy : public SurfTest, public ::testing::WithParamInterface<bool>
+class SurfAlphaCopy : public SurfTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
         SurfTest::SetUp();
-        DDSetUseSimd(GetParam());
+        DDSetSimdLevel(GetParam());
     }
     void TearDown() override
     {
-        DDSetUseSimd(true);
+        DDSetSimdLevel(kSimdAvx2);
         SurfTest::TearDown();
     }
 
@@ -126,6 +126,8 @@ TEST_P(SurfAlphaCopy, RunsFollowChangesOfTheSource)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SurfAlphaCopy, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Simd" : "Portable"; });
+INSTANTIATE_TEST_SUITE_P(Rows, SurfAlphaCopy, ::testing::Values(kSimdAvx2, kSimdSse2, kSimdPortable),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == kSimdAvx2 ? "Wide" : info.param == kSimdSse2 ? "Sse2" : "Portable";
+                         });
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "orv32/libs/DDrawMgr/CDirectSurfLowFuncs.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "orv32/libs/DDrawMgr/DDPixelOps.h"
 #include "orv32/libs/DDrawMgr/DDRowKernels.h"
 #include "orv32/libs/DDrawMgr/DDSimd.h"
 
@@ -26,17 +27,17 @@ WORD Px565(int r, int g, int b, int nLow = 0)
     return (WORD)((r << 11) | (((g << 1) | nLow) << 5) | b);
 }
 
-class SurfTranslucent : public SurfTest, public ::testing::WithParamInterface<bool>
+class SurfTranslucent : public SurfTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
         SurfTest::SetUp();
-        DDSetUseSimd(GetParam());
+        DDSetSimdLevel(GetParam());
     }
     void TearDown() override
     {
-        DDSetUseSimd(true);
+        DDSetSimdLevel(kSimdAvx2);
         DDSetDisplayFormatFromMasks(0xFF0000, 0xFF00, 0xFF);
         SurfTest::TearDown();
     }
@@ -97,6 +98,22 @@ TEST_P(SurfTranslucent, ThirtyTwoBitsMixAllFourBytes)
     }
 }
 
+// Onto a back-buffer page the device draws the source with opacity (256 - t) / 255.
+TEST_P(SurfTranslucent, BackBufferHandsTheMixToTheDevice)
+{
+    COffscreenSurf* pSrc = Make(1, 1);
+    Paint(pSrc, [](int, int) { return 0xFFFFFFFF; });
+    COffscreenSurf* pPage = new COffscreenSurf;
+    m_surfaces.emplace_back(pPage);
+    ASSERT_EQ(1, pPage->Create(&m_mgr, 1, 1, 0, DDSCAPS_BACKBUFFER, 0xFFFFFFFF));
+    Paint(pPage, [](int, int) { return 0xFF000000; });
+    RECT rc = Rc(0, 0, 1, 1);
+    EXPECT_EQ(DD_OK, pPage->BltTranslucent(&rc, pSrc, &rc, 128));
+    // Opacity 128 / 255 on all four bytes, as the device blends a quad.
+    DWORD c = DDBlendChannel(255, 0, 128), a = DDBlendChannel(128, 255, 128);
+    EXPECT_EQ((a << 24) | (c << 16) | (c << 8) | c, At(pPage, 0, 0));
+}
+
 TEST_P(SurfTranslucent, KeyedSourcePixelsLeaveTheDestination)
 {
     // The surface's key holds red, green and blue in bits 31..8.
@@ -149,7 +166,8 @@ TEST_P(SurfTranslucent, SixteenBitsUseTheTablesOfBothFormats)
         COffscreenSurf* pDst = Make16(1, 1, pMasks);
         COffscreenSurf* pSrc = MakeDepth(1, 1, 16, pMasks[0], pMasks[1], pMasks[2]);
         RECT rc = Rc(0, 0, 1, 1);
-        EXPECT_EQ(pDst->BltFast(0, 0, pSrc, &rc, DDBLTFAST_WAIT), pDst->BltTranslucent(&rc, pSrc, &rc, 5));
+        for (BYTE t : {0, 5})
+            EXPECT_EQ(pDst->BltFast(0, 0, pSrc, &rc, DDBLTFAST_WAIT), pDst->BltTranslucent(&rc, pSrc, &rc, t));
     }
     // Any other 16-bit format is refused.
     DDSetDisplayFormatFromMasks(0xF000, 0xF00, 0xF0);
@@ -371,8 +389,10 @@ TEST_P(SurfTranslucent, RowsWiderThanAScratchRow)
     EXPECT_EQ(0x7FFF, At16(p16, 6499, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SurfTranslucent, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Simd" : "Portable"; });
+INSTANTIATE_TEST_SUITE_P(Kernels, SurfTranslucent, ::testing::Values(kSimdAvx2, kSimdSse2, kSimdPortable),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == kSimdAvx2 ? "Wide" : info.param == kSimdSse2 ? "Sse2" : "Portable";
+                         });
 
 // The vector rows against the portable rows on every kind of pixel and length.
 TEST(RowKernels, VectorAndPortableFormsAgree)
@@ -390,12 +410,12 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
         dst[i] = next();
     }
     for (int i = 0; i < kN; ++i)
-        plane[i] = (BYTE)(i < 6 ? i % 3 : i < 16 ? 255 : next()); // skips, then opaque quads
+        plane[i] = (BYTE)(i < 8 ? i % 2 : i < 16 ? 255 : i < 22 ? i % 3 : next()); // skips, opaque, mixed
     dst[3] = 0; // a clear destination pixel
     memcpy(&src[8], &src[4], 3); // a pixel of the key colour below
     DWORD dwKeyRgb = src[4] | (src[5] << 8) | (src[6] << 16);
-    auto run = [&](bool bSimd, int nWhich, int nArg) {
-        DDSetUseSimd(bSimd);
+    auto run = [&](int nLevel, int nWhich, int nArg) {
+        DDSetSimdLevel(nLevel);
         std::vector<BYTE> d = dst;
         if (nWhich == 0)
             DDBlendPlaneRow32(d.data(), src.data(), plane.data(), kN, nArg, nullptr);
@@ -405,13 +425,16 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
             DDFadeRow32(d.data(), kN, nArg);
         return d;
     };
-    for (int nArg : {-1, 0, 1, 128, 200, 255})
-        EXPECT_EQ(run(false, 0, nArg), run(true, 0, nArg)) << "plane " << nArg;
-    for (int nArg : {1, 100, 254})
-        EXPECT_EQ(run(false, 1, nArg), run(true, 1, nArg)) << "translucent " << nArg;
-    for (int nArg : {0, 16, 31})
-        EXPECT_EQ(run(false, 2, nArg), run(true, 2, nArg)) << "fade " << nArg;
-    DDSetUseSimd(true);
+    for (int nLevel : {kSimdSse2, kSimdAvx2})
+    {
+        for (int nArg : {-1, 0, 1, 128, 200, 255})
+            EXPECT_EQ(run(kSimdPortable, 0, nArg), run(nLevel, 0, nArg)) << "plane " << nArg << " level " << nLevel;
+        for (int nArg : {1, 100, 254})
+            EXPECT_EQ(run(kSimdPortable, 1, nArg), run(nLevel, 1, nArg)) << "translucent " << nArg;
+        for (int nArg : {0, 16, 31})
+            EXPECT_EQ(run(kSimdPortable, 2, nArg), run(nLevel, 2, nArg)) << "fade " << nArg;
+    }
+    DDSetSimdLevel(kSimdAvx2);
 }
 
 TEST(LowFuncs, MadeOnceAndKept)
@@ -428,5 +451,23 @@ TEST(LowFuncs, MadeOnceAndKept)
     EXPECT_EQ(0, CDirectSurf::GetLowFuncsLevel());
     ASSERT_NE(nullptr, CDirectSurf::GetLowFuncs());
     EXPECT_FALSE(CDirectSurf::GetLowFuncs()->SupportsMirrorDepth(32));
+}
+
+// The mirror kernels write each changed colour byte to the mirror too and leave byte 3.
+TEST(LowFuncs, MirrorKernelsWriteChangedBytesTwice)
+{
+    CDirectSurfLowFuncs k;
+    DWORD dst[3] = {0x80204060, 0x80204060, 0x80204060};
+    DWORD mirror[3] = {0, 0, 0};
+    const DWORD src[3] = {0xFF1080F0, 0xFF1080F0, 0xFF204060};
+    const BYTE plane[3] = {1, 128, 255};
+    k.BlendRow32Mirror(0, 0, 0, 0, 3, 0, 1, (BYTE*)dst, (const BYTE*)src, nullptr, nullptr, 12, plane, 0, 12, 12,
+                       (BYTE*)mirror, 12);
+    EXPECT_EQ(0x80204060u, dst[0]);
+    EXPECT_EQ(0u, mirror[0]);
+    EXPECT_EQ(0x801860A8u, dst[1]); // (d * 128 + s * 128) >> 8 per colour byte
+    EXPECT_EQ(0x001860A8u, mirror[1]);
+    EXPECT_EQ(0x80204060u, dst[2]); // (d + 255 d) >> 8 = d: nothing changed
+    EXPECT_EQ(0u, mirror[2]);
 }
 } // namespace
