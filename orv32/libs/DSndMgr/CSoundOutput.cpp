@@ -1,6 +1,7 @@
 #include "orv32/libs/DSndMgr/CSoundOutput.h"
 
 #include "orv32/libs/DSndMgr/CSoundMixer.h"
+#include "platform/WinThreads.h"
 
 #include <SDL.h>
 
@@ -61,6 +62,7 @@ void CSoundOutput::Close()
 // The audio thread. SDL holds the device lock around this call.
 void CSoundOutput::Callback(void* pUser, uint8_t* pStream, int nBytes)
 {
+    CAudioCallbackScope scope; // debug builds refuse the critical section (and the log) here
     CSoundOutput* pThis = (CSoundOutput*)pUser;
     if (!pThis->m_pMixer)
     {
