@@ -12,7 +12,7 @@
 class CDirectDrawMgr;
 class CDirectPal;
 class CDirectSurf;
-class CxImage;
+class CKitImage;
 
 // A surface's own restore step: non-zero when the surface was restored.
 typedef int (*DDSURFRESTOREFUNC)(CDirectSurf* pSurf);
@@ -37,6 +37,9 @@ typedef int (*DDSURFRESTOREFUNC)(CDirectSurf* pSurf);
 #define DIRSURF_TYPE_OFFSCREEN 2
 #define DIRSURF_TYPE_OVERLAY 3
 #define DIRSURF_TYPE_ZBUFFER 4
+
+// Row order of the fills from image data: the source's first row is the bottom row.
+#define DIRSURF_ROWS_BOTTOM_UP 2
 
 // The extension of the registered custom image decoder's files (".ZIM"), at most four
 // characters; empty until a decoder is registered.
@@ -178,7 +181,8 @@ public:
     // fill this surface, whose size must be the image's. nDepth 0 = the display's depth.
     int CreateFromBmpMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
     int CreateFromBmpFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
-    int LoadBmpFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData);
+    // The byte count bounds every offset and row that the file names.
+    int LoadBmpFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
     int LoadBmpFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
     int CreateFromPcxMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
     int CreateFromPcxFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
@@ -210,10 +214,43 @@ public:
     int LoadCustomFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
     int LoadCustomFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
     // The image stays the caller's; dwSize is not read.
-    int CreateFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage, DWORD dwSize, DWORD dwCaps);
-    int LoadFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage);
-    // The BMP writer for the surface's depth (8, 16 or 24 bits); 1 / 0.
+    int CreateFromCxImage(CDirectDrawMgr* pMgr, CKitImage* pImage, DWORD dwSize, DWORD dwCaps);
+    int LoadFromCxImage(CDirectDrawMgr* pMgr, CKitImage* pImage);
+    // Makes the surface at the display's depth from a decoded kit image (8 or 24 bits) and
+    // fills it; 1 / 0. The image stays the caller's.
+    int CopyFromKitImage(CDirectDrawMgr* pMgr, CKitImage* pImage);
+
+    // The BMP writer for the surface's depth (8, 16 or 24 bits); 1 / 0. dwAppend adds the
+    // file to the end of an existing one (a missing file fails). Only SaveBmp8 reads the
+    // palette, and needs one with entries.
     int SaveBmp(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
+    int SaveBmp24(const char* pszPath, DWORD dwAppend);
+    int SaveBmp16(const char* pszPath, DWORD dwAppend);
+    int SaveBmp8(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
+
+    // ---- Filling from image data (1 success / 0 failure) ----
+    // Each locks the copy when it takes part (else the device surface), writes width
+    // pixels into each of the height rows, unlocks and pushes the copy. nOrder
+    // DIRSURF_ROWS_BOTTOM_UP means the source's first row is the surface's last.
+    // A required palette (256 x 4 bytes: red, green, blue, unread) that is null gives 0.
+    // 24-bit sources are red, green, blue bytes, except rows read bottom-up with a source
+    // row stride set, which are blue, green, red (the imaging kit's rows).
+    // Equal depths copy rows; other pairs use the converter; pairs without one give 0.
+    int ConvertFrom(const BYTE* pSrc, int nSrcBits, const BYTE* pPalette, int nOrder);
+    int CopyRowsFrom(const BYTE* pSrc, int nOrder);
+    int Convert16To8(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert24To8(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert8To16(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert24To16(const BYTE* pSrc, int nOrder);
+    int Convert8To24(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert16To24(const BYTE* pSrc, int nOrder);
+    // Opaque pixels get alpha 255; those of the engine's transparent colour alpha 0.
+    int Convert8To32(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert24To32(const BYTE* pSrc, int nOrder);
+    // Run-length data into an 8-bit surface (one line per row) or a 24-bit surface (three
+    // plane lines per row: red, green, blue). Null data gives 0.
+    int DecodeRle8(const BYTE* pData);
+    int DecodeRle24(const BYTE* pData);
 
     // The manager last passed to Create (null before).
     static CDirectDrawMgr* GetLastManager() { return s_pMgr; }

@@ -72,6 +72,12 @@ bool IDirectDrawSurface::AllocatePixels()
     size_t nPixels = (size_t)m_desc.dwWidth * (size_t)m_desc.dwHeight;
     if (nPixels == 0)
         nPixels = 1; // a surface of no area still owns a valid (unused) page
+    if (!Is32())
+    {
+        size_t nBytes = (size_t)m_desc.lPitch * (size_t)m_desc.dwHeight;
+        m_pPixels = (DWORD*)calloc(nBytes / sizeof(DWORD) + 1, sizeof(DWORD));
+        return m_pPixels != nullptr;
+    }
     m_pPixels = (DWORD*)calloc(nPixels, sizeof(DWORD));
     if (!m_pPixels)
         return false;
@@ -140,6 +146,8 @@ HRESULT IDirectDrawSurface::Blt(const RECT* pDstRect, IDirectDrawSurface* pSrc, 
 {
     if (m_bReleased)
         return DDERR_INVALIDOBJECT;
+    if (!Is32() || (pSrc && !pSrc->Is32()))
+        return DDERR_INVALIDPIXELFORMAT;
     DDRect rcDst = ToRect(pDstRect, GetWidth(), GetHeight());
     if (!RectInside(rcDst, GetWidth(), GetHeight()))
         return DDERR_INVALIDRECT;
@@ -304,7 +312,7 @@ HRESULT IDirectDrawSurface::GetDC(CPixelWorld** ppWorld)
 {
     if (!ppWorld)
         return DDERR_GENERIC;
-    if (m_bReleased || !m_world.Attach(m_pPixels, GetWidth(), GetHeight(), GetWidth() * 4, 32))
+    if (m_bReleased || !Is32() || !m_world.Attach(m_pPixels, GetWidth(), GetHeight(), GetWidth() * 4, 32))
         return DDERR_GENERIC;
     *ppWorld = &m_world;
     return DD_OK;
@@ -337,6 +345,11 @@ HRESULT IDirectDrawSurface::GetSurfaceDesc(DDSURFACEDESC* pDesc)
     pDesc->lPitch = m_desc.lPitch;
     pDesc->lpSurface = IsScreenTarget() ? m_pLockBuf : m_pPixels;
     pDesc->ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+    if (!Is32())
+    {
+        pDesc->ddpfPixelFormat = m_desc.ddpfPixelFormat;
+        return DD_OK;
+    }
     pDesc->ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
     pDesc->ddpfPixelFormat.dwRGBBitCount = 32;
     pDesc->ddpfPixelFormat.dwRBitMask = 0x00FF0000;
@@ -368,7 +381,10 @@ HRESULT IDirectDrawSurface::Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD,
         memset(m_pLockBuf, 0, (size_t)GetWidth() * (size_t)GetHeight() * sizeof(DWORD));
         pBase = m_pLockBuf;
     }
-    pDesc->lpSurface = pBase + (ptrdiff_t)rc.top * GetWidth() + rc.left;
+    if (!Is32())
+        pDesc->lpSurface = (BYTE*)pBase + (ptrdiff_t)rc.top * m_desc.lPitch + (ptrdiff_t)rc.left * (GetBitsPerPixel() / 8);
+    else
+        pDesc->lpSurface = pBase + (ptrdiff_t)rc.top * GetWidth() + rc.left;
     m_bLocked = 1;
     return DD_OK;
 }

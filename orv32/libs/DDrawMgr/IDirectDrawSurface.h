@@ -1,5 +1,7 @@
 // One device surface of the display back end: a page of 32-bit pixels in memory
-// (0xAARRGGBB, pitch = width x 4) with DirectDraw's surface operations. Made only by
+// (0xAARRGGBB, pitch = width x 4) with DirectDraw's surface operations. A plain memory
+// surface asked for with a full RGB pixel format of 8, 16 or 24 bits gets pixels of that
+// depth (rows padded to 4 bytes) that only Lock reaches; blits refuse it. Made only by
 // IDirectDraw::CreateSurface and owned by that object (a released record may be handed
 // out again by a later CreateSurface). The primary surface stands for the window: every
 // write into it is presented at once. Main thread only.
@@ -63,6 +65,7 @@ public:
     bool IsChanged() const { return m_bChanged != 0; }
     // The surface's page (what is drawn and shown); null once released.
     const DWORD* GetPage() const { return m_pPixels; }
+    int GetBitsPerPixel() const { return (int)m_desc.ddpfPixelFormat.dwRGBBitCount; }
 
 private:
     friend class IDirectDraw;
@@ -79,6 +82,7 @@ private:
     // Destinations of composite copies: screen targets and back buffers.
     bool IsCompositeDest() const;
     DDPage Page() const;
+    bool Is32() const { return m_desc.ddpfPixelFormat.dwRGBBitCount == 32; }
     HRESULT Fill(const DDRect& rc, DWORD dwValue);
     HRESULT Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc, const DDRect& rcSrc,
                  DWORD dwFlags, const DDBLTFX* pFx);
