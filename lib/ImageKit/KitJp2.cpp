@@ -139,9 +139,10 @@ bool KitDecodeJp2(CKitImage& image, const BYTE* pData, DWORD dwSize)
         opj_set_error_handler(pCodec, Quiet, nullptr);
         opj_dparameters_t params;
         opj_set_default_decoder_parameters(&params);
-        // The header's size is checked before the tiles are decoded.
+        // The header's size and component count are checked before the tiles are decoded.
         bOk = opj_setup_decoder(pCodec, &params) && opj_read_header(pStream, pCodec, &pImage) && pImage &&
-              pImage->numcomps >= 1 && KitSizeAllowed(pImage->x1 - pImage->x0, pImage->y1 - pImage->y0) &&
+              pImage->numcomps >= 1 && pImage->numcomps <= 4 &&
+              KitSizeAllowed(pImage->x1 - pImage->x0, pImage->y1 - pImage->y0) &&
               opj_decode(pCodec, pStream, pImage) && opj_end_decompress(pCodec, pStream) && Fill(pImage, image);
     }
     if (pImage)

@@ -12,6 +12,7 @@
 class CDirectDrawMgr;
 class CDirectPal;
 class CDirectSurf;
+class CDirectSurfLowFuncs;
 class CKitImage;
 
 // A surface's own restore step: non-zero when the surface was restored.
@@ -249,6 +250,36 @@ public:
     int SaveBmp16(const char* pszPath, DWORD dwAppend);
     int SaveBmp8(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
 
+    // ---- Translucency, blends and fades ----
+    // t is a transparency: 0 opaque .. 255 invisible (on 16 bits 248 and up draw nothing).
+    // Rectangles must be given, of equal size and inside their surfaces, and both
+    // surfaces of one depth, else 0. Results: 1 drawn (or nothing to draw) / 0; with t = 0
+    // (up to 7 on 16 bits) the code of the keyed fast blit it becomes; onto a back buffer
+    // the device's code of its constant-alpha blit.
+    int BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect, BYTE t);
+    // By the source's alpha plane scaled by 255 - t; a source without a plane is drawn as
+    // BltTranslucent draws it.
+    int BltAlphaPlane(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect, BYTE t);
+    // BltAlphaPlane on device surfaces named by the caller (null rectangles: whole
+    // surfaces). The source must carry an alpha plane, else 0. 1 / 0.
+    int BltBlend(const RECT* pDstRect, IDirectDrawSurface* pDstSurface, CDirectSurf* pSrc,
+                 IDirectDrawSurface* pSrcSurface, const RECT* pSrcRect, BYTE t);
+    // Keeps nPercent (0..100) of the brightness of the rectangle (null: whole surface):
+    // each colour channel becomes channel * level / 32, level = min(nPercent * 33 / 100, 32).
+    // 1 / 0 (percent or rectangle out of range, 8 bits, failed lock).
+    int FadeToBlack(int nPercent, const RECT* pRect);
+    // Hands over an alpha plane of width x height opacity bytes (from malloc), which
+    // Release frees; null removes none. The old plane is freed.
+    void SetAlphaPlane(BYTE* pPlane);
+    // Makes (or keeps) the process-wide kernel object: nLevel -2 keeps the current one,
+    // -1 automatic, 0 and up a level (a new object unless the level is the stored one).
+    static void SelectLowFuncs(int nLevel);
+    static CDirectSurfLowFuncs* GetLowFuncs() { return s_pLowFuncs; }
+    static int GetLowFuncsLevel() { return s_nLowFuncsLevel; }
+    // Calls of BltBlend and BltAlphaPlane that got past the full-transparency test.
+    static int GetBltBlendCount() { return s_nBltBlendCalls; }
+    static int GetBltAlphaPlaneCount() { return s_nBltAlphaPlaneCalls; }
+
     // ---- Filling from image data (1 success / 0 failure) ----
     // Each locks the copy when it takes part (else the device surface), writes width
     // pixels into each of the height rows, unlocks and pushes the copy. nOrder
@@ -335,6 +366,20 @@ protected:
     DWORD m_dwColorKey;
     BYTE* m_pAlphaPlane; // width x height opacity bytes, owned
 
+    // Both rectangles given, of one size and inside their surfaces.
+    bool RectsFit(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect) const;
+    // The locked source of a translucent blit: its copy when it has one.
+    BYTE* LockSourceForMix();
+    void UnlockSourceForMix();
+    // The per-pixel alpha work of BltAlphaPlane and BltBlend on locked pixels.
+    int BlendByPlane(const RECT& rcDst, BYTE* pDstBits, int nDstPitch, CDirectSurf* pSrc, const RECT& rcSrc,
+                     const BYTE* pSrcBits, int nSrcPitch, BYTE t, BYTE* pScratchA, BYTE* pScratchB);
+
     static CDirectDrawMgr* s_pMgr;
     static int s_nScriptedLost;
+    static CDirectSurfLowFuncs* s_pLowFuncs;
+    static int s_nLowFuncsLevel;
+    static BOOL s_bLowFuncs32;
+    static int s_nBltBlendCalls;
+    static int s_nBltAlphaPlaneCalls;
 };

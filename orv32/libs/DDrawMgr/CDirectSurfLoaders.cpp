@@ -181,6 +181,7 @@ namespace
 {
 const DWORD kPcxHeaderSize = 128;
 const DWORD kPcxPlanesOffset = 65;
+const DWORD kPcxPaletteSize = 768; // red, green, blue of 256 entries, ending the file
 
 inline int ReadI16(const BYTE* p)
 {
@@ -207,9 +208,9 @@ int LoadPcx(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD d
     if (nSrcBits == 8 && nTarget != 8)
     {
         // The palette ends the file; the data stops before it.
-        if (dwSize < kPcxHeaderSize + kPidPaletteSize)
+        if (dwSize < kPcxHeaderSize + kPcxPaletteSize)
             return 0;
-        dwDataEnd = dwSize - kPidPaletteSize;
+        dwDataEnd = dwSize - kPcxPaletteSize;
         PaletteFor8Bit(nTarget, pData + dwDataEnd, nullptr, abTable, &pPalette);
     }
     else if (nSrcBits == 24 && nTarget == 8)

@@ -11,6 +11,8 @@
 #include "orv32/libs/DDrawMgr/DDrawTypes.h"
 #include "platform/CPixelWorld.h"
 
+class DDSpanCache;
+
 class IDirectDrawSurface
 {
 public:
@@ -82,6 +84,11 @@ private:
     // Destinations of composite copies: screen targets and back buffers.
     bool IsCompositeDest() const;
     DDPage Page() const;
+    // The runs of this page for a keyed or alpha copy from it: made at the second such
+    // copy after the pixels last changed (null before, or when out of memory).
+    const DDSpanCache* SpansFor(bool bKeyed, DWORD dwKey);
+    // Forgets the runs: called by everything that may change the pixels.
+    void DropSpans();
     bool Is32() const { return m_desc.ddpfPixelFormat.dwRGBBitCount == 32; }
     HRESULT Fill(const DDRect& rc, DWORD dwValue);
     HRESULT Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc, const DDRect& rcSrc,
@@ -102,4 +109,6 @@ private:
     DWORD m_dwColorKey = 0;
     IDirectDrawSurface* m_pBackBuffer = nullptr;
     CPixelWorld m_world;
+    DDSpanCache* m_pSpans = nullptr; // owned
+    BYTE m_nSourceUses = 0;          // keyed or alpha copies from it since the last change
 };
