@@ -179,7 +179,7 @@ bool CDirectPal::ReadCurrentEntries(BYTE* pTable, int nLine)
     HRESULT hr = m_pDevicePalette->GetEntries(0, 0, 256, pTable);
     if (hr != DD_OK)
     {
-        DDReportError(kPalSource, nLine, hr);
+        DDReportError(kDDPalSource, nLine, hr);
         return false;
     }
     return true;
@@ -243,7 +243,7 @@ HRESULT CDirectPal::SetEntryRange(DWORD nFirst, DWORD nCount, BYTE red, BYTE gre
     }
     HRESULT hr = UpdateDevice(nFirst, nCount);
     if (hr != DD_OK && m_pDevicePalette)
-        DDReportError(kPalSource, 684, hr);
+        DDReportError(kDDPalSource, kDDLinePalSetEntryRange, hr);
     return hr;
 }
 
@@ -258,7 +258,7 @@ void CDirectPal::SaveEntries()
         return;
     if (!m_pSaved && !(m_pSaved = (BYTE*)calloc(1, kPalEntryTableBytes)))
         return;
-    ReadCurrentEntries(m_pSaved, 622);
+    ReadCurrentEntries(m_pSaved, kDDLinePalSaveEntries);
 }
 
 HRESULT CDirectPal::RestoreSavedEntries(DWORD dwFlags)
@@ -285,7 +285,7 @@ void CDirectPal::Dump()
     if (!m_pEntries)
         return;
     BYTE abTable[kPalEntryTableBytes];
-    if (!ReadCurrentEntries(abTable, 1272))
+    if (!ReadCurrentEntries(abTable, kDDLinePalDump))
         return;
     for (int i = 0; i < 256; ++i)
         DDTrace("I:%03i R:%03i G:%03i B:%03i\n", i, abTable[i * 4], abTable[i * 4 + 1], abTable[i * 4 + 2]);

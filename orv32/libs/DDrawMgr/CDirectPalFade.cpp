@@ -3,12 +3,12 @@
 #include "orv32/libs/DDrawMgr/CDirectPal.h"
 
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDReportSites.h"
 #include "platform/WinClock.h"
 
 #include <cstdlib>
 #include <cstring>
 
-static const char kPalSource[] = "orv32/libs/DDrawMgr/DIRPAL";
 
 namespace
 {
@@ -36,7 +36,7 @@ int CDirectPal::StartFadeToEntries(DWORD nFirst, DWORD nCount, const BYTE* pTarg
     FinishFade();
     if (!pTarget || !RangeOk(nFirst, nCount))
         return 0;
-    ReadCurrentEntries(m_pEntries, 852);
+    ReadCurrentEntries(m_pEntries, kDDLinePalStartFadeToEntries);
     m_pFadeTarget = pTarget;
     m_dwFadeFirst = nFirst;
     m_dwFadeCount = nCount;
@@ -55,7 +55,7 @@ int CDirectPal::StartFadeToColor(DWORD nFirst, DWORD nCount, BYTE red, BYTE gree
     FinishFade();
     if (!RangeOk(nFirst, nCount))
         return 0;
-    ReadCurrentEntries(m_pEntries, 794);
+    ReadCurrentEntries(m_pEntries, kDDLinePalStartFadeToColor);
     m_pFadeTarget = nullptr;
     m_abFadeColor[0] = red;
     m_abFadeColor[1] = green;
@@ -144,13 +144,13 @@ int CDirectPal::FadeToEntries(DWORD nFirst, DWORD nCount, const BYTE* pTarget, D
 {
     if (!pTarget)
         return 0;
-    return BlockingFade(nFirst, nCount, pTarget, nullptr, dwDuration, 1064);
+    return BlockingFade(nFirst, nCount, pTarget, nullptr, dwDuration, kDDLinePalFadeToEntries);
 }
 
 int CDirectPal::FadeToColor(DWORD nFirst, DWORD nCount, BYTE red, BYTE green, BYTE blue, DWORD dwDuration)
 {
     const BYTE abColor[3] = {red, green, blue};
-    return BlockingFade(nFirst, nCount, nullptr, abColor, dwDuration, 713);
+    return BlockingFade(nFirst, nCount, nullptr, abColor, dwDuration, kDDLinePalFadeToColor);
 }
 
 HRESULT CDirectPal::FadeRangeToColorPercent(int nPercent, DWORD nFirst, DWORD nCount, BYTE red, BYTE green,
@@ -162,6 +162,6 @@ HRESULT CDirectPal::FadeRangeToColorPercent(int nPercent, DWORD nFirst, DWORD nC
     Interpolate(m_pEntries, nullptr, abColor, nFirst, nCount, nPercent, 100);
     HRESULT hr = UpdateDevice(nFirst, nCount);
     if (hr != DD_OK && m_pDevicePalette)
-        DDReportError(kPalSource, 1039, hr);
+        DDReportError(kDDPalSource, kDDLinePalFadePercent, hr);
     return hr;
 }

@@ -12,6 +12,15 @@ enum EDDReportLine
     kDDLineSetDisplay = 226,           // SetDisplay: the mode change failed
     kDDLineSetCooperativeLevel = 279,  // SetCooperativeLevel (reported under kDDMgrHeader)
     kDDLineCreatePalette = 79,         // CDirectPal::Create (reported under kDDPalSource)
+    // CDirectPal's other reports, all under kDDPalSource.
+    kDDLinePalSaveEntries = 622,       // SaveEntries: reading the device's entries
+    kDDLinePalSetEntryRange = 684,     // SetEntryRange: updating the device
+    kDDLinePalFadeToColor = 713,       // FadeToColor: reading the starting entries
+    kDDLinePalStartFadeToColor = 794,  // StartFadeToColor: reading the starting entries
+    kDDLinePalStartFadeToEntries = 852, // StartFadeToEntries: reading the starting entries
+    kDDLinePalFadePercent = 1039,      // FadeRangeToColorPercent: updating the device
+    kDDLinePalFadeToEntries = 1064,    // FadeToEntries: reading the starting entries
+    kDDLinePalDump = 1272,             // Dump: reading the device's entries
     kDDLineEnumDisplayModes = 1381,    // listing the display modes
     kDDLineGetAttachedSurface = 1804,  // CreateAttachedSurface
     kDDLineGetDisplayMode = 2197,      // reading the current display mode
