@@ -9,6 +9,7 @@
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "orv32/libs/DDrawMgr/DDReportError.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "platform/WinClock.h"
 
@@ -91,15 +92,13 @@ protected:
         ASSERT_EQ(1, m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, ORVF_WINDOWED | dwExtraFlags));
     }
 
+    // A pixel as the surface holds it (the display's own pages, not a lock buffer: the
+    // screen targets hand out a cleared buffer to lock).
     static DWORD PixelAt(CDirectSurf* p, int x, int y)
     {
-        DWORD* pBits = (DWORD*)p->Lock(nullptr);
-        EXPECT_NE(nullptr, pBits);
-        if (!pBits)
-            return 0xDEADBEEF;
-        DWORD v = pBits[y * (p->GetPitch() / 4) + x];
-        p->Unlock();
-        return v;
+        const DWORD* pPage = p && p->GetSurface() ? p->GetSurface()->GetPage() : nullptr;
+        EXPECT_NE(nullptr, pPage);
+        return pPage ? pPage[(size_t)y * p->GetWidth() + x] : 0xDEADBEEF;
     }
 
     ManualClock m_clock;
