@@ -66,7 +66,7 @@ int CAniProg::Init(CAniTarget* pSprite)
     m_nStopped = 1;
     m_fSpeed = 1.0f;
     m_nTimeMode = kTimeMilliseconds;
-    m_nOneShotCodes = GetRoot() ? (int)GetRoot()->TestFlags(ORV_FLAG_ONE_SHOT_CODES) : 0;
+    m_nOneShotCodes = GetRoot() ? (int)GetRoot()->TestFlags(ORVF_ANIPROG) : 0;
     return 1;
 }
 

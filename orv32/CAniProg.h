@@ -5,14 +5,12 @@
 #pragma once
 
 #include "orv32/COrvObj.h"
+#include "orv32/OrvTypes.h"
 #include "platform/WinTypes.h"
 
 class CAni;
 class CAniFrame;
 class CAniTarget;
-
-// Engine flag: each frame code is reported by one update only.
-#define ORV_FLAG_ONE_SHOT_CODES 0x40
 
 // The saved record: eight 32-bit fields, then the animation's name in a zero-filled field.
 const DWORD kAniProgRecordBytes = 160;
@@ -28,7 +26,8 @@ public:
     void Term() override;
 
     // Binds the program to its sprite: no animation, stopped, speed 1.0, millisecond mode,
-    // one-shot codes as the engine flag stands now. Returns 1.
+    // one-shot codes (each code reported by one update only) as engine flag ORVF_ANIPROG
+    // stands now. Returns 1.
     int Init(CAniTarget* pSprite);
     // Starts the animation (null: only forgets the old one) from its first frame.
     void SetAnimation(CAni* pAni);

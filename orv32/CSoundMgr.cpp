@@ -4,7 +4,7 @@
 #include "orv32/CSound.h"
 #include "orv32/OrvSoundView.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
-#include "orv32/libs/DSndMgr/CDirectSoundMgrStreamRez.h"
+#include "orv32/libs/DSndMgr/CDirectSoundMgr.h"
 #include "orv32/libs/DSndMgr/CSoundDecoderBase.h"
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
@@ -487,6 +487,12 @@ void CSoundMgr::StopAllSounds()
 {
     if (m_pDevice)
         m_pDevice->StopAll();
+}
+
+void CSoundMgr::StopAll()
+{
+    StopAllSounds();
+    DeleteAllSounds();
 }
 
 int CSoundMgr::GetVolume()

@@ -38,9 +38,10 @@ public:
 
     // A device exists or the manager is disabled.
     BOOL IsValid() override;
+    using COrvObj::Init;
     // Takes the root's sound device. 0 without a root; without a working device 0 unless
     // bAllowWithoutDevice, when the manager runs disabled. Sets the engine volume to 100.
-    int Init(BOOL bAllowWithoutDevice);
+    virtual int Init(BOOL bAllowWithoutDevice);
     // Init with a device other than the root's (tests hand in one that renders on demand).
     int InitWithDevice(CDirectSoundMgr* pDevice, BOOL bAllowWithoutDevice);
     // Deletes every sound, shuts the device down and forgets it.
@@ -106,6 +107,8 @@ public:
     // The effect update of the device for the current tick; 0 without a device.
     int UpdateEffects();
     void StopAllSounds();
+    // Stops everything the device plays and deletes every sound (the root's StopSounds).
+    virtual void StopAll();
 
     CDirectSoundMgr* GetDevice() const { return m_pDevice; }
     BOOL IsDisabled() const { return m_bDisabled; }

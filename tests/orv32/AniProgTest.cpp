@@ -8,6 +8,7 @@
 #include "orv32/OrvRand.h"
 #include "tests/orv32/EngineTestSupport.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -61,48 +62,47 @@ public:
 class AniProg : public EngineSoundTest
 {
 protected:
+    // A new program on the sprite playing the description, filed as "TEST_ANI". Engine flags
+    // other than the current ones restart the engine (its sounds and animations go).
     void Start(const char* pszDescription, DWORD dwEngineFlags = 0)
     {
-        m_orv.m_dwFlags = dwEngineFlags;
+        if (m_pOrv->TestFlags(ORVF_ANIPROG) != dwEngineFlags)
+            Reinit(dwEngineFlags);
         m_pAni = Compile(pszDescription, m_pSoundMgr);
         m_pAniMgr->Add("TEST_ANI", m_pAni);
-        m_prog.Init(&m_sprite);
-        m_prog.SetAnimation(m_pAni);
-    }
-    void TearDown() override
-    {
-        m_orv.m_dwFlags = 0;
-        EngineSoundTest::TearDown();
+        m_pProg.reset(new CAniProg(m_pOrv, 0, 0));
+        m_pProg->Init(&m_sprite);
+        m_pProg->SetAnimation(m_pAni);
     }
 
     FakeSprite m_sprite;
-    CAniProg m_prog{&m_orv, 0, 0};
+    std::unique_ptr<CAniProg> m_pProg;
     CAni* m_pAni = nullptr;
 };
 
 TEST_F(AniProg, MillisecondFrameHoldsUntilItsTimeIsUsedUp)
 {
     Start("frame ms=100 code=1\nframe ms=100 code=2\n");
-    EXPECT_EQ(1, m_prog.Update(40)); // applies frame 0
-    EXPECT_EQ(100u, m_prog.GetRemaining());
-    EXPECT_EQ(1, m_prog.Update(40));
-    EXPECT_EQ(60u, m_prog.GetRemaining());
-    EXPECT_EQ(1, m_prog.Update(40));
-    EXPECT_EQ(20u, m_prog.GetRemaining());
-    EXPECT_EQ(2, m_prog.Update(40)); // applies frame 1
-    EXPECT_EQ(100u, m_prog.GetRemaining());
-    EXPECT_EQ(0, m_prog.GetFrameIndex()); // frame 0 comes next: the last frame wraps
+    EXPECT_EQ(1, m_pProg->Update(40)); // applies frame 0
+    EXPECT_EQ(100u, m_pProg->GetRemaining());
+    EXPECT_EQ(1, m_pProg->Update(40));
+    EXPECT_EQ(60u, m_pProg->GetRemaining());
+    EXPECT_EQ(1, m_pProg->Update(40));
+    EXPECT_EQ(20u, m_pProg->GetRemaining());
+    EXPECT_EQ(2, m_pProg->Update(40)); // applies frame 1
+    EXPECT_EQ(100u, m_pProg->GetRemaining());
+    EXPECT_EQ(0, m_pProg->GetFrameIndex()); // frame 0 comes next: the last frame wraps
 }
 
 TEST_F(AniProg, UpdateCountedFrameHoldsForItsUpdates)
 {
     Start("frame updates=2 image=next\nframe ms=0 image=next\n");
-    m_prog.Update(1000);
+    m_pProg->Update(1000);
     EXPECT_EQ(4, m_sprite.m_nFrame);
-    m_prog.Update(1000);
-    m_prog.Update(1000);
+    m_pProg->Update(1000);
+    m_pProg->Update(1000);
     EXPECT_EQ(4, m_sprite.m_nFrame);
-    m_prog.Update(0); // the third update after it
+    m_pProg->Update(0); // the third update after it
     EXPECT_EQ(5, m_sprite.m_nFrame);
 }
 
@@ -111,11 +111,11 @@ TEST_F(AniProg, NegativeAndZeroDurationsLetTheNextFrameComeAtOnce)
     Start("frame ms=0 image=next\nframe ms=1 image=next\nframe ms=1000 image=next\n");
     // Write -1 over frame 1's duration: a hold of 0, not of 2^32 - 1 ms.
     m_pAni->GetFrame(1)->m_nDuration = -1;
-    m_prog.Update(0);
-    m_prog.Update(0);
-    m_prog.Update(0);
+    m_pProg->Update(0);
+    m_pProg->Update(0);
+    m_pProg->Update(0);
     EXPECT_EQ(1, m_sprite.m_nFrame); // 3, 4, 5, then 1 after the set's last
-    EXPECT_EQ(1000u, m_prog.GetRemaining());
+    EXPECT_EQ(1000u, m_pProg->GetRemaining());
 }
 
 TEST_F(AniProg, FlowCommands)
@@ -153,46 +153,46 @@ TEST_F(AniProg, FlowCommands)
             "frame ms=50 code=10 arg=3 flow=" + std::to_string(c.flow) + "\nframe ms=50 code=11 image=next\n";
         Start(strDescription.c_str());
         m_sprite.m_nFrame = c.spriteFrame;
-        m_prog.Update(0);
-        EXPECT_EQ(c.nextIndex, m_prog.GetFrameIndex());
+        m_pProg->Update(0);
+        EXPECT_EQ(c.nextIndex, m_pProg->GetFrameIndex());
         // When frame 0's time is up the frame found above is applied (a stopped program
         // applies nothing more and keeps reporting frame 0's code).
-        EXPECT_EQ(c.nextIndex == 1 ? 11 : 10, m_prog.Update(50));
+        EXPECT_EQ(c.nextIndex == 1 ? 11 : 10, m_pProg->Update(50));
         EXPECT_EQ(c.nextIndex == 1 ? c.spriteFrame % 5 + 1 : c.spriteFrame, m_sprite.m_nFrame);
-        EXPECT_EQ(c.stopped, m_prog.IsFinished());
+        EXPECT_EQ(c.stopped, m_pProg->IsFinished());
     }
 }
 
 TEST_F(AniProg, GoToFrameOneIsAppliedAtTheNextUpdate)
 {
     Start("frame ms=500 flow=goto1 image=next\nframe ms=500 image=next\n");
-    m_prog.Update(0);
-    EXPECT_EQ(0u, m_prog.GetRemaining());
-    m_prog.Update(0);
+    m_pProg->Update(0);
+    EXPECT_EQ(0u, m_pProg->GetRemaining());
+    m_pProg->Update(0);
     EXPECT_EQ(5, m_sprite.m_nFrame); // 3, then 4, then 5 in the next update
 }
 
 TEST_F(AniProg, RestartBringsTheSpeedBackToOne)
 {
     Start("frame ms=100 flow=restart\n");
-    m_prog.SetSpeed(0.5f);
-    m_prog.Update(0);
-    EXPECT_EQ(50u, m_prog.GetRemaining());
-    EXPECT_FLOAT_EQ(1.0f, m_prog.GetSpeed());
-    m_prog.Update(50);
-    EXPECT_EQ(100u, m_prog.GetRemaining());
+    m_pProg->SetSpeed(0.5f);
+    m_pProg->Update(0);
+    EXPECT_EQ(50u, m_pProg->GetRemaining());
+    EXPECT_FLOAT_EQ(1.0f, m_pProg->GetSpeed());
+    m_pProg->Update(50);
+    EXPECT_EQ(100u, m_pProg->GetRemaining());
 }
 
 TEST_F(AniProg, StopFreezesThePictureAndNextFrameDoesNotPassIt)
 {
     Start("frame ms=10 image=next code=7 flow=stop\nframe image=next code=8\n");
-    EXPECT_EQ(7, m_prog.Update(0));
+    EXPECT_EQ(7, m_pProg->Update(0));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(7, m_prog.Update(100));
+        EXPECT_EQ(7, m_pProg->Update(100));
     EXPECT_EQ(4, m_sprite.m_nFrame);
-    EXPECT_TRUE(m_prog.IsFinished());
-    m_prog.NextFrame();
-    EXPECT_EQ(0, m_prog.GetFrameIndex());
+    EXPECT_TRUE(m_pProg->IsFinished());
+    m_pProg->NextFrame();
+    EXPECT_EQ(0, m_pProg->GetFrameIndex());
 }
 
 TEST_F(AniProg, ImageCommands)
@@ -215,14 +215,14 @@ TEST_F(AniProg, ImageCommands)
         std::string strDescription = std::string("frame image=") + c.image + " arg=" + std::to_string(c.arg) + "\n";
         Start(strDescription.c_str());
         m_sprite.m_nFrame = c.from;
-        m_prog.Update(0);
+        m_pProg->Update(0);
         EXPECT_EQ(c.to, m_sprite.m_nFrame);
     }
     // A sprite without an image set ignores them.
     Start("frame image=set arg=2\n");
     m_sprite.m_bHasSet = false;
     m_sprite.m_nFrame = -1;
-    m_prog.Update(0);
+    m_pProg->Update(0);
     EXPECT_EQ(-1, m_sprite.m_nFrame);
 }
 
@@ -243,7 +243,7 @@ TEST_F(AniProg, PositionCommands)
         Start((std::string("frame x=3 y=-2 pos=") + c.pos + "\n").c_str());
         m_sprite = FakeSprite();
         m_sprite.m_bMirrored = c.mirrored;
-        m_prog.Update(0);
+        m_pProg->Update(0);
         EXPECT_EQ(c.offX, m_sprite.m_nOffX);
         EXPECT_EQ(c.offY, m_sprite.m_nOffY);
         EXPECT_EQ(c.x, m_sprite.m_nX);
@@ -260,7 +260,7 @@ TEST_F(AniProg, OneShotCodesAreReportedOnce)
         std::vector<int> codes;
     } cases[] = {
         {0, {5, 5, 5, 6, 6}},
-        {ORV_FLAG_ONE_SHOT_CODES, {5, 0, 0, 6, 0}},
+        {ORVF_ANIPROG, {5, 0, 0, 6, 0}},
     };
     for (const Case& c : cases)
     {
@@ -268,19 +268,20 @@ TEST_F(AniProg, OneShotCodesAreReportedOnce)
         Start(pszDescription, c.engineFlags);
         std::vector<int> codes;
         for (int i = 0; i < 5; ++i)
-            codes.push_back(m_prog.Update(i == 0 ? 0 : 40));
+            codes.push_back(m_pProg->Update(i == 0 ? 0 : 40));
         EXPECT_EQ(c.codes, codes);
     }
 }
 
 TEST_F(AniProg, NoAnimationOrNoFramesReportsMinusOne)
 {
-    m_prog.Init(&m_sprite);
-    EXPECT_EQ(-1, m_prog.Update(10));
-    EXPECT_FALSE(m_prog.HasAnimation());
-    EXPECT_TRUE(m_prog.IsValid());
+    m_pProg.reset(new CAniProg(m_pOrv, 0, 0));
+    m_pProg->Init(&m_sprite);
+    EXPECT_EQ(-1, m_pProg->Update(10));
+    EXPECT_FALSE(m_pProg->HasAnimation());
+    EXPECT_TRUE(m_pProg->IsValid());
     Start("name EMPTY\n");
-    EXPECT_EQ(-1, m_prog.Update(10));
+    EXPECT_EQ(-1, m_pProg->Update(10));
 }
 
 TEST_F(AniProg, FrameSoundsPlayUnlessTheSpriteWasHidden)
@@ -306,7 +307,7 @@ TEST_F(AniProg, FrameSoundsPlayUnlessTheSpriteWasHidden)
         Start((std::string("frame ms=10 sound=STEP ") + c.flags + "\n").c_str());
         m_sprite.m_dwFlags = c.objectFlags;
         m_sprite.m_nDrawState = c.drawState;
-        m_prog.Update(0);
+        m_pProg->Update(0);
         EXPECT_EQ(c.heard, Heard());
         Render(100);
     }
@@ -333,14 +334,14 @@ TEST_F(AniProg, EngineRandomNumbersPickTheFrameSound)
 TEST_F(AniProg, SavedRecordRestartsTheFrameOrDropsAnAnimationNoLongerLoaded)
 {
     Start("frame ms=100 code=1\nframe ms=100 code=2\nframe ms=100 code=3\n");
-    m_prog.Update(0);
-    m_prog.Update(100);
-    m_prog.Update(30); // frame 1 shown, 70 left; frame 2 next
+    m_pProg->Update(0);
+    m_pProg->Update(100);
+    m_pProg->Update(30); // frame 1 shown, 70 left; frame 2 next
     BYTE record[kAniProgRecordBytes];
-    ASSERT_EQ(1, m_prog.SaveRecord(record));
+    ASSERT_EQ(1, m_pProg->SaveRecord(record));
     EXPECT_EQ(0, memcmp(record + 32, "TEST_ANI", 9));
 
-    CAniProg loaded(&m_orv, 0, 0);
+    CAniProg loaded(m_pOrv, 0, 0);
     loaded.Init(&m_sprite);
     loaded.LoadRecord(record);
     EXPECT_EQ(m_pAni, loaded.GetAnimation());
@@ -351,7 +352,7 @@ TEST_F(AniProg, SavedRecordRestartsTheFrameOrDropsAnAnimationNoLongerLoaded)
 
     m_pAniMgr->Delete(m_pAni);
     m_pAni = nullptr;
-    CAniProg orphan(&m_orv, 0, 0);
+    CAniProg orphan(m_pOrv, 0, 0);
     orphan.Init(&m_sprite);
     orphan.LoadRecord(record);
     EXPECT_FALSE(orphan.HasAnimation());
@@ -371,16 +372,17 @@ TEST_F(AniProg, SavedNameMustFitItsField)
         CAni* pAni = Compile("frame ms=10\n", nullptr);
         std::string strName(c.length, 'N');
         m_pAniMgr->Add(strName.c_str(), pAni);
-        m_prog.Init(&m_sprite);
-        m_prog.SetAnimation(pAni);
+        m_pProg.reset(new CAniProg(m_pOrv, 0, 0));
+        m_pProg->Init(&m_sprite);
+        m_pProg->SetAnimation(pAni);
         BYTE record[kAniProgRecordBytes];
-        EXPECT_EQ(c.saved, m_prog.SaveRecord(record));
+        EXPECT_EQ(c.saved, m_pProg->SaveRecord(record));
         m_pAniMgr->Delete(pAni);
     }
     // A field without a terminator names nothing.
     BYTE record[kAniProgRecordBytes];
     memset(record, 'N', sizeof(record));
-    m_prog.LoadRecord(record);
-    EXPECT_FALSE(m_prog.HasAnimation());
+    m_pProg->LoadRecord(record);
+    EXPECT_FALSE(m_pProg->HasAnimation());
 }
 } // namespace

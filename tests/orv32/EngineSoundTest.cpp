@@ -117,6 +117,7 @@ TEST_F(EngineSound, PlayAtPansByDistanceWithinTheSmallerRange)
         {300, 400, 3200, 266, -37}, // truncated toward zero
         {533, 400, 0, 0, 50},       // default ranges of an 800-pixel view: 3200 and 266
         {400 - 1000, 400, 0, 0, -100},
+        {533, 0, 0, 0, 50},         // default reference without a world: the view's middle
         {700, 400, 200, 266, 75},   // the volume range is the smaller: d stops at 200
         {400, 400, 3200, 266, 0},
     };
@@ -125,7 +126,8 @@ TEST_F(EngineSound, PlayAtPansByDistanceWithinTheSmallerRange)
         SCOPED_TRACE(c.x);
         int nVolumeRange = c.volumeRange > 0 ? c.volumeRange : 3200;
         int nPanRange = c.panRange > 0 ? c.panRange : 266;
-        EXPECT_EQ(c.pan, CSound::PositionPan(c.x, c.ref, nVolumeRange, nPanRange));
+        int nRef = c.ref > 0 ? c.ref : 400;
+        EXPECT_EQ(c.pan, CSound::PositionPan(c.x, nRef, nVolumeRange, nPanRange));
         // The play sends that pan (the device keeps it on a coarser scale).
         CSound* pSound = MakeSound("PANNED");
         ASSERT_EQ(1, pSound->PlayAt(c.x, c.ref, c.volumeRange, c.panRange));
@@ -198,7 +200,7 @@ TEST_F(EngineSound, NothingPlaysWithSoundDisabledOrWithoutADevice)
     EXPECT_FALSE(Heard());
 
     CSoundMgr::ResetEngineSoundState();
-    CSoundMgr disabled(&m_orv, 0, 0);
+    CSoundMgr disabled(m_pOrv, 0, 0);
     EXPECT_EQ(0, disabled.InitWithDevice(nullptr, FALSE));
     ASSERT_EQ(1, disabled.InitWithDevice(nullptr, TRUE));
     EXPECT_TRUE(disabled.IsDisabled());
@@ -209,8 +211,13 @@ TEST_F(EngineSound, NothingPlaysWithSoundDisabledOrWithoutADevice)
     EXPECT_EQ(0, disabled.PlayByName("CLICK"));
     EXPECT_EQ(nullptr, disabled.GetFirstSound());
 
+    // An engine started without sound runs its sound manager disabled.
+    Reinit(ORVF_NOSOUND);
+    EXPECT_TRUE(m_pOrv->GetSoundMgr()->IsDisabled());
+    EXPECT_EQ(0, m_pOrv->GetSoundMgr()->UpdateEffects());
+
     CSoundMgr rootless(nullptr, 0, 0);
-    EXPECT_EQ(0, rootless.InitWithDevice(&m_device, TRUE));
+    EXPECT_EQ(0, rootless.InitWithDevice(m_pSoundMgr->GetDevice(), TRUE));
 }
 
 TEST_F(EngineSound, SoundsListInMapOrderAndCountTheirBytes)
@@ -282,7 +289,7 @@ TEST_F(EngineSoundDir, LoadsWavAndDecodedItemsOfATreeOnce)
     FakeOggDecoder decoder;
     ASSERT_EQ(1, m_pSoundMgr->AddDecoder(&decoder));
     s_nProgress = 0;
-    m_orv.m_pfn = &CountProgress;
+    m_pOrv->SetLoadProgressCallback(&CountProgress);
     EXPECT_EQ(1, m_pSoundMgr->LoadFromRezDir(pDir, "GAME", "_"));
     EXPECT_EQ(1, s_nProgress);
     EXPECT_TRUE(m_pSoundMgr->HasSound("GAME_MUSIC_THEME"));

@@ -1,17 +1,19 @@
-// Shared fixture of the engine's sound and animation tests: an engine root with a sound
-// manager over a device that renders only when the test pulls its mixer, sounds made from
+// Shared fixture of the engine's sound and animation tests: the engine root started with a
+// sound device that renders only when the test pulls its mixer, sounds made from
 // constant PCM, the engine's last tick set by hand, and animations from the writer.
 #pragma once
 
 #include "orv32/CAni.h"
 #include "orv32/CAniMgr.h"
 #include "orv32/COrv.h"
+#include "orv32/OrvTypes.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/CDirectSoundMgr.h"
 #include "orv32/libs/DSndMgr/CSoundMixer.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
+#include "tests/orv32/OrvTestSupport.h"
 #include "tools/aniwriter/CAniWriter.h"
 
 #include <gtest/gtest.h>
@@ -19,34 +21,39 @@
 #include <cstring>
 #include <vector>
 
+// The rate of the test sounds (the mixer resamples them to the device's rate).
 const DWORD kEngineTestRate = 44100;
 
+// Puts the engine's last logic tick at dwTick, as an updating logic pass would.
 void SetEngineLastTick(DWORD dwTick);
 
-class EngineSoundTest : public ::testing::Test
+class EngineSoundTest : public OrvTest::EngineTest
 {
 protected:
     void SetUp() override
     {
-        IDirectSound::SetPulledOutput(kEngineTestRate);
-        ASSERT_TRUE(m_device.Init(nullptr, DSSCL_PRIORITY, 0));
+        OrvTest::EngineTest::SetUp();
         CSoundMgr::ResetEngineSoundState();
-        SetEngineLastTick(0);
-        AttachManagers();
-        ASSERT_EQ(1, m_pSoundMgr->InitWithDevice(&m_device, TRUE));
+        Reinit(0);
     }
 
     void TearDown() override
     {
-        DetachManagers();
-        m_device.Shutdown();
-        IDirectSound::SetPulledOutput(0);
+        OrvTest::EngineTest::TearDown();
         CSoundMgr::ResetEngineSoundState();
         SetEngineLastTick(0);
     }
 
-    void AttachManagers();
-    void DetachManagers();
+    // (Re)starts the engine windowed with sound and the extra flags; the managers are new.
+    void Reinit(DWORD dwExtraFlags)
+    {
+        InitWindowed(dwExtraFlags);
+        m_pSoundMgr = m_pOrv->GetSoundMgr();
+        m_pAniMgr = m_pOrv->GetAniMgr();
+        if (!(dwExtraFlags & ORVF_NOSOUND))
+            ASSERT_NE(nullptr, m_pSoundMgr->GetDevice());
+        SetEngineLastTick(0);
+    }
 
     // A mono 16-bit sound of nSamples samples of nLevel, filed under the name.
     CSound* MakeSound(const char* pszName, int nLevel = 1000, DWORD nSamples = 64)
@@ -77,7 +84,7 @@ protected:
     std::vector<int16_t> Render(DWORD nFrames)
     {
         std::vector<int16_t> out(nFrames * 2, 0);
-        m_device.GetDevice()->GetMixer()->Render(out.data(), nFrames);
+        m_pSoundMgr->GetDevice()->GetDevice()->GetMixer()->Render(out.data(), nFrames);
         return out;
     }
 
@@ -103,8 +110,6 @@ protected:
         return pAni;
     }
 
-    CDirectSoundMgr m_device;
-    COrv m_orv;
     CSoundMgr* m_pSoundMgr = nullptr;
     CAniMgr* m_pAniMgr = nullptr;
 };
