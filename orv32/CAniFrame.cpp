@@ -107,6 +107,13 @@ int CAniFrame::Parse(CSoundMgr* pSoundMgr, const BYTE* pRecord, DWORD dwAvail, D
     return 1;
 }
 
+void CAniFrame::ForgetSound(const CSound* pSound)
+{
+    for (int i = 0; i < m_nSounds; ++i)
+        if (m_ppSounds[i] == pSound)
+            m_ppSounds[i] = nullptr;
+}
+
 CSound* CAniFrame::PickSound()
 {
     if (m_nSounds <= 0)

@@ -29,6 +29,9 @@ public:
     int PlaySound();
     int PlaySoundAtX(int nX);
 
+    // Clears every entry of the sound, which is being deleted.
+    void ForgetSound(const CSound* pSound);
+
     int GetSoundCount() const { return m_nSounds; }
     CSound* GetSound(int nIndex) const { return nIndex >= 0 && nIndex < m_nSounds ? m_ppSounds[nIndex] : nullptr; }
 

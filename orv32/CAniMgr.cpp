@@ -2,6 +2,7 @@
 
 #include "orv32/AniFormat.h"
 #include "orv32/CAni.h"
+#include "orv32/CAniFrame.h"
 #include "orv32/COrv.h"
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
@@ -192,4 +193,18 @@ void CAniMgr::DeleteAll()
         delete (CAni*)p;
     }
     m_mapAnis.RemoveAll();
+}
+
+void CAniMgr::ForgetSound(const CSound* pSound)
+{
+    POSITION pos = m_mapAnis.GetStartPosition();
+    while (pos)
+    {
+        CString strKey;
+        void* p;
+        m_mapAnis.GetNextAssoc(pos, strKey, p);
+        CAni* pAni = (CAni*)p;
+        for (int i = 0; i < pAni->GetFrameCount(); ++i)
+            pAni->GetFrame(i)->ForgetSound(pSound);
+    }
 }

@@ -9,6 +9,7 @@
 class CAni;
 class CRezDir;
 class CRezItm;
+class CSound;
 
 // Names of animations loaded from a directory tree are built in a buffer of this many
 // characters; a longer name is refused.
@@ -48,6 +49,9 @@ public:
     // deleted.
     int DeleteByPrefix(const char* pszPrefix, const char* pszSeparator);
     void DeleteAll();
+    // Clears the sound, which is being deleted, from every frame of every animation, so
+    // that a frame naming it plays nothing instead of a deleted sound.
+    void ForgetSound(const CSound* pSound);
 
 private:
     CMapStringToPtr m_mapAnis;

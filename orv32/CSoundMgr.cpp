@@ -1,5 +1,6 @@
 #include "orv32/CSoundMgr.h"
 
+#include "orv32/CAniMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CSound.h"
 #include "orv32/OrvSoundView.h"
@@ -83,6 +84,16 @@ void CSoundMgr::Term()
     COrvObj::Term();
 }
 
+void CSoundMgr::Release(CSound* pSound)
+{
+    if (!pSound)
+        return;
+    CAniMgr* pAniMgr = GetRoot() ? GetRoot()->GetAniMgr() : nullptr;
+    if (pAniMgr)
+        pAniMgr->ForgetSound(pSound);
+    delete pSound;
+}
+
 CSound* CSoundMgr::FindSound(const char* pszName) const
 {
     void* p = nullptr;
@@ -105,7 +116,7 @@ CSound* CSoundMgr::FileSound(const char* pszName, CDirectSoundBuffer* pBuffer)
     // A sound filed under the same name gives way (and its buffer with it).
     void* pOld = nullptr;
     if (m_mapSounds.Lookup(pszName, pOld))
-        delete (CSound*)pOld;
+        Release((CSound*)pOld);
     m_mapSounds.SetAt(pszName, pSound);
     return pSound;
 }
@@ -215,7 +226,7 @@ void CSoundMgr::DeleteSound(CSound* pSound)
             break;
         }
     }
-    delete pSound;
+    Release(pSound);
 }
 
 int CSoundMgr::DeleteSoundByName(const char* pszName)
@@ -224,7 +235,7 @@ int CSoundMgr::DeleteSoundByName(const char* pszName)
     if (!pSound)
         return 0;
     m_mapSounds.RemoveKey(pszName);
-    delete pSound;
+    Release(pSound);
     return 1;
 }
 
@@ -236,7 +247,7 @@ void CSoundMgr::DeleteAllSounds()
         CString strKey;
         void* p;
         m_mapSounds.GetNextAssoc(pos, strKey, p);
-        delete (CSound*)p;
+        Release((CSound*)p);
     }
     m_mapSounds.RemoveAll();
 }
@@ -255,7 +266,7 @@ int CSoundMgr::DeleteByPrefix(const char* pszPrefix, const char* pszSeparator)
         if (StartsWith(strKey, strStart))
         {
             m_mapSounds.RemoveKey(strKey);
-            delete (CSound*)p;
+            Release((CSound*)p);
             ++nDeleted;
         }
     }

@@ -125,6 +125,8 @@ public:
 private:
     // Files a new sound over the buffer; null (deleting the buffer) when disabled.
     CSound* FileSound(const char* pszName, CDirectSoundBuffer* pBuffer);
+    // Deletes a sound after clearing it from the animations' frames.
+    void Release(CSound* pSound);
     // The decoder of the first filled slot that handles the type, or null.
     CSoundDecoderBase* DecoderFor(DWORD dwType) const;
     // Shared body of the group operations: stop, or set the volume with bVolume.

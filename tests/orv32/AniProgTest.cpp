@@ -313,6 +313,17 @@ TEST_F(AniProg, FrameSoundsPlayUnlessTheSpriteWasHidden)
     }
 }
 
+TEST_F(AniProg, AFrameSoundDeletedWithItsScreenPlaysNothing)
+{
+    MakeSound("TITLE_CHIME");
+    Start("frame ms=10 sound=TITLE_CHIME\n");
+    ASSERT_NE(nullptr, m_pAni->GetFrame(0)->GetSound(0));
+    EXPECT_EQ(1, m_pSoundMgr->DeleteByPrefix("TITLE", "_"));
+    EXPECT_EQ(nullptr, m_pAni->GetFrame(0)->GetSound(0));
+    m_pProg->Update(0);
+    EXPECT_FALSE(Heard());
+}
+
 TEST_F(AniProg, EngineRandomNumbersPickTheFrameSound)
 {
     // The generator's sequence from seed 1: 41, 18467, 6334, 26500, 19169.
