@@ -3,6 +3,7 @@
 #include "orv32/AniFormat.h"
 #include "orv32/CAni.h"
 #include "orv32/CAniFrame.h"
+#include "tests/TestTempDir.h"
 #include "tools/aniwriter/CAniWriter.h"
 
 #include <gtest/gtest.h>
@@ -123,5 +124,23 @@ TEST(AniWriter, RefusesSoundNamesTheItemCannotCarry)
         std::string strError;
         EXPECT_EQ(c.ok, CAniWriter::Write(program, bytes, strError)) << strError;
     }
+}
+TEST(AniWriter, CompilesAFileTheEngineLoads)
+{
+    TestTempDir dir("aniwriter");
+    std::string strDescription = dir.Write("WAVE.txt", "name WAVE\nframe image=next ms=80\nframe flow=stop\n");
+    std::string strOutput = dir / "WAVE.ANI";
+    std::string strError;
+    ASSERT_TRUE(CAniWriter::CompileFile(strDescription.c_str(), strOutput.c_str(), strError)) << strError;
+    CAni ani;
+    ASSERT_EQ(1, ani.LoadFromFile(nullptr, strOutput.c_str()));
+    EXPECT_STREQ("WAVE", ani.GetName());
+    EXPECT_EQ(2, ani.GetFrameCount());
+
+    std::string strBad = dir.Write("BAD.txt", "frame ms=1\nframe ms=x\n");
+    EXPECT_FALSE(CAniWriter::CompileFile(strBad.c_str(), (dir / "BAD.ANI").c_str(), strError));
+    EXPECT_EQ(strBad + ": line 2: bad value of ms: \"x\"", strError);
+    EXPECT_FALSE(CAniWriter::CompileFile((dir / "MISSING.txt").c_str(), strOutput.c_str(), strError));
+    EXPECT_EQ(0, ani.LoadFromFile(nullptr, (dir / "MISSING.ANI").c_str()));
 }
 } // namespace
