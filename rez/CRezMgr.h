@@ -31,14 +31,15 @@ public:
     // --- Opening, merging, closing (1 on success, 0 on failure) ---
     // Opens an archive file or a folder as the first archive. A path without "/" or ":" is
     // taken from the resources folder. bReadOnly 0 always fails. A header that fails the
-    // checks, or a malformed archive, returns 0 and leaves the manager open without a tree
-    // (Close it).
+    // checks returns 0 and leaves the manager open without a tree (Close it); a directory
+    // block that cannot be read, or is malformed, is left out with everything below it.
     int Open(const char* pszPath, BOOL bReadOnly = TRUE, BOOL bCreate = FALSE);
     // Opens the dwSize-byte archive image at pImage. The image must outlive the archive;
     // with bOwned it was allocated with new[] and the manager frees it on Close.
     int OpenFromMemory(const void* pImage, DWORD dwSize, bool bOwned = false);
     // Adds an archive file or folder to the open tree; with bOverride its items replace
-    // items of the same directory, name and type. A malformed archive adds nothing.
+    // items of the same directory, name and type. Only a header that cannot be read
+    // refuses the merge (0, nothing changed); damaged blocks are left out as by Open.
     int Merge(const char* pszPath, BOOL bOverride);
     int MergeFromMemory(const void* pImage, DWORD dwSize, BOOL bOverride, bool bOwned = false);
     // Closes and opens the last opened path again, read-only.
@@ -93,7 +94,7 @@ public:
     DWORD IsCaseSensitive() const { return m_bCaseSensitive; }
     DWORD GetMaxOpenFiles() const { return m_dwMaxOpenFiles; }
 
-    // Deepest directory nesting an archive may have; deeper archives are refused.
+    // Deepest directory nesting an archive may have; deeper blocks are not read.
     static const DWORD kMaxDirDepth = 128;
 
 protected:
@@ -109,13 +110,6 @@ protected:
     // Resolves a path as Open and Merge do and stores it as the manager's path.
     bool ResolvePath(const char* pszPath);
     void SetPath(const char* pszPath);
-    // Walks the archive's directory blocks as ReadDir will, without touching the tree:
-    // false when an entry or a name runs past its block, an item's data lies outside the
-    // archive, a block leads back to one of its ancestors, nesting passes kMaxDirDepth, or
-    // the blocks together are larger than the archive (blocks read twice).
-    bool CheckArchive(CBaseRezFile* pFile, DWORD dwRootPos, DWORD dwRootSize);
-    bool CheckBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, DWORD dwDepth,
-                    DWORD* pAncestors, uint64_t& qwBudget);
     CRezDir* MakeRoot(DWORD dwPos, DWORD dwSize, DWORD dwTime);
     // One folder being scanned and the folders above it, by identity on disk, so that a
     // folder link leading back to one of them is not entered again.
