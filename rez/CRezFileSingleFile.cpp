@@ -2,6 +2,7 @@
 
 #include "lib/ZorStd/ZorString.h"
 #include "rez/CRezFileDirectoryEmulation.h"
+#include "rez/CRezMgr.h"
 
 #include <cstring>
 #include <new>
@@ -23,6 +24,8 @@ CRezFileSingleFile::~CRezFileSingleFile()
 
 int CRezFileSingleFile::OpenFile()
 {
+    if (m_pRezMgr)
+        m_pRezMgr->AssertOwnerThread();
     if (m_pFile)
         return 1;
     if (!m_pszPath)
@@ -48,6 +51,8 @@ int CRezFileSingleFile::OpenFile()
 
 int CRezFileSingleFile::CloseFile()
 {
+    if (m_pRezMgr)
+        m_pRezMgr->AssertOwnerThread();
     if (!m_pFile)
         return 1;
     int nResult = CloseStream(m_pFile);
