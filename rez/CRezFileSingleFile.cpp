@@ -10,7 +10,7 @@
 CRezFileSingleFile::CRezFileSingleFile(CRezMgr* pRezMgr, const char* pszPath,
                                        CRezFileDirectoryEmulation* pOwner)
     : CBaseRezFile(pRezMgr), m_pszPath(CopyTextNoThrow(pszPath)), m_pFile(nullptr),
-      m_pOwner(pOwner)
+      m_qwStreamPos(kNoLength), m_pOwner(pOwner)
 {
     m_pOwner->m_closedFiles.AddTail(this);
 }
@@ -43,6 +43,7 @@ int CRezFileSingleFile::OpenFile()
     if (!pFile)
         return 0;
     m_pFile = pFile;
+    m_qwStreamPos = 0;
     m_pOwner->m_closedFiles.Remove(this);
     m_pOwner->m_openFiles.AddTail(this);
     m_pOwner->m_dwOpenCount++;
@@ -56,6 +57,7 @@ int CRezFileSingleFile::CloseFile()
     if (!m_pFile)
         return 1;
     int nResult = CloseStream(m_pFile);
+    m_qwStreamPos = kNoLength;
     m_pOwner->m_dwOpenCount--;
     m_pOwner->m_openFiles.Remove(this);
     m_pOwner->m_closedFiles.AddTail(this);
@@ -68,7 +70,17 @@ DWORD CRezFileSingleFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, 
         return 0;
     if (!m_pFile && !OpenFile())
         return 0;
-    return ReadAt(m_pFile, (uint64_t)dwPosition + dwOffset, dwCount, pBuffer) ? dwCount : 0;
+    if (m_pRezMgr)
+        m_pRezMgr->AssertOwnerThread();
+    // A stream that already stands at the target (a fresh one stands at 0) is not sought.
+    uint64_t qwTarget = (uint64_t)dwPosition + dwOffset;
+    if (!ReadAt(m_pFile, qwTarget, dwCount, pBuffer, m_qwStreamPos != qwTarget))
+    {
+        m_qwStreamPos = kNoLength;
+        return 0;
+    }
+    m_qwStreamPos = qwTarget + dwCount;
+    return dwCount;
 }
 
 DWORD CRezFileSingleFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, const void* pBuffer)
@@ -77,6 +89,7 @@ DWORD CRezFileSingleFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount,
         return 0;
     if (!m_pFile && !OpenFile())
         return 0;
+    m_qwStreamPos = kNoLength;
     return WriteAt(m_pFile, (uint64_t)dwPosition + dwOffset, dwCount, pBuffer) ? dwCount : 0;
 }
 

@@ -15,7 +15,9 @@
 
 #include <cassert>
 
+class CFolderReader;
 class CRezDir;
+class CRezFileDirectoryEmulation;
 class CRezItm;
 
 class CRezMgr
@@ -132,8 +134,10 @@ protected:
         uint64_t nNode;
         const FolderLink* pParent;
     };
-    void ScanFolderIn(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolder,
-                      BOOL bOverride, const FolderLink* pParent);
+    // Adds the entries of the open folder (whose path, ending in "/", is pszFolder) to pDir,
+    // which lies dwDepth below the root.
+    void ScanFolderIn(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir, CFolderReader& folder,
+                      const char* pszFolder, BOOL bOverride, const FolderLink* pParent, DWORD dwDepth);
     int OpenFolder(const char* pszFolder, BOOL bReadOnly, BOOL bCreate, bool bPrimary,
                    BOOL bOverride);
     // Opens the archive file or folder at pszPath (resolved as the manager's path) as the

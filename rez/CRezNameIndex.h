@@ -37,7 +37,7 @@ public:
         for (size_t i = dwHash & m_nMask; m_pSlots[i].p; i = (i + 1) & m_nMask)
         {
             const Slot& slot = m_pSlots[i];
-            if (slot.dwHash != dwHash || slot.p == Removed() || T::IndexTypeOf(slot.p) != dwType)
+            if (slot.dwHash != dwHash || slot.dwType != dwType || slot.p == Removed())
                 continue;
             const char* pszOther = slot.p->GetName();
             if ((bExact ? strcmp(pszOther, pszName) : strcasecmp(pszOther, pszName)) != 0)
@@ -57,12 +57,13 @@ public:
     {
         if (!m_bUsable)
             return;
-        if ((m_nUsed + 1) * 2 > m_nMask + 1 && !Grow())
+        if ((m_nUsed + 1) * 4 > (m_nMask + 1) * 3 && !Grow())
         {
             m_bUsable = false;
             return;
         }
-        Put(p, Hash(p->GetName(), T::IndexTypeOf(p)));
+        DWORD dwType = T::IndexTypeOf(p);
+        Put(p, Hash(p->GetName(), dwType), dwType);
     }
 
     // Takes p out; its name and type must be those it was added under.
@@ -80,10 +81,13 @@ public:
     }
 
 private:
+    // The hash and type are kept beside the pointer so that a probe reads the entry
+    // itself only when both match.
     struct Slot
     {
         T* p;
         DWORD dwHash;
+        DWORD dwType;
     };
 
     // Marks a slot whose entry was taken out: probes go on past it.
@@ -106,18 +110,20 @@ private:
         return dwHash ^ (dwHash >> 15);
     }
 
-    void Put(T* p, DWORD dwHash)
+    void Put(T* p, DWORD dwHash, DWORD dwType)
     {
         size_t i = dwHash & m_nMask;
         while (m_pSlots[i].p)
             i = (i + 1) & m_nMask;
         m_pSlots[i].p = p;
         m_pSlots[i].dwHash = dwHash;
+        m_pSlots[i].dwType = dwType;
         m_nUsed++;
     }
 
-    // Rebuilds the table without its removed slots, at most a quarter full; false when
-    // there is no memory for it.
+    // Rebuilds the table without its removed slots, at most half full; false when there is
+    // no memory for it. Tables are kept small (up to three quarters full) so that the few
+    // cache lines of a directory's table stay loaded while its items are looked up.
     bool Grow()
     {
         size_t nOld = m_pSlots ? m_nMask + 1 : 0;
@@ -126,7 +132,7 @@ private:
             if (m_pSlots[i].p && m_pSlots[i].p != Removed())
                 nLive++;
         size_t nSize = 8;
-        while (nSize < (nLive + 1) * 4)
+        while (nSize < (nLive + 1) * 2)
             nSize *= 2;
         Slot* pSlots = new (std::nothrow) Slot[nSize]();
         if (!pSlots)
@@ -137,13 +143,13 @@ private:
         m_nUsed = 0;
         for (size_t i = 0; i < nOld; i++)
             if (pOld[i].p && pOld[i].p != Removed())
-                Put(pOld[i].p, pOld[i].dwHash);
+                Put(pOld[i].p, pOld[i].dwHash, pOld[i].dwType);
         delete[] pOld;
         return true;
     }
 
     Slot* m_pSlots = nullptr;
     size_t m_nMask = 0;
-    size_t m_nUsed = 0;  // slots taken, removed ones included
+    size_t m_nUsed = 0;  // slots taken, removed ones included; at most 3/4 of the table
     bool m_bUsable = true;
 };
