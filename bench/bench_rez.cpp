@@ -229,7 +229,9 @@ BENCHMARK(BM_ReadEveryItemFromFolder)->Apply(Sizes);
 BENCHMARK(BM_OpenLookupReadFolder)->Apply(Sizes);
 BENCHMARK(BM_FopenFread)->Apply(Sizes);
 
-// The console report, keeping each run's seconds per iteration by name for the ratios.
+// The console report, keeping each run's processor seconds per iteration by name for the
+// ratios (processor time, system time included, holds steadier than wall time on a machine
+// shared with other work; the per_item columns are processor time as well).
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -237,7 +239,7 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / (double)run.iterations;
+                m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / (double)run.iterations;
         ConsoleReporter::ReportRuns(runs);
     }
 
