@@ -1,32 +1,20 @@
-// Drawing-surface blits beside SDL's own software blitter on surfaces of the same sizes:
-// an 800 x 600 page copy, 1,000 colour-keyed 64 x 64 sprites onto a page, a full-page
-// fill. After the run one line per pair gives our time as a ratio of SDL's (below 1 is
-// faster). Needs no display.
-#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
-#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
-#include "orv32/libs/DDrawMgr/IDirectDraw.h"
+// Drawing-surface blits beside SDL's own software blitter (plain and with run-length
+// acceleration) and pixman on surfaces of the same sizes: an 800 x 600 page copy, 1,000
+// 64 x 64 sprites onto a page (colour-keyed, with anti-aliased alpha edges, and
+// translucent in every pixel), a full-page fill. After the run one line per pair gives
+// our time over the peer's (below 1 is faster). Needs no display.
+#include "BenchSupport.h"
 
 #include <SDL.h>
-#include <benchmark/benchmark.h>
+#include <pixman.h>
 
-#include <cstdio>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+using namespace bench;
 
 namespace
 {
-const int kPageW = 800, kPageH = 600, kSprite = 64, kSprites = 1000;
 const DWORD kKey = 0xFFFF00FF;
 
-// Pixel (x, y) of the test pictures: an opaque pattern; sprites show the key outside a
-// disc, so about a fifth of each sprite is skipped.
-DWORD PagePixel(int x, int y)
-{
-    return 0xFF000000 | (((DWORD)(x * 7 + y * 13) * 2654435761u) >> 8);
-}
-
+// Sprites show the key outside a disc, so about a fifth of each sprite is skipped.
 DWORD SpritePixel(int x, int y)
 {
     int dx = x - kSprite / 2, dy = y - kSprite / 2;
@@ -35,87 +23,81 @@ DWORD SpritePixel(int x, int y)
     return 0xFF000000 | (DWORD)(x << 16) | (DWORD)(y << 8) | 0x40;
 }
 
-// Deterministic sprite positions inside the page.
-std::vector<SDL_Point> SpritePositions()
+// The same disc with a soft edge and alpha 0 outside.
+DWORD EdgeSpritePixel(int x, int y)
 {
-    std::vector<SDL_Point> pos;
-    DWORD seed = 12345;
-    for (int i = 0; i < kSprites; ++i)
-    {
-        seed = seed * 1103515245u + 12345u;
-        int x = (int)((seed >> 8) % (DWORD)(kPageW - kSprite + 1));
-        seed = seed * 1103515245u + 12345u;
-        int y = (int)((seed >> 8) % (DWORD)(kPageH - kSprite + 1));
-        pos.push_back({x, y});
-    }
-    return pos;
+    return ((DWORD)DiscAlpha(x, y) << 24) | (DWORD)(x << 16) | (DWORD)(y << 8) | 0x40;
+}
+
+// Every pixel half transparent.
+DWORD HalfSpritePixel(int x, int y)
+{
+    return 0x80000000 | (DWORD)(x << 16) | (DWORD)(y << 8) | 0x40;
 }
 
 // ---- Ours ---------------------------------------------------------------------------
 
-struct OurWorld
+struct PageWorld : OurWorld
 {
-    IDirectDraw dd;
-    CDirectDrawMgr mgr;
-    std::unique_ptr<COffscreenSurf> page, source, sprite;
+    COffscreenSurf *page, *source, *sprite;
 
-    OurWorld()
+    PageWorld()
     {
-        mgr.UseDirectDraw(&dd);
-        page.reset(Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel));
-        source.reset(Make(kPageW, kPageH, 0xFFFFFFFF, [](int x, int y) { return PagePixel(y, x); }));
-        sprite.reset(Make(kSprite, kSprite, kKey, SpritePixel));
-    }
-    ~OurWorld()
-    {
-        page.reset();
-        source.reset();
-        sprite.reset();
-    }
-
-    template <typename Fn>
-    COffscreenSurf* Make(int w, int h, DWORD key, Fn fn)
-    {
-        COffscreenSurf* p = new COffscreenSurf;
-        if (!p->Create(&mgr, w, h, 0, 0, key))
-            return p;
-        DWORD* bits = (DWORD*)p->Lock(nullptr);
-        if (bits)
-        {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    bits[y * (p->GetPitch() / 4) + x] = fn(x, y);
-            p->Unlock();
-        }
-        return p;
+        page = Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel);
+        source = Make(kPageW, kPageH, 0xFFFFFFFF, [](int x, int y) { return PagePixel(y, x); });
+        sprite = Make(kSprite, kSprite, kKey, SpritePixel);
     }
 };
 
 void BM_Copy800x600_Ours(benchmark::State& state)
 {
-    OurWorld w;
+    PageWorld w;
     for (auto _ : state)
     {
-        w.page->BltFast(0, 0, w.source.get(), nullptr, DDBLTFAST_WAIT);
+        w.page->BltFast(0, 0, w.source, nullptr, DDBLTFAST_WAIT);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_KeyedSprites_Ours(benchmark::State& state)
 {
-    OurWorld w;
-    std::vector<SDL_Point> pos = SpritePositions();
+    PageWorld w;
+    std::vector<Point> pos = SpritePositions();
     for (auto _ : state)
     {
-        for (const SDL_Point& p : pos)
-            w.page->BltFast(p.x, p.y, w.sprite.get(), nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+        for (const Point& p : pos)
+            w.page->BltFast(p.x, p.y, w.sprite, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
         benchmark::ClobberMemory();
     }
 }
 
+// Keyed copies of sprites whose pixels carry alpha (the keyed copy blends by it).
+void RunOurAlphaSprites(benchmark::State& state, DWORD (*fn)(int, int))
+{
+    PageWorld w;
+    COffscreenSurf* sprite = w.Make(kSprite, kSprite, kKey, fn);
+    std::vector<Point> pos = SpritePositions();
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+            w.page->BltFast(p.x, p.y, sprite, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_EdgeAlphaSprites_Ours(benchmark::State& state)
+{
+    RunOurAlphaSprites(state, EdgeSpritePixel);
+}
+
+void BM_HalfAlphaSprites_Ours(benchmark::State& state)
+{
+    RunOurAlphaSprites(state, HalfSpritePixel);
+}
+
 void BM_Fill800x600_Ours(benchmark::State& state)
 {
-    OurWorld w;
+    PageWorld w;
     DWORD colour = 0xFF203040;
     for (auto _ : state)
     {
@@ -163,10 +145,10 @@ void BM_KeyedSprites_SDL(benchmark::State& state)
     SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
     SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpritePixel);
     SDL_SetColorKey(sprite, SDL_TRUE, kKey);
-    std::vector<SDL_Point> pos = SpritePositions();
+    std::vector<Point> pos = SpritePositions();
     for (auto _ : state)
     {
-        for (const SDL_Point& p : pos)
+        for (const Point& p : pos)
         {
             SDL_Rect dst = {p.x, p.y, kSprite, kSprite};
             SDL_BlitSurface(sprite, nullptr, page, &dst);
@@ -175,6 +157,104 @@ void BM_KeyedSprites_SDL(benchmark::State& state)
     }
     SDL_FreeSurface(sprite);
     SDL_FreeSurface(page);
+}
+
+void RunSdlSprites(benchmark::State& state, SDL_Surface* sprite)
+{
+    SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
+    std::vector<Point> pos = SpritePositions();
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+        {
+            SDL_Rect dst = {p.x, p.y, kSprite, kSprite};
+            SDL_BlitSurface(sprite, nullptr, page, &dst);
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(sprite);
+    SDL_FreeSurface(page);
+}
+
+void BM_KeyedSprites_SDLRle(benchmark::State& state)
+{
+    SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpritePixel);
+    SDL_SetColorKey(sprite, SDL_TRUE, kKey);
+    SDL_SetSurfaceRLE(sprite, 1);
+    RunSdlSprites(state, sprite);
+}
+
+SDL_Surface* SdlAlphaSprite(DWORD (*fn)(int, int), bool bRle)
+{
+    SDL_Surface* sprite = MakeSdl(kSprite, kSprite, fn);
+    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    if (bRle)
+        SDL_SetSurfaceRLE(sprite, 1);
+    return sprite;
+}
+
+void BM_EdgeAlphaSprites_SDL(benchmark::State& state)
+{
+    RunSdlSprites(state, SdlAlphaSprite(EdgeSpritePixel, false));
+}
+
+void BM_EdgeAlphaSprites_SDLRle(benchmark::State& state)
+{
+    RunSdlSprites(state, SdlAlphaSprite(EdgeSpritePixel, true));
+}
+
+void BM_HalfAlphaSprites_SDL(benchmark::State& state)
+{
+    RunSdlSprites(state, SdlAlphaSprite(HalfSpritePixel, false));
+}
+
+void BM_HalfAlphaSprites_SDLRle(benchmark::State& state)
+{
+    RunSdlSprites(state, SdlAlphaSprite(HalfSpritePixel, true));
+}
+
+// ---- pixman -------------------------------------------------------------------------
+
+// OVER with a source of straight alpha stands in for the blend (a keyed sprite has alpha 0
+// where the key is).
+void RunPixmanSprites(benchmark::State& state, DWORD (*fn)(int, int))
+{
+    std::vector<uint32_t> pageBits((size_t)kPageW * kPageH), spriteBits((size_t)kSprite * kSprite);
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            pageBits[(size_t)y * kPageW + x] = PagePixel(x, y);
+    for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x)
+        {
+            DWORD p = fn(x, y);
+            spriteBits[(size_t)y * kSprite + x] = p == kKey ? 0 : p;
+        }
+    pixman_image_t* page = pixman_image_create_bits(PIXMAN_a8r8g8b8, kPageW, kPageH, pageBits.data(), kPageW * 4);
+    pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, spriteBits.data(), kSprite * 4);
+    std::vector<Point> pos = SpritePositions();
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+            pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, page, 0, 0, 0, 0, p.x, p.y, kSprite, kSprite);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(sprite);
+    pixman_image_unref(page);
+}
+
+void BM_KeyedSprites_Pixman(benchmark::State& state)
+{
+    RunPixmanSprites(state, SpritePixel);
+}
+
+void BM_EdgeAlphaSprites_Pixman(benchmark::State& state)
+{
+    RunPixmanSprites(state, EdgeSpritePixel);
+}
+
+void BM_HalfAlphaSprites_Pixman(benchmark::State& state)
+{
+    RunPixmanSprites(state, HalfSpritePixel);
 }
 
 void BM_Fill800x600_SDL(benchmark::State& state)
@@ -189,59 +269,26 @@ void BM_Fill800x600_SDL(benchmark::State& state)
     SDL_FreeSurface(page);
 }
 
+} // namespace
+
 BENCHMARK(BM_Copy800x600_Ours);
 BENCHMARK(BM_Copy800x600_SDL);
 BENCHMARK(BM_KeyedSprites_Ours);
 BENCHMARK(BM_KeyedSprites_SDL);
+BENCHMARK(BM_KeyedSprites_SDLRle);
+BENCHMARK(BM_KeyedSprites_Pixman);
+BENCHMARK(BM_EdgeAlphaSprites_Ours);
+BENCHMARK(BM_EdgeAlphaSprites_SDL);
+BENCHMARK(BM_EdgeAlphaSprites_SDLRle);
+BENCHMARK(BM_EdgeAlphaSprites_Pixman);
+BENCHMARK(BM_HalfAlphaSprites_Ours);
+BENCHMARK(BM_HalfAlphaSprites_SDL);
+BENCHMARK(BM_HalfAlphaSprites_SDLRle);
+BENCHMARK(BM_HalfAlphaSprites_Pixman);
 BENCHMARK(BM_Fill800x600_Ours);
 BENCHMARK(BM_Fill800x600_SDL);
 
-// Keeps each run's time per iteration so that the pairs can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the median stands for the benchmark.
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(run.run_name.function_name))
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                m_medians[run.run_name.function_name] = true;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        for (const char* pszPair : {"Copy800x600", "KeyedSprites", "Fill800x600"})
-        {
-            auto ours = m_times.find(std::string("BM_") + pszPair + "_Ours");
-            auto sdl = m_times.find(std::string("BM_") + pszPair + "_SDL");
-            if (ours == m_times.end() || sdl == m_times.end() || sdl->second <= 0)
-                continue;
-            printf("ratio %-13s ours / SDL = %.2f\n", pszPair, ours->second / sdl->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
-};
-} // namespace
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv);
 }

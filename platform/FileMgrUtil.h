@@ -165,6 +165,9 @@ short MoveAndRename(const FSRef* ref, const FSRef* destFolder, uint32_t nameLeng
                     uint32_t hint, FSRef* newRef);
 // Swaps the contents of two files on one volume; each name keeps its own dates,
 // permissions and Finder information. newA and newB (may be null) get the references.
+// Without an atomic exchange the swap takes three renames, undone when one fails; when
+// the undo fails too the result is kFsErrLeftAtTempName and newA and newB name where the
+// two files' contents are now (one of them under a temporary name in a's folder).
 short SwapFileContents(const FSRef* a, const FSRef* b, FSRef* newA, FSRef* newB);
 // Owner, group and permission bits of a folder; on setting the rights are masked with
 // 07777 and owner or group are changed only when they differ.

@@ -29,6 +29,7 @@ const short kFsErrIdExists = -1301;
 const short kFsErrNotAFile = -1302;        // a file was expected
 const short kFsErrDifferentVolumes = -1303;
 const short kFsErrEndOfItems = -1417;
+const short kFsErrLeftAtTempName = -1418;  // a failed undo left a file under a temporary name
 const short kFsErrAccessDenied = -5000;
 
 // Longest path (terminator excluded is one less) and longest item name of the records.

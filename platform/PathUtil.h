@@ -1,7 +1,7 @@
 // Paths of the program's folders, Windows-style path calls over POSIX paths ("/"
 // separators; a folder's path ends in "/"), name splitting, little-endian values and
 // copying a file into a folder. Main thread only (the current-directory cache is not
-// locked); _splitpath and the swaps are stateless.
+// locked; checked in debug builds); _splitpath and the swaps are stateless.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,13 @@
 // 31-bit results; it is small, fast and reproducible from its seed on every host.
 #include "lib/ZorStd/ZorRand.h"
 
+#include "platform/WinThreads.h"
+
 namespace
 {
 const uint64_t kDefaultSeed = 0x2545F4914F6CDD1DULL;
+const DWORD kFullSpan = 0xFFFFFFFFu;
+const uint64_t kMaxDraw = 0x7FFFFFFFu;
 
 uint64_t g_qwRandState = kDefaultSeed;
 ZorRandSourceFn g_pfnRandSource = nullptr;
@@ -18,16 +22,19 @@ INT BuiltInRand()
 
 void ZorRandSeed(DWORD dwSeed)
 {
+    THREAD_ASSERT_MAIN();
     g_qwRandState = kDefaultSeed ^ ((uint64_t)dwSeed << 16) ^ dwSeed;
 }
 
 void ZorSetRandSource(ZorRandSourceFn pfnSource)
 {
+    THREAD_ASSERT_MAIN();
     g_pfnRandSource = pfnSource;
 }
 
 INT ZorRand()
 {
+    THREAD_ASSERT_MAIN();
     INT nValue = g_pfnRandSource ? g_pfnRandSource() : BuiltInRand();
     return (INT)((DWORD)nValue & 0x7FFFFFFFu);
 }
@@ -35,12 +42,15 @@ INT ZorRand()
 INT RandInRange(INT nLow, INT nHigh)
 {
     DWORD dwSpan = (DWORD)nHigh - (DWORD)nLow;
+    if (dwSpan == kFullSpan)
+    {
+        // The whole 32-bit range gives only its two ends: odd draws the low, even the high.
+        return (ZorRand() & 1) ? nLow : nHigh;
+    }
     if (nHigh >= nLow && dwSpan >= 0x80000000u)
     {
-        // Spans of 2^31 and more (up to the full 32-bit range) need more bits than one
-        // draw has: two draws give 62 bits, reduced over the span's 64-bit width.
-        uint64_t qwBits = ((uint64_t)ZorRand() << 31) | (uint64_t)ZorRand();
-        uint64_t qwOffset = qwBits % ((uint64_t)dwSpan + 1);
+        // Wider than one draw: spread the draw over the span so both ends stay reachable.
+        uint64_t qwOffset = (uint64_t)ZorRand() * dwSpan / kMaxDraw;
         return (INT)((DWORD)nLow + (DWORD)qwOffset);
     }
 

@@ -2,11 +2,10 @@
 
 #include "platform/WinClock.h"
 #include "platform/WinMessages.h"
+#include "platform/WinThreads.h"
 
 #include <map>
 #include <mutex>
-
-static_assert(sizeof(void*) >= 8, "a command travels as two 32-bit values in one pointer");
 
 namespace
 {
@@ -15,6 +14,7 @@ struct QueueState
     std::mutex mutex;
     Uint32 uFirstType = 0;  // command events; private messages use uFirstType + 1
     bool bOwnsSubsystem = false;
+    bool bReady = false;    // the event system runs and our types are registered
     CMessageTarget* pApplication = nullptr;
     std::map<HWND, CMessageTarget*> windows;
 };
@@ -46,12 +46,6 @@ Uint32 FirstType()
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.uFirstType;
 }
-
-// The command travels as the 32-bit value in the low half and the command in the high.
-void* PackCommand(DWORD dwParam, DWORD dwLParam)
-{
-    return (void*)(((uintptr_t)dwParam << 32) | (uintptr_t)dwLParam);
-}
 }
 
 bool CHostEventQueue::Init()
@@ -72,6 +66,7 @@ bool CHostEventQueue::Init()
             return false;
         state.uFirstType = uFirst;
     }
+    state.bReady = true;
     return true;
 }
 
@@ -79,6 +74,7 @@ void CHostEventQueue::Term()
 {
     QueueState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
+    state.bReady = false;
     if (state.uFirstType != 0 && SDL_WasInit(SDL_INIT_EVENTS) != 0)
         SDL_FlushEvents(state.uFirstType, state.uFirstType + 1);
     if (state.bOwnsSubsystem)
@@ -90,28 +86,26 @@ void CHostEventQueue::Term()
 
 LONG CHostEventQueue::Post(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam)
 {
-    if (!Init())
+    // Only the main thread starts the event system; another thread posts into a running one.
+    if (ThreadIsMain() && !Init())
         return MSGERR_QUEUE;
 
     SDL_Event event;
     SDL_zero(event);
-    Uint32 uFirst = FirstType();
+    event.user.data1 = hWnd;
     if (uMsg == WM_COMMAND)
     {
-        event.type = uFirst;
-        event.user.code = (Sint32)uMsg;
-        event.user.data1 = hWnd;
-        event.user.data2 = PackCommand(dwParam, dwLParam);
+        // A command carries its id in the code and its 32-bit value in the second pointer.
+        event.user.code = (Sint32)dwParam;
+        event.user.data2 = (void*)(uintptr_t)dwLParam;
     }
     else
     {
-        event.type = uFirst + 1;
         event.user.code = (Sint32)uMsg;
         if (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP || uMsg == WM_CHAR)
         {
             // A key message carries only its character byte.
             event.user.data1 = (void*)(uintptr_t)(dwParam & 0xFF);
-            event.user.data2 = nullptr;
         }
         else
         {
@@ -119,6 +113,13 @@ LONG CHostEventQueue::Post(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam)
             event.user.data2 = (void*)(uintptr_t)dwLParam;
         }
     }
+
+    // Held across the push so that Term cannot stop the event system under a poster.
+    QueueState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.bReady)
+        return MSGERR_QUEUE;
+    event.type = uMsg == WM_COMMAND ? state.uFirstType : state.uFirstType + 1;
     return SDL_PushEvent(&event) == 1 ? 0 : MSGERR_QUEUE;
 }
 
@@ -152,8 +153,8 @@ LONG CHostEventQueue::Dispatch(const SDL_Event& event)
         return MSGERR_NOT_HANDLED;
     if (event.type == uFirst)
     {
-        uintptr_t packed = (uintptr_t)event.user.data2;
-        return RouteCommand((HWND)event.user.data1, (DWORD)(packed >> 32), (DWORD)packed);
+        return RouteCommand((HWND)event.user.data1, (DWORD)event.user.code,
+                            (DWORD)(uintptr_t)event.user.data2);
     }
     if (event.type == uFirst + 1 && event.user.code == WM_CLOSE)
         return RouteClose();

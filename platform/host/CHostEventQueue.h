@@ -3,6 +3,7 @@
 // The host window's loop hands every SDL event it polls to Dispatch, which also turns
 // the window's focus changes into application activation; PumpMessages takes only our
 // messages. Static service: initialised on first use, Term drops what is still queued.
+// Posting is safe from any thread; everything else is main-thread only.
 #pragma once
 
 #include "platform/CMessageTarget.h"
@@ -14,12 +15,14 @@ class CHostEventQueue
 {
 public:
     // Starts SDL's event subsystem and registers the user event types; true when ready.
-    // Called by every post; safe to call again.
+    // Main thread only; called by every post from it; safe to call again.
     static bool Init();
 
     // Drops queued messages and releases the event subsystem if Init started it.
     static void Term();
 
+    // Safe from any thread. Off the main thread it fails with MSGERR_QUEUE until the main
+    // thread has started the queue (Init, or a post of its own).
     static LONG Post(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam);
     static LONG Send(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam);
 

@@ -1,6 +1,8 @@
 // Folder lookup: the executable's folder from /proc/self/exe, XDG variables for data.
 #include "platform/host/CHostFolders.h"
 
+#include "platform/host/HostFsUtil.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -36,8 +38,7 @@ std::string ExecutableFolder()
     if (n <= 0)
         return "";
     szExe[n] = 0;
-    std::string str = szExe;
-    return str.substr(0, str.rfind('/') + 1);
+    return FsJoin(FsParentFolder(szExe), "");
 }
 
 std::string DefaultResources()

@@ -2,6 +2,7 @@
 
 #include "platform/host/HostEntryLines.h"
 #include "platform/host/HostFileIo.h"
+#include "platform/host/HostFsUtil.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,18 +29,15 @@ bool MakeFolders(const std::string& strDir)
     struct stat st;
     if (stat(strDir.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
-    size_t nSlash = strDir.find_last_of('/');
-    if (nSlash != std::string::npos && nSlash > 0 && !MakeFolders(strDir.substr(0, nSlash)))
+    std::string strParent = FsParentFolder(strDir);
+    if (strParent != "." && strParent != "/" && !MakeFolders(strParent))
         return false;
     return mkdir(strDir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 std::string FolderOf(const std::string& strPath)
 {
-    size_t nSlash = strPath.find_last_of('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+    return FsParentFolder(strPath);
 }
 
 long long Nanoseconds(const struct timespec& ts)

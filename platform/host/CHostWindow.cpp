@@ -5,23 +5,39 @@
 namespace
 {
 CHostWindow* g_pWindows = nullptr; // live windows, newest first (main thread only)
+
+// The OpenGL driver stays loaded for the rest of the process: SDL would unload it with the
+// last window, and drivers do not all survive being loaded again. What SDL allocates for it
+// is kept for good, and the leak checker's suppressions name KeepOpenGLDriverLoaded. SDL
+// has no frame pointers, so a fast stack walk loses the frame that calls into it: the
+// named frame is the one above, hence the two calls.
+__attribute__((noinline)) bool LoadOpenGLDriver()
+{
+    return SDL_GL_LoadLibrary(nullptr) == 0;
 }
 
-CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen)
+__attribute__((noinline)) void KeepOpenGLDriverLoaded()
+{
+    static bool s_bGLLoaded = false;
+    if (!s_bGLLoaded)
+        s_bGLLoaded = LoadOpenGLDriver();
+}
+} // namespace
+
+CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen,
+                                 bool bHidden)
 {
     if (nWidth < 1 || nHeight < 1)
         return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
-    // The OpenGL driver stays loaded for the rest of the process: SDL would unload it with
-    // the last window, and drivers do not all survive being loaded again.
-    static bool s_bGLLoaded = false;
-    if (!s_bGLLoaded)
-        s_bGLLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    KeepOpenGLDriverLoaded();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (bFullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (bHidden)
+        flags |= SDL_WINDOW_HIDDEN;
     SDL_Window* pSDL = SDL_CreateWindow(pszTitle ? pszTitle : "", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, nWidth, nHeight, flags);
     if (!pSDL)
@@ -70,6 +86,27 @@ CHostWindow* CHostWindow::FromHandle(HWND hWnd)
             return p;
     }
     return nullptr;
+}
+
+void CHostWindow::Show(bool bShow)
+{
+    if (bShow)
+    {
+        SDL_ShowWindow(m_pWindow);
+        SDL_RaiseWindow(m_pWindow);
+    }
+    else
+        SDL_HideWindow(m_pWindow);
+}
+
+void CHostWindow::SetTitle(const char* pszTitle)
+{
+    SDL_SetWindowTitle(m_pWindow, pszTitle ? pszTitle : "");
+}
+
+void CHostWindow::SetPosition(int x, int y)
+{
+    SDL_SetWindowPosition(m_pWindow, x, y);
 }
 
 void CHostWindow::SetPlayfieldSize(int nWidth, int nHeight)

@@ -17,9 +17,11 @@ struct HostRect
 class CHostWindow
 {
 public:
-    // Opens a window whose playfield is nWidth x nHeight; null when SDL cannot make it.
-    // The newest live window is the main window until it is destroyed.
-    static CHostWindow* Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen);
+    // Opens a window whose playfield is nWidth x nHeight, centred unless placed later;
+    // hidden until Show when bHidden. Null when SDL cannot make it. The newest live
+    // window is the main window until it is destroyed.
+    static CHostWindow* Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen,
+                               bool bHidden = false);
     ~CHostWindow();
 
     CHostWindow(const CHostWindow&) = delete;
@@ -36,6 +38,11 @@ public:
     // The logical playfield size (what the primary surface covers).
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
+    void Show(bool bShow);
+    void SetTitle(const char* pszTitle);
+    // Moves the window's top-left corner to (x, y) on the desktop.
+    void SetPosition(int x, int y);
+
     // Changes the playfield size; a windowed window is resized to match.
     void SetPlayfieldSize(int nWidth, int nHeight);
 

@@ -37,17 +37,24 @@ short FsStatusFromErrno(int nErr)
     }
 }
 
-void FsSplit(const std::string& strPath, std::string& strFolder, std::string& strName)
+std::string FsParentFolder(const std::string& strPath)
 {
     size_t nSlash = strPath.rfind('/');
-    if (strPath == "/" || nSlash == std::string::npos)
+    if (nSlash == std::string::npos)
+        return ".";
+    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+}
+
+void FsSplit(const std::string& strPath, std::string& strFolder, std::string& strName)
+{
+    if (strPath == "/" || strPath.find('/') == std::string::npos)
     {
         strFolder = "/";
         strName = strPath == "/" ? "" : strPath;
         return;
     }
-    strFolder = strPath.substr(0, nSlash + 1);
-    strName = strPath.substr(nSlash + 1);
+    strFolder = FsJoin(FsParentFolder(strPath), "");
+    strName = strPath.substr(strPath.rfind('/') + 1);
 }
 
 std::string FsJoin(const std::string& strFolder, const std::string& strName)

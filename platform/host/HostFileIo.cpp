@@ -1,7 +1,7 @@
 // Temporary-file writes with fsync and rename.
 #include "platform/host/HostFileIo.h"
+#include "platform/host/HostFsUtil.h"
 
-#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <cstdlib>
@@ -44,34 +44,51 @@ bool HostReplaceTarget(const char* pszTarget, CString& strTarget)
     return true;
 }
 
+namespace
+{
+// What a temporary name ends in after its random part.
+const char kTempSuffix[] = ".tmp";
+// The longest part of the target's name that a temporary name repeats.
+const size_t kTempNameKept = 180;
+
+// The process's file-creation mask, read without setting it (umask() would change it for
+// every thread while it is being read). 022 where the kernel does not show it.
+mode_t CurrentUmask()
+{
+    mode_t mask = 022;
+    FILE* pStatus = fopen("/proc/self/status", "re");
+    if (!pStatus)
+        return mask;
+    char szLine[256];
+    while (fgets(szLine, sizeof(szLine), pStatus))
+    {
+        unsigned int nMask = 0;
+        if (sscanf(szLine, "Umask: %o", &nMask) == 1)
+        {
+            mask = (mode_t)(nMask & 0777);
+            break;
+        }
+    }
+    fclose(pStatus);
+    return mask;
+}
+} // namespace
+
 FILE* HostCreateTempBeside(const char* pszTarget, CString& strTempPath)
 {
     std::string strTarget = pszTarget;
-    size_t nSlash = strTarget.rfind('/');
-    std::string strFolder = nSlash == std::string::npos ? "" : strTarget.substr(0, nSlash + 1);
-    std::string strName = nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
-    // A hidden name beside the target, short enough for any target name. Created with
-    // O_EXCL and mode 0666 so that the process's umask applies as for any new file.
-    static std::atomic<unsigned> s_nCounter(0);
-    std::string strTemp;
-    int fd = -1;
-    for (int nTry = 0; nTry < 100 && fd < 0; ++nTry)
-    {
-        struct timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        char szSuffix[48];
-        snprintf(szSuffix, sizeof(szSuffix), ".%x%x%lx.tmp", (unsigned)getpid(), s_nCounter++, (unsigned long)now.tv_nsec);
-        strTemp = strFolder + "." + strName.substr(0, 180) + szSuffix;
-        fd = open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return nullptr;
-    }
+    std::string strName = strTarget.substr(strTarget.rfind('/') + 1);
+    // A hidden name beside the target, short enough for any target name.
+    std::string strTemp = FsJoin(FsParentFolder(strTarget),
+                                 "." + strName.substr(0, kTempNameKept) + ".XXXXXX" + kTempSuffix);
+    int fd = mkostemps(&strTemp[0], (int)strlen(kTempSuffix), O_CLOEXEC);
     if (fd < 0)
         return nullptr;
+    // The file is made for its owner only: give it the target's permissions, or those a new
+    // file gets under the process's umask.
     struct stat st;
-    if (stat(pszTarget, &st) == 0)
-        fchmod(fd, st.st_mode & 07777);
-    FILE* pStream = fdopen(fd, "wb");
+    mode_t mode = stat(pszTarget, &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    FILE* pStream = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
     if (!pStream)
     {
         int nErr = errno;
@@ -88,9 +105,7 @@ namespace
 {
 void SyncFolderOf(const char* pszPath)
 {
-    std::string strPath = pszPath;
-    size_t nSlash = strPath.rfind('/');
-    std::string strFolder = nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+    std::string strFolder = FsParentFolder(pszPath);
     int fd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0)
     {

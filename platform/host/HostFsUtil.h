@@ -10,6 +10,10 @@
 // The status code for an errno value. ENOENT gives kFsErrItemMissing.
 short FsStatusFromErrno(int nErr);
 
+// The folder that holds the item at strPath, without a trailing "/": the text before the
+// last "/"; "/" for an item at the root and for the root itself; "." for a bare name.
+std::string FsParentFolder(const std::string& strPath);
+
 // Folder path (ending in "/") and name of an absolute path without a trailing "/".
 // The root gives { "/", "" }.
 void FsSplit(const std::string& strPath, std::string& strFolder, std::string& strName);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/StrFuncs.h"
+#include "platform/WinThreads.h"
 #include "platform/host/CHostFolders.h"
 #include "platform/host/HostFsUtil.h"
 
@@ -53,6 +54,7 @@ std::string g_strCachePath;
 
 DWORD GetCurrentDirectory(DWORD size, char* buffer)
 {
+    THREAD_ASSERT_MAIN();
     struct stat st;
     if (stat(".", &st) != 0)
         return 0;

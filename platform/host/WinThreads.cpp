@@ -1,6 +1,9 @@
 #include "platform/WinThreads.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -10,10 +13,57 @@ std::recursive_mutex& CriticalSection()
     static std::recursive_mutex s_mutex;
     return s_mutex;
 }
+
+// The first call fixes the main thread; the initialiser below makes that call before main
+// runs, on the thread that loads the program (or earlier, from a static constructor).
+std::thread::id MainThreadId()
+{
+    static const std::thread::id s_id = std::this_thread::get_id();
+    return s_id;
+}
+const std::thread::id g_mainAtLoad = MainThreadId();
+
+thread_local int t_nAudioCallbackDepth = 0;
+
+void Refuse(const char* pszWhat, const char* pszFile, int nLine)
+{
+    fprintf(stderr, "%s:%d: %s\n", pszFile, nLine, pszWhat);
+    abort();
+}
+} // namespace
+
+bool ThreadIsMain()
+{
+    return std::this_thread::get_id() == MainThreadId();
+}
+
+void ThreadAssertMain(const char* pszFile, int nLine)
+{
+    if (!ThreadIsMain())
+        Refuse("main-thread state used from another thread", pszFile, nLine);
+}
+
+CAudioCallbackScope::CAudioCallbackScope()
+{
+    t_nAudioCallbackDepth++;
+}
+
+CAudioCallbackScope::~CAudioCallbackScope()
+{
+    t_nAudioCallbackDepth--;
+}
+
+bool ThreadInAudioCallback()
+{
+    return t_nAudioCallbackDepth > 0;
 }
 
 void ThreadBeginCritical()
 {
+#ifndef NDEBUG
+    if (ThreadInAudioCallback())
+        Refuse("the audio callback may not take the critical section", __FILE__, __LINE__);
+#endif
     CriticalSection().lock();
 }
 

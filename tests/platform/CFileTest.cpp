@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/AsOrdinaryUser.h"
+#include "tests/SkipOutsideCi.h"
 #include "tests/platform/FsTestDir.h"
 
 namespace
@@ -128,11 +130,12 @@ TEST_F(CFileTest, ReplacementFollowsLinksAndRespectsReadOnlyFiles)
 
     WriteFile("locked", "keep");
     ASSERT_EQ(0, chmod(Path("locked").c_str(), 0444));
-    if (access(Path("locked").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    CFile locked;
-    EXPECT_FALSE(locked.Open(Path("locked").c_str(), 0x1001));
-    EXPECT_EQ("keep", ReadFile("locked"));
+    RunAsOrdinaryUser(m_strDir, [&]() {
+        ASSERT_NE(0, access(Path("locked").c_str(), W_OK)) << "permissions are not enforced";
+        CFile locked;
+        EXPECT_FALSE(locked.Open(Path("locked").c_str(), 0x1001));
+        EXPECT_EQ("keep", ReadFile("locked"));
+    });
 }
 
 // Positions past what a signed 32-bit value holds are reported as -1, never cut.
@@ -140,7 +143,7 @@ TEST_F(CFileTest, HugeFileLengthIsNotTruncated)
 {
     WriteFile("huge", "");
     if (truncate(Path("huge").c_str(), 0x80000010LL) != 0)
-        GTEST_SKIP() << "no sparse files here";
+        SKIP_OUTSIDE_CI() << "no sparse files here";
     CFile file;
     ASSERT_TRUE(file.Open(Path("huge").c_str(), 0));
     EXPECT_EQ(-1, file.GetLength());

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/GlobalMemory.h"
+#include "tests/AsOrdinaryUser.h"
+#include "tests/SkipOutsideCi.h"
 #include "tests/platform/FsTestDir.h"
 
 namespace
@@ -149,10 +151,13 @@ TEST_F(FileMgrUtilTest, DeleteFolderNeverFollowsLinks)
     ASSERT_EQ(0, chmod(Path("tree/a/b").c_str(), 0500));
     FSRef tree = Ref("tree"), file = Ref("tree/g");
 
-    EXPECT_EQ(kFsErrNotAFolder, DeleteFolder(&file));
-    EXPECT_EQ(kFsOk, DeleteFolderContents(&tree));
-    EXPECT_EQ(0, CountItems("tree"));
-    EXPECT_EQ(kFsOk, DeleteFolder(&tree));
+    // As an ordinary user, so that the folder without write rights must be opened first.
+    RunAsOrdinaryUser(m_strDir, [&]() {
+        EXPECT_EQ(kFsErrNotAFolder, DeleteFolder(&file));
+        EXPECT_EQ(kFsOk, DeleteFolderContents(&tree));
+        EXPECT_EQ(0, CountItems("tree"));
+        EXPECT_EQ(kFsOk, DeleteFolder(&tree));
+    });
     EXPECT_FALSE(Exists("tree"));
     EXPECT_EQ("x", ReadFile("keep/precious"));
 }
@@ -287,7 +292,7 @@ TEST_F(FileMgrUtilTest, FinderInformationInExtendedAttributes)
     EXPECT_EQ(kFsErrNotAFile, SetCreatorAndType(&dir, 1, 2));
     short nErr = SetCreatorAndType(&doc, 0x51524C56, 0x44415441);
     if (nErr == kFsErrNotSupported)
-        GTEST_SKIP() << "no extended attributes on this volume";
+        SKIP_OUTSIDE_CI() << "no extended attributes on this volume";
     ASSERT_EQ(kFsOk, nErr);
     ASSERT_EQ(kFsOk, MakeInvisible(&doc));
     ASSERT_EQ(kFsOk, SetCreatorAndType(&doc, 0, 0x54455854)); // 0 keeps the creator

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/GlobalMemory.h"
+#include "platform/host/HostFsUtil.h"
 #include "tests/platform/FsTestDir.h"
 
 namespace
@@ -153,3 +154,30 @@ TEST_F(FileSpecTest, CatalogInfo)
     EXPECT_EQ(kFsErrNotAFolder, GetCatalogInfo(0, Path("none").c_str(), "x", &rec));
 }
 } // namespace
+
+// Every "folder that holds this path" question has one answer, the root's included.
+TEST(FsPaths, ParentFolderAndSplit)
+{
+    struct Case
+    {
+        const char* pszPath;
+        const char* pszParent;
+        const char* pszSplitFolder;
+        const char* pszSplitName;
+    } cases[] = {
+        {"/", "/", "/", ""},
+        {"/a", "/", "/", "a"},
+        {"/a/b", "/a", "/a/", "b"},
+        {"/a/b/c.dat", "/a/b", "/a/b/", "c.dat"},
+        {"name", ".", "/", "name"},
+        {"rel/name", "rel", "rel/", "name"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.pszParent, FsParentFolder(c.pszPath)) << c.pszPath;
+        std::string strFolder, strName;
+        FsSplit(c.pszPath, strFolder, strName);
+        EXPECT_EQ(c.pszSplitFolder, strFolder) << c.pszPath;
+        EXPECT_EQ(c.pszSplitName, strName) << c.pszPath;
+    }
+}

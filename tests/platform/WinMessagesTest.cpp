@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -134,22 +135,79 @@ TEST_F(MessagesTest, SentCommandIsHandledBeforeSendReturns)
     EXPECT_EQ(0, PumpMessages());
 }
 
-TEST_F(MessagesTest, PostsFromAnotherThreadKeepTheirOrder)
+namespace
 {
-    // An SDL thread, so that SDL frees its per-thread data when the thread ends.
-    SDL_Thread* pPoster = SDL_CreateThread(
-        [](void*) -> int {
-            for (int i = 0; i < 200; i++)
-                PostMessage(kMainWindow, WM_COMMAND, 1000 + i, i);
+const int kPostsPerThread = 500;
+const WORD kWorkerTag = 1;
+const WORD kMainTag = 2;
+
+// An SDL thread, so that SDL frees its per-thread data when the thread ends.
+SDL_Thread* StartPoster(SDL_ThreadFunction pfnBody, void* pData)
+{
+    return SDL_CreateThread(pfnBody, "poster", pData);
+}
+}
+
+TEST_F(MessagesTest, PostsFromAnotherThreadWhileTheLoopPumpsArriveOnceInOrder)
+{
+    // The main thread starts the queue; the worker posts while the main loop posts and pumps.
+    ASSERT_TRUE(CHostEventQueue::Init());
+    std::atomic<bool> bWorkerDone(false);
+    SDL_Thread* pPoster = StartPoster(
+        [](void* pDone) -> int {
+            for (int i = 0; i < kPostsPerThread; i++)
+                PostMessage(kMainWindow, WM_COMMAND, MAKELONG(i, kWorkerTag), i);
+            static_cast<std::atomic<bool>*>(pDone)->store(true);
             return 0;
         },
-        "poster", nullptr);
+        &bWorkerDone);
+    ASSERT_NE(nullptr, pPoster);
+
+    int nMainPosted = 0;
+    for (;;)
+    {
+        bool bDone = bWorkerDone.load();
+        if (nMainPosted < kPostsPerThread)
+        {
+            EXPECT_EQ(0, PostMessage(kMainWindow, WM_COMMAND, MAKELONG(nMainPosted, kMainTag),
+                                     nMainPosted));
+            nMainPosted++;
+        }
+        // Once the worker has finished, one more pump takes everything it posted.
+        if (PumpMessages() == 0 && bDone && nMainPosted == kPostsPerThread)
+            break;
+    }
+    SDL_WaitThread(pPoster, nullptr);
+
+    int nNext[3] = {0, 0, 0};
+    for (const CRecordingTarget::Call& call : m_app.m_calls)
+    {
+        WORD nTag = HIWORD(call.wParam);
+        ASSERT_TRUE(nTag == kWorkerTag || nTag == kMainTag) << call.wParam;
+        EXPECT_EQ(nNext[nTag], (int)LOWORD(call.wParam)) << "thread " << nTag;
+        EXPECT_EQ((LPARAM)LOWORD(call.wParam), call.lParam);
+        nNext[nTag] = LOWORD(call.wParam) + 1;
+    }
+    EXPECT_EQ(kPostsPerThread, nNext[kWorkerTag]);
+    EXPECT_EQ(kPostsPerThread, nNext[kMainTag]);
+    EXPECT_EQ(2u * kPostsPerThread, m_app.m_calls.size());
+}
+
+TEST_F(MessagesTest, PostFromAnotherThreadNeverStartsTheQueue)
+{
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_EVENTS));
+    LONG nResult = 0;
+    SDL_Thread* pPoster = StartPoster(
+        [](void* pResult) -> int {
+            *static_cast<LONG*>(pResult) = PostMessage(kMainWindow, WM_COMMAND, 7, 7);
+            return 0;
+        },
+        &nResult);
     ASSERT_NE(nullptr, pPoster);
     SDL_WaitThread(pPoster, nullptr);
-    EXPECT_EQ(200, PumpMessages());
-    ASSERT_EQ(200u, m_app.m_calls.size());
-    for (int i = 0; i < 200; i++)
-        EXPECT_EQ((WPARAM)(1000 + i), m_app.m_calls[i].wParam);
+    EXPECT_EQ(MSGERR_QUEUE, nResult);
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVENTS));
+    EXPECT_EQ(0, PumpMessages());
 }
 
 TEST_F(MessagesTest, HostLoopDispatchesOnlyItsOwnEvents)

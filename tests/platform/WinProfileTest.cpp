@@ -1,5 +1,6 @@
 #include "platform/WinProfile.h"
 #include "platform/host/CHostProfileStore.h"
+#include "tests/AsOrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -188,16 +189,15 @@ TEST_F(SettingsTest, FailedWritesReportFailureAndKeepTheOldFile)
         leftovers.push_back(entry.path().filename().string());
     EXPECT_EQ(std::vector<std::string>{"preferences"}, leftovers) << "temporary files left";
 
-    // A read-only folder (root writes anyway, so only an ordinary user can check this).
-    if (geteuid() != 0)
-    {
-        std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_read |
-                                                                 std::filesystem::perms::owner_exec);
+    // A read-only folder (as an ordinary user: root writes anyway).
+    std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+    RunAsOrdinaryUser(m_strDir, []() {
         EXPECT_EQ(0, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
         EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
-        std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_all);
-        EXPECT_EQ(strBefore, ReadWholeFile(m_strPath));
-    }
+    });
+    std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_all);
+    EXPECT_EQ(strBefore, ReadWholeFile(m_strPath));
 
     // A preference folder whose parent is a regular file cannot be made.
     std::string strBlocked = m_strDir + "/plainfile";

@@ -1,13 +1,11 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDReportSites.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 
 #include <cstring>
 #include <new>
-
-// Source name under which this file reports device failures.
-static const char kSourceName[] = "orv32/libs/DDrawMgr/Ddrawmgr";
 
 CDirectDrawMgr* CDirectDrawMgr::s_pCurrent = nullptr;
 DDRESTOREHANDLER CDirectDrawMgr::s_pfnRestoreHandler = nullptr;
@@ -96,7 +94,7 @@ void CDirectDrawMgr::EnumerateDisplayModes()
     HRESULT hr = m_pDirectDraw->EnumDisplayModes(0, nullptr, nullptr, CollectMode);
     s_pEnumModes = nullptr;
     if (hr != DD_OK)
-        DDReportError(kSourceName, 1381, hr);
+        DDReportError(kDDMgrSource, kDDLineEnumDisplayModes, hr);
     for (int i = 0; i < collected.GetSize(); ++i)
         m_arrayModes.Add(collected.GetAt(i));
     collected.RemoveAll();

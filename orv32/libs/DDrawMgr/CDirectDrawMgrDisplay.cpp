@@ -4,18 +4,13 @@
 
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDReportSites.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "platform/host/CHostWindow.h"
 
 #include <SDL.h>
 #include <cstring>
 #include <new>
-
-namespace
-{
-const char kSourceName[] = "orv32/libs/DDrawMgr/Ddrawmgr";
-const char kHeaderName[] = "orv32/libs/DDrawMgr/ddrawmgr";
-} // namespace
 
 int CDirectDrawMgr::Init(HWND hWnd, DWORD, int nWidth, int nHeight, int nBitsPerPixel, DWORD dwCoopFlags)
 {
@@ -52,7 +47,7 @@ int CDirectDrawMgr::Init(HWND hWnd, DWORD, int nWidth, int nHeight, int nBitsPer
         HRESULT hr = SetDisplayMode(nWidth, nHeight, nBitsPerPixel, 0, 0);
         if (hr != DD_OK)
         {
-            DDReportError(kSourceName, 226, hr);
+            DDReportError(kDDMgrSource, kDDLineSetDisplay, hr);
             SetError(DDMGR_ERR_DISPLAYMODE);
             return 0;
         }
@@ -101,7 +96,7 @@ HRESULT CDirectDrawMgr::SetDisplayMode(int nWidth, int nHeight, int, int, DWORD)
     HRESULT hr = m_pDirectDraw->SetDisplayMode((DWORD)nWidth, (DWORD)nHeight);
     if (hr != DD_OK)
     {
-        DDReportError(kSourceName, 2320, hr);
+        DDReportError(kDDMgrSource, kDDLineSetDisplayMode, hr);
         SetError(DDMGR_ERR_DISPLAYMODE);
         return hr;
     }
@@ -121,7 +116,7 @@ BOOL CDirectDrawMgr::ReadDisplayPixelFormat()
     HRESULT hr = GetDisplayMode(&desc);
     if (hr != DD_OK)
     {
-        DDReportError(kSourceName, 2197, hr);
+        DDReportError(kDDMgrSource, kDDLineGetDisplayMode, hr);
         return FALSE;
     }
     const DDPIXELFORMAT& pf = desc.ddpfPixelFormat;
@@ -143,7 +138,7 @@ HRESULT CDirectDrawMgr::SetCooperativeLevel(HWND hWnd, DWORD dwFlags)
 {
     HRESULT hr = m_pDirectDraw ? m_pDirectDraw->SetCooperativeLevel(hWnd, dwFlags) : (HRESULT)DDERR_GENERIC;
     if (hr != DD_OK)
-        DDReportError(kHeaderName, 279, hr);
+        DDReportError(kDDMgrHeader, kDDLineSetCooperativeLevel, hr);
     return hr;
 }
 

@@ -7,17 +7,13 @@
 #include "orv32/libs/DDrawMgr/CPrimarySurf.h"
 #include "orv32/libs/DDrawMgr/CZBufferSurf.h"
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDReportSites.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/CString.h"
 
 #include <cstring>
 #include <new>
-
-namespace
-{
-const char kSourceName[] = "orv32/libs/DDrawMgr/Ddrawmgr";
-} // namespace
 
 // A new surface of kind T made by create(p); registered when made, deleted otherwise.
 template <class T, class Create>
@@ -135,7 +131,7 @@ CDirectSurf* CDirectDrawMgr::CreateAttachedSurface(CDirectSurf* pSurface, DWORD 
     HRESULT hr = pSurface->GetSurface()->GetAttachedSurface(&caps, &pAttached);
     if (hr != DD_OK)
     {
-        DDReportError(kSourceName, 1804, hr);
+        DDReportError(kDDMgrSource, kDDLineGetAttachedSurface, hr);
         return nullptr;
     }
     return MakeSurface<CDirectSurf>([&](CDirectSurf* p) { return p->Attach(pAttached); });

@@ -1,14 +1,13 @@
 #include "orv32/libs/DDrawMgr/CDirectPal.h"
 
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDReportSites.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "platform/CFile.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-
-static const char kPalSource[] = "orv32/libs/DDrawMgr/DIRPAL";
 
 namespace
 {
@@ -89,7 +88,7 @@ int CDirectPal::Create(IDirectDraw* pDD, const BYTE* pEntries, DWORD dwFlags)
     HRESULT hr = pDD->CreatePalette(dwFlags, m_pEntries, &m_pDevicePalette, nullptr);
     if (hr != DD_OK)
     {
-        DDReportError(kPalSource, 79, hr);
+        DDReportError(kDDPalSource, kDDLineCreatePalette, hr);
         m_pDevicePalette = nullptr;
         return 0;
     }

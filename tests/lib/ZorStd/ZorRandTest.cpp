@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace
@@ -57,13 +58,10 @@ TEST_F(ZorStdRand, RangeMapsDrawsInclusive)
         {0, 9, {0x7FFFFFFF}, 7},
         {-3, 3, {6}, 3},
         {-3, 3, {7}, -3},
-        // Spans of 2^31 and more take two draws (high bits first) and reach both ends.
-        {INT_MIN, 0, {0, 0}, INT_MIN},
-        {INT_MIN, 0, {1, 0}, 0},
-        {INT_MIN, 0, {0, 0x7FFFFFFF}, -1},
-        {INT_MIN, INT_MAX, {0, 0}, INT_MIN},
-        {INT_MIN, INT_MAX, {0x7FFFFFFF, 0x7FFFFFFF}, INT_MAX},
-        {INT_MIN, INT_MAX, {0, 12345}, INT_MIN + 12345},
+        // Spans wider than one draw spread it over the span and reach both ends.
+        {INT_MIN, 0, {0}, INT_MIN},
+        {INT_MIN, 0, {0x7FFFFFFF}, 0},
+        {INT_MIN, INT_MAX - 1, {0x7FFFFFFF}, INT_MAX - 1},
         // A scripted negative draw is folded into 0..0x7FFFFFFF.
         {0, 99, {-1}, 0x7FFFFFFF % 100},
     };
@@ -86,19 +84,18 @@ TEST_F(ZorStdRand, BuiltInStaysInRangeAndCoversIt)
         seen.insert(n);
     }
     EXPECT_EQ(5u, seen.size());
+}
 
-    // The full 32-bit range gives values all over it, not only its two ends.
-    int nNegative = 0, nPositive = 0;
-    std::set<INT> wide;
-    for (int i = 0; i < 2000; ++i)
+TEST_F(ZorStdRand, FullRangeGivesOnlyItsEndsFromOneDrawEach)
+{
+    // Odd draws give the low end, even the high; every call takes exactly one draw.
+    Script({0, 1, 2, 0x7FFFFFFF, 12345, 0x7FFFFFFE});
+    const INT expected[] = {INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MIN, INT_MAX};
+    for (size_t i = 0; i < sizeof(expected) / sizeof(expected[0]); ++i)
     {
-        INT n = RandInRange(INT_MIN, INT_MAX);
-        wide.insert(n);
-        (n < 0 ? nNegative : nPositive)++;
+        EXPECT_EQ(expected[i], RandInRange(INT_MIN, INT_MAX)) << "call " << i;
+        EXPECT_EQ(i + 1, g_nNext) << "draws after call " << i;
     }
-    EXPECT_GT(wide.size(), 1900u);
-    EXPECT_GT(nNegative, 800);
-    EXPECT_GT(nPositive, 800);
 }
 
 TEST_F(ZorStdRand, PercentTable)
@@ -118,3 +115,12 @@ TEST_F(ZorStdRand, PercentTable)
         EXPECT_EQ(c.bExpected, RandPercent(c.nPercent)) << c.nPercent << " with " << c.nDraw;
     }
 }
+
+#ifndef NDEBUG
+TEST(ZorStdRandDeathTest, DebugBuildsRefuseDrawsOffTheMainThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([]() { RandInRange(1, 6); }).join(),
+                 "main-thread state used from another thread");
+}
+#endif

@@ -4,6 +4,7 @@
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/host/CHostWindow.h"
+#include "tests/SkipOutsideCi.h"
 
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
     if (hr != DD_OK)
     {
         delete wnd;
-        GTEST_SKIP() << "no OpenGL context can be made on this host's offscreen video driver";
+        SKIP_OUTSIDE_CI() << "no OpenGL context can be made on this host's offscreen video driver";
     }
     ASSERT_EQ(800, primary->GetWidth());
     ASSERT_EQ(600, primary->GetHeight());

@@ -4,9 +4,11 @@
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/CPrimarySurf.h"
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDReportSites.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/host/CHostWindow.h"
+#include "tests/SkipOutsideCi.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +76,9 @@ TEST_F(DisplayMgr, FailingInitsKeepTheFirstError)
     EXPECT_EQ((DWORD)DDMGR_ERR_DISPLAYMODE, mgr.GetError());
     EXPECT_EQ(nullptr, CDirectDrawMgr::GetCurrent());
     ASSERT_EQ(2u, m_reports.size());
-    EXPECT_EQ(2320, m_reports[0].nLine);
-    EXPECT_EQ(226, m_reports[1].nLine);
-    EXPECT_EQ("orv32/libs/DDrawMgr/Ddrawmgr", m_reports[1].strFile);
+    EXPECT_EQ(kDDLineSetDisplayMode, m_reports[0].nLine);
+    EXPECT_EQ(kDDLineSetDisplay, m_reports[1].nLine);
+    EXPECT_STREQ(kDDMgrSource, m_reports[1].strFile.c_str());
 
     mgr.SetError(DDMGR_ERR_COOPERATIVELEVEL);
     EXPECT_EQ(1, mgr.Init(nullptr, 0, 0, 0, 0, DDSCL_NORMAL));
@@ -228,7 +230,7 @@ TEST_F(DisplayMgr, FlippingPrimaryInAWindow)
 {
     CHostWindow* pWnd = CHostWindow::Create("display manager", 64, 48, false);
     if (!pWnd)
-        GTEST_SKIP() << "no window on this machine";
+        SKIP_OUTSIDE_CI() << "no window on this machine";
     {
         CDirectDrawMgr mgr;
         ASSERT_EQ(1, mgr.Init(pWnd->GetHandle(), 0, 0, 0, 0, DDSCL_NORMAL));
@@ -236,7 +238,7 @@ TEST_F(DisplayMgr, FlippingPrimaryInAWindow)
         if (!pPrimary)
         {
             delete pWnd;
-            GTEST_SKIP() << "no OpenGL context on this machine";
+            SKIP_OUTSIDE_CI() << "no OpenGL context on this machine";
         }
         EXPECT_EQ(DIRSURF_TYPE_PRIMARY, pPrimary->GetType());
         EXPECT_EQ(64, pPrimary->GetWidth());
@@ -253,7 +255,7 @@ TEST_F(DisplayMgr, FlippingPrimaryInAWindow)
         m_reports.clear();
         EXPECT_EQ(nullptr, mgr.CreateAttachedSurface(pOff, DDSCAPS_BACKBUFFER));
         ASSERT_EQ(1u, m_reports.size());
-        EXPECT_EQ(1804, m_reports[0].nLine);
+        EXPECT_EQ(kDDLineGetAttachedSurface, m_reports[0].nLine);
         mgr.Shutdown(TRUE);
         EXPECT_EQ(0, mgr.GetSurfaceCount());
     }

@@ -1,0 +1,31 @@
+// The game's one window as the code above the portability layer sees it: made, shown,
+// titled and destroyed through its handle, which is also the target handle of posted
+// messages (platform/WinMessages.h). Decorations come from the desktop. Main thread only.
+#pragma once
+
+#include "platform/CRect.h"
+#include "platform/WinTypes.h"
+
+// A left or top of this value lets the host choose the window's place.
+#define WINDOWPOS_HOST_CHOICE ((int)0x80000000)
+
+// Opens a hidden window whose playfield is nWidth x nHeight, at (x, y) on the desktop.
+// Null when the host cannot make it.
+HWND CreateHostWindow(LPCSTR pszTitle, int x, int y, int nWidth, int nHeight);
+
+// Closes the window; false for a handle that is no live window.
+BOOL DestroyWindow(HWND hWnd);
+
+// True while hWnd is a live window.
+BOOL IsWindow(HWND hWnd);
+
+#define SW_HIDE 0
+#define SW_SHOW 5
+// Shows (SW_SHOW, raised and given the focus) or hides (SW_HIDE) the window.
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+
+BOOL SetWindowText(HWND hWnd, LPCSTR pszText);
+
+// The main screen's bounds in desktop pixels; false (and an empty rectangle) when the
+// host has no screen.
+BOOL GetMainScreenRect(RECT* pRect);

@@ -1,0 +1,67 @@
+#include "platform/WinWindow.h"
+
+#include "platform/host/CHostWindow.h"
+
+#include <SDL.h>
+
+HWND CreateHostWindow(LPCSTR pszTitle, int x, int y, int nWidth, int nHeight)
+{
+    CHostWindow* pWnd = CHostWindow::Create(pszTitle, nWidth, nHeight, false, true);
+    if (!pWnd)
+        return nullptr;
+    if (x != WINDOWPOS_HOST_CHOICE && y != WINDOWPOS_HOST_CHOICE)
+        pWnd->SetPosition(x, y);
+    return pWnd->GetHandle();
+}
+
+BOOL DestroyWindow(HWND hWnd)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    delete pWnd;
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hWnd)
+{
+    return hWnd && CHostWindow::FromHandle(hWnd) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    pWnd->Show(nCmdShow != SW_HIDE);
+    return TRUE;
+}
+
+BOOL SetWindowText(HWND hWnd, LPCSTR pszText)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    pWnd->SetTitle(pszText);
+    return TRUE;
+}
+
+BOOL GetMainScreenRect(RECT* pRect)
+{
+    if (!pRect)
+        return FALSE;
+    pRect->left = pRect->top = pRect->right = pRect->bottom = 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return FALSE;
+    SDL_Rect bounds;
+    bool bOk = SDL_GetDisplayBounds(0, &bounds) == 0;
+    if (bOk)
+    {
+        pRect->left = bounds.x;
+        pRect->top = bounds.y;
+        pRect->right = bounds.x + bounds.w;
+        pRect->bottom = bounds.y + bounds.h;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return bOk ? TRUE : FALSE;
+}

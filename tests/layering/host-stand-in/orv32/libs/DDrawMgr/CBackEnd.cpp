@@ -1,0 +1,2 @@
+// A device back end may use the host stand-ins.
+#include "platform/host/CHostWindow.h"
