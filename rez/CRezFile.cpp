@@ -1,7 +1,7 @@
 #include "rez/CRezFile.h"
 
 #include "lib/ZorStd/ZorString.h"
-#include "rez/CRezMgr.h"
+#include "platform/WinThreads.h"
 
 #include <cstring>
 #include <new>
@@ -31,8 +31,7 @@ DWORD CRezFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuf
         memcpy(pBuffer, m_map.GetData() + qwTarget, dwCount);
         return dwCount;
     }
-    if (m_pRezMgr)
-        m_pRezMgr->AssertOwnerThread();
+    THREAD_ASSERT_MAIN();
     if (!ReadAt(m_pFile, qwTarget, dwCount, pBuffer, m_dwCachedPos != qwTarget))
     {
         m_dwCachedPos = 0xFFFFFFFF;
@@ -45,8 +44,7 @@ DWORD CRezFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuf
 
 DWORD CRezFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, const void* pBuffer)
 {
-    if (m_pRezMgr)
-        m_pRezMgr->AssertOwnerThread();
+    THREAD_ASSERT_MAIN();
     m_dwCachedPos = 0xFFFFFFFF;
     if (dwCount == 0 || !m_pFile)
         return 0;

@@ -1,8 +1,8 @@
 // Backing file of an archive stored on disk. Opened for reading, the file is mapped into
 // memory and every read is a copy from the view; otherwise (or when it cannot be mapped)
 // reads go through a buffered stdio stream that remembers where it stands so that adjacent
-// reads skip the seek. Owned by the archive manager; used on its thread only (the stream's
-// remembered position is asserted to in debug builds).
+// reads skip the seek. Owned by the archive manager. Main thread only (the stream's
+// remembered position is checked in debug builds).
 #pragma once
 
 #include "platform/CMappedFile.h"

@@ -1,8 +1,8 @@
 #include "rez/CRezFileSingleFile.h"
 
 #include "lib/ZorStd/ZorString.h"
+#include "platform/WinThreads.h"
 #include "rez/CRezFileDirectoryEmulation.h"
-#include "rez/CRezMgr.h"
 
 #include <cstring>
 #include <new>
@@ -24,8 +24,7 @@ CRezFileSingleFile::~CRezFileSingleFile()
 
 int CRezFileSingleFile::OpenFile()
 {
-    if (m_pRezMgr)
-        m_pRezMgr->AssertOwnerThread();
+    THREAD_ASSERT_MAIN();
     if (m_pFile)
         return 1;
     if (!m_pszPath)
@@ -52,8 +51,7 @@ int CRezFileSingleFile::OpenFile()
 
 int CRezFileSingleFile::CloseFile()
 {
-    if (m_pRezMgr)
-        m_pRezMgr->AssertOwnerThread();
+    THREAD_ASSERT_MAIN();
     if (!m_pFile)
         return 1;
     int nResult = CloseStream(m_pFile);
@@ -70,8 +68,7 @@ DWORD CRezFileSingleFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, 
         return 0;
     if (!m_pFile && !OpenFile())
         return 0;
-    if (m_pRezMgr)
-        m_pRezMgr->AssertOwnerThread();
+    THREAD_ASSERT_MAIN();
     // A stream that already stands at the target (a fresh one stands at 0) is not sought.
     uint64_t qwTarget = (uint64_t)dwPosition + dwOffset;
     if (!ReadAt(m_pFile, qwTarget, dwCount, pBuffer, m_qwStreamPos != qwTarget))

@@ -5,6 +5,7 @@
 #include "platform/FileSpec.h"
 #include "platform/PathUtil.h"
 #include "platform/StrFuncs.h"
+#include "platform/WinThreads.h"
 #include "rez/CRezDir.h"
 #include "rez/CRezFile.h"
 #include "rez/CRezFileMemory.h"
@@ -53,7 +54,7 @@ CRezMgr::CRezMgr()
       m_dwVersion(0), m_dwWord151(0), m_dwMaxDirNameLen(0), m_dwMaxItemNameLen(0),
       m_dwWord163(0), m_pszPath(nullptr), m_bCaseSensitive(0), m_bTablesById(0),
       m_dwItemByNameBuckets(19), m_dwItemByIdBuckets(19), m_dwSubDirBuckets(5),
-      m_dwTypeBuckets(9), m_dwPoolBlockSize(100), m_dwOwnerThread(GetCurrentThreadId())
+      m_dwTypeBuckets(9), m_dwPoolBlockSize(100)
 {
     m_freeItems.Init(1);
     memset(m_szTitle, 0, sizeof(m_szTitle));
@@ -90,7 +91,7 @@ CRezMgr::~CRezMgr()
 
 CRezItm* CRezMgr::AllocItem()
 {
-    AssertOwnerThread();
+    THREAD_ASSERT_MAIN();
     if (!m_freeItems.GetFirst())
     {
         CRezItmBlock* pBlock = new (std::nothrow) CRezItmBlock;
@@ -113,7 +114,7 @@ CRezItm* CRezMgr::AllocItem()
 
 void CRezMgr::FreeItem(CRezItm* pItem)
 {
-    AssertOwnerThread();
+    THREAD_ASSERT_MAIN();
     if (pItem)
         m_freeItems.Insert(&pItem->m_link);
 }

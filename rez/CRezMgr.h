@@ -1,19 +1,15 @@
 // The open REZ archives as one tree of directories, types and items; archives (files,
 // folders or images in memory) are opened and merged over each other, and item data is read
 // on demand from the archive each item came from. One global object serves the program.
-// Owns its backing files, the tree and the item pool. Main thread only, no locks: the
-// manager, its tree and its files belong to the thread that constructed it, and debug builds
-// stop when another thread reaches their shared state (stream positions, open-file lists,
-// the item pool).
+// Owns its backing files, the tree and the item pool. Main thread only, no locks: debug
+// builds stop when another thread reaches the shared state (stream positions, open-file
+// lists, the item pool) through THREAD_ASSERT_MAIN.
 #pragma once
 
 #include "platform/CBaseHash.h"
 #include "platform/CBaseList.h"
-#include "platform/WinClock.h"
 #include "platform/WinTypes.h"
 #include "rez/CBaseRezFile.h"
-
-#include <cassert>
 
 class CFolderReader;
 class CRezDir;
@@ -102,13 +98,6 @@ public:
     DWORD IsCaseSensitive() const { return m_bCaseSensitive; }
     DWORD GetMaxOpenFiles() const { return m_dwMaxOpenFiles; }
 
-    // Stops a debug build when called from a thread other than the one that constructed
-    // the manager.
-    void AssertOwnerThread() const
-    {
-        assert(GetCurrentThreadId() == m_dwOwnerThread && "archive used off its owner thread");
-    }
-
     // Deepest directory nesting an archive may have; deeper blocks are not read.
     static const DWORD kMaxDirDepth = 128;
 
@@ -182,5 +171,4 @@ protected:
     CBaseList m_poolBlocks;
     DWORD m_dwPoolBlockSize;
     char m_szTitle[61];
-    DWORD m_dwOwnerThread;  // the thread that constructed the manager
 };

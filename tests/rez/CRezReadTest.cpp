@@ -150,8 +150,8 @@ TEST(RezRead, ArchiveFileMappedOrStreamed)
 }
 
 #ifndef NDEBUG
-// The stream's remembered position belongs to the manager's thread.
-TEST(RezReadDeathTest, StreamReadOffTheOwnerThreadStops)
+// The stream's remembered position belongs to the main thread.
+TEST(RezReadDeathTest, StreamReadOffTheMainThreadStops)
 {
     RezTest::TempDir dir;
     dir.WriteFile("READ.REZ", ReadArchive());
@@ -163,6 +163,6 @@ TEST(RezReadDeathTest, StreamReadOffTheOwnerThreadStops)
             BYTE buf[4];
             std::thread([&] { file.Read(0, 0, 4, buf); }).join();
         },
-        "owner thread");
+        "CRezFile.cpp.*main-thread state used from another thread");
 }
 #endif
