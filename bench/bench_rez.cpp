@@ -1,6 +1,7 @@
-// Archive speed: opening an archive of about 2,000 items in nested directories, looking
-// every item up by path, reading every item; and the same reads from the equivalent folder
-// presented as an archive.
+// Archive speed at 2,000, 20,000 and 100,000 items: opening an archive, looking every item up
+// by path, reading every item, and all three together; the same from the equivalent folder
+// presented as an archive, and plain fopen/fread of the same files. After the runs it prints
+// the ratios that the goals are stated in.
 #include "rez/CRezItm.h"
 #include "rez/CRezMgr.h"
 #include "tools/rezpack/CRezWriter.h"
@@ -10,21 +11,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-// 8 top directories x 10 subdirectories x 25 items = 2,000 items of 256 to 4,351 bytes,
-// written as a folder tree and packed into one archive.
+const int kItemsPerDir = 25;
+const int kSubDirsPerTop = 10;
+const int kSizes[] = {2000, 20000, 100000};
+
+// nItems items of 256 to 4,351 bytes, 25 to a directory, 10 directories under each top
+// directory: written as a folder tree and packed into one archive.
 struct Fixture
 {
     std::string strRoot;
     std::string strFolder;
     std::string strArchive;
-    std::vector<std::string> paths;
+    std::vector<std::string> paths;      // archive paths, "GAME0\IMAGES0\ITEM0.WAV"
+    std::vector<std::string> filePaths;  // the same files on disk
 
-    Fixture()
+    explicit Fixture(int nItems)
     {
         std::string strTemplate = std::filesystem::temp_directory_path().string() + "/bench_rez_XXXXXX";
         std::vector<char> buf(strTemplate.begin(), strTemplate.end());
@@ -34,20 +42,27 @@ struct Fixture
         strRoot = buf.data();
         strFolder = strRoot + "/assets";
         strArchive = strRoot + "/ASSETS.REZ";
+        CRezWriter writer;
         unsigned nSeed = 1;
-        for (int top = 0; top < 8; top++)
-            for (int sub = 0; sub < 10; sub++)
+        int nTops = nItems / (kItemsPerDir * kSubDirsPerTop);
+        for (int top = 0; top < nTops; top++)
+            for (int sub = 0; sub < kSubDirsPerTop; sub++)
             {
                 std::string strDir = "GAME" + std::to_string(top) + "/IMAGES" + std::to_string(sub);
                 std::filesystem::create_directories(strFolder + "/" + strDir);
-                for (int item = 0; item < 25; item++)
+                for (int item = 0; item < kItemsPerDir; item++)
                 {
                     std::string strName = "ITEM" + std::to_string(item) + (item % 2 ? ".PNG" : ".WAV");
                     nSeed = nSeed * 1103515245 + 12345;
                     std::vector<char> data(256 + (nSeed >> 16) % 4096, (char)item);
-                    FILE* pFile = fopen((strFolder + "/" + strDir + "/" + strName).c_str(), "wb");
-                    fwrite(data.data(), 1, data.size(), pFile);
+                    std::string strFile = strFolder + "/" + strDir + "/" + strName;
+                    FILE* pFile = fopen(strFile.c_str(), "wb");
+                    if (!pFile || fwrite(data.data(), 1, data.size(), pFile) != data.size())
+                        abort();
                     fclose(pFile);
+                    if (!writer.AddFile(strDir.c_str(), strName.c_str(), data.data(), data.size()))
+                        abort();
+                    filePaths.push_back(strFile);
                     std::string strPath = strDir + "/" + strName;
                     for (char& c : strPath)
                         if (c == '/')
@@ -55,10 +70,8 @@ struct Fixture
                     paths.push_back(strPath);
                 }
             }
-        CRezWriter writer;
         std::string strError;
-        if (!writer.AddFolder(strFolder.c_str(), "", strError) ||
-            !writer.WriteFile(strArchive.c_str(), strError))
+        if (!writer.WriteFile(strArchive.c_str(), strError))
             abort();
     }
     ~Fixture()
@@ -68,81 +81,215 @@ struct Fixture
     }
 };
 
-Fixture& GetFixture()
+Fixture& GetFixture(int nItems)
 {
-    static Fixture fixture;
-    return fixture;
+    static std::map<int, std::unique_ptr<Fixture>> s_fixtures;
+    std::unique_ptr<Fixture>& pFixture = s_fixtures[nItems];
+    if (!pFixture)
+        pFixture.reset(new Fixture(nItems));
+    return *pFixture;
 }
 
-void OpenEachTime(benchmark::State& state, const std::string& strSource)
+// Seconds per item in the report.
+void PerItem(benchmark::State& state, size_t nItems)
 {
+    state.counters["per_item"] = benchmark::Counter(
+        (double)nItems, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+const std::string& Source(const Fixture& fixture, bool bFolder)
+{
+    return bFolder ? fixture.strFolder : fixture.strArchive;
+}
+
+void OpenEachTime(benchmark::State& state, bool bFolder)
+{
+    Fixture& fixture = GetFixture((int)state.range(0));
     for (auto _ : state)
     {
         CRezMgr rezMgr;
-        if (!rezMgr.Open(strSource.c_str(), TRUE, FALSE))
+        if (!rezMgr.Open(Source(fixture, bFolder).c_str(), TRUE, FALSE))
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(rezMgr.GetRootDir());
         rezMgr.Close();
     }
+    PerItem(state, fixture.paths.size());
 }
 
 void BM_OpenArchive(benchmark::State& state)
 {
-    OpenEachTime(state, GetFixture().strArchive);
+    OpenEachTime(state, false);
 }
-BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
+
+void BM_OpenFolder(benchmark::State& state)
+{
+    OpenEachTime(state, true);
+}
 
 void BM_LookupEveryItem(benchmark::State& state)
 {
-    Fixture& fixture = GetFixture();
+    Fixture& fixture = GetFixture((int)state.range(0));
     CRezMgr rezMgr;
-    rezMgr.Open(fixture.strArchive.c_str(), TRUE, FALSE);
+    if (!rezMgr.Open(fixture.strArchive.c_str(), TRUE, FALSE))
+        state.SkipWithError("open failed");
     for (auto _ : state)
         for (const std::string& strPath : fixture.paths)
             benchmark::DoNotOptimize(rezMgr.GetItemFromPath(strPath.c_str()));
-    state.SetItemsProcessed(state.iterations() * fixture.paths.size());
+    PerItem(state, fixture.paths.size());
 }
-BENCHMARK(BM_LookupEveryItem)->Unit(benchmark::kMillisecond);
 
-void ReadEveryItem(benchmark::State& state, const std::string& strSource)
+void ReadEveryItem(benchmark::State& state, bool bFolder)
 {
-    Fixture& fixture = GetFixture();
+    Fixture& fixture = GetFixture((int)state.range(0));
     CRezMgr rezMgr;
-    if (!rezMgr.Open(strSource.c_str(), TRUE, FALSE))
+    if (!rezMgr.Open(Source(fixture, bFolder).c_str(), TRUE, FALSE))
         state.SkipWithError("open failed");
     std::vector<CRezItm*> items;
     for (const std::string& strPath : fixture.paths)
         items.push_back(rezMgr.GetItemFromPath(strPath.c_str()));
     std::vector<char> buffer(8192);
-    int64_t nBytes = 0;
     for (auto _ : state)
         for (CRezItm* pItem : items)
-        {
             if (!pItem || pItem->Read(buffer.data(), pItem->GetSize(), 0) != pItem->GetSize())
                 state.SkipWithError("read failed");
-            nBytes += pItem ? pItem->GetSize() : 0;
-        }
-    state.SetBytesProcessed(nBytes);
-    state.SetItemsProcessed(state.iterations() * items.size());
+    PerItem(state, items.size());
 }
 
 void BM_ReadEveryItemFromArchive(benchmark::State& state)
 {
-    ReadEveryItem(state, GetFixture().strArchive);
+    ReadEveryItem(state, false);
 }
-BENCHMARK(BM_ReadEveryItemFromArchive)->Unit(benchmark::kMillisecond);
 
 void BM_ReadEveryItemFromFolder(benchmark::State& state)
 {
-    ReadEveryItem(state, GetFixture().strFolder);
+    ReadEveryItem(state, true);
 }
-BENCHMARK(BM_ReadEveryItemFromFolder)->Unit(benchmark::kMillisecond);
 
-void BM_OpenFolder(benchmark::State& state)
+// Open, look up and read every item, then close: what a run of the game does with its
+// assets, against reading the same files one by one.
+void OpenLookupRead(benchmark::State& state, bool bFolder)
 {
-    OpenEachTime(state, GetFixture().strFolder);
-}
-BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
+    Fixture& fixture = GetFixture((int)state.range(0));
+    std::vector<char> buffer(8192);
+    for (auto _ : state)
+    {
+        CRezMgr rezMgr;
+        if (!rezMgr.Open(Source(fixture, bFolder).c_str(), TRUE, FALSE))
+            state.SkipWithError("open failed");
+        for (const std::string& strPath : fixture.paths)
+        {
+            CRezItm* pItem = rezMgr.GetItemFromPath(strPath.c_str());
+            if (!pItem || pItem->Read(buffer.data(), pItem->GetSize(), 0) != pItem->GetSize())
+                state.SkipWithError("read failed");
+        }
+        rezMgr.Close();
+    }
+    PerItem(state, fixture.paths.size());
 }
 
-BENCHMARK_MAIN();
+void BM_OpenLookupReadArchive(benchmark::State& state)
+{
+    OpenLookupRead(state, false);
+}
+
+void BM_OpenLookupReadFolder(benchmark::State& state)
+{
+    OpenLookupRead(state, true);
+}
+
+void BM_FopenFread(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture((int)state.range(0));
+    std::vector<char> buffer(8192);
+    for (auto _ : state)
+        for (const std::string& strFile : fixture.filePaths)
+        {
+            FILE* pFile = fopen(strFile.c_str(), "rb");
+            if (!pFile || fread(buffer.data(), 1, buffer.size(), pFile) == 0)
+                state.SkipWithError("fopen/fread failed");
+            if (pFile)
+                fclose(pFile);
+        }
+    PerItem(state, fixture.filePaths.size());
+}
+
+void Sizes(benchmark::internal::Benchmark* pBench)
+{
+    for (int nSize : kSizes)
+        pBench->Arg(nSize);
+    pBench->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_OpenArchive)->Apply(Sizes);
+BENCHMARK(BM_LookupEveryItem)->Apply(Sizes);
+BENCHMARK(BM_ReadEveryItemFromArchive)->Apply(Sizes);
+BENCHMARK(BM_OpenLookupReadArchive)->Apply(Sizes);
+BENCHMARK(BM_OpenFolder)->Apply(Sizes);
+BENCHMARK(BM_ReadEveryItemFromFolder)->Apply(Sizes);
+BENCHMARK(BM_OpenLookupReadFolder)->Apply(Sizes);
+BENCHMARK(BM_FopenFread)->Apply(Sizes);
+
+// The console report, keeping each run's processor seconds per iteration by name for the
+// ratios (processor time, system time included, holds steadier than wall time on a machine
+// shared with other work; the per_item columns are processor time as well).
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / (double)run.iterations;
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double Seconds(const char* pszName, int nSize) const
+    {
+        auto it = m_seconds.find(std::string(pszName) + "/" + std::to_string(nSize));
+        return it == m_seconds.end() ? 0 : it->second;
+    }
+
+    void PrintRatios() const
+    {
+        printf("\nPer item, in microseconds (open / lookup / read / open+lookup+read / fopen+fread):\n");
+        for (int nSize : kSizes)
+        {
+            double n = nSize / 1e6;
+            printf("  %6d items  archive %.3f / %.3f / %.3f / %.3f   folder %.3f / - / %.3f / %.3f"
+                   "   fopen+fread %.3f\n",
+                   nSize, Seconds("BM_OpenArchive", nSize) / n, Seconds("BM_LookupEveryItem", nSize) / n,
+                   Seconds("BM_ReadEveryItemFromArchive", nSize) / n,
+                   Seconds("BM_OpenLookupReadArchive", nSize) / n, Seconds("BM_OpenFolder", nSize) / n,
+                   Seconds("BM_ReadEveryItemFromFolder", nSize) / n,
+                   Seconds("BM_OpenLookupReadFolder", nSize) / n, Seconds("BM_FopenFread", nSize) / n);
+        }
+        int nFirst = kSizes[0];
+        int nLast = kSizes[sizeof(kSizes) / sizeof(kSizes[0]) - 1];
+        printf("\nGoals:\n");
+        printf("  lookup per item, %d against %d items: %.2fx (goal 1.5x or less)\n", nLast, nFirst,
+               Ratio(Seconds("BM_LookupEveryItem", nLast) / nLast, Seconds("BM_LookupEveryItem", nFirst) / nFirst));
+        for (int nSize : kSizes)
+            printf("  %6d items: archive open+lookup+read %.2fx of fopen/fread (goal 0.25x at %d), "
+                   "folder %.2fx (goal 2x)\n",
+                   nSize, Ratio(Seconds("BM_OpenLookupReadArchive", nSize), Seconds("BM_FopenFread", nSize)),
+                   nFirst, Ratio(Seconds("BM_OpenLookupReadFolder", nSize), Seconds("BM_FopenFread", nSize)));
+    }
+
+private:
+    static double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
+
+    std::map<std::string, double> m_seconds;
+};
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

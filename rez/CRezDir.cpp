@@ -87,6 +87,13 @@ CRezDir* CRezDir::GetSubDir(const char* pszName)
 {
     if (!pszName || !m_subDirs.GetCount())
         return nullptr;
+    if (m_subDirIndex.IsUsable())
+    {
+        bool bSeveral;
+        CRezDir* pFound = m_subDirIndex.Find(pszName, 0, m_pRezMgr->IsCaseSensitive() != 0, &bSeveral);
+        if (!bSeveral)
+            return pFound;
+    }
     UINT nBucket = (UINT)(strlen(pszName) % m_subDirs.GetCount());
     for (CBaseHashItem* pLink = m_subDirs.GetFirstInBucket(nBucket); pLink;
          pLink = CBaseHash::GetNextInBucket(pLink))
@@ -152,6 +159,13 @@ CRezType* CRezDir::GetOrCreateType(DWORD dwType)
 
 CRezItm* CRezDir::GetItem(const char* pszName, DWORD dwType)
 {
+    if (pszName && m_itemIndex.IsUsable())
+    {
+        bool bSeveral;
+        CRezItm* pFound = m_itemIndex.Find(pszName, dwType, m_pRezMgr->IsCaseSensitive() != 0, &bSeveral);
+        if (!bSeveral)
+            return pFound;
+    }
     CRezType* pType = GetType(dwType);
     if (!pszName || !pType || !pType->m_itemsByName.GetCount())
         return nullptr;
@@ -163,9 +177,23 @@ CRezItm* CRezDir::GetItem(const char* pszName, DWORD dwType)
     return nullptr;
 }
 
+CRezItm* CRezDir::FindItemFolded(const char* pszName, DWORD dwType)
+{
+    CRezType* pType = GetType(dwType);
+    if (!pType || !pType->m_itemsByName.GetCount())
+        return nullptr;
+    UINT nBucket = (UINT)(strlen(pszName) % pType->m_itemsByName.GetCount());
+    for (CBaseHashItem* pLink = pType->m_itemsByName.GetFirstInBucket(nBucket); pLink;
+         pLink = CBaseHash::GetNextInBucket(pLink))
+        if (strcasecmp(ItemOf(pLink)->GetName(), pszName) == 0)
+            return ItemOf(pLink);
+    return nullptr;
+}
+
 int CRezDir::RemoveItem(CRezType* pType, CRezItm* pItem)
 {
     m_dwDataLength = pItem->m_dwSize <= m_dwDataLength ? m_dwDataLength - pItem->m_dwSize : 0;
+    m_itemIndex.Remove(pItem);
     pType->m_itemsByName.Remove(&pItem->m_link);
     pItem->Clear(true);
     m_pRezMgr->FreeItem(pItem);
@@ -195,6 +223,7 @@ CRezItm* CRezDir::AddFileItem(const char* pszName, CRezType* pType, CBaseRezFile
     pItem->m_pData = nullptr;
     pItem->m_pDir = this;
     pType->m_itemsByName.Insert(&pItem->m_link);
+    m_itemIndex.Add(pItem);
     DWORD dwLen = (DWORD)strlen(pszCopy);
     if (dwLen >= m_pRezMgr->m_dwMaxItemNameLen)
         m_pRezMgr->m_dwMaxItemNameLen = dwLen + 1;
@@ -222,6 +251,7 @@ CRezDir* CRezDir::LinkNewSubDir(const char* pszName, DWORD dwPos, DWORD dwSize, 
         return nullptr;
     }
     m_subDirs.Insert(&pSubDir->m_link);
+    m_subDirIndex.Add(pSubDir);
     return pSubDir;
 }
 
@@ -298,191 +328,125 @@ int CRezDir::UnloadData(BOOL bRecursive)
     return 1;
 }
 
-namespace
+struct CRezDir::ReadWalk
 {
-DWORD TypeOfEntry(CRezItm* pItem)
-{
-    return pItem->GetType();
-}
-
-DWORD TypeOfEntry(CRezDir*)
-{
-    return 0;
-}
-
-// The subdirectories (or the items) of one directory by the names a directory block is
-// matched against while it is read. The directory's own tables hash names by their length
-// alone, so matching every entry of a large block against them would take time growing
-// with the square of the block's size. Names compare as strcasecmp does (bFold) or exactly;
-// items compare their type too. Holds pointers only, open addressing.
-template <class T>
-class CNameIndex
-{
-public:
-    explicit CNameIndex(bool bFold) : m_bFold(bFold) {}
-    ~CNameIndex() { delete[] m_ppSlots; }
-    CNameIndex(const CNameIndex&) = delete;
-    CNameIndex& operator=(const CNameIndex&) = delete;
-
-    // The slot holding the entry of that name (and type), or null. Valid until the next
-    // Reserve; storing Removed() in it takes the entry out.
-    T** Find(const char* pszName, DWORD dwType) const
-    {
-        if (!m_ppSlots)
-            return nullptr;
-        for (size_t i = Hash(pszName, dwType) & (m_nSize - 1);; i = (i + 1) & (m_nSize - 1))
-        {
-            T* p = m_ppSlots[i];
-            if (!p)
-                return nullptr;
-            if (p != Removed() && TypeOfEntry(p) == dwType && Same(p->GetName(), pszName))
-                return &m_ppSlots[i];
-        }
-    }
-    // Room for nMore more Adds; false when there is no memory for it.
-    bool Reserve(size_t nMore = 1)
-    {
-        if ((m_nUsed + nMore) * 2 <= m_nSize)
-            return true;
-        size_t nSize = m_nSize ? m_nSize * 2 : 16;
-        while (nSize < (m_nUsed + nMore) * 2)
-            nSize *= 2;
-        T** ppSlots = new (std::nothrow) T*[nSize]();
-        if (!ppSlots)
-            return false;
-        T** ppOld = m_ppSlots;
-        size_t nOld = m_nSize;
-        m_ppSlots = ppSlots;
-        m_nSize = nSize;
-        m_nUsed = 0;
-        for (size_t i = 0; i < nOld; i++)
-            if (ppOld[i] && ppOld[i] != Removed())
-                Put(ppOld[i]);
-        delete[] ppOld;
-        return true;
-    }
-    // Adds p under its name and type, after a successful Reserve.
-    void Add(T* p) { Put(p); }
-    // Adds p unless an entry of its name and type is there; an entry the index cannot hold
-    // (no memory) is left out.
-    void AddFirst(T* p)
-    {
-        if (!Find(p->GetName(), TypeOfEntry(p)) && Reserve())
-            Put(p);
-    }
-    // Marks a slot whose entry was taken out: probes go on past it.
-    static T* Removed()
-    {
-        static void* pRemoved;
-        return reinterpret_cast<T*>(&pRemoved);
-    }
-
-private:
-    bool Same(const char* pszA, const char* pszB) const
-    {
-        return (m_bFold ? strcasecmp(pszA, pszB) : strcmp(pszA, pszB)) == 0;
-    }
-    size_t Hash(const char* pszName, DWORD dwType) const
-    {
-        size_t nHash = 2166136261u ^ dwType;
-        for (const unsigned char* p = (const unsigned char*)pszName; *p; p++)
-            nHash = (nHash ^ (size_t)(m_bFold ? tolower(*p) : *p)) * 16777619u;
-        return nHash ^ (nHash >> 15);
-    }
-    void Put(T* p)
-    {
-        size_t i = Hash(p->GetName(), TypeOfEntry(p)) & (m_nSize - 1);
-        while (m_ppSlots[i])
-            i = (i + 1) & (m_nSize - 1);
-        m_ppSlots[i] = p;
-        m_nUsed++;
-    }
-
-    bool m_bFold;
-    T** m_ppSlots = nullptr;
-    size_t m_nSize = 0;
-    size_t m_nUsed = 0;  // slots taken, removed ones included
+    DWORD adwAncestors[CRezMgr::kMaxDirDepth + 1];  // the blocks above the one being read
+    uint64_t qwBudget;  // bytes of block that may still be read
 };
-}
 
 int CRezDir::ReadDir(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL bOverride)
 {
-    if (dwSize == 0)
-        return 1;
-    // A block that leads back to an ancestor would nest without end: stop at the limit.
+    if (!pFile)
+        return 0;
     DWORD dwDepth = 0;
     for (CRezDir* pDir = m_pParent; pDir; pDir = pDir->m_pParent)
-        if (++dwDepth > CRezMgr::kMaxDirDepth)
+        dwDepth++;
+    // Blocks never share bytes, so together they are no larger than the file; this bounds
+    // the work for blocks that several directories name.
+    ReadWalk walk;
+    walk.qwBudget = pFile->GetLength();
+    return ReadDirIn(pFile, dwPos, dwSize, bOverride, dwDepth, 0, walk);
+}
+
+int CRezDir::ReadDirIn(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL bOverride,
+                       DWORD dwDepth, DWORD dwLevel, ReadWalk& walk)
+{
+    if (dwSize == 0)
+        return 1;
+    // A block that leads back to one above it would nest without end.
+    if (dwDepth > CRezMgr::kMaxDirDepth)
+        return 0;
+    for (DWORD i = 0; i < dwLevel; i++)
+        if (walk.adwAncestors[i] == dwPos)
             return 0;
+    if (dwSize > walk.qwBudget)
+        return 0;
+    BYTE* pBlock = ReadCheckedBlock(pFile, dwPos, dwSize);
+    if (!pBlock)
+        return 0;
+    walk.qwBudget -= dwSize;
+    // A subdirectory that the block does not list keeps position 0 and is not read again.
     for (CRezDir* pSubDir = GetFirstSubDir(); pSubDir; pSubDir = GetNextSubDir(pSubDir))
         pSubDir->m_dwPos = 0;
-    if (!ReadDirBlock(pFile, dwPos, dwSize, bOverride))
-        return 0;
+    ApplyBlock(pFile, pBlock, dwSize, bOverride);
+    delete[] pBlock;
+
+    walk.adwAncestors[dwLevel] = dwPos;
     int nResult = 1;
     for (CRezDir* pSubDir = GetFirstSubDir(); pSubDir; pSubDir = GetNextSubDir(pSubDir))
         if (pSubDir->m_dwPos != 0 &&
-            !pSubDir->ReadDir(pFile, pSubDir->m_dwPos, pSubDir->m_dwSize, bOverride))
+            !pSubDir->ReadDirIn(pFile, pSubDir->m_dwPos, pSubDir->m_dwSize, bOverride, dwDepth + 1,
+                                dwLevel + 1, walk))
             nResult = 0;
     return nResult;
 }
 
 int CRezDir::ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL bOverride)
 {
-    m_dwDataLength = 0;
-    m_dwDataStart = 0xFFFFFFFF;
-    if (!pFile)
-        return 0;
-    BYTE* pBlock = pFile->ReadBlock(dwPos, dwSize);
+    BYTE* pBlock = pFile ? ReadCheckedBlock(pFile, dwPos, dwSize) : nullptr;
     if (!pBlock)
         return 0;
+    ApplyBlock(pFile, pBlock, dwSize, bOverride);
+    delete[] pBlock;
+    return 1;
+}
 
-    // Where the tables hold several matches, the indexes keep the one a table lookup
-    // finds first.
-    CNameIndex<CRezDir> subDirIndex(!m_pRezMgr->IsCaseSensitive());
-    CNameIndex<CRezItm> itemIndex(true);
-    // Item entries take at least 30 bytes; without the memory for that many the index
-    // grows as it goes.
-    itemIndex.Reserve(dwSize / 30);
-    for (CRezDir* pSubDir = GetFirstSubDir(); pSubDir; pSubDir = GetNextSubDir(pSubDir))
-        subDirIndex.AddFirst(pSubDir);
-    for (CRezType* pType = GetFirstType(); pType; pType = GetNextType(pType))
-        for (CRezItm* pItem = GetFirstItem(pType); pItem; pItem = GetNextItem(pItem))
-            itemIndex.AddFirst(pItem);
+BYTE* CRezDir::ReadCheckedBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize)
+{
+    BYTE* pBlock = pFile->ReadBlock(dwPos, dwSize);
+    if (!pBlock)
+        return nullptr;
+    CRezEntryReader reader(pBlock, dwSize);
+    CRezEntry entry;
+    while (reader.Next(entry))
+    {
+    }
+    if (reader.IsMalformed())
+    {
+        delete[] pBlock;
+        return nullptr;
+    }
+    return pBlock;
+}
 
+void CRezDir::ApplyBlock(CBaseRezFile* pFile, const BYTE* pBlock, DWORD dwSize, BOOL bOverride)
+{
+    m_dwDataLength = 0;
+    m_dwDataStart = 0xFFFFFFFF;
     CRezEntryReader reader(pBlock, dwSize);
     CRezEntry entry;
     while (reader.Next(entry))
     {
         if (entry.dwKind == RezFormat::kKindDirectory)
         {
-            CRezDir** ppSubDir = subDirIndex.Find(entry.pszName, 0);
-            if (ppSubDir)
+            CRezDir* pSubDir = GetSubDir(entry.pszName);
+            if (pSubDir)
             {
-                CRezDir* pSubDir = *ppSubDir;
                 pSubDir->m_dwPos = entry.dwPos;
                 pSubDir->m_dwSize = entry.dwSize;
                 pSubDir->m_dwTime = entry.dwTime;
                 continue;
             }
-            if (!subDirIndex.Reserve())
-                continue;
-            CRezDir* pNew = LinkNewSubDir(entry.pszName, entry.dwPos, entry.dwSize, entry.dwTime);
-            if (pNew)
-                subDirIndex.Add(pNew);
+            LinkNewSubDir(entry.pszName, entry.dwPos, entry.dwSize, entry.dwTime);
             continue;
         }
 
         CRezType* pType = GetOrCreateType(entry.dwType);
-        if (!pType || !itemIndex.Reserve())
+        if (!pType)
             continue;
         // Items of one name and type are the same item whatever the manager's case rule.
-        CRezItm** ppOld = itemIndex.Find(entry.pszName, entry.dwType);
-        if (ppOld)
+        // Several can match only on a case-sensitive manager; the tables decide then.
+        CRezItm* pOld = nullptr;
+        bool bSeveral = true;
+        if (m_itemIndex.IsUsable())
+            pOld = m_itemIndex.Find(entry.pszName, entry.dwType, false, &bSeveral);
+        if (bSeveral)
+            pOld = FindItemFolded(entry.pszName, entry.dwType);
+        if (pOld)
         {
             if (!bOverride)
                 continue;
-            RemoveItem(pType, *ppOld);
-            *ppOld = CNameIndex<CRezItm>::Removed();
+            RemoveItem(pType, pOld);
         }
         char* pszName = CopyName(entry.pszName);
         CRezItm* pItem = pszName ? m_pRezMgr->AllocItem() : nullptr;
@@ -501,16 +465,11 @@ int CRezDir::ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL b
         pItem->m_pFile = pFile;
         pItem->m_pData = nullptr;
         pType->m_itemsByName.Insert(&pItem->m_link);
-        if (ppOld)
-            *ppOld = pItem;
-        else
-            itemIndex.Add(pItem);
+        m_itemIndex.Add(pItem);
         m_dwDataLength += entry.dwSize;
         if (entry.dwPos < m_dwDataStart)
             m_dwDataStart = entry.dwPos;
     }
-    delete[] pBlock;
-    return reader.IsMalformed() ? 0 : 1;
 }
 
 CRezDir* CRezDir::GetDirFromPath(const char* pszPath)

@@ -1,11 +1,13 @@
 // One directory of the archive tree: its subdirectories and one type node per type code,
-// both in hash tables, and optionally its items' data read in one piece. Owned by its
-// parent (the root by the manager); destroying it destroys the subtree and gives the items
-// back to the pool. Main thread only.
+// both in hash tables (the order of iteration) with a side index by name for lookups, and
+// optionally its items' data read in one piece. Owned by its parent (the root by the
+// manager); destroying it destroys the subtree and gives the items back to the pool. Main
+// thread only.
 #pragma once
 
 #include "platform/CBaseHash.h"
 #include "platform/WinTypes.h"
+#include "rez/CRezNameIndex.h"
 
 class CBaseRezFile;
 class CRezDir;
@@ -76,13 +78,32 @@ public:
     int UnloadData(BOOL bRecursive);
 
     // Reads a directory block of pFile into this directory and then, depth first, the blocks
-    // its entries give for the subdirectories. 0 when a block could not be read.
+    // its entries give for the subdirectories. A block that is refused (it lies outside the
+    // file, an entry runs past its end, it leads back to a block above it, it nests deeper
+    // than CRezMgr::kMaxDirDepth, or the blocks read so far would pass the file's size)
+    // adds nothing from it or below it; the rest is still read. 0 when a block was refused.
     int ReadDir(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL bOverride);
+    // Reads one block into this directory, without its subdirectories' blocks. 0 when the
+    // block is refused; nothing is added then.
     int ReadDirBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL bOverride);
+
+    // The type a directory is indexed under (directories have none).
+    static DWORD IndexTypeOf(const CRezDir*) { return 0; }
 
 private:
     friend class CRezItm;
     friend class CRezMgr;
+
+    // The state of one ReadDir walk.
+    struct ReadWalk;
+    int ReadDirIn(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, BOOL bOverride, DWORD dwDepth,
+                  DWORD dwLevel, ReadWalk& walk);
+    // The block at dwPos read whole and checked entry by entry; null when it is refused.
+    static BYTE* ReadCheckedBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize);
+    // Adds the entries of a checked block.
+    void ApplyBlock(CBaseRezFile* pFile, const BYTE* pBlock, DWORD dwSize, BOOL bOverride);
+    // The item of that name and type compared as strcasecmp does, the first in table order.
+    CRezItm* FindItemFolded(const char* pszName, DWORD dwType);
 
     CRezDir* LinkNewSubDir(const char* pszName, DWORD dwPos, DWORD dwSize, DWORD dwTime);
     bool NameEquals(const char* pszA, const char* pszB) const;
@@ -104,6 +125,8 @@ private:
     CRezDirHash m_link;
     CBaseHash m_subDirs;
     CBaseHash m_types;
+    CRezNameIndex<CRezDir> m_subDirIndex;
+    CRezNameIndex<CRezItm> m_itemIndex;
     BYTE* m_pData;
     // Where the loaded data came from: only items of the primary file inside this span are
     // served from it (a later merge may move the directory's data start and length).

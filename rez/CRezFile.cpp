@@ -1,6 +1,7 @@
 #include "rez/CRezFile.h"
 
 #include "lib/ZorStd/ZorString.h"
+#include "platform/WinThreads.h"
 
 #include <cstring>
 #include <new>
@@ -25,6 +26,12 @@ DWORD CRezFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuf
     uint64_t qwTarget = (uint64_t)dwPosition + dwOffset;
     if (qwTarget + dwCount > m_qwLength)
         return 0;
+    if (m_map.GetData())
+    {
+        memcpy(pBuffer, m_map.GetData() + qwTarget, dwCount);
+        return dwCount;
+    }
+    THREAD_ASSERT_MAIN();
     if (!ReadAt(m_pFile, qwTarget, dwCount, pBuffer, m_dwCachedPos != qwTarget))
     {
         m_dwCachedPos = 0xFFFFFFFF;
@@ -37,6 +44,7 @@ DWORD CRezFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuf
 
 DWORD CRezFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, const void* pBuffer)
 {
+    THREAD_ASSERT_MAIN();
     m_dwCachedPos = 0xFFFFFFFF;
     if (dwCount == 0 || !m_pFile)
         return 0;
@@ -73,7 +81,10 @@ int CRezFile::Open(const char* pszName, BOOL bReadOnly, BOOL bCreate)
     m_bReadOnly = bReadOnly ? 1 : 0;
     m_dwCachedPos = 0xFFFFFFFF;
     m_qwLength = 0;
-    if (fseek(m_pFile, 0, SEEK_END) == 0)
+    m_map.Close();
+    if (bReadOnly && !bCreate && m_map.Open(pszCopy))
+        m_qwLength = m_map.GetSize();
+    else if (fseek(m_pFile, 0, SEEK_END) == 0)
     {
         long lLength = ftell(m_pFile);
         if (lLength > 0)
@@ -87,6 +98,7 @@ int CRezFile::Close()
     if (!m_pFile)
         return 0;
     int nResult = CloseStream(m_pFile);
+    m_map.Close();
     delete[] m_pszName;
     m_pszName = nullptr;
     m_dwCachedPos = 0xFFFFFFFF;

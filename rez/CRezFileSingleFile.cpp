@@ -1,6 +1,7 @@
 #include "rez/CRezFileSingleFile.h"
 
 #include "lib/ZorStd/ZorString.h"
+#include "platform/WinThreads.h"
 #include "rez/CRezFileDirectoryEmulation.h"
 
 #include <cstring>
@@ -9,7 +10,7 @@
 CRezFileSingleFile::CRezFileSingleFile(CRezMgr* pRezMgr, const char* pszPath,
                                        CRezFileDirectoryEmulation* pOwner)
     : CBaseRezFile(pRezMgr), m_pszPath(CopyTextNoThrow(pszPath)), m_pFile(nullptr),
-      m_pOwner(pOwner)
+      m_qwStreamPos(kNoLength), m_pOwner(pOwner)
 {
     m_pOwner->m_closedFiles.AddTail(this);
 }
@@ -23,6 +24,7 @@ CRezFileSingleFile::~CRezFileSingleFile()
 
 int CRezFileSingleFile::OpenFile()
 {
+    THREAD_ASSERT_MAIN();
     if (m_pFile)
         return 1;
     if (!m_pszPath)
@@ -40,6 +42,7 @@ int CRezFileSingleFile::OpenFile()
     if (!pFile)
         return 0;
     m_pFile = pFile;
+    m_qwStreamPos = 0;
     m_pOwner->m_closedFiles.Remove(this);
     m_pOwner->m_openFiles.AddTail(this);
     m_pOwner->m_dwOpenCount++;
@@ -48,9 +51,11 @@ int CRezFileSingleFile::OpenFile()
 
 int CRezFileSingleFile::CloseFile()
 {
+    THREAD_ASSERT_MAIN();
     if (!m_pFile)
         return 1;
     int nResult = CloseStream(m_pFile);
+    m_qwStreamPos = kNoLength;
     m_pOwner->m_dwOpenCount--;
     m_pOwner->m_openFiles.Remove(this);
     m_pOwner->m_closedFiles.AddTail(this);
@@ -63,7 +68,16 @@ DWORD CRezFileSingleFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, 
         return 0;
     if (!m_pFile && !OpenFile())
         return 0;
-    return ReadAt(m_pFile, (uint64_t)dwPosition + dwOffset, dwCount, pBuffer) ? dwCount : 0;
+    THREAD_ASSERT_MAIN();
+    // A stream that already stands at the target (a fresh one stands at 0) is not sought.
+    uint64_t qwTarget = (uint64_t)dwPosition + dwOffset;
+    if (!ReadAt(m_pFile, qwTarget, dwCount, pBuffer, m_qwStreamPos != qwTarget))
+    {
+        m_qwStreamPos = kNoLength;
+        return 0;
+    }
+    m_qwStreamPos = qwTarget + dwCount;
+    return dwCount;
 }
 
 DWORD CRezFileSingleFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, const void* pBuffer)
@@ -72,6 +86,7 @@ DWORD CRezFileSingleFile::Write(DWORD dwPosition, DWORD dwOffset, DWORD dwCount,
         return 0;
     if (!m_pFile && !OpenFile())
         return 0;
+    m_qwStreamPos = kNoLength;
     return WriteAt(m_pFile, (uint64_t)dwPosition + dwOffset, dwCount, pBuffer) ? dwCount : 0;
 }
 

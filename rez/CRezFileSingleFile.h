@@ -38,5 +38,6 @@ public:
 private:
     char* m_pszPath;
     FILE* m_pFile;
+    uint64_t m_qwStreamPos;  // where the stream stands after the last read; kNoLength: unknown
     CRezFileDirectoryEmulation* m_pOwner;
 };

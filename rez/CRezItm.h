@@ -39,6 +39,8 @@ public:
     CRezDir* GetDir() const { return m_pDir; }
     DWORD GetPos() const { return m_dwPos; }
     CBaseRezFile* GetFile() const { return m_pFile; }
+    // The type an item is indexed under in its directory.
+    static DWORD IndexTypeOf(const CRezItm* pItem) { return pItem->GetType(); }
 
     // The whole data: a pointer into the directory's data when that is loaded, else a
     // cached copy owned by the item. Null for an empty item or when the read fails. Valid

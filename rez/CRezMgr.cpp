@@ -5,8 +5,8 @@
 #include "platform/FileSpec.h"
 #include "platform/PathUtil.h"
 #include "platform/StrFuncs.h"
+#include "platform/WinThreads.h"
 #include "rez/CRezDir.h"
-#include "rez/CRezEntryReader.h"
 #include "rez/CRezFile.h"
 #include "rez/CRezFileMemory.h"
 #include "rez/CRezItm.h"
@@ -91,6 +91,7 @@ CRezMgr::~CRezMgr()
 
 CRezItm* CRezMgr::AllocItem()
 {
+    THREAD_ASSERT_MAIN();
     if (!m_freeItems.GetFirst())
     {
         CRezItmBlock* pBlock = new (std::nothrow) CRezItmBlock;
@@ -113,6 +114,7 @@ CRezItm* CRezMgr::AllocItem()
 
 void CRezMgr::FreeItem(CRezItm* pItem)
 {
+    THREAD_ASSERT_MAIN();
     if (pItem)
         m_freeItems.Insert(&pItem->m_link);
 }
@@ -224,94 +226,11 @@ int CRezMgr::TakeFirstHeader(CBaseRezFile* pFile)
         header.bytes[RezFormat::kOffsetEOF] != RezFormat::kByteEOF ||
         header.dwVersion != RezFormat::kVersion)
         return 0;
-    if (!CheckArchive(pFile, m_dwRootPos, m_dwRootSize))
-        return 0;
     if (!MakeRoot(m_dwRootPos, m_dwRootSize, m_dwRootTime))
         return 0;
+    // A block that cannot be read adds nothing from it or below it; the rest is the archive.
     m_pRootDir->ReadDir(pFile, m_dwRootPos, m_dwRootSize, FALSE);
     return 1;
-}
-
-// --- Structure check ---
-
-bool CRezMgr::CheckArchive(CBaseRezFile* pFile, DWORD dwRootPos, DWORD dwRootSize)
-{
-    DWORD adwAncestors[kMaxDirDepth + 1];
-    uint64_t qwBudget = pFile->GetLength();
-    return CheckBlock(pFile, dwRootPos, dwRootSize, 0, adwAncestors, qwBudget);
-}
-
-bool CRezMgr::CheckBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, DWORD dwDepth,
-                         DWORD* pAncestors, uint64_t& qwBudget)
-{
-    if (dwSize == 0)
-        return true;
-    if (dwDepth > kMaxDirDepth)
-        return false;
-    for (DWORD i = 0; i < dwDepth; i++)
-        if (pAncestors[i] == dwPos)
-            return false;
-    uint64_t qwLength = pFile->GetLength();
-    // A block that cannot be read is skipped by the reader as well.
-    if ((uint64_t)dwPos + dwSize > qwLength)
-        return true;
-    // Blocks never share bytes, so together they cannot be larger than the archive; this
-    // bounds the work for blocks that several directories point at.
-    if (dwSize > qwBudget)
-        return false;
-    qwBudget -= dwSize;
-
-    // A block that fails to read is skipped as well; running out of memory fails the check.
-    bool bNoMemory = false;
-    BYTE* pBlock = pFile->ReadBlock(dwPos, dwSize, &bNoMemory);
-    if (!pBlock)
-        return !bNoMemory;
-    // Subdirectory blocks to check, gathered first so that the block is freed before
-    // descending.
-    DWORD dwRefCount = 0;
-    DWORD dwRefMax = 0;
-    DWORD* pRefs = nullptr;
-    bool bOk = true;
-    CRezEntryReader reader(pBlock, dwSize);
-    CRezEntry entry;
-    while (bOk && reader.Next(entry))
-    {
-        if (entry.dwKind != RezFormat::kKindDirectory)
-        {
-            if ((uint64_t)entry.dwPos + entry.dwSize > qwLength)
-                bOk = false;
-            continue;
-        }
-        if (entry.dwPos == 0 || entry.dwSize == 0)
-            continue;
-        if (dwRefCount == dwRefMax)
-        {
-            DWORD dwNewMax = dwRefMax ? dwRefMax * 2 : 16;
-            DWORD* pNew = new (std::nothrow) DWORD[dwNewMax * 2];
-            if (!pNew)
-            {
-                bOk = false;
-                break;
-            }
-            if (pRefs)
-                memcpy(pNew, pRefs, dwRefCount * 2 * sizeof(DWORD));
-            delete[] pRefs;
-            pRefs = pNew;
-            dwRefMax = dwNewMax;
-        }
-        pRefs[dwRefCount * 2] = entry.dwPos;
-        pRefs[dwRefCount * 2 + 1] = entry.dwSize;
-        dwRefCount++;
-    }
-    if (reader.IsMalformed())
-        bOk = false;
-    delete[] pBlock;
-
-    pAncestors[dwDepth] = dwPos;
-    for (DWORD i = 0; bOk && i < dwRefCount; i++)
-        bOk = CheckBlock(pFile, pRefs[i * 2], pRefs[i * 2 + 1], dwDepth + 1, pAncestors, qwBudget);
-    delete[] pRefs;
-    return bOk;
 }
 
 // --- Opening and merging ---
@@ -398,7 +317,9 @@ int CRezMgr::TakeArchive(CBaseRezFile* pFile, bool bPrimary, BOOL bOverride)
         return TakeFirstHeader(pFile);
     }
     Header header;
-    if (!ReadHeader(pFile, header) || !CheckArchive(pFile, header.dwRootPos, header.dwRootSize))
+    // Only a header that cannot be read refuses a merge (and changes nothing); damaged
+    // blocks are left out as when opening.
+    if (!ReadHeader(pFile, header))
         return 0;
     KeepLarger(header);
     m_pRootDir->ReadDir(pFile, header.dwRootPos, header.dwRootSize, bOverride);

@@ -1,7 +1,9 @@
 // The open REZ archives as one tree of directories, types and items; archives (files,
 // folders or images in memory) are opened and merged over each other, and item data is read
 // on demand from the archive each item came from. One global object serves the program.
-// Owns its backing files, the tree and the item pool. Main thread only, no locks.
+// Owns its backing files, the tree and the item pool. Main thread only, no locks: debug
+// builds stop when another thread reaches the shared state (stream positions, open-file
+// lists, the item pool) through THREAD_ASSERT_MAIN.
 #pragma once
 
 #include "platform/CBaseHash.h"
@@ -9,7 +11,9 @@
 #include "platform/WinTypes.h"
 #include "rez/CBaseRezFile.h"
 
+class CFolderReader;
 class CRezDir;
+class CRezFileDirectoryEmulation;
 class CRezItm;
 
 class CRezMgr
@@ -31,14 +35,15 @@ public:
     // --- Opening, merging, closing (1 on success, 0 on failure) ---
     // Opens an archive file or a folder as the first archive. A path without "/" or ":" is
     // taken from the resources folder. bReadOnly 0 always fails. A header that fails the
-    // checks, or a malformed archive, returns 0 and leaves the manager open without a tree
-    // (Close it).
+    // checks returns 0 and leaves the manager open without a tree (Close it); a directory
+    // block that cannot be read, or is malformed, is left out with everything below it.
     int Open(const char* pszPath, BOOL bReadOnly = TRUE, BOOL bCreate = FALSE);
     // Opens the dwSize-byte archive image at pImage. The image must outlive the archive;
     // with bOwned it was allocated with new[] and the manager frees it on Close.
     int OpenFromMemory(const void* pImage, DWORD dwSize, bool bOwned = false);
     // Adds an archive file or folder to the open tree; with bOverride its items replace
-    // items of the same directory, name and type. A malformed archive adds nothing.
+    // items of the same directory, name and type. Only a header that cannot be read
+    // refuses the merge (0, nothing changed); damaged blocks are left out as by Open.
     int Merge(const char* pszPath, BOOL bOverride);
     int MergeFromMemory(const void* pImage, DWORD dwSize, BOOL bOverride, bool bOwned = false);
     // Closes and opens the last opened path again, read-only.
@@ -93,7 +98,7 @@ public:
     DWORD IsCaseSensitive() const { return m_bCaseSensitive; }
     DWORD GetMaxOpenFiles() const { return m_dwMaxOpenFiles; }
 
-    // Deepest directory nesting an archive may have; deeper archives are refused.
+    // Deepest directory nesting an archive may have; deeper blocks are not read.
     static const DWORD kMaxDirDepth = 128;
 
 protected:
@@ -109,13 +114,6 @@ protected:
     // Resolves a path as Open and Merge do and stores it as the manager's path.
     bool ResolvePath(const char* pszPath);
     void SetPath(const char* pszPath);
-    // Walks the archive's directory blocks as ReadDir will, without touching the tree:
-    // false when an entry or a name runs past its block, an item's data lies outside the
-    // archive, a block leads back to one of its ancestors, nesting passes kMaxDirDepth, or
-    // the blocks together are larger than the archive (blocks read twice).
-    bool CheckArchive(CBaseRezFile* pFile, DWORD dwRootPos, DWORD dwRootSize);
-    bool CheckBlock(CBaseRezFile* pFile, DWORD dwPos, DWORD dwSize, DWORD dwDepth,
-                    DWORD* pAncestors, uint64_t& qwBudget);
     CRezDir* MakeRoot(DWORD dwPos, DWORD dwSize, DWORD dwTime);
     // One folder being scanned and the folders above it, by identity on disk, so that a
     // folder link leading back to one of them is not entered again.
@@ -125,8 +123,10 @@ protected:
         uint64_t nNode;
         const FolderLink* pParent;
     };
-    void ScanFolderIn(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolder,
-                      BOOL bOverride, const FolderLink* pParent);
+    // Adds the entries of the open folder (whose path, ending in "/", is pszFolder) to pDir,
+    // which lies dwDepth below the root.
+    void ScanFolderIn(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir, CFolderReader& folder,
+                      const char* pszFolder, BOOL bOverride, const FolderLink* pParent, DWORD dwDepth);
     int OpenFolder(const char* pszFolder, BOOL bReadOnly, BOOL bCreate, bool bPrimary,
                    BOOL bOverride);
     // Opens the archive file or folder at pszPath (resolved as the manager's path) as the

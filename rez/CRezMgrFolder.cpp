@@ -1,7 +1,7 @@
 // The folder branch of CRezMgr: a folder tree opened or merged as an archive.
 #include "rez/CRezMgr.h"
 
-#include "platform/CFileFind.h"
+#include "platform/CFolderReader.h"
 #include "platform/FileSpec.h"
 #include "platform/PathUtil.h"
 #include "platform/StrFuncs.h"
@@ -45,74 +45,68 @@ int CRezMgr::OpenFolder(const char* pszFolder, BOOL bReadOnly, BOOL bCreate, boo
 
 int CRezMgr::ScanFolder(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolder, BOOL bOverride)
 {
-    ScanFolderIn(pFile, pDir, pszFolder, bOverride, nullptr);
-    return 1;
-}
-
-void CRezMgr::ScanFolderIn(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFolder,
-                           BOOL bOverride, const FolderLink* pParent)
-{
     CRezFileDirectoryEmulation* pEmulation = dynamic_cast<CRezFileDirectoryEmulation*>(pFile);
     if (!pEmulation || !pDir || !pszFolder)
-        return;
-    // Nesting is bounded as in archives; links back to a folder being scanned are skipped
-    // below, since entering them would repeat the folder without end.
+        return 1;
     DWORD dwDepth = 0;
     for (CRezDir* pUp = pDir->GetParent(); pUp; pUp = pUp->GetParent())
         dwDepth++;
     if (dwDepth >= kMaxDirDepth)
-        return;
-    CInfoPBRec folderInfo;
-    if (GetCatalogInfo(0, pszFolder, nullptr, &folderInfo) != kFsOk)
-        return;
-    FolderLink self = {folderInfo.nVolume, folderInfo.nNodeId, pParent};
-
+        return 1;
     char szFolder[kFsPathSize];
     StrCopyN(szFolder, pszFolder, sizeof(szFolder));
     size_t len = strlen(szFolder);
-    if (len == 0 || szFolder[len - 1] != '/')
+    if (len == 0 || len + 1 >= sizeof(szFolder))
+        return 1;
+    if (szFolder[len - 1] != '/')
         StrCatN(szFolder, "/", sizeof(szFolder));
-    char szPattern[kFsPathSize];
-    StrCopyN(szPattern, szFolder, sizeof(szPattern));
-    StrCatN(szPattern, "*.*", sizeof(szPattern));
-    if (strlen(szFolder) + 3 >= sizeof(szPattern))
-        return;
+    CFolderReader folder;
+    if (folder.Open(szFolder))
+        ScanFolderIn(pEmulation, pDir, folder, szFolder, bOverride, nullptr, dwDepth);
+    return 1;
+}
 
-    CFileFind find;
-    if (!find.FindFile(szPattern))
-        return;
-    while (find.FindNextFile())
+void CRezMgr::ScanFolderIn(CRezFileDirectoryEmulation* pEmulation, CRezDir* pDir,
+                           CFolderReader& folder, const char* pszFolder, BOOL bOverride,
+                           const FolderLink* pParent, DWORD dwDepth)
+{
+    FolderLink self = {folder.GetVolume(), folder.GetNode(), pParent};
+    size_t nFolderLen = strlen(pszFolder);
+    CFolderEntry entry;
+    while (folder.Next(entry))
     {
-        char szEntry[kFsNameSize];
-        find.GetFileName(szEntry, sizeof(szEntry));
-        char szPath[kFsPathSize];
-        StrCopyN(szPath, szFolder, sizeof(szPath));
-        StrCatN(szPath, szEntry, sizeof(szPath));
-        if (strlen(szFolder) + strlen(szEntry) + 1 >= sizeof(szPath))
+        size_t nNameLen = strlen(entry.pszName);
+        if (nFolderLen + nNameLen + 1 >= (size_t)kFsPathSize)
             continue;
+        // The path keeps the entry's own spelling: host file names are case-sensitive.
+        char szPath[kFsPathSize];
+        memcpy(szPath, pszFolder, nFolderLen);
+        memcpy(szPath + nFolderLen, entry.pszName, nNameLen + 1);
 
-        if (find.IsDirectory())
+        if (entry.bFolder)
         {
-            char szName[kFsNameSize];
-            StrCopyN(szName, szEntry, sizeof(szName));
-            if (!m_bCaseSensitive)
-                UpperCase(szName);
-            CInfoPBRec subInfo;
-            if (GetCatalogInfo(0, szPath, nullptr, &subInfo) != kFsOk)
-                continue;
+            // Nesting is bounded as in archives: the deepest folders come in empty. A link
+            // back to a folder being scanned is skipped, since entering it would repeat the
+            // folder without end.
+            CFolderReader sub;
+            bool bScan = dwDepth + 1 < kMaxDirDepth && sub.OpenIn(folder, entry.pszName);
             bool bLoop = false;
-            for (const FolderLink* pUp = &self; pUp && !bLoop; pUp = pUp->pParent)
-                bLoop = pUp->nVolume == subInfo.nVolume && pUp->nNode == subInfo.nNodeId;
+            for (const FolderLink* pUp = &self; bScan && pUp && !bLoop; pUp = pUp->pParent)
+                bLoop = pUp->nVolume == sub.GetVolume() && pUp->nNode == sub.GetNode();
             if (bLoop)
                 continue;
+            char szName[kFsNameSize];
+            StrCopyN(szName, entry.pszName, sizeof(szName));
+            if (!m_bCaseSensitive)
+                UpperCase(szName);
             CRezDir* pSubDir = pDir->GetSubDir(szName);
             if (!pSubDir)
                 pSubDir = pDir->CreateSubDir(szName);
-            if (!pSubDir)
+            if (!pSubDir || !bScan)
                 continue;
-            // The path keeps the entry's own spelling: host file names are case-sensitive.
-            StrCatN(szPath, "/", sizeof(szPath));
-            ScanFolderIn(pFile, pSubDir, szPath, bOverride, &self);
+            szPath[nFolderLen + nNameLen] = '/';
+            szPath[nFolderLen + nNameLen + 1] = 0;
+            ScanFolderIn(pEmulation, pSubDir, sub, szPath, bOverride, &self, dwDepth + 1);
             continue;
         }
 
@@ -142,13 +136,7 @@ void CRezMgr::ScanFolderIn(CBaseRezFile* pFile, CRezDir* pDir, const char* pszFo
         CRezItm* pItem = pDir->AddFileItem(szName, pType, pSingle);
         if (!pItem)
             continue;
-        FSSpec spec;
-        CInfoPBRec info;
-        if (MakeSpecFromFullPath((short)strlen(szPath), szPath, &spec) == kFsOk &&
-            GetCatalogInfo(spec.nVolume, spec.szFolder, spec.szName, &info) == kFsOk)
-        {
-            pItem->SetTime((DWORD)info.nModDate);
-            pItem->m_dwSize = info.nDataLength > 0xFFFFFFFF ? 0xFFFFFFFF : (DWORD)info.nDataLength;
-        }
+        pItem->SetTime((DWORD)entry.nModDate);
+        pItem->m_dwSize = entry.nDataLength > 0xFFFFFFFF ? 0xFFFFFFFF : (DWORD)entry.nDataLength;
     }
 }

@@ -185,3 +185,64 @@ TEST_F(RezLookup, DirPathIsBoundedByTheBuffer)
     EXPECT_EQ(nullptr, pItem->GetDirPath(szPath, 12));
     EXPECT_STREQ("", szPath);
 }
+
+// Lookups answer from a side index of each directory: it must follow every change of the
+// tree (growth, removal, replacement by a merge, items made at run time).
+TEST(RezIndex, LookupsFollowEveryChangeOfTheTree)
+{
+    // 300 names of one length share one table bucket and make the index grow many times.
+    auto name = [](int i) { return "N" + std::to_string(1000 + i); };
+    CRezWriter writer;
+    for (int i = 0; i < 300; i++)
+        RezTest::AddText(writer, "DIR", (name(i) + ".TXT").c_str(), ("base " + name(i)).c_str());
+    std::vector<BYTE> base = RezTest::Build(writer);
+    CRezWriter overWriter;
+    for (int i = 0; i < 300; i += 3)
+        RezTest::AddText(overWriter, "dir", (name(i) + ".txt").c_str(), ("over " + name(i)).c_str());
+    std::vector<BYTE> over = RezTest::Build(overWriter);
+
+    CRezMgr rezMgr;
+    ASSERT_EQ(1, rezMgr.OpenFromMemory(base.data(), (DWORD)base.size()));
+    ASSERT_EQ(1, rezMgr.MergeFromMemory(over.data(), (DWORD)over.size(), TRUE));
+    CRezDir* pDir = rezMgr.GetDirFromPath("DIR");
+    ASSERT_NE(nullptr, pDir);
+    for (int i = 0; i < 300; i += 5)
+        ASSERT_EQ(1, pDir->RemoveItem(pDir->GetType(RezTest::kTypeTXT),
+                                      pDir->GetItem(name(i).c_str(), RezTest::kTypeTXT)));
+    ASSERT_NE(nullptr, pDir->CreateItem(0, "n1000", RezTest::kTypeTXT));
+    for (int i = 0; i < 300; i++)
+    {
+        SCOPED_TRACE(name(i));
+        CRezItm* pItem = rezMgr.GetItemFromPath(("dir\\" + name(i) + ".txt").c_str());
+        if (i == 0)
+        {
+            ASSERT_NE(nullptr, pItem);
+            EXPECT_STREQ("n1000", pItem->GetName());
+        }
+        else if (i % 5 == 0)
+            EXPECT_EQ(nullptr, pItem);
+        else
+            EXPECT_EQ((i % 3 ? "base " : "over ") + name(i), Data(pItem));
+    }
+    int nItems = 0;
+    for (CRezItm* pItem = pDir->GetFirstItem(pDir->GetType(RezTest::kTypeTXT)); pItem;
+         pItem = pDir->GetNextItem(pItem))
+        nItems++;
+    EXPECT_EQ(300 - 60 + 1, nItems);
+
+    // On a case-sensitive manager, names in another case are other items; a merged item
+    // replaces the first of them in table order, as the tables would find it.
+    CCaseSensitiveRezMgr caseMgr;
+    ASSERT_EQ(1, caseMgr.OpenFromMemory(base.data(), (DWORD)base.size()));
+    pDir = caseMgr.GetDirFromPath("DIR");
+    CRezItm* pLower = pDir->CreateItem(0, "n1003", RezTest::kTypeTXT);
+    ASSERT_NE(nullptr, pLower);
+    EXPECT_EQ(pLower, pDir->GetItem("n1003", RezTest::kTypeTXT));
+    EXPECT_EQ("base N1003", Data(pDir->GetItem("N1003", RezTest::kTypeTXT)));
+    EXPECT_EQ(nullptr, pDir->GetItem("n1004", RezTest::kTypeTXT));
+    std::vector<BYTE> caseOver = RezTest::TextArchive({{"DIR", "N1003.txt", "over N1003"}});
+    ASSERT_EQ(1, caseMgr.MergeFromMemory(caseOver.data(), (DWORD)caseOver.size(), TRUE));
+    EXPECT_EQ(nullptr, pDir->GetItem("n1003", RezTest::kTypeTXT)) << "the newer item goes first";
+    // Two items of that exact name now: lookups find the newer one, as the tables do.
+    EXPECT_EQ("over N1003", Data(caseMgr.GetItemFromPath("DIR\\N1003.txt")));
+}

@@ -2,8 +2,11 @@
 #include "RezTestUtil.h"
 
 #include "rez/CRezDir.h"
+#include "rez/CRezFile.h"
 #include "rez/CRezItm.h"
 #include "rez/CRezMgr.h"
+
+#include <thread>
 
 namespace
 {
@@ -119,3 +122,47 @@ TEST(RezRead, ItemPoolGrowsInBlocks)
         rezMgr.Close();
     }
 }
+
+// A file opened for reading is served from a view of it in memory, a writable one through
+// its stream; both bound every read by the file's length.
+TEST(RezRead, ArchiveFileMappedOrStreamed)
+{
+    RezTest::TempDir dir;
+    std::vector<BYTE> image = ReadArchive();
+    dir.WriteFile("READ.REZ", image);
+    CRezMgr rezMgr;
+    for (BOOL bReadOnly : {TRUE, FALSE})
+    {
+        SCOPED_TRACE(bReadOnly ? "read-only" : "writable");
+        CRezFile file(&rezMgr);
+        ASSERT_EQ(1, file.Open((dir / "READ.REZ").c_str(), bReadOnly, FALSE));
+        EXPECT_EQ(bReadOnly != 0, file.IsMapped());
+        EXPECT_EQ(image.size(), file.GetLength());
+        std::vector<BYTE> buf(image.size());
+        EXPECT_EQ(10u, file.Read(4, 6, 10, buf.data()));
+        EXPECT_EQ(0, memcmp(buf.data(), &image[10], 10));
+        EXPECT_EQ(0u, file.Read((DWORD)image.size() - 4, 0, 5, buf.data())) << "one byte past the end";
+        EXPECT_EQ(0u, file.Read(0xFFFFFFFF, 0xFFFFFFFF, 2, buf.data()));
+        EXPECT_EQ(4u, file.Read((DWORD)image.size() - 4, 0, 4, buf.data()));
+        EXPECT_EQ(1, file.Close());
+        EXPECT_FALSE(file.IsMapped());
+    }
+}
+
+#ifndef NDEBUG
+// The stream's remembered position belongs to the main thread.
+TEST(RezReadDeathTest, StreamReadOffTheMainThreadStops)
+{
+    RezTest::TempDir dir;
+    dir.WriteFile("READ.REZ", ReadArchive());
+    EXPECT_DEATH(
+        {
+            CRezMgr rezMgr;
+            CRezFile file(&rezMgr);
+            file.Open((dir / "READ.REZ").c_str(), FALSE, FALSE);
+            BYTE buf[4];
+            std::thread([&] { file.Read(0, 0, 4, buf); }).join();
+        },
+        "CRezFile.cpp.*main-thread state used from another thread");
+}
+#endif
