@@ -6,8 +6,9 @@
 //  - the background posting task: it may post messages (PostMessage; the queue is locked and
 //    a post from it never starts the event system, the main thread does) and may hold the
 //    critical section for short work. Nothing else of this layer.
-// State that is not locked (the random generator, the current-folder cache) is main-thread
-// only; its entry points check that with THREAD_ASSERT_MAIN in debug builds.
+// State that is not locked (the random generator, the current-folder cache, the archives'
+// stream-position caches, open-file lists and item pool) is main-thread only; its entry
+// points check that with THREAD_ASSERT_MAIN in debug builds.
 #pragma once
 
 // True on the thread that started the process.

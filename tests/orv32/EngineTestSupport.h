@@ -51,7 +51,9 @@ protected:
         m_pSoundMgr = m_pOrv->GetSoundMgr();
         m_pAniMgr = m_pOrv->GetAniMgr();
         if (!(dwExtraFlags & ORVF_NOSOUND))
+        {
             ASSERT_NE(nullptr, m_pSoundMgr->GetDevice());
+        }
         SetEngineLastTick(0);
     }
 
