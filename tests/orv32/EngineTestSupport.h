@@ -54,6 +54,14 @@ inline TestPicture SolidPicture(int w, int h, DWORD dwColour)
     return TestPicture{w, h, std::vector<DWORD>((size_t)w * h, dwColour)};
 }
 
+inline std::vector<BYTE> ToVector(const CArray<BYTE>& bytes)
+{
+    std::vector<BYTE> v((size_t)bytes.GetSize());
+    for (int n = 0; n < bytes.GetSize(); ++n)
+        v[(size_t)n] = bytes.GetAt(n);
+    return v;
+}
+
 // The picture as a 24-bit PNG (bJpeg: a JPEG of quality 100).
 inline std::vector<BYTE> EncodePicture(const TestPicture& pic, bool bJpeg = false)
 {
@@ -72,10 +80,7 @@ inline std::vector<BYTE> EncodePicture(const TestPicture& pic, bool bJpeg = fals
     }
     CArray<BYTE> out;
     EXPECT_TRUE(bJpeg ? kit.EncodeJpeg(out, 100) : kit.EncodePng(out));
-    std::vector<BYTE> bytes((size_t)out.GetSize());
-    for (int n = 0; n < out.GetSize(); ++n)
-        bytes[(size_t)n] = out.GetAt(n);
-    return bytes;
+    return ToVector(out);
 }
 
 class EngineTest : public ::testing::Test
