@@ -56,6 +56,11 @@ CImageMgr* COrv::NewImageMgr()
     return new (std::nothrow) CImageMgr(this, 0, 0);
 }
 
+CPalMgr* COrv::NewPalMgr()
+{
+    return new (std::nothrow) CPalMgr(this, 0, 0);
+}
+
 CDirectDrawMgr* COrv::NewDisplayDevice()
 {
     return new (std::nothrow) CDirectDrawMgr;
@@ -95,7 +100,7 @@ int COrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
     m_pFixedMgr = new (std::nothrow) CFixedMgr(this, 0, 0);
     m_pImageMgr = NewImageMgr();
     m_pLogicMgr = new (std::nothrow) CLogicMgr(this, 0, 0);
-    m_pPalMgr = new (std::nothrow) CPalMgr(this, 0, 0);
+    m_pPalMgr = NewPalMgr();
     m_pWorldMgr = new (std::nothrow) CWorldMgr(this, 0, 0);
     m_pSoundMgr = new (std::nothrow) CSoundMgr(this, 0, 0);
     m_pAniMgr = new (std::nothrow) CAniMgr(this, 0, 0);

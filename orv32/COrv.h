@@ -109,6 +109,7 @@ public:
 protected:
     // How the root makes its managers and devices; tests replace one to script a failure.
     virtual CImageMgr* NewImageMgr();
+    virtual CPalMgr* NewPalMgr();
     virtual CDirectDrawMgr* NewDisplayDevice();
     virtual CDirectSoundMgr* NewSoundDevice();
     // Opens the sound device at the cooperative level; FALSE when refused.
