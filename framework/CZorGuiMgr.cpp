@@ -203,7 +203,6 @@ bool CZorGuiMgr::Release(PressHandler pfnHandler, bool bClearHilite, WORD wFlags
         return true;
     bool bResult =
         (pCtrl->*pfnHandler)(wFlags, x - pCtrl->GetRectLeft(), y - pCtrl->GetRectTop());
-    // The handler may not remove controls, but stay safe if the hilite moved meanwhile.
     if (bClearHilite && m_pHilite == pCtrl)
     {
         if (pCtrl->IsHilited())

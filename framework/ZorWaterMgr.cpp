@@ -394,7 +394,8 @@ void ZorWaterMgr::Render(void* pPixels, int nDestWidth, int nDestHeight, int nSr
             {
                 DWORD r = R * t >> 10, g = G * t >> 9, b = B * t >> 10;
                 ((WORD*)pPixels)[nPixelRow + nCol] =
-                    (WORD)(((r > 31 ? 31 : r) << 11) | ((g > 63 ? 63 : g) << 5) | (b > 31 ? 31 : b));
+                    (WORD)(((r > 31 ? 31 : r) << 11) | ((g > 63 ? 63 : g) << 5) |
+                           (b > 31 ? 31 : b));
             }
         }
     }

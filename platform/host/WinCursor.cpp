@@ -12,8 +12,10 @@ struct CursorRecord
 };
 
 CursorRecord g_aCursors[] = {
-    {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW, nullptr}, {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM, nullptr},
-    {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT, nullptr},   {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR, nullptr},
+    {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW, nullptr},
+    {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM, nullptr},
+    {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT, nullptr},
+    {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR, nullptr},
     {IDC_HAND, SDL_SYSTEM_CURSOR_HAND, nullptr},
 };
 
