@@ -99,6 +99,11 @@ public:
     // The number of neighbours out of z order; nothing is changed.
     int CheckOrder();
 
+    // ---- Object collisions (the manager's last slot) ----
+    // Tests every pair of listed objects not flagged DYNF_NOCOLLIDE, once each, in both
+    // roles: hit and touch masks against type bits, hit box against body box. Always null.
+    virtual POSITION CheckCollisions();
+
 private:
     template <class Match>
     CDynamic* FindSprite(Match match);

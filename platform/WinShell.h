@@ -27,8 +27,8 @@ void SetUrlLauncher(CUrlLauncher* pLauncher);
 // or "mailto:" (any letter case) followed by at least one character, with no blank or
 // control byte anywhere, are launched as addresses; any other text is opened only when
 // it is the absolute path of an existing regular file. Everything else is ignored.
-// Reports nothing.
-void OpenURLOrDocument(LPCTSTR pszText);
+// TRUE when the desktop's handler was started.
+BOOL OpenURLOrDocument(LPCTSTR pszText);
 
 // Start-up loading of resources: reads "strings.txt" from the resources folder into the
 // string table of LoadString (platform/WinStringTable.h). A missing file is skipped.

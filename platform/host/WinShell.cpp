@@ -55,12 +55,12 @@ void SetUrlLauncher(CUrlLauncher* pLauncher)
     g_pLauncher.store(pLauncher);
 }
 
-void OpenURLOrDocument(LPCTSTR pszText)
+BOOL OpenURLOrDocument(LPCTSTR pszText)
 {
     if (!pszText || !(IsAcceptedAddress(pszText) || IsExistingFile(pszText)))
-        return;
+        return FALSE;
     CUrlLauncher* pLauncher = g_pLauncher.load();
-    (pLauncher ? *pLauncher : CHostLauncher::Get()).Launch(pszText);
+    return (pLauncher ? *pLauncher : CHostLauncher::Get()).Launch(pszText) ? TRUE : FALSE;
 }
 
 void InitNibResources()

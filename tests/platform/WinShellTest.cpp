@@ -81,7 +81,7 @@ TEST_F(OpenURLTest, OnlyWebAddressesAndExistingFilesAreLaunched)
     for (const auto& c : cases)
     {
         m_launcher.m_launched.clear();
-        OpenURLOrDocument(c.strText.c_str());
+        EXPECT_EQ(c.bLaunched ? TRUE : FALSE, OpenURLOrDocument(c.strText.c_str())) << c.strText;
         if (c.bLaunched)
         {
             ASSERT_EQ(1u, m_launcher.m_launched.size()) << c.strText;
@@ -90,7 +90,7 @@ TEST_F(OpenURLTest, OnlyWebAddressesAndExistingFilesAreLaunched)
         else
             EXPECT_TRUE(m_launcher.m_launched.empty()) << c.strText;
     }
-    OpenURLOrDocument(nullptr);
+    EXPECT_FALSE(OpenURLOrDocument(nullptr));
     EXPECT_TRUE(m_launcher.m_launched.empty());
 }
 
