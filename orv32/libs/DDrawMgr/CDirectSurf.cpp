@@ -58,6 +58,7 @@ CDirectSurf::CDirectSurf()
     memset(&m_desc, 0, sizeof(m_desc));
     memset(&m_descSysMemCopy, 0, sizeof(m_descSysMemCopy));
     m_rcFull.left = m_rcFull.top = m_rcFull.right = m_rcFull.bottom = 0;
+    SelectLowFuncs(-2);
 }
 
 CDirectSurf::~CDirectSurf()

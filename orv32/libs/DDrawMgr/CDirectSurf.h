@@ -12,7 +12,8 @@
 class CDirectDrawMgr;
 class CDirectPal;
 class CDirectSurf;
-class CxImage;
+class CDirectSurfLowFuncs;
+class CKitImage;
 
 // A surface's own restore step: non-zero when the surface was restored.
 typedef int (*DDSURFRESTOREFUNC)(CDirectSurf* pSurf);
@@ -37,6 +38,9 @@ typedef int (*DDSURFRESTOREFUNC)(CDirectSurf* pSurf);
 #define DIRSURF_TYPE_OFFSCREEN 2
 #define DIRSURF_TYPE_OVERLAY 3
 #define DIRSURF_TYPE_ZBUFFER 4
+
+// Row order of the fills from image data: the source's first row is the bottom row.
+#define DIRSURF_ROWS_BOTTOM_UP 2
 
 // The extension of the registered custom image decoder's files (".ZIM"), at most four
 // characters; empty until a decoder is registered.
@@ -178,7 +182,8 @@ public:
     // fill this surface, whose size must be the image's. nDepth 0 = the display's depth.
     int CreateFromBmpMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
     int CreateFromBmpFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
-    int LoadBmpFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData);
+    // The byte count bounds every offset and row that the file names.
+    int LoadBmpFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
     int LoadBmpFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
     int CreateFromPcxMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps);
     int CreateFromPcxFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps);
@@ -210,10 +215,73 @@ public:
     int LoadCustomFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize);
     int LoadCustomFromFile(CDirectDrawMgr* pMgr, const char* pszPath);
     // The image stays the caller's; dwSize is not read.
-    int CreateFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage, DWORD dwSize, DWORD dwCaps);
-    int LoadFromCxImage(CDirectDrawMgr* pMgr, CxImage* pImage);
-    // The BMP writer for the surface's depth (8, 16 or 24 bits); 1 / 0.
+    int CreateFromCxImage(CDirectDrawMgr* pMgr, CKitImage* pImage, DWORD dwSize, DWORD dwCaps);
+    int LoadFromCxImage(CDirectDrawMgr* pMgr, CKitImage* pImage);
+    // Makes the surface at the display's depth from a decoded kit image (8 or 24 bits) and
+    // fills it; 1 / 0. The image stays the caller's.
+    int CopyFromKitImage(CDirectDrawMgr* pMgr, CKitImage* pImage);
+
+    // The BMP writer for the surface's depth (8, 16 or 24 bits); 1 / 0. dwAppend adds the
+    // file to the end of an existing one (a missing file fails). Only SaveBmp8 reads the
+    // palette, and needs one with entries.
     int SaveBmp(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
+    int SaveBmp24(const char* pszPath, DWORD dwAppend);
+    int SaveBmp16(const char* pszPath, DWORD dwAppend);
+    int SaveBmp8(const char* pszPath, CDirectPal* pPal, DWORD dwAppend);
+
+    // ---- Translucency, blends and fades ----
+    // t is a transparency: 0 opaque .. 255 invisible (on 16 bits 248 and up draw nothing).
+    // Rectangles must be given, of equal size and inside their surfaces, and both
+    // surfaces of one depth, else 0. Results: 1 drawn (or nothing to draw) / 0; with t = 0
+    // (up to 7 on 16 bits) the code of the keyed fast blit it becomes; onto a back buffer
+    // the device's code of its constant-alpha blit.
+    int BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect, BYTE t);
+    // By the source's alpha plane scaled by 255 - t; a source without a plane is drawn as
+    // BltTranslucent draws it.
+    int BltAlphaPlane(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect, BYTE t);
+    // BltAlphaPlane on device surfaces named by the caller (null rectangles: whole
+    // surfaces). The source must carry an alpha plane, else 0. 1 / 0.
+    int BltBlend(const RECT* pDstRect, IDirectDrawSurface* pDstSurface, CDirectSurf* pSrc,
+                 IDirectDrawSurface* pSrcSurface, const RECT* pSrcRect, BYTE t);
+    // Keeps nPercent (0..100) of the brightness of the rectangle (null: whole surface):
+    // each colour channel becomes channel * level / 32, level = min(nPercent * 33 / 100, 32).
+    // 1 / 0 (percent or rectangle out of range, 8 bits, failed lock).
+    int FadeToBlack(int nPercent, const RECT* pRect);
+    // Hands over an alpha plane of width x height opacity bytes (from malloc), which
+    // Release frees; null removes none. The old plane is freed.
+    void SetAlphaPlane(BYTE* pPlane);
+    // Makes (or keeps) the process-wide kernel object: nLevel -2 keeps the current one,
+    // -1 automatic, 0 and up a level (a new object unless the level is the stored one).
+    static void SelectLowFuncs(int nLevel);
+    static CDirectSurfLowFuncs* GetLowFuncs() { return s_pLowFuncs; }
+    static int GetLowFuncsLevel() { return s_nLowFuncsLevel; }
+    // Calls of BltBlend and BltAlphaPlane that got past the full-transparency test.
+    static int GetBltBlendCount() { return s_nBltBlendCalls; }
+    static int GetBltAlphaPlaneCount() { return s_nBltAlphaPlaneCalls; }
+
+    // ---- Filling from image data (1 success / 0 failure) ----
+    // Each locks the copy when it takes part (else the device surface), writes width
+    // pixels into each of the height rows, unlocks and pushes the copy. nOrder
+    // DIRSURF_ROWS_BOTTOM_UP means the source's first row is the surface's last.
+    // A required palette (256 x 4 bytes: red, green, blue, unread) that is null gives 0.
+    // 24-bit sources are red, green, blue bytes, except rows read bottom-up with a source
+    // row stride set, which are blue, green, red (the imaging kit's rows).
+    // Equal depths copy rows; other pairs use the converter; pairs without one give 0.
+    int ConvertFrom(const BYTE* pSrc, int nSrcBits, const BYTE* pPalette, int nOrder);
+    int CopyRowsFrom(const BYTE* pSrc, int nOrder);
+    int Convert16To8(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert24To8(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert8To16(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert24To16(const BYTE* pSrc, int nOrder);
+    int Convert8To24(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert16To24(const BYTE* pSrc, int nOrder);
+    // Opaque pixels get alpha 255; those of the engine's transparent colour alpha 0.
+    int Convert8To32(const BYTE* pSrc, const BYTE* pPalette, int nOrder);
+    int Convert24To32(const BYTE* pSrc, int nOrder);
+    // Run-length data into an 8-bit surface (one line per row) or a 24-bit surface (three
+    // plane lines per row: red, green, blue). Null data gives 0.
+    int DecodeRle8(const BYTE* pData);
+    int DecodeRle24(const BYTE* pData);
 
     // The manager last passed to Create (null before).
     static CDirectDrawMgr* GetLastManager() { return s_pMgr; }
@@ -277,6 +345,20 @@ protected:
     DWORD m_dwColorKey;
     BYTE* m_pAlphaPlane; // width x height opacity bytes, owned
 
+    // Both rectangles given, of one size and inside their surfaces.
+    bool RectsFit(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect) const;
+    // The locked source of a translucent blit: its copy when it has one.
+    BYTE* LockSourceForMix();
+    void UnlockSourceForMix();
+    // The per-pixel alpha work of BltAlphaPlane and BltBlend on locked pixels.
+    int BlendByPlane(const RECT& rcDst, BYTE* pDstBits, int nDstPitch, CDirectSurf* pSrc, const RECT& rcSrc,
+                     const BYTE* pSrcBits, int nSrcPitch, BYTE t, BYTE* pScratchA, BYTE* pScratchB);
+
     static CDirectDrawMgr* s_pMgr;
     static int s_nScriptedLost;
+    static CDirectSurfLowFuncs* s_pLowFuncs;
+    static int s_nLowFuncsLevel;
+    static BOOL s_bLowFuncs32;
+    static int s_nBltBlendCalls;
+    static int s_nBltAlphaPlaneCalls;
 };

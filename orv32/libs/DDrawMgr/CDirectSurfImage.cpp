@@ -47,7 +47,7 @@ int CDirectSurf::DispatchMemory(LoadForm form, CDirectDrawMgr* pMgr, const BYTE*
     switch (nTypeCode)
     {
     case DIRSURF_IMAGE_BMP:
-        return bNew ? CreateFromBmpMemory(pMgr, pData, dwSize, dwCaps) : LoadBmpFromMemory(pMgr, pData);
+        return bNew ? CreateFromBmpMemory(pMgr, pData, dwSize, dwCaps) : LoadBmpFromMemory(pMgr, pData, dwSize);
     case DIRSURF_IMAGE_PCX:
         return bNew ? CreateFromPcxMemory(pMgr, pData, dwSize, dwCaps) : LoadPcxFromMemory(pMgr, pData, dwSize);
     case DIRSURF_IMAGE_PID:
@@ -66,8 +66,8 @@ int CDirectSurf::DispatchMemory(LoadForm form, CDirectDrawMgr* pMgr, const BYTE*
                     : LoadCustomFromMemory(pMgr, pData, dwSize);
     case DIRSURF_IMAGE_CXIMAGE:
         // The data is the caller's decoded image.
-        return bNew ? CreateFromCxImage(pMgr, (CxImage*)pData, dwSize, dwCaps)
-                    : LoadFromCxImage(pMgr, (CxImage*)pData);
+        return bNew ? CreateFromCxImage(pMgr, (CKitImage*)pData, dwSize, dwCaps)
+                    : LoadFromCxImage(pMgr, (CKitImage*)pData);
     default:
         return 0;
     }

@@ -1,49 +1,280 @@
-// CDirectSurf: the image loaders and the BMP writer. No decoder is built in yet: every
-// loader reports failure and leaves the surface as it was, so that the dispatch, the
-// display manager's factories and their callers already take their failure paths.
+// CDirectSurf: the shared steps of the image loaders, and the PID and PCX loaders, whose
+// byte run-length data is decoded here into a bounded buffer before it fills the surface.
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 
-int CDirectSurf::CreateFromBmpMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD) { return 0; }
-int CDirectSurf::CreateFromBmpFile(CDirectDrawMgr*, const char*, DWORD) { return 0; }
-int CDirectSurf::LoadBmpFromMemory(CDirectDrawMgr*, const BYTE*) { return 0; }
-int CDirectSurf::LoadBmpFromFile(CDirectDrawMgr*, const char*) { return 0; }
+#include "lib/ImageKit/CKitImage.h"
+#include "orv32/libs/DDrawMgr/DDImageLoad.h"
+#include "orv32/libs/DDrawMgr/PidFormat.h"
+#include "platform/CFile.h"
 
-int CDirectSurf::CreateFromPcxMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD) { return 0; }
-int CDirectSurf::CreateFromPcxFile(CDirectDrawMgr*, const char*, DWORD) { return 0; }
-int CDirectSurf::LoadPcxFromMemory(CDirectDrawMgr*, const BYTE*, DWORD) { return 0; }
-int CDirectSurf::LoadPcxFromFile(CDirectDrawMgr*, const char*) { return 0; }
+#include <cstdlib>
+#include <cstring>
 
-int CDirectSurf::CreateFromPidMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD, DWORD) { return 0; }
-int CDirectSurf::CreateFromPidFile(CDirectDrawMgr*, const char*, DWORD, DWORD) { return 0; }
-int CDirectSurf::LoadPidFromMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD) { return 0; }
-int CDirectSurf::LoadPidFromFile(CDirectDrawMgr*, const char*, DWORD) { return 0; }
+int DDTargetDepth(const CDirectDrawMgr* pMgr, int nDepthArg)
+{
+    if (nDepthArg >= 1)
+        return nDepthArg;
+    int nDepth = pMgr ? (int)pMgr->GetBitsPerPixel() : 0;
+    return nDepth ? nDepth : kDeviceDepth;
+}
 
-int CDirectSurf::CreateFromJpgMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD, int) { return 0; }
-int CDirectSurf::CreateFromJpgFile(CDirectDrawMgr*, const char*, DWORD, int) { return 0; }
-int CDirectSurf::LoadJpgFromMemory(CDirectDrawMgr*, const BYTE*, DWORD, int) { return 0; }
-int CDirectSurf::LoadJpgFromFile(CDirectDrawMgr*, const char*, int) { return 0; }
+DWORD DDSysMemCaps(DWORD dwCaps)
+{
+    return (dwCaps & ~(DWORD)DDSCAPS_VIDEOMEMORY) | DDSCAPS_SYSTEMMEMORY;
+}
 
-int CDirectSurf::CreateFromPngMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD, int) { return 0; }
-int CDirectSurf::CreateFromPngFile(CDirectDrawMgr*, const char*, DWORD, int) { return 0; }
-int CDirectSurf::LoadPngFromMemory(CDirectDrawMgr*, const BYTE*, DWORD, int) { return 0; }
-int CDirectSurf::LoadPngFromFile(CDirectDrawMgr*, const char*, int) { return 0; }
+bool DDReadWholeFile(const char* pszPath, BYTE** ppData, DWORD* pdwSize)
+{
+    *ppData = nullptr;
+    *pdwSize = 0;
+    if (!pszPath || !pszPath[0])
+        return false;
+    CFile file;
+    if (!file.Open(pszPath, CFile::modeRead | CFile::typeBinary))
+        return false;
+    LONG nLength = file.GetLength();
+    BYTE* pData = nLength > 0 ? (BYTE*)malloc((size_t)nLength) : nullptr;
+    bool bOk = pData && file.Read(pData, (UINT)nLength) == (UINT)nLength;
+    file.Close();
+    if (!bOk)
+    {
+        free(pData);
+        return false;
+    }
+    *ppData = pData;
+    *pdwSize = (DWORD)nLength;
+    return true;
+}
 
-int CDirectSurf::CreateFromJp2Memory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD) { return 0; }
-int CDirectSurf::CreateFromJp2File(CDirectDrawMgr*, const char*, DWORD) { return 0; }
-int CDirectSurf::LoadJp2FromMemory(CDirectDrawMgr*, const BYTE*, DWORD) { return 0; }
-int CDirectSurf::LoadJp2FromFile(CDirectDrawMgr*, const char*) { return 0; }
+int DDFillSurface(CDirectSurf* pSurf, const BYTE* pRows, int nSrcBits, int nStride, const BYTE* pPalette, int nOrder)
+{
+    int nWidth = pSurf->GetWidth(), nHeight = pSurf->GetHeight();
+    if (pSurf->GetBitsPerPixel() == nSrcBits)
+    {
+        pSurf->SetSourceRowStride(nStride);
+        return pSurf->CopyRowsFrom(pRows, nOrder) ? 1 : 0;
+    }
+    BYTE* pPacked = nullptr;
+    if (nSrcBits == 8 && nStride != 0 && nStride != nWidth)
+    {
+        pPacked = (BYTE*)malloc((size_t)nWidth * nHeight);
+        if (!pPacked)
+            return 0;
+        for (int y = 0; y < nHeight; ++y)
+            memcpy(pPacked + (size_t)y * nWidth, pRows + (size_t)y * nStride, nWidth);
+        pRows = pPacked;
+        nStride = 0;
+    }
+    pSurf->SetSourceRowStride(nStride);
+    int nResult = pSurf->ConvertFrom(pRows, nSrcBits, pPalette, nOrder) ? 1 : 0;
+    free(pPacked);
+    return nResult;
+}
 
-int CDirectSurf::CreateFromTgaMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD) { return 0; }
-int CDirectSurf::CreateFromTgaFile(CDirectDrawMgr*, const char*, DWORD) { return 0; }
-int CDirectSurf::LoadTgaFromMemory(CDirectDrawMgr*, const BYTE*, DWORD) { return 0; }
-int CDirectSurf::LoadTgaFromFile(CDirectDrawMgr*, const char*) { return 0; }
+namespace
+{
+// The palette for an 8-bit source: the file's (768 bytes of red, green, blue) when the
+// surface is deeper, none at 8 bits. False when a deeper surface has no palette to use.
+bool PaletteFor8Bit(int nTargetDepth, const BYTE* pFileRgb, const BYTE* pDefault, BYTE* pTable,
+                    const BYTE** ppPalette)
+{
+    *ppPalette = nullptr;
+    if (nTargetDepth == 8)
+        return true;
+    if (pFileRgb)
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            pTable[i * 4 + 0] = pFileRgb[i * 3 + 0];
+            pTable[i * 4 + 1] = pFileRgb[i * 3 + 1];
+            pTable[i * 4 + 2] = pFileRgb[i * 3 + 2];
+            pTable[i * 4 + 3] = 0;
+        }
+        *ppPalette = pTable;
+        return true;
+    }
+    *ppPalette = pDefault;
+    return pDefault != nullptr;
+}
 
-int CDirectSurf::CreateFromCustomMemory(CDirectDrawMgr*, const BYTE*, DWORD, DWORD) { return 0; }
-int CDirectSurf::CreateFromCustomFile(CDirectDrawMgr*, const char*, DWORD) { return 0; }
-int CDirectSurf::LoadCustomFromMemory(CDirectDrawMgr*, const BYTE*, DWORD) { return 0; }
-int CDirectSurf::LoadCustomFromFile(CDirectDrawMgr*, const char*) { return 0; }
+// A decode buffer that frees itself on every path.
+struct Buffer
+{
+    BYTE* p = nullptr;
+    ~Buffer() { free(p); }
+};
+} // namespace
 
-int CDirectSurf::CreateFromCxImage(CDirectDrawMgr*, CxImage*, DWORD, DWORD) { return 0; }
-int CDirectSurf::LoadFromCxImage(CDirectDrawMgr*, CxImage*) { return 0; }
+// ---- PID (byte run-length coding) ----
 
-int CDirectSurf::SaveBmp(const char*, CDirectPal*, DWORD) { return 0; }
+namespace
+{
+int LoadPid(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, bool bCreate, DWORD dwCaps,
+            DWORD dwColorKey)
+{
+    PidHeader hdr;
+    if (!PidReadHeader(pData, dwSize, &hdr) || hdr.dwWidth % 4 != 0 || !KitSizeAllowed(hdr.dwWidth, hdr.dwHeight))
+        return 0;
+    if (!bCreate && (pSurf->GetWidth() != (int)hdr.dwWidth || pSurf->GetHeight() != (int)hdr.dwHeight))
+        return 0;
+    if (hdr.dwFlags & PID_FLAG_SYSMEM)
+        dwCaps = DDSysMemCaps(dwCaps);
+    else if (hdr.dwFlags & PID_FLAG_NOSYSMEM)
+        dwCaps &= ~(DWORD)DDSCAPS_SYSTEMMEMORY;
+
+    // The coded data runs to the palette, or to the end of the file.
+    DWORD dwDataEnd = dwSize;
+    const BYTE* pFileRgb = nullptr;
+    if (hdr.dwFlags & PID_FLAG_PALETTE)
+    {
+        if (dwSize <= kPidPaletteSize)
+            return 0;
+        pFileRgb = pData + dwSize - kPidPaletteSize;
+        dwDataEnd = dwSize - kPidPaletteSize;
+    }
+    DWORD dwCoded = dwDataEnd > kPidHeaderSize ? dwDataEnd - kPidHeaderSize : 0;
+    int nTarget = bCreate ? DDTargetDepth(pMgr, 0) : pSurf->GetBitsPerPixel();
+    BYTE abTable[256 * 4];
+    const BYTE* pPalette = nullptr;
+    if (!PaletteFor8Bit(nTarget, pFileRgb, pMgr ? pMgr->GetDefaultPalette() : nullptr, abTable, &pPalette))
+        return 0;
+
+    uint64_t nPixels = (uint64_t)hdr.dwWidth * hdr.dwHeight;
+    Buffer pixels;
+    if (!RleCanHold(dwCoded, nPixels) || !(pixels.p = (BYTE*)malloc((size_t)nPixels)) ||
+        !RleDecodeLines(pData + kPidHeaderSize, dwCoded, hdr.dwWidth, hdr.dwWidth, hdr.dwHeight, pixels.p))
+        return 0;
+    if (bCreate && !pSurf->Init(pMgr, (int)hdr.dwWidth, (int)hdr.dwHeight, 0, dwCaps))
+        return 0;
+    if (!DDFillSurface(pSurf, pixels.p, 8, 0, pPalette, kRowsTopDown))
+        return 0;
+    if (hdr.dwFlags & PID_FLAG_COLORKEY)
+        pSurf->SetColorKey(dwColorKey);
+    return 1;
+}
+} // namespace
+
+int CDirectSurf::CreateFromPidMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps,
+                                     DWORD dwColorKey)
+{
+    return LoadPid(this, pMgr, pData, dwSize, true, dwCaps, dwColorKey);
+}
+
+int CDirectSurf::CreateFromPidFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps, DWORD dwColorKey)
+{
+    return DDLoadFromFile(pszPath, [&](const BYTE* p, DWORD n) { return LoadPid(this, pMgr, p, n, true, dwCaps, dwColorKey); });
+}
+
+int CDirectSurf::LoadPidFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwColorKey)
+{
+    return LoadPid(this, pMgr, pData, dwSize, false, 0, dwColorKey);
+}
+
+int CDirectSurf::LoadPidFromFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwColorKey)
+{
+    return DDLoadFromFile(pszPath, [&](const BYTE* p, DWORD n) { return LoadPid(this, pMgr, p, n, false, 0, dwColorKey); });
+}
+
+// ---- PCX ----
+
+namespace
+{
+const DWORD kPcxHeaderSize = 128;
+const DWORD kPcxPlanesOffset = 65;
+const DWORD kPcxPaletteSize = 768; // red, green, blue of 256 entries, ending the file
+
+inline int ReadI16(const BYTE* p)
+{
+    return (int16_t)(p[0] | (p[1] << 8));
+}
+
+int LoadPcx(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, bool bCreate, DWORD dwCaps)
+{
+    if (!pData || dwSize < kPcxHeaderSize)
+        return 0;
+    int nWidth = ReadI16(pData + 8) - ReadI16(pData + 4) + 1;
+    int nHeight = ReadI16(pData + 10) - ReadI16(pData + 6) + 1;
+    int nPlanes = pData[kPcxPlanesOffset];
+    if ((nPlanes != 1 && nPlanes != 3) || nWidth < 1 || nHeight < 1 || !KitSizeAllowed(nWidth, nHeight))
+        return 0;
+    if (!bCreate && (pSurf->GetWidth() != nWidth || pSurf->GetHeight() != nHeight))
+        return 0;
+    int nSrcBits = nPlanes * 8;
+    int nTarget = bCreate ? DDTargetDepth(pMgr, 0) : pSurf->GetBitsPerPixel();
+
+    DWORD dwDataEnd = dwSize;
+    BYTE abTable[256 * 4];
+    const BYTE* pPalette = nullptr;
+    if (nSrcBits == 8 && nTarget != 8)
+    {
+        // The palette ends the file; the data stops before it.
+        if (dwSize < kPcxHeaderSize + kPcxPaletteSize)
+            return 0;
+        dwDataEnd = dwSize - kPcxPaletteSize;
+        PaletteFor8Bit(nTarget, pData + dwDataEnd, nullptr, abTable, &pPalette);
+    }
+    else if (nSrcBits == 24 && nTarget == 8)
+    {
+        pPalette = pMgr ? pMgr->GetDefaultPalette() : nullptr;
+        if (!pPalette)
+            return 0;
+    }
+
+    // Each line holds the width rounded up to even; the pad value is dropped.
+    DWORD nLine = ((DWORD)nWidth + 1) & ~1u;
+    uint64_t nLines = (uint64_t)nHeight * nPlanes;
+    DWORD dwCoded = dwDataEnd - kPcxHeaderSize;
+    Buffer planes;
+    if (!RleCanHold(dwCoded, nLines * nLine) || !(planes.p = (BYTE*)malloc((size_t)nLines * nWidth)) ||
+        !RleDecodeLines(pData + kPcxHeaderSize, dwCoded, nLine, (DWORD)nWidth, (DWORD)nLines, planes.p))
+        return 0;
+
+    if (bCreate && !pSurf->Init(pMgr, nWidth, nHeight, 0, dwCaps))
+        return 0;
+    // Three planes per row become red, green, blue per pixel for a conversion, and blue,
+    // green, red (the surface's own order) for a plain copy.
+    Buffer rgb;
+    const BYTE* pRows = planes.p;
+    if (nPlanes == 3)
+    {
+        if (!(rgb.p = (BYTE*)malloc((size_t)nWidth * nHeight * 3)))
+            return 0;
+        bool bSurfaceOrder = pSurf->GetBitsPerPixel() == 24;
+        for (int y = 0; y < nHeight; ++y)
+        {
+            const BYTE* pR = planes.p + (size_t)y * 3 * nWidth;
+            const BYTE* pG = pR + nWidth;
+            const BYTE* pB = pG + nWidth;
+            BYTE* pOut = rgb.p + (size_t)y * nWidth * 3;
+            for (int x = 0; x < nWidth; ++x, pOut += 3)
+            {
+                pOut[0] = bSurfaceOrder ? pB[x] : pR[x];
+                pOut[1] = pG[x];
+                pOut[2] = bSurfaceOrder ? pR[x] : pB[x];
+            }
+        }
+        pRows = rgb.p;
+    }
+    return DDFillSurface(pSurf, pRows, nSrcBits, 0, pPalette, kRowsTopDown);
+}
+} // namespace
+
+int CDirectSurf::CreateFromPcxMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, DWORD dwCaps)
+{
+    return LoadPcx(this, pMgr, pData, dwSize, true, dwCaps);
+}
+
+int CDirectSurf::CreateFromPcxFile(CDirectDrawMgr* pMgr, const char* pszPath, DWORD dwCaps)
+{
+    return DDLoadFromFile(pszPath, [&](const BYTE* p, DWORD n) { return LoadPcx(this, pMgr, p, n, true, dwCaps); });
+}
+
+int CDirectSurf::LoadPcxFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize)
+{
+    return LoadPcx(this, pMgr, pData, dwSize, false, 0);
+}
+
+int CDirectSurf::LoadPcxFromFile(CDirectDrawMgr* pMgr, const char* pszPath)
+{
+    return DDLoadFromFile(pszPath, [&](const BYTE* p, DWORD n) { return LoadPcx(this, pMgr, p, n, false, 0); });
+}

@@ -6,6 +6,8 @@
 
 #include "platform/WinTypes.h"
 
+class DDSpanCache;
+
 // A page: nPitch is in pixels.
 struct DDPage
 {
@@ -48,12 +50,16 @@ void DDCopyStretched(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
 
 // The colour-keyed copy: a source pixel equal to dwKey (all 32 bits) or with alpha 0 is
 // skipped; any other pixel blends its colour over the destination by its alpha (255
-// replaces the colour exactly); the destination's alpha stays.
+// replaces the colour exactly); the destination's alpha stays. pSpans, when given, holds
+// the runs of the whole source page for this key (used unless mirrored left to right).
 void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc,
-                 DWORD dwKey, bool bMirrorX, bool bMirrorY);
+                 DWORD dwKey, bool bMirrorX, bool bMirrorY, const DDSpanCache* pSpans = nullptr);
 
 // The composite copy onto screen pages: the source rect is stretched (nearest pixel) over
 // the destination rect; each source pixel's alpha, scaled by nAlphaConst / 255, blends all
 // four channels over the destination; with bKeyed, pixels equal to dwKey are skipped.
+// pSpans as for DDCopyKeyed, used for same-size copies at full alpha without a left-right
+// mirror.
 void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, const DDRect& rcSrc,
-                     bool bKeyed, DWORD dwKey, DWORD nAlphaConst, bool bMirrorX, bool bMirrorY);
+                     bool bKeyed, DWORD dwKey, DWORD nAlphaConst, bool bMirrorX, bool bMirrorY,
+                     const DDSpanCache* pSpans = nullptr);

@@ -192,6 +192,16 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* pDesc, IDirectDrawSurfac
         return fail(DDERR_TOOBIGSIZE);
     int w = (int)pSurf->m_desc.dwWidth, h = (int)pSurf->m_desc.dwHeight;
     pSurf->m_desc.lPitch = w * 4;
+    const DDPIXELFORMAT& pf = pDesc->ddpfPixelFormat;
+    DWORD dwBits = pf.dwRGBBitCount;
+    bool bOtherDepth = (pDesc->dwFlags & DDSD_PIXELFORMAT) && (pf.dwFlags & DDPF_RGB) &&
+                       (dwBits == 8 || dwBits == 16 || dwBits == 24);
+    if (bOtherDepth && !bPrimary && !(pDesc->ddsCaps.dwCaps & (DDSCAPS_FLIP | DDSCAPS_3DDEVICE | DDSCAPS_BACKBUFFER)))
+    {
+        pSurf->m_desc.lPitch = (LONG)(((DWORD)w * (dwBits / 8) + 3) & ~3u);
+    }
+    else
+        SetPixelFormat32(&pSurf->m_desc.ddpfPixelFormat);
 
     if (bPrimary)
     {

@@ -2,9 +2,11 @@
 
 #include "orv32/libs/DDrawMgr/DDReportError.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
+#include "orv32/libs/DDrawMgr/DDSpanCache.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -35,6 +37,7 @@ bool Overlap(const DDRect& a, const DDRect& b)
 
 IDirectDrawSurface::~IDirectDrawSurface()
 {
+    DropSpans();
     m_world.Destroy();
     free(m_pPixels);
     free(m_pLockBuf);
@@ -42,6 +45,7 @@ IDirectDrawSurface::~IDirectDrawSurface()
 
 void IDirectDrawSurface::Reset()
 {
+    DropSpans();
     m_world.Destroy();
     free(m_pPixels);
     free(m_pLockBuf);
@@ -72,6 +76,12 @@ bool IDirectDrawSurface::AllocatePixels()
     size_t nPixels = (size_t)m_desc.dwWidth * (size_t)m_desc.dwHeight;
     if (nPixels == 0)
         nPixels = 1; // a surface of no area still owns a valid (unused) page
+    if (!Is32())
+    {
+        size_t nBytes = (size_t)m_desc.lPitch * (size_t)m_desc.dwHeight;
+        m_pPixels = (DWORD*)calloc(nBytes / sizeof(DWORD) + 1, sizeof(DWORD));
+        return m_pPixels != nullptr;
+    }
     m_pPixels = (DWORD*)calloc(nPixels, sizeof(DWORD));
     if (!m_pPixels)
         return false;
@@ -84,6 +94,31 @@ bool IDirectDrawSurface::AllocatePixels()
     return true;
 }
 
+const DDSpanCache* IDirectDrawSurface::SpansFor(bool bKeyed, DWORD dwKey)
+{
+    if (m_pSpans && m_pSpans->Matches(bKeyed, dwKey))
+        return m_pSpans;
+    // Not at the first copy: a page that is drawn into and then copied once per frame
+    // would pay for the runs without using them again.
+    if (m_nSourceUses < 1)
+    {
+        ++m_nSourceUses;
+        return nullptr;
+    }
+    if (!m_pSpans)
+        m_pSpans = new (std::nothrow) DDSpanCache;
+    if (!m_pSpans || !m_pSpans->Build(Page(), bKeyed, dwKey))
+        return nullptr;
+    return m_pSpans;
+}
+
+void IDirectDrawSurface::DropSpans()
+{
+    delete m_pSpans;
+    m_pSpans = nullptr;
+    m_nSourceUses = 0;
+}
+
 DDPage IDirectDrawSurface::Page() const
 {
     DDPage page = {m_pPixels, (int)m_desc.dwWidth, (int)m_desc.dwHeight, (int)m_desc.dwWidth};
@@ -92,6 +127,7 @@ DDPage IDirectDrawSurface::Page() const
 
 void IDirectDrawSurface::Release()
 {
+    DropSpans();
     if (m_bReleased)
         return;
     m_bReleased = 1;
@@ -118,6 +154,7 @@ void IDirectDrawSurface::Present(const DDRect* pDirty)
 
 HRESULT IDirectDrawSurface::Fill(const DDRect& rc, DWORD dwValue)
 {
+    DropSpans();
     if (IsScreenTarget())
     {
         DDFillBlend(Page(), rc, dwValue);
@@ -140,6 +177,8 @@ HRESULT IDirectDrawSurface::Blt(const RECT* pDstRect, IDirectDrawSurface* pSrc, 
 {
     if (m_bReleased)
         return DDERR_INVALIDOBJECT;
+    if (!Is32() || (pSrc && !pSrc->Is32()))
+        return DDERR_INVALIDPIXELFORMAT;
     DDRect rcDst = ToRect(pDstRect, GetWidth(), GetHeight());
     if (!RectInside(rcDst, GetWidth(), GetHeight()))
         return DDERR_INVALIDRECT;
@@ -174,6 +213,7 @@ HRESULT IDirectDrawSurface::Blt(const RECT* pDstRect, IDirectDrawSurface* pSrc, 
 HRESULT IDirectDrawSurface::Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc,
                                  const DDRect& rcSrc, DWORD dwFlags, const DDBLTFX* pFx)
 {
+    DropSpans();
     bool bComposite = IsCompositeDest() && !IsPrimary();
     // A memory destination takes the source's size at the destination's top left.
     DDRect rcTo = rcDst;
@@ -209,6 +249,11 @@ HRESULT IDirectDrawSurface::Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc,
     }
     bool bKeyed = (dwFlags & DDBLT_KEYSRC) && pSrc->m_bColorKey;
     DWORD dwKey = pSrc->m_dwColorKey;
+    // The source's runs serve copies at its own size from another surface.
+    bool bSameSize = rcTo.Width() == rcFrom.Width() && rcTo.Height() == rcFrom.Height();
+    auto spans = [&](bool bKeyedCopy) {
+        return (pSrc != this && !bMirrorX && bSameSize) ? pSrc->SpansFor(bKeyedCopy, dwKey) : nullptr;
+    };
 
     if (IsPrimary())
     {
@@ -221,13 +266,14 @@ HRESULT IDirectDrawSurface::Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc,
         DWORD nAlpha = 255;
         if ((dwFlags & DDBLT_ALPHADESTCONSTOVERRIDE) && pFx)
             nAlpha = pFx->dwAlphaDestConst > 255 ? 255 : pFx->dwAlphaDestConst;
-        DDCopyComposite(Page(), rcTo, src, rcFrom, bKeyed, dwKey, nAlpha, bMirrorX, bMirrorY);
+        DDCopyComposite(Page(), rcTo, src, rcFrom, bKeyed, dwKey, nAlpha, bMirrorX, bMirrorY,
+                        nAlpha == 255 ? spans(bKeyed) : nullptr);
         m_bChanged = 1;
     }
     else
     {
         if (bKeyed)
-            DDCopyKeyed(Page(), rcTo.left, rcTo.top, src, rcFrom, dwKey, bMirrorX, bMirrorY);
+            DDCopyKeyed(Page(), rcTo.left, rcTo.top, src, rcFrom, dwKey, bMirrorX, bMirrorY, spans(true));
         else
             DDCopyPlain(Page(), rcTo.left, rcTo.top, src, rcFrom, bMirrorX, bMirrorY);
         m_bChanged = 1;
@@ -262,6 +308,7 @@ HRESULT IDirectDrawSurface::EnumAttachedSurfaces(void*, LPDDENUMSURFACESCALLBACK
 
 HRESULT IDirectDrawSurface::Flip(IDirectDrawSurface*, DWORD)
 {
+    DropSpans();
     if (m_bReleased || !IsPrimary())
         return DD_OK;
     if (m_pBackBuffer && m_pBackBuffer->m_pPixels)
@@ -304,7 +351,8 @@ HRESULT IDirectDrawSurface::GetDC(CPixelWorld** ppWorld)
 {
     if (!ppWorld)
         return DDERR_GENERIC;
-    if (m_bReleased || !m_world.Attach(m_pPixels, GetWidth(), GetHeight(), GetWidth() * 4, 32))
+    DropSpans();
+    if (m_bReleased || !Is32() || !m_world.Attach(m_pPixels, GetWidth(), GetHeight(), GetWidth() * 4, 32))
         return DDERR_GENERIC;
     *ppWorld = &m_world;
     return DD_OK;
@@ -312,6 +360,7 @@ HRESULT IDirectDrawSurface::GetDC(CPixelWorld** ppWorld)
 
 HRESULT IDirectDrawSurface::ReleaseDC(CPixelWorld*)
 {
+    DropSpans();
     if (m_bReleased)
         return DD_OK;
     m_world.Destroy();
@@ -337,6 +386,11 @@ HRESULT IDirectDrawSurface::GetSurfaceDesc(DDSURFACEDESC* pDesc)
     pDesc->lPitch = m_desc.lPitch;
     pDesc->lpSurface = IsScreenTarget() ? m_pLockBuf : m_pPixels;
     pDesc->ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+    if (!Is32())
+    {
+        pDesc->ddpfPixelFormat = m_desc.ddpfPixelFormat;
+        return DD_OK;
+    }
     pDesc->ddpfPixelFormat.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
     pDesc->ddpfPixelFormat.dwRGBBitCount = 32;
     pDesc->ddpfPixelFormat.dwRBitMask = 0x00FF0000;
@@ -360,6 +414,7 @@ HRESULT IDirectDrawSurface::Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD,
     DDRect rc = ToRect(pRect, GetWidth(), GetHeight());
     if (!RectInside(rc, GetWidth(), GetHeight()))
         return DDERR_INVALIDRECT;
+    DropSpans(); // the locker may write
     GetSurfaceDesc(pDesc);
     DWORD* pBase = m_pPixels;
     if (IsScreenTarget())
@@ -368,13 +423,17 @@ HRESULT IDirectDrawSurface::Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD,
         memset(m_pLockBuf, 0, (size_t)GetWidth() * (size_t)GetHeight() * sizeof(DWORD));
         pBase = m_pLockBuf;
     }
-    pDesc->lpSurface = pBase + (ptrdiff_t)rc.top * GetWidth() + rc.left;
+    if (!Is32())
+        pDesc->lpSurface = (BYTE*)pBase + (ptrdiff_t)rc.top * m_desc.lPitch + (ptrdiff_t)rc.left * (GetBitsPerPixel() / 8);
+    else
+        pDesc->lpSurface = pBase + (ptrdiff_t)rc.top * GetWidth() + rc.left;
     m_bLocked = 1;
     return DD_OK;
 }
 
 HRESULT IDirectDrawSurface::Unlock(void*)
 {
+    DropSpans();
     if (m_bReleased)
         return DD_OK;
     if (!IsScreenTarget())

@@ -1,5 +1,7 @@
 // One device surface of the display back end: a page of 32-bit pixels in memory
-// (0xAARRGGBB, pitch = width x 4) with DirectDraw's surface operations. Made only by
+// (0xAARRGGBB, pitch = width x 4) with DirectDraw's surface operations. A plain memory
+// surface asked for with a full RGB pixel format of 8, 16 or 24 bits gets pixels of that
+// depth (rows padded to 4 bytes) that only Lock reaches; blits refuse it. Made only by
 // IDirectDraw::CreateSurface and owned by that object (a released record may be handed
 // out again by a later CreateSurface). The primary surface stands for the window: every
 // write into it is presented at once. Main thread only.
@@ -8,6 +10,8 @@
 #include "orv32/libs/DDrawMgr/DDPixelOps.h"
 #include "orv32/libs/DDrawMgr/DDrawTypes.h"
 #include "platform/CPixelWorld.h"
+
+class DDSpanCache;
 
 class IDirectDrawSurface
 {
@@ -63,6 +67,7 @@ public:
     bool IsChanged() const { return m_bChanged != 0; }
     // The surface's page (what is drawn and shown); null once released.
     const DWORD* GetPage() const { return m_pPixels; }
+    int GetBitsPerPixel() const { return (int)m_desc.ddpfPixelFormat.dwRGBBitCount; }
 
 private:
     friend class IDirectDraw;
@@ -79,6 +84,12 @@ private:
     // Destinations of composite copies: screen targets and back buffers.
     bool IsCompositeDest() const;
     DDPage Page() const;
+    // The runs of this page for a keyed or alpha copy from it: made at the second such
+    // copy after the pixels last changed (null before, or when out of memory).
+    const DDSpanCache* SpansFor(bool bKeyed, DWORD dwKey);
+    // Forgets the runs: called by everything that may change the pixels.
+    void DropSpans();
+    bool Is32() const { return m_desc.ddpfPixelFormat.dwRGBBitCount == 32; }
     HRESULT Fill(const DDRect& rc, DWORD dwValue);
     HRESULT Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc, const DDRect& rcSrc,
                  DWORD dwFlags, const DDBLTFX* pFx);
@@ -98,4 +109,6 @@ private:
     DWORD m_dwColorKey = 0;
     IDirectDrawSurface* m_pBackBuffer = nullptr;
     CPixelWorld m_world;
+    DDSpanCache* m_pSpans = nullptr; // owned
+    BYTE m_nSourceUses = 0;          // keyed or alpha copies from it since the last change
 };

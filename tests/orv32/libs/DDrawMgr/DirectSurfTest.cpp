@@ -150,14 +150,14 @@ TEST_F(DirectSurf, ImageDispatch)
     memcpy(g_szCustomImageExt, szSaved, sizeof(szSaved));
     EXPECT_EQ(0, DispatchProbe::TypeOf("a.zim")) << "no decoder registered";
 
-    // No loader is built in yet: every kind fails, and so do the refused codes.
+    // Four bytes are no image of any kind, and the refused codes fail.
     COffscreenSurf* p = Make(2, 2);
     BYTE abData[4] = {1, 2, 3, 4};
     for (int nType : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
         EXPECT_EQ(0, p->LoadImageFromMemory(&m_mgr, abData, nType, sizeof(abData), 0)) << nType;
     EXPECT_EQ(0, p->LoadImageFromMemory(&m_mgr, abData, 1, 0, 0));
     // An unknown extension, or none, loads nothing and reports failure.
-    for (const char* psz : {"picture", "picture.xyz", "picture.png"})
+    for (const char* psz : {"picture", "picture.xyz", "missing.png"})
         EXPECT_EQ(0, p->LoadImageFromFile(&m_mgr, psz, 0)) << psz;
     EXPECT_TRUE(p->IsValid());
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,53 @@ protected:
         m_surfaces.emplace_back(p);
         EXPECT_EQ(1, p->Create(&m_mgr, w, h, 0, 0, dwKey));
         return p;
+    }
+
+    // A plain memory surface of another depth (8, 16 or 24 bits) with the given masks:
+    // the back end keeps such surfaces for the converters and the 16-bit blends.
+    COffscreenSurf* MakeDepth(int w, int h, int nBits, DWORD dwRed = 0, DWORD dwGreen = 0, DWORD dwBlue = 0)
+    {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.dwWidth = (DWORD)w;
+        desc.dwHeight = (DWORD)h;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+        desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
+        desc.ddpfPixelFormat.dwRGBBitCount = (DWORD)nBits;
+        desc.ddpfPixelFormat.dwRBitMask = dwRed;
+        desc.ddpfPixelFormat.dwGBitMask = dwGreen;
+        desc.ddpfPixelFormat.dwBBitMask = dwBlue;
+        COffscreenSurf* p = new COffscreenSurf;
+        m_surfaces.emplace_back(p);
+        EXPECT_EQ(1, p->CreateFromDesc(&m_mgr, &desc));
+        EXPECT_EQ(nBits, p->GetBitsPerPixel());
+        return p;
+    }
+
+    // The bytes of row y (GetRowLength bytes) of any surface.
+    static std::vector<BYTE> RowBytes(CDirectSurf* p, int y)
+    {
+        std::vector<BYTE> row;
+        BYTE* pBits = (BYTE*)p->Lock(nullptr);
+        EXPECT_NE(nullptr, pBits);
+        if (pBits)
+        {
+            BYTE* r = pBits + (ptrdiff_t)y * p->GetPitch();
+            row.assign(r, r + p->GetRowLength());
+            p->Unlock();
+        }
+        return row;
+    }
+
+    // Overwrites row y of any surface with the given bytes.
+    static void SetRowBytes(CDirectSurf* p, int y, const std::vector<BYTE>& bytes)
+    {
+        BYTE* pBits = (BYTE*)p->Lock(nullptr);
+        ASSERT_NE(nullptr, pBits);
+        memcpy(pBits + (ptrdiff_t)y * p->GetPitch(), bytes.data(), bytes.size());
+        p->Unlock();
     }
 
     static DWORD At(CDirectSurf* p, int x, int y)

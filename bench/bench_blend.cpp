@@ -1,0 +1,229 @@
+// Translucent drawing beside pixman and SDL's blender on the same pictures: 1,000
+// translucent 64 x 64 sprites and 1,000 alpha-plane 64 x 64 sprites onto an 800 x 600
+// page, and a fade of the whole page to half its brightness. After the run one line per
+// pair gives our time over the peer's (below 1 is faster). Needs no display.
+#include "BenchSupport.h"
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace bench;
+
+namespace
+{
+const BYTE kHalf = 128; // transparency of the translucent sprites and the fade's alpha
+
+DWORD SpriteColour(int x, int y)
+{
+    return 0xFF000000 | (DWORD)(x << 18) | (DWORD)(y << 10) | 0x40;
+}
+
+// ---- Ours ---------------------------------------------------------------------------
+
+void BM_TranslucentSprites_Ours(benchmark::State& state)
+{
+    OurWorld w;
+    COffscreenSurf* page = w.Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel);
+    COffscreenSurf* sprite = w.Make(kSprite, kSprite, 0xFFFFFFFF, SpriteColour);
+    std::vector<Point> pos = SpritePositions();
+    RECT rs = {0, 0, kSprite, kSprite};
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+        {
+            RECT rd = {p.x, p.y, p.x + kSprite, p.y + kSprite};
+            page->BltTranslucent(&rd, sprite, &rs, kHalf);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_AlphaPlaneSprites_Ours(benchmark::State& state)
+{
+    OurWorld w;
+    COffscreenSurf* page = w.Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel);
+    COffscreenSurf* sprite = w.Make(kSprite, kSprite, 0xFFFFFFFF, SpriteColour);
+    BYTE* plane = (BYTE*)malloc(kSprite * kSprite);
+    for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x)
+            plane[y * kSprite + x] = (BYTE)DiscAlpha(x, y);
+    sprite->SetAlphaPlane(plane);
+    std::vector<Point> pos = SpritePositions();
+    RECT rs = {0, 0, kSprite, kSprite};
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+        {
+            RECT rd = {p.x, p.y, p.x + kSprite, p.y + kSprite};
+            page->BltAlphaPlane(&rd, sprite, &rs, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_PageFade_Ours(benchmark::State& state)
+{
+    OurWorld w;
+    COffscreenSurf* page = w.Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel);
+    for (auto _ : state)
+    {
+        page->FadeToBlack(50, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+
+// ---- pixman -------------------------------------------------------------------------
+
+struct PixmanPicture
+{
+    std::vector<uint32_t> bits;
+    pixman_image_t* image = nullptr;
+
+    template <typename Fn>
+    PixmanPicture(pixman_format_code_t format, int w, int h, Fn fn) : bits((size_t)w * h)
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                bits[(size_t)y * w + x] = fn(x, y);
+        image = pixman_image_create_bits(format, w, h, bits.data(), w * 4);
+    }
+    ~PixmanPicture() { pixman_image_unref(image); }
+};
+
+pixman_image_t* SolidAlpha(uint16_t alpha)
+{
+    pixman_color_t c = {0, 0, 0, alpha};
+    return pixman_image_create_solid_fill(&c);
+}
+
+void BM_TranslucentSprites_Pixman(benchmark::State& state)
+{
+    PixmanPicture page(PIXMAN_a8r8g8b8, kPageW, kPageH, PagePixel);
+    PixmanPicture sprite(PIXMAN_a8r8g8b8, kSprite, kSprite, SpriteColour);
+    pixman_image_t* mask = SolidAlpha(0x7F7F);
+    std::vector<Point> pos = SpritePositions();
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+            pixman_image_composite32(PIXMAN_OP_OVER, sprite.image, mask, page.image, 0, 0, 0, 0, p.x, p.y, kSprite,
+                                     kSprite);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(mask);
+}
+
+void BM_AlphaPlaneSprites_Pixman(benchmark::State& state)
+{
+    PixmanPicture page(PIXMAN_a8r8g8b8, kPageW, kPageH, PagePixel);
+    PixmanPicture sprite(PIXMAN_x8r8g8b8, kSprite, kSprite, SpriteColour);
+    std::vector<uint8_t> plane(kSprite * kSprite);
+    for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x)
+            plane[y * kSprite + x] = (uint8_t)DiscAlpha(x, y);
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, kSprite, kSprite, (uint32_t*)plane.data(), kSprite);
+    std::vector<Point> pos = SpritePositions();
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+            pixman_image_composite32(PIXMAN_OP_OVER, sprite.image, mask, page.image, 0, 0, 0, 0, p.x, p.y, kSprite,
+                                     kSprite);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(mask);
+}
+
+void BM_PageFade_Pixman(benchmark::State& state)
+{
+    PixmanPicture page(PIXMAN_a8r8g8b8, kPageW, kPageH, PagePixel);
+    pixman_image_t* black = SolidAlpha(0x8000);
+    for (auto _ : state)
+    {
+        pixman_image_composite32(PIXMAN_OP_OVER, black, nullptr, page.image, 0, 0, 0, 0, 0, 0, kPageW, kPageH);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(black);
+}
+
+// ---- SDL ----------------------------------------------------------------------------
+
+template <typename Fn>
+SDL_Surface* MakeSdl(int w, int h, Fn fn)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ((Uint32*)((Uint8*)s->pixels + y * s->pitch))[x] = fn(x, y);
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+void RunSdlSprites(benchmark::State& state, SDL_Surface* sprite)
+{
+    SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
+    SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+    std::vector<Point> pos = SpritePositions();
+    for (auto _ : state)
+    {
+        for (const Point& p : pos)
+        {
+            SDL_Rect dst = {p.x, p.y, kSprite, kSprite};
+            SDL_BlitSurface(sprite, nullptr, page, &dst);
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(sprite);
+    SDL_FreeSurface(page);
+}
+
+void BM_TranslucentSprites_SDL(benchmark::State& state)
+{
+    SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpriteColour);
+    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(sprite, 255 - kHalf);
+    RunSdlSprites(state, sprite);
+}
+
+void BM_AlphaPlaneSprites_SDL(benchmark::State& state)
+{
+    SDL_Surface* sprite =
+        MakeSdl(kSprite, kSprite, [](int x, int y) { return (SpriteColour(x, y) & 0xFFFFFF) | ((DWORD)DiscAlpha(x, y) << 24); });
+    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    RunSdlSprites(state, sprite);
+}
+
+void BM_PageFade_SDL(benchmark::State& state)
+{
+    SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
+    SDL_Surface* black = MakeSdl(kPageW, kPageH, [](int, int) { return (DWORD)0xFF000000; });
+    SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(black, kHalf);
+    for (auto _ : state)
+    {
+        SDL_BlitSurface(black, nullptr, page, nullptr);
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(black);
+    SDL_FreeSurface(page);
+}
+} // namespace
+
+BENCHMARK(BM_TranslucentSprites_Ours);
+BENCHMARK(BM_TranslucentSprites_Pixman);
+BENCHMARK(BM_TranslucentSprites_SDL);
+BENCHMARK(BM_AlphaPlaneSprites_Ours);
+BENCHMARK(BM_AlphaPlaneSprites_Pixman);
+BENCHMARK(BM_AlphaPlaneSprites_SDL);
+BENCHMARK(BM_PageFade_Ours);
+BENCHMARK(BM_PageFade_Pixman);
+BENCHMARK(BM_PageFade_SDL);
+
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv);
+}

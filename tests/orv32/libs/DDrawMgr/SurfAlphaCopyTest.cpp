@@ -1,0 +1,131 @@
+// Keyed and alpha copies of sources with every kind of pixel, first per pixel and then
+// by the source's cached runs, with the vector and the portable rows; the runs must
+// follow every change of the source.
+#include "SurfTestSupport.h"
+
+#include "orv32/libs/DDrawMgr/DDPixelOps.h"
+#include "orv32/libs/DDrawMgr/DDSimd.h"
+
+#include <functional>
+
+namespace
+{
+const DWORD kKey = 0xFFFF00FF;
+
+class SurfAlphaCopy : public SurfTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        SurfTest::SetUp();
+        DDSetUseSimd(GetParam());
+    }
+    void TearDown() override
+    {
+        DDSetUseSimd(true);
+        SurfTest::TearDown();
+    }
+
+    // The per-pixel rule: key and alpha 0 skip, 255 replaces (the colour, or with
+    // bAllBytes the pixel), the rest blends.
+    static DWORD Expected(DWORD s, DWORD d, bool bAllBytes)
+    {
+        DWORD a = s >> 24;
+        if (s == kKey || a == 0)
+            return d;
+        if (a == 255)
+            return bAllBytes ? s : (d & 0xFF000000) | (s & 0x00FFFFFF);
+        DWORD na = bAllBytes ? DDBlendChannel(a, d >> 24, a) : d >> 24;
+        return (na << 24) | (DDBlendChannel((s >> 16) & 0xFF, (d >> 16) & 0xFF, a) << 16) |
+               (DDBlendChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8) | DDBlendChannel(s & 0xFF, d & 0xFF, a);
+    }
+};
+
+DWORD SourcePixel(int x, int y)
+{
+    // Runs of each kind and lone pixels: clear, key, opaque, partial.
+    static const DWORD kinds[] = {0x00405060, kKey, 0xFF102030, 0x80FF8000, 0x01ABCDEF, 0xFEFFFFFF};
+    int n = (x / 3 + y) % 7;
+    return n < 6 ? kinds[n] : kinds[(x + y) % 6];
+}
+
+DWORD DestPixel(int x, int y)
+{
+    return (DWORD)(0x7F000000 | ((x * 11) << 16) | ((y * 40) << 8) | (x * 3));
+}
+
+TEST_P(SurfAlphaCopy, RunsGiveThePixelRule)
+{
+    const int kW = 29, kH = 4;
+    COffscreenSurf* pSrc = Make(kW, kH, kKey);
+    Paint(pSrc, SourcePixel);
+    for (bool bAllBytes : {false, true})
+    {
+        // Three copies of a sub-rectangle: the first per pixel, the later ones by runs.
+        RECT rs = Rc(2, 1, 27, 4);
+        for (int nPass = 0; nPass < 3; ++nPass)
+        {
+            COffscreenSurf* pDst = bAllBytes ? nullptr : Make(kW, kH);
+            if (bAllBytes)
+            {
+                // A back-buffer page takes composite copies that blend all four bytes.
+                pDst = new COffscreenSurf;
+                m_surfaces.emplace_back(pDst);
+                ASSERT_EQ(1, pDst->Create(&m_mgr, kW, kH, 0, DDSCAPS_BACKBUFFER, 0xFFFFFFFF));
+            }
+            Paint(pDst, DestPixel);
+            ASSERT_EQ(DD_OK, pDst->BltFast(1, 0, pSrc, &rs, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY));
+            for (int y = 0; y < kH; ++y)
+            {
+                for (int x = 0; x < kW; ++x)
+                {
+                    bool bInside = x >= 1 && x < 26 && y < 3;
+                    DWORD d = DestPixel(x, y);
+                    DWORD expected = bInside ? Expected(SourcePixel(x + 1, y + 1), d, bAllBytes) : d;
+                    ASSERT_EQ(expected, At(pDst, x, y)) << bAllBytes << " pass " << nPass << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST_P(SurfAlphaCopy, RunsFollowChangesOfTheSource)
+{
+    COffscreenSurf* pSrc = Make(8, 1, kKey);
+    Paint(pSrc, [](int, int) { return 0xFF112233; });
+    COffscreenSurf* pDst = Make(8, 1);
+    for (int i = 0; i < 2; ++i) // the runs exist after the second copy
+        pDst->BltFast(0, 0, pSrc, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+
+    const struct
+    {
+        const char* pszWhat;
+        std::function<void()> change;
+        DWORD expected; // at x = 3 over 0xFF000000
+    } cases[] = {
+        {"written through a lock", [&] { Poke(pSrc, 3, 0, kKey); }, 0xFF000000},
+        {"filled", [&] { pSrc->Fill(0x80FFFFFF); }, 0xFF808080},
+        {"copied into", [&] { pSrc->BltFast(0, 0, Make(8, 1), nullptr, DDBLTFAST_WAIT); }, 0xFF000000},
+        {"new key", [&] {
+             pSrc->Fill(0xFF445566);
+             for (int i = 0; i < 2; ++i)
+                 pDst->BltFast(0, 0, pSrc, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+             pSrc->SetColorKey(0xFF445566);
+         },
+         0xFF000000},
+    };
+    for (const auto& c : cases)
+    {
+        c.change();
+        for (int i = 0; i < 3; ++i)
+        {
+            Paint(pDst, [](int, int) { return 0xFF000000; });
+            pDst->BltFast(0, 0, pSrc, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+            EXPECT_EQ(c.expected, At(pDst, 3, 0)) << c.pszWhat << " copy " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SurfAlphaCopy, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Simd" : "Portable"; });
+} // namespace
