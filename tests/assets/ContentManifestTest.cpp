@@ -127,7 +127,7 @@ TEST_F(BuiltContent, EveryImageDecodesAtItsListedSize)
         const BYTE* pData = pItem->Load();
         ASSERT_NE(nullptr, pData) << strPath;
         COffscreenSurf surf;
-        EXPECT_EQ(1, surf.LoadImageFromMemory(&mgr, pData, DIRSURF_IMAGE_PNG, pItem->GetSize(), 0))
+        EXPECT_EQ(1, surf.CreateFromPngMemory(&mgr, pData, pItem->GetSize(), 0, 0))
             << strPath << " does not decode";
         std::string strKey = strPath.substr(0, strPath.rfind('.'));
         auto it = sizes.find(strKey);
