@@ -1,10 +1,12 @@
 // The built-in content against its manifest: everything the manifest lists (but what is
 // pending) is in the built archives, every image decodes through the surface loaders at its
-// listed size, every sound through the game's WAV and Ogg readers; and the check itself
+// listed size, every sound through the game's WAV and Ogg readers, every animation through
+// the animation reader; and the check itself
 // names what is missing.
 #include "ContentManifest.h"
 
 #include "data/CZorInfo.h"
+#include "orv32/CAni.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
@@ -178,6 +180,20 @@ TEST_F(BuiltContent, EverySoundDecodesThroughTheGamesReaders)
         pItem->UnLoad();
     });
     EXPECT_GT(nSounds, 0);
+}
+
+TEST_F(BuiltContent, EveryAnimationParses)
+{
+    int nAnis = 0;
+    ForEachItem(m_rezMgr.GetRootDir(), "", [&](const std::string& strPath, CRezItm* pItem, const char* pszType) {
+        if (strcmp(pszType, "ANI") != 0)
+            return;
+        nAnis++;
+        CAni ani;
+        EXPECT_EQ(1, ani.LoadFromRezItem(nullptr, pItem, 0)) << strPath;
+        EXPECT_GT(ani.GetFrameCount(), 0) << strPath;
+    });
+    EXPECT_GT(nAnis, 0);
 }
 
 // The check on a small archive of its own: what is there passes, and each missing entry is
