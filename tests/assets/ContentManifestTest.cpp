@@ -1,8 +1,7 @@
 // The built-in content against its manifest: everything the manifest lists (but what is
 // pending) is in the built archives, every image decodes through the surface loaders at its
 // listed size, every sound through the game's WAV and Ogg readers, every animation through
-// the animation reader; and the check itself
-// names what is missing.
+// the animation reader; and the check itself names what is missing.
 #include "ContentManifest.h"
 
 #include "data/CZorInfo.h"
