@@ -80,7 +80,7 @@ protected:
 
 TEST_F(BuiltContent, EveryListedEntryIsInTheArchives)
 {
-    std::string strMissing, strPending;
+    std::string strMissing, strPending, strPendingNames;
     int nPending = 0;
     for (const ManifestEntry& e : m_entries)
     {
@@ -90,11 +90,16 @@ TEST_F(BuiltContent, EveryListedEntryIsInTheArchives)
         if (e.bPending && strWhy.empty())
             strPending += strWhat + "present now; drop 'pending'\n";
         else if (e.bPending)
+        {
             nPending++;
+            strPendingNames += (strPendingNames.empty() ? "" : ", ") + e.strKind + " " + e.strName;
+        }
         else if (!strWhy.empty())
             strMissing += strWhat + strWhy + "\n";
     }
-    std::cout << nPending << " manifest entries are pending (their screens are not built yet)\n" << strPending;
+    std::cout << nPending << " manifest entries are pending (their screens are not built yet): "
+              << strPendingNames << "\n"
+              << strPending;
     EXPECT_EQ("", strMissing) << "missing from the built content:\n" << strMissing;
 }
 
