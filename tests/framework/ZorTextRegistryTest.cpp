@@ -138,7 +138,7 @@ TEST(ZorTextContent, TheShippedFontListGivesEveryNamedFace)
     for (CZorRez* pSource : {(CZorRez*)&packed, (CZorRez*)nullptr})
     {
         CZorInfo info;
-        ASSERT_TRUE(info.Load((std::string(pszSource) + "/assets/info/fonts.zif").c_str(), nullptr));
+        ASSERT_TRUE(info.Load((std::string(pszSource) + "/assets/MAIN/INFO/game.zif").c_str(), nullptr));
         CZorText text;
         MemoryRez none;
         ASSERT_TRUE(text.Init(&info, pSource ? pSource : &none, CZorText::kSystemFontFolder, true));
