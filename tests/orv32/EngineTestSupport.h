@@ -14,7 +14,9 @@
 #include "orv32/COrv.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CVirtPage.h"
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "platform/WinWindow.h"
 
@@ -102,6 +104,7 @@ protected:
 
     void TearDown() override
     {
+        m_pScratch = nullptr; // the display device deletes it
         m_orv.Term();
         DestroyWindow(m_hWnd);
         IDirectDraw::SetMemoryDisplay(nullptr);
@@ -113,6 +116,7 @@ protected:
     // (Re)starts the engine with these flags besides windowed and without sound.
     void StartEngine(DWORD dwFlags)
     {
+        m_pScratch = nullptr;
         ASSERT_EQ(1, m_orv.Init(m_hWnd, kPageWidth, kPageHeight, 32, ORVF_WINDOWED | ORVF_NOSOUND | dwFlags));
     }
 
@@ -127,16 +131,20 @@ protected:
         return Images()->AddFrameFromMemory(png.data(), IMAGE_CODE_PNG, pszSet, nFrame, (DWORD)png.size());
     }
 
-    // The page pixel's red, green and blue.
-    static DWORD Pixel(CVirtPage* pPage, int x, int y)
+    // The page pixel's red, green and blue, copied out first: the saved background is a
+    // render target, whose lock hands out an empty overlay instead of its pixels.
+    DWORD Pixel(CVirtPage* pPage, int x, int y)
     {
-        CDirectSurf* pSurf = pPage->GetSurface();
-        DWORD* pBits = (DWORD*)pSurf->Lock(nullptr);
+        if (!m_pScratch)
+            m_pScratch = m_orv.GetDirectDrawMgr()->CreateOffscreenSurface(1, 1, 32, 0, IMAGE_NO_COLORKEY);
+        RECT rc = {x, y, x + 1, y + 1};
+        EXPECT_EQ(0, m_pScratch->BltFast(0, 0, pPage->GetSurface(), &rc, DDBLTFAST_WAIT));
+        DWORD* pBits = (DWORD*)m_pScratch->Lock(nullptr);
         EXPECT_NE(nullptr, pBits);
         if (!pBits)
             return 0xDEADBEEF;
-        DWORD v = pBits[(size_t)y * (pSurf->GetPitch() / 4) + x] & 0x00FFFFFF;
-        pSurf->Unlock();
+        DWORD v = pBits[0] & 0x00FFFFFF;
+        m_pScratch->Unlock();
         return v;
     }
 
@@ -150,6 +158,7 @@ protected:
     }
 
     HWND m_hWnd = nullptr;
+    CDirectSurf* m_pScratch = nullptr;
     COrv m_orv;
     std::filesystem::path m_dir;
 };
