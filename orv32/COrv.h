@@ -109,12 +109,15 @@ public:
 protected:
     // How the root makes its managers and devices; tests replace one to script a failure.
     virtual CImageMgr* NewImageMgr();
+    virtual CPalMgr* NewPalMgr();
     virtual CDirectDrawMgr* NewDisplayDevice();
     virtual CDirectSoundMgr* NewSoundDevice();
     // Opens the sound device at the cooperative level; FALSE when refused.
     virtual BOOL OpenSoundDevice(CDirectSoundMgr* pDevice, HWND hWnd, DWORD dwLevel);
 
 private:
+    // SetError, then 0: the result of a failed Init step.
+    int Fail(int nCode);
     // Sets the window's user value that tells the window frame to stay away in full screen.
     void MarkWindowFullScreen(BOOL bFullScreen);
     // Rebuilds the pages for the current flags; the page manager's Init result.

@@ -82,3 +82,10 @@ void CVisual::SetClipRect(int nLeft, int nTop, int nRight, int nBottom)
     m_rcClip.right = nRight;
     m_rcClip.bottom = nBottom;
 }
+
+void CVisual::WorldToPage(int& nX, int& nY) const
+{
+    // No world loads yet, so world and page coordinates are the same.
+    (void)nX;
+    (void)nY;
+}

@@ -1,7 +1,7 @@
 // The dynamic-object manager's collision test: role flags, masks, boxes that touch at an
 // edge, hit points used up, objects left out.
 
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
 
 #include "orv32/CSprite.h"
 
@@ -31,12 +31,12 @@ int OnTouch(CDynamic* pObj)
 
 const int kType = 0x1;
 
-class CollisionTest : public EngineTest
+class CollisionTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         g_hits.clear();
         g_touches.clear();
         CLogicMgr* pLogics = m_orv.GetLogicMgr();

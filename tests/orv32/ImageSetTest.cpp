@@ -2,7 +2,7 @@
 // by prefix with nothing left pointing at deleted images, restore and recreate walks,
 // sparse frame removal and bad items.
 
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
 
 #include "orv32/CSprite.h"
 #include "orv32/CTile.h"
@@ -19,7 +19,7 @@ int DoNothing(CDynamic*)
     return 1;
 }
 
-class ImageSetTest : public EngineTest
+class ImageSetTest : public ImageEngineTest
 {
 protected:
     // Opens the test's folder as an archive.
@@ -33,7 +33,7 @@ protected:
     {
         if (m_rez.IsOpen())
             m_rez.Close();
-        EngineTest::TearDown();
+        ImageEngineTest::TearDown();
     }
 
     void WritePicture(const std::string& relPath, int nWidth)

@@ -2,7 +2,7 @@
 // order with logics run only by their parent, erase and dirty copies, stamps that live one
 // frame (two without a usable background).
 
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
 
 #include "orv32/CDot.h"
 #include "orv32/CMultiSprite.h"
@@ -21,12 +21,12 @@ int CountCalls(CDynamic*)
     return 1;
 }
 
-class SpriteTest : public EngineTest
+class SpriteTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         g_nLogicCalls = 0;
         m_pLogic = m_orv.GetLogicMgr()->AddLogic(CountCalls, "CountCalls", 0);
         Page1()->Fill(0xFF000000 | kBackground);

@@ -85,7 +85,7 @@ inline std::vector<BYTE> EncodePicture(const TestPicture& pic, bool bJpeg = fals
     return ToVector(out);
 }
 
-class EngineTest : public ::testing::Test
+class ImageEngineTest : public ::testing::Test
 {
 protected:
     void SetUp() override
