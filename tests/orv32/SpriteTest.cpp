@@ -73,6 +73,12 @@ TEST_F(SpriteTest, FrameStepsWrapAroundTheSet)
         EXPECT_EQ(s.nFrame, pSprite->GetImage()->GetWidth());
     }
 
+    // Names the managers do not have change nothing.
+    EXPECT_EQ(0, pSprite->SetAni("NO_ANI", TRUE));
+    EXPECT_FALSE(pSprite->HasAni());
+    EXPECT_EQ(0, pSprite->SetSound("NO_SOUND"));
+    EXPECT_EQ(3, pSprite->GetFrame());
+
     // A frame the set lacks: no image, not drawn.
     pSprite->SetImageSet("FRAMES", 7);
     EXPECT_EQ(nullptr, pSprite->GetImage());
