@@ -311,7 +311,7 @@ int CAniProg::SaveRecord(BYTE* pRecord) const
     DWORD dwSpeed;
     memcpy(&dwSpeed, &m_fSpeed, sizeof(dwSpeed));
     PutU32(pRecord + 28, dwSpeed);
-    memcpy(pRecord + 32, szName, kAniProgNameBytes);
+    memcpy(pRecord + kAniProgNameOffset, szName, kAniProgNameBytes);
     return 1;
 }
 
@@ -329,7 +329,7 @@ void CAniProg::LoadRecord(const BYTE* pRecord)
 
     // A name field without a terminator names nothing.
     char szName[kAniProgNameBytes];
-    memcpy(szName, pRecord + 32, kAniProgNameBytes);
+    memcpy(szName, pRecord + kAniProgNameOffset, kAniProgNameBytes);
     bool bTerminated = memchr(szName, 0, kAniProgNameBytes) != nullptr;
     m_pAni = nullptr;
     m_pCurFrame = nullptr;

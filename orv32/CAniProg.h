@@ -14,6 +14,7 @@ class CAniTarget;
 
 // The saved record: eight 32-bit fields, then the animation's name in a zero-filled field.
 const DWORD kAniProgRecordBytes = 160;
+const DWORD kAniProgNameOffset = 32;
 const DWORD kAniProgNameBytes = 128;
 
 class CAniProg : public COrvObj

@@ -350,7 +350,7 @@ TEST_F(AniProg, SavedRecordRestartsTheFrameOrDropsAnAnimationNoLongerLoaded)
     m_pProg->Update(30); // frame 1 shown, 70 left; frame 2 next
     BYTE record[kAniProgRecordBytes];
     ASSERT_EQ(1, m_pProg->SaveRecord(record));
-    EXPECT_EQ(0, memcmp(record + 32, "TEST_ANI", 9));
+    EXPECT_EQ(0, memcmp(record + kAniProgNameOffset, "TEST_ANI", 9));
 
     CAniProg loaded(m_pOrv, 0, 0);
     loaded.Init(&m_sprite);

@@ -220,6 +220,18 @@ TEST_F(EngineSound, NothingPlaysWithSoundDisabledOrWithoutADevice)
     EXPECT_EQ(0, rootless.InitWithDevice(m_pSoundMgr->GetDevice(), TRUE));
 }
 
+TEST_F(EngineSound, PrimaryFormatNeedsThePrimaryBufferAndAFiledSound)
+{
+    // At the normal cooperative level there is no primary buffer to set.
+    MakeSound("MONO");
+    EXPECT_EQ(0, m_pSoundMgr->SetPrimaryFormatFromSounds(TRUE, TRUE));
+    Reinit(ORVF_SOUNDPRIORITY);
+    EXPECT_EQ(0, m_pSoundMgr->SetPrimaryFormatFromSounds(TRUE, TRUE)); // no sound filed
+    MakeSound("MONO");
+    EXPECT_EQ(1, m_pSoundMgr->SetPrimaryFormatFromSounds(TRUE, TRUE));
+    EXPECT_EQ(1, m_pSoundMgr->SetPrimaryFormatFromSounds(FALSE, FALSE));
+}
+
 TEST_F(EngineSound, SoundsListInMapOrderAndCountTheirBytes)
 {
     MakeSound("GAME_A", 1000, 10);
