@@ -2,10 +2,11 @@
 // by prefix with nothing left pointing at deleted images, restore and recreate walks,
 // sparse frame removal and bad items.
 
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
 
 #include "orv32/CSprite.h"
 #include "orv32/CTile.h"
+#include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 #include "orv32/libs/DDrawMgr/PidFormat.h"
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
@@ -19,7 +20,7 @@ int DoNothing(CDynamic*)
     return 1;
 }
 
-class ImageSetTest : public EngineTest
+class ImageSetTest : public ImageEngineTest
 {
 protected:
     // Opens the test's folder as an archive.
@@ -33,7 +34,7 @@ protected:
     {
         if (m_rez.IsOpen())
             m_rez.Close();
-        EngineTest::TearDown();
+        ImageEngineTest::TearDown();
     }
 
     void WritePicture(const std::string& relPath, int nWidth)
@@ -255,5 +256,47 @@ TEST_F(ImageSetTest, FrameNumbersAndNameOptions)
     EXPECT_TRUE(CImage::NameHasOption("BG_sm2", "sm"));
     EXPECT_FALSE(CImage::NameHasOption("BG-Sm", "sm"));
     EXPECT_FALSE(CImage::NameHasOption("BGSM", "sm"));
+}
+} // namespace
+
+namespace
+{
+// A decoder of "ZIM" items whose every picture is 3 x 2 grey pixels.
+class GreyDecoder : public CDirectSurfCustomImageDecoderBase
+{
+public:
+    GreyDecoder()
+    {
+        m_dwTypeCode = CRezMgr::StringToType("ZIM");
+        strcpy(m_szExtension, ".ZIM");
+    }
+    bool Decode(CKitImage* pImage, const BYTE*, DWORD dwSize) override
+    {
+        if (dwSize < 4 || !pImage->Create(3, 2, 24))
+            return false;
+        for (DWORD y = 0; y < 2; ++y)
+            memset(pImage->GetBits(y), 0x80, 9);
+        return true;
+    }
+};
+
+// Process-wide once registered: it outlives every test.
+GreyDecoder g_greyDecoder;
+
+TEST_F(ImageSetTest, CustomDecoderLoadsItsArchiveTypeAndFileExtension)
+{
+    EXPECT_EQ(0, CImageMgr::SetCustomImageDecoder(nullptr));
+    WriteFile("S/PIC1.ZIM", {1, 2, 3, 4});
+    WriteFile("pic.zim", {1, 2, 3, 4});
+    ASSERT_EQ(1, CImageMgr::SetCustomImageDecoder(&g_greyDecoder));
+    EXPECT_EQ(CRezMgr::StringToType("ZIM"), CImageMgr::GetCustomImageType());
+
+    EXPECT_EQ(1, Images()->LoadFromRezDir(OpenArchive(), "", "_"));
+    CImage* pItem = Images()->GetImage("S", 1);
+    ASSERT_NE(nullptr, pItem);
+    EXPECT_EQ(3, pItem->GetWidth());
+    CImage* pFile = Images()->AddFrameFromFile((m_dir / "pic.zim").c_str(), "S", 2, TRUE);
+    ASSERT_NE(nullptr, pFile);
+    EXPECT_EQ(2, pFile->GetHeight());
 }
 } // namespace
