@@ -10,7 +10,8 @@
 #include <new>
 
 CPageMgr::CPageMgr(COrv* pRoot, int nID, DWORD dwFlags)
-    : COrvObj(pRoot, nID, dwFlags), m_pView(nullptr), m_pPage1(nullptr), m_pPage2(nullptr), m_nClears(0)
+    : COrvObj(pRoot, nID, dwFlags), m_pView(nullptr), m_pPage1(nullptr), m_pPage2(nullptr), m_nClears(0),
+      m_pfnDrawText(nullptr), m_pTextContext(nullptr)
 {
 }
 
@@ -33,6 +34,20 @@ void CPageMgr::Term()
     delete m_pPage2;
     m_pPage2 = nullptr;
     COrvObj::Term();
+}
+
+void CPageMgr::SetTextDrawer(PAGETEXTDRAWPROC pfnDraw, void* pContext)
+{
+    m_pfnDrawText = pfnDraw;
+    m_pTextContext = pfnDraw ? pContext : nullptr;
+}
+
+BOOL CPageMgr::DrawText(CDirectSurf* pSurface, const RECT& rc, const char* pszText)
+{
+    if (!m_pfnDrawText || !pSurface || !pszText)
+        return FALSE;
+    m_pfnDrawText(pSurface, rc, pszText, m_pTextContext);
+    return TRUE;
 }
 
 int CPageMgr::Init(int nWidth, int nHeight, int nBitsPerPixel, DWORD dwEngineFlags)

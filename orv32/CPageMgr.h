@@ -7,9 +7,15 @@
 #include "orv32/COrvObj.h"
 #include "platform/CRect.h"
 
+class CDirectSurf;
 class CRezItm;
 class CViewPage;
 class CVirtPage;
+
+// Draws the text in white, wrapped at blanks and centred in the rectangle, onto the surface.
+// The engine has no text drawing of its own: a layer that has fonts registers one of these
+// (CPageMgr::SetTextDrawer) and the pages' debug text goes through it.
+typedef void (*PAGETEXTDRAWPROC)(CDirectSurf* pSurface, const RECT& rc, const char* pszText, void* pContext);
 
 class CPageMgr : public COrvObj
 {
@@ -60,6 +66,12 @@ public:
     HRESULT PresentDirtyRects();
     HRESULT FlipAndErase();
 
+    // The debug text drawer, null for none (the pages' text then draws nothing). Kept across
+    // display switches; cleared when the manager is deleted.
+    void SetTextDrawer(PAGETEXTDRAWPROC pfnDraw, void* pContext);
+    // Hands the text to the registered drawer. FALSE when none is registered or no surface.
+    BOOL DrawText(CDirectSurf* pSurface, const RECT& rc, const char* pszText);
+
     // Fills and presents done by ClearAndFlip since the manager was made (for tests of the
     // buffer-clearing rules).
     int GetClearCount() const { return m_nClears; }
@@ -69,4 +81,6 @@ private:
     CVirtPage* m_pPage1;
     CVirtPage* m_pPage2;
     int m_nClears;
+    PAGETEXTDRAWPROC m_pfnDrawText;
+    void* m_pTextContext;
 };

@@ -259,8 +259,9 @@ void CVirtPage::DrawCross(int nX, int nY)
 
 void CVirtPage::DrawText(const RECT& rc, const char* pszText)
 {
-    (void)rc;
-    (void)pszText;
+    CPageMgr* pPages = m_pRoot ? m_pRoot->GetPageMgr() : nullptr;
+    if (pPages)
+        pPages->DrawText(m_pSurface, rc, pszText);
 }
 
 void CVirtPage::DrawNumber(const RECT& rc, int nValue)

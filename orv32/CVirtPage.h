@@ -48,7 +48,8 @@ public:
     void DrawRect(const RECT& rc, BYTE nValue);
     // Only when the whole cross (4 pixels each way) lies inside the page.
     void DrawCross(int nX, int nY);
-    // Draws nothing until the engine has fonts to draw text with.
+    // White text wrapped and centred in the rectangle, through the page manager's text
+    // drawer; nothing when none is registered.
     void DrawText(const RECT& rc, const char* pszText);
     void DrawNumber(const RECT& rc, int nValue);
 

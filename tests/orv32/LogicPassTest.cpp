@@ -312,5 +312,25 @@ TEST_F(LogicPass, DebugViews)
     pSurf->Unlock();
     EXPECT_NE(0, nTop);
     EXPECT_EQ(0, nInside);
+
+    // Depths are written as text at each object's position, through the page's text drawer.
+    struct Seen
+    {
+        std::vector<std::string> texts;
+        std::vector<RECT> rects;
+    } seen;
+    m_pOrv->GetPageMgr()->SetTextDrawer(
+        [](CDirectSurf*, const RECT& rc, const char* pszText, void* pContext) {
+            ((Seen*)pContext)->texts.push_back(pszText);
+            ((Seen*)pContext)->rects.push_back(rc);
+        },
+        &seen);
+    m_pMgr->SetFlags(DYNMGRF_DEPTHS);
+    m_pMgr->DrawDebugDepths(pPage);
+    ASSERT_EQ(2u, seen.texts.size());
+    EXPECT_EQ("5", seen.texts[0]);
+    EXPECT_EQ("2", seen.texts[1]);
+    EXPECT_EQ(20, seen.rects[0].left);
+    EXPECT_EQ(20, seen.rects[0].top);
 }
 } // namespace

@@ -6,6 +6,9 @@
 #include "orv32/CViewPage.h"
 #include "orv32/CVirtPage.h"
 
+#include <string>
+#include <vector>
+
 namespace
 {
 using namespace OrvTest;
@@ -174,5 +177,55 @@ TEST_F(Pages, DebugCrossAndRectangleStayInsideThePage)
     pPage->Fill(0x00000000);
     pPage->DrawRect(outside, 0x7F);
     EXPECT_EQ(0u, PixelAt(Page1(), 0, 0));
+}
+} // namespace
+
+namespace
+{
+// What the registered text drawer was handed, call by call.
+struct TextCall
+{
+    CDirectSurf* pSurface;
+    RECT rc;
+    std::string strText;
+};
+
+void RecordText(CDirectSurf* pSurface, const RECT& rc, const char* pszText, void* pContext)
+{
+    ((std::vector<TextCall>*)pContext)->push_back({pSurface, rc, pszText});
+}
+
+TEST_F(Pages, DebugTextGoesThroughTheRegisteredDrawer)
+{
+    InitWindowed();
+    CVirtPage* pPage = Pages_()->GetVirtPage1();
+    RECT rc = {10, 20, 42, 36};
+
+    // Nobody registered: nothing is drawn and nothing breaks.
+    pPage->DrawNumber(rc, -12);
+
+    std::vector<TextCall> calls;
+    Pages_()->SetTextDrawer(RecordText, &calls);
+    pPage->DrawNumber(rc, -12);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(Page1(), calls[0].pSurface);
+    EXPECT_EQ(20, calls[0].rc.top);
+    EXPECT_EQ(42, calls[0].rc.right);
+    EXPECT_EQ("-12", calls[0].strText);
+
+    // The drawer outlives a display switch, and reaches the new page 1.
+    ASSERT_EQ(1, m_pOrv->SetFullScreen());
+    Pages_()->GetVirtPage1()->DrawText(rc, "z");
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(Pages_()->GetVirtPage1()->GetSurface(), calls[1].pSurface);
+    EXPECT_EQ("z", calls[1].strText);
+
+    // A page without a surface hands nothing over.
+    Pages_()->ReleasePage2();
+    Pages_()->GetVirtPage2()->DrawText(rc, "none");
+    Pages_()->SetTextDrawer(nullptr, &calls);
+    pPage = Pages_()->GetVirtPage1();
+    pPage->DrawText(rc, "off");
+    EXPECT_EQ(2u, calls.size());
 }
 } // namespace
