@@ -7,6 +7,8 @@
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -88,60 +90,29 @@ struct OurWorld
     }
 };
 
-// Keeps each run's time per iteration and prints the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+// Our time over each peer's, for every BM_<case>_Ours with a BM_<case>_<peer> beside it.
+inline void PrintRatios(const TimeReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    const std::map<std::string, double>& times = reporter.Times();
+    const std::string kOurs = "_Ours";
+    for (const auto& ours : times)
     {
-        // With repetitions the median stands for the benchmark.
-        for (const Run& run : runs)
+        const std::string& name = ours.first;
+        if (name.size() <= kOurs.size() || name.compare(name.size() - kOurs.size(), kOurs.size(), kOurs) != 0)
+            continue;
+        std::string stem = name.substr(0, name.size() - kOurs.size() + 1); // "BM_<case>_"
+        for (const auto& peer : times)
         {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(name))
-                m_times[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                m_times[name] = run.GetAdjustedRealTime();
-                m_medians[name] = true;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        const std::string kOurs = "_Ours";
-        for (const auto& ours : m_times)
-        {
-            const std::string& name = ours.first;
-            if (name.size() <= kOurs.size() || name.compare(name.size() - kOurs.size(), kOurs.size(), kOurs) != 0)
+            if (peer.first == name || peer.first.compare(0, stem.size(), stem) != 0 || peer.second <= 0)
                 continue;
-            std::string stem = name.substr(0, name.size() - kOurs.size() + 1); // "BM_<case>_"
-            for (const auto& peer : m_times)
-            {
-                if (peer.first == name || peer.first.compare(0, stem.size(), stem) != 0 || peer.second <= 0)
-                    continue;
-                printf("ratio %-22s ours / %-7s = %.2f\n", stem.substr(3, stem.size() - 4).c_str(),
-                       peer.first.substr(stem.size()).c_str(), ours.second / peer.second);
-            }
+            printf("ratio %-22s ours / %-7s = %.2f\n", stem.substr(3, stem.size() - 4).c_str(),
+                   peer.first.substr(stem.size()).c_str(), ours.second / peer.second);
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
-};
+}
 
 inline int RunWithRatios(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunAndReport(argc, argv, PrintRatios);
 }
 } // namespace bench

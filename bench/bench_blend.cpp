@@ -2,9 +2,8 @@
 // translucent 64 x 64 sprites and 1,000 alpha-plane 64 x 64 sprites onto an 800 x 600
 // page, and a fade of the whole page to half its brightness. After the run one line per
 // pair gives our time over the peer's (below 1 is faster). Needs no display.
-#include "BenchSupport.h"
+#include "BenchSdl.h"
 
-#include <SDL.h>
 #include <pixman.h>
 
 #include <cstdlib>
@@ -99,11 +98,10 @@ pixman_image_t* SolidAlpha(uint16_t alpha)
     return pixman_image_create_solid_fill(&c);
 }
 
-void BM_TranslucentSprites_Pixman(benchmark::State& state)
+// Composites the sprite through the mask at every sprite position onto a page; unrefs the mask.
+void RunPixmanSprites(benchmark::State& state, const PixmanPicture& sprite, pixman_image_t* mask)
 {
     PixmanPicture page(PIXMAN_a8r8g8b8, kPageW, kPageH, PagePixel);
-    PixmanPicture sprite(PIXMAN_a8r8g8b8, kSprite, kSprite, SpriteColour);
-    pixman_image_t* mask = SolidAlpha(0x7F7F);
     std::vector<Point> pos = SpritePositions();
     for (auto _ : state)
     {
@@ -115,24 +113,21 @@ void BM_TranslucentSprites_Pixman(benchmark::State& state)
     pixman_image_unref(mask);
 }
 
+void BM_TranslucentSprites_Pixman(benchmark::State& state)
+{
+    PixmanPicture sprite(PIXMAN_a8r8g8b8, kSprite, kSprite, SpriteColour);
+    RunPixmanSprites(state, sprite, SolidAlpha(0x7F7F));
+}
+
 void BM_AlphaPlaneSprites_Pixman(benchmark::State& state)
 {
-    PixmanPicture page(PIXMAN_a8r8g8b8, kPageW, kPageH, PagePixel);
     PixmanPicture sprite(PIXMAN_x8r8g8b8, kSprite, kSprite, SpriteColour);
     std::vector<uint8_t> plane(kSprite * kSprite);
     for (int y = 0; y < kSprite; ++y)
         for (int x = 0; x < kSprite; ++x)
             plane[y * kSprite + x] = (uint8_t)DiscAlpha(x, y);
-    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, kSprite, kSprite, (uint32_t*)plane.data(), kSprite);
-    std::vector<Point> pos = SpritePositions();
-    for (auto _ : state)
-    {
-        for (const Point& p : pos)
-            pixman_image_composite32(PIXMAN_OP_OVER, sprite.image, mask, page.image, 0, 0, 0, 0, p.x, p.y, kSprite,
-                                     kSprite);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(mask);
+    RunPixmanSprites(state, sprite,
+                     pixman_image_create_bits(PIXMAN_a8, kSprite, kSprite, (uint32_t*)plane.data(), kSprite));
 }
 
 void BM_PageFade_Pixman(benchmark::State& state)
@@ -148,38 +143,6 @@ void BM_PageFade_Pixman(benchmark::State& state)
 }
 
 // ---- SDL ----------------------------------------------------------------------------
-
-template <typename Fn>
-SDL_Surface* MakeSdl(int w, int h, Fn fn)
-{
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s)
-        return nullptr;
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            ((Uint32*)((Uint8*)s->pixels + y * s->pitch))[x] = fn(x, y);
-    SDL_UnlockSurface(s);
-    return s;
-}
-
-void RunSdlSprites(benchmark::State& state, SDL_Surface* sprite)
-{
-    SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
-    SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
-    std::vector<Point> pos = SpritePositions();
-    for (auto _ : state)
-    {
-        for (const Point& p : pos)
-        {
-            SDL_Rect dst = {p.x, p.y, kSprite, kSprite};
-            SDL_BlitSurface(sprite, nullptr, page, &dst);
-        }
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(sprite);
-    SDL_FreeSurface(page);
-}
 
 void BM_TranslucentSprites_SDL(benchmark::State& state)
 {

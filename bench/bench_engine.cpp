@@ -13,6 +13,8 @@
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,7 +25,10 @@
 
 namespace
 {
-const int kPageW = 800, kPageH = 600, kSprite = 64, kSprites = 1000;
+using bench::kPageH;
+using bench::kPageW;
+using bench::kSprite;
+using bench::kSprites;
 const DWORD kKey = 0xFFFF00FF;
 
 // A sprite as the frame needs one: it blits its picture at its position.
@@ -92,15 +97,11 @@ struct Engine
         pPicture->Unlock();
         orv.GetPageMgr()->GetVirtPage2()->Fill(0xFF203040);
         orv.GetLogicMgr()->AddLogic(MoveLogic, "Move", 0);
-        DWORD seed = 12345;
+        std::vector<bench::Point> pos = bench::SpritePositions();
         for (int i = 0; i < kSprites; ++i)
         {
-            seed = seed * 1103515245u + 12345u;
-            int x = (int)((seed >> 8) % (DWORD)(kPageW - kSprite + 1));
-            seed = seed * 1103515245u + 12345u;
-            int y = (int)((seed >> 8) % (DWORD)(kPageH - kSprite + 1));
             BenchSprite* p = new BenchSprite(&orv, pPicture);
-            if (!orv.GetDynamicMgr()->InitAndAdd(p, x, y, i % 16, "Move", 0))
+            if (!orv.GetDynamicMgr()->InitAndAdd(p, pos[i].x, pos[i].y, i % 16, "Move", 0))
             {
                 delete p;
                 return;
@@ -185,52 +186,22 @@ BENCHMARK(BM_LogicPass);
 BENCHMARK(BM_DrawSprites);
 BENCHMARK(BM_Present);
 
-// Keeps each run's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+// Each stage's time over the time of copying a page with memcpy.
+void PrintRatios(const bench::TimeReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    double copy = reporter.Time("BM_PageMemcpy");
+    if (copy <= 0)
+        return;
+    for (const char* pszName : {"BM_Frame", "BM_LogicPass", "BM_DrawSprites", "BM_Present"})
     {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(run.run_name.function_name))
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                m_medians[run.run_name.function_name] = true;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+        auto it = reporter.Times().find(pszName);
+        if (it != reporter.Times().end())
+            printf("ratio %-15s / page memcpy = %.2f\n", pszName + 3, it->second / copy);
     }
-
-    void PrintRatios() const
-    {
-        auto copy = m_times.find("BM_PageMemcpy");
-        if (copy == m_times.end() || copy->second <= 0)
-            return;
-        for (const char* pszName : {"BM_Frame", "BM_LogicPass", "BM_DrawSprites", "BM_Present"})
-        {
-            auto it = m_times.find(pszName);
-            if (it != m_times.end())
-                printf("ratio %-15s / page memcpy = %.2f\n", pszName + 3, it->second / copy->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
-};
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv, PrintRatios);
 }

@@ -10,6 +10,8 @@
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 
+#include "BenchTimes.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -140,53 +142,25 @@ BENCHMARK(BM_PngAlpha_SDLImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jpeg_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jpeg_SDLImage)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the pairs can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+// Our decoding time over SDL2_image's for each picture.
+void PrintRatios(const bench::TimeReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    for (const char* pszPair : {"PngOpaque", "PngAlpha", "Jpeg"})
     {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(run.run_name.function_name))
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                m_medians[run.run_name.function_name] = true;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+        const std::map<std::string, double>& times = reporter.Times();
+        auto ours = times.find(std::string("BM_") + pszPair + "_Ours");
+        auto theirs = times.find(std::string("BM_") + pszPair + "_SDLImage");
+        if (ours == times.end() || theirs == times.end() || theirs->second <= 0)
+            continue;
+        printf("ratio %-10s ours / SDL2_image = %.2f\n", pszPair, ours->second / theirs->second);
     }
-
-    void PrintRatios() const
-    {
-        for (const char* pszPair : {"PngOpaque", "PngAlpha", "Jpeg"})
-        {
-            auto ours = m_times.find(std::string("BM_") + pszPair + "_Ours");
-            auto theirs = m_times.find(std::string("BM_") + pszPair + "_SDLImage");
-            if (ours == m_times.end() || theirs == m_times.end() || theirs->second <= 0)
-                continue;
-            printf("ratio %-10s ours / SDL2_image = %.2f\n", pszPair, ours->second / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
-};
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    int nResult = bench::RunAndReport(argc, argv, PrintRatios);
     IMG_Quit();
-    benchmark::Shutdown();
-    return 0;
+    return nResult;
 }

@@ -7,6 +7,8 @@
 #include "orv32/libs/DSndMgr/CSoundMixer.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
 
+#include "BenchTimes.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -128,46 +130,21 @@ void BM_Mix32Voices_SDL(benchmark::State& state)
 BENCHMARK(BM_Mix32Voices_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mix32Voices_SDL)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration (nanoseconds) for the summary at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+// The share of one core that mixing takes, and our mixing time over SDL's.
+void PrintSummary(const bench::TimeReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.run_name.function_name] =
-                    run.real_accumulated_time * 1e9 / (double)run.iterations;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintSummary() const
-    {
-        auto ours = m_times.find("BM_Mix32Voices_Ours");
-        auto sdl = m_times.find("BM_Mix32Voices_SDL");
-        if (ours == m_times.end())
-            return;
-        // One iteration mixes one second of sound.
-        printf("share of one core for 32 voices: %.3f %%\n", ours->second / 1e9 * 100.0);
-        if (sdl != m_times.end() && sdl->second > 0)
-            printf("ratio Mix32Voices ours / SDL = %.2f\n", ours->second / sdl->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+    auto ours = reporter.Times().find("BM_Mix32Voices_Ours");
+    if (ours == reporter.Times().end())
+        return;
+    // One iteration mixes one second of sound.
+    printf("share of one core for 32 voices: %.3f %%\n", ours->second * 100.0);
+    double sdl = reporter.Time("BM_Mix32Voices_SDL");
+    if (sdl > 0)
+        printf("ratio Mix32Voices ours / SDL = %.2f\n", ours->second / sdl);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv, PrintSummary);
 }

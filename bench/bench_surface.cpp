@@ -3,9 +3,8 @@
 // 64 x 64 sprites onto a page (colour-keyed, with anti-aliased alpha edges, and
 // translucent in every pixel), a full-page fill. After the run one line per pair gives
 // our time over the peer's (below 1 is faster). Needs no display.
-#include "BenchSupport.h"
+#include "BenchSdl.h"
 
-#include <SDL.h>
 #include <pixman.h>
 
 using namespace bench;
@@ -108,20 +107,6 @@ void BM_Fill800x600_Ours(benchmark::State& state)
 
 // ---- SDL ----------------------------------------------------------------------------
 
-SDL_Surface* MakeSdl(int w, int h, DWORD (*fn)(int, int))
-{
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s)
-        return nullptr;
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            ((Uint32*)((Uint8*)s->pixels + y * s->pitch))[x] = fn(x, y);
-    SDL_UnlockSurface(s);
-    return s;
-}
-
 DWORD SwappedPagePixel(int x, int y)
 {
     return PagePixel(y, x);
@@ -142,38 +127,9 @@ void BM_Copy800x600_SDL(benchmark::State& state)
 
 void BM_KeyedSprites_SDL(benchmark::State& state)
 {
-    SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
     SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpritePixel);
     SDL_SetColorKey(sprite, SDL_TRUE, kKey);
-    std::vector<Point> pos = SpritePositions();
-    for (auto _ : state)
-    {
-        for (const Point& p : pos)
-        {
-            SDL_Rect dst = {p.x, p.y, kSprite, kSprite};
-            SDL_BlitSurface(sprite, nullptr, page, &dst);
-        }
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(sprite);
-    SDL_FreeSurface(page);
-}
-
-void RunSdlSprites(benchmark::State& state, SDL_Surface* sprite)
-{
-    SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
-    std::vector<Point> pos = SpritePositions();
-    for (auto _ : state)
-    {
-        for (const Point& p : pos)
-        {
-            SDL_Rect dst = {p.x, p.y, kSprite, kSprite};
-            SDL_BlitSurface(sprite, nullptr, page, &dst);
-        }
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(sprite);
-    SDL_FreeSurface(page);
+    RunSdlSprites(state, sprite);
 }
 
 void BM_KeyedSprites_SDLRle(benchmark::State& state)

@@ -6,6 +6,8 @@
 // faster). Needs no display.
 #include "framework/CZorText.h"
 
+#include "BenchTimes.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -111,41 +113,17 @@ void BM_Paragraph_SDL(benchmark::State& state)
 BENCHMARK(BM_Paragraph_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraph_SDL)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the pair can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+// Our time over SDL2_ttf's for the paragraph.
+void PrintRatio(const bench::TimeReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio() const
-    {
-        auto ours = m_times.find("BM_Paragraph_Ours");
-        auto sdl = m_times.find("BM_Paragraph_SDL");
-        if (ours != m_times.end() && sdl != m_times.end() && sdl->second > 0)
-            printf("ratio %-13s ours / SDL2_ttf = %.2f\n", "Paragraph", ours->second / sdl->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+    auto ours = reporter.Times().find("BM_Paragraph_Ours");
+    double sdl = reporter.Time("BM_Paragraph_SDL");
+    if (ours != reporter.Times().end() && sdl > 0)
+        printf("ratio %-13s ours / SDL2_ttf = %.2f\n", "Paragraph", ours->second / sdl);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv, PrintRatio);
 }

@@ -34,17 +34,24 @@ bool ReadAt(const char* pszPath, LONG nOffset, bool bFromEnd, BYTE* pBuffer, UIN
     file.Close();
     return bOk;
 }
+
+// nCount pixels of nStride bytes, red at byte nRed and blue at byte 2 - nRed, into entries.
+void PixelsToEntries(const BYTE* pPixels, int nStride, int nRed, DWORD nCount, BYTE* pEntries)
+{
+    for (DWORD i = 0; i < nCount; ++i)
+    {
+        const BYTE* p = pPixels + (size_t)i * nStride;
+        pEntries[i * 4 + 0] = p[nRed];
+        pEntries[i * 4 + 1] = p[1];
+        pEntries[i * 4 + 2] = p[2 - nRed];
+        pEntries[i * 4 + 3] = 0;
+    }
+}
 } // namespace
 
 void CDirectPal::RgbToEntries(const BYTE* pRgb, BYTE* pEntries)
 {
-    for (int i = 0; i < 256; ++i)
-    {
-        pEntries[i * 4 + 0] = pRgb[i * 3 + 0];
-        pEntries[i * 4 + 1] = pRgb[i * 3 + 1];
-        pEntries[i * 4 + 2] = pRgb[i * 3 + 2];
-        pEntries[i * 4 + 3] = 0;
-    }
+    PixelsToEntries(pRgb, 3, 0, 256, pEntries);
 }
 
 int CDirectPal::ReadPcxFileRgb(const char* pszPath, BYTE* pRgb)
@@ -201,34 +208,24 @@ HRESULT CDirectPal::SetEntries(DWORD nFirst, DWORD nCount, const BYTE* pEntries,
     return UpdateDevice(nFirst, nCount);
 }
 
-HRESULT CDirectPal::SetEntriesFromRgb(DWORD nFirst, DWORD nCount, const BYTE* pRgb, DWORD dwFlags)
+HRESULT CDirectPal::SetEntriesFromPixels(DWORD nFirst, DWORD nCount, const BYTE* pPixels, int nStride, int nRed,
+                                         DWORD dwFlags)
 {
-    if (!pRgb || !RangeOk(nFirst, nCount))
+    if (!pPixels || !RangeOk(nFirst, nCount))
         return DDERR_GENERIC;
     BYTE abEntries[kPalEntryTableBytes];
-    for (DWORD i = 0; i < nCount; ++i)
-    {
-        abEntries[i * 4 + 0] = pRgb[i * 3 + 0];
-        abEntries[i * 4 + 1] = pRgb[i * 3 + 1];
-        abEntries[i * 4 + 2] = pRgb[i * 3 + 2];
-        abEntries[i * 4 + 3] = 0;
-    }
+    PixelsToEntries(pPixels, nStride, nRed, nCount, abEntries);
     return SetEntries(nFirst, nCount, abEntries, dwFlags);
+}
+
+HRESULT CDirectPal::SetEntriesFromRgb(DWORD nFirst, DWORD nCount, const BYTE* pRgb, DWORD dwFlags)
+{
+    return SetEntriesFromPixels(nFirst, nCount, pRgb, 3, 0, dwFlags);
 }
 
 HRESULT CDirectPal::SetEntriesFromBgrx(DWORD nFirst, DWORD nCount, const BYTE* pBgrx, DWORD dwFlags)
 {
-    if (!pBgrx || !RangeOk(nFirst, nCount))
-        return DDERR_GENERIC;
-    BYTE abEntries[kPalEntryTableBytes];
-    for (DWORD i = 0; i < nCount; ++i)
-    {
-        abEntries[i * 4 + 0] = pBgrx[i * 4 + 2];
-        abEntries[i * 4 + 1] = pBgrx[i * 4 + 1];
-        abEntries[i * 4 + 2] = pBgrx[i * 4 + 0];
-        abEntries[i * 4 + 3] = 0;
-    }
-    return SetEntries(nFirst, nCount, abEntries, dwFlags);
+    return SetEntriesFromPixels(nFirst, nCount, pBgrx, 4, 2, dwFlags);
 }
 
 HRESULT CDirectPal::SetEntryRange(DWORD nFirst, DWORD nCount, BYTE red, BYTE green, BYTE blue, DWORD)

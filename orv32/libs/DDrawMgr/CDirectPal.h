@@ -99,6 +99,12 @@ private:
                      int64_t nNum, int64_t nDen);
     int BlockingFade(DWORD nFirst, DWORD nCount, const BYTE* pTarget, const BYTE* pColor, DWORD dwDuration,
                      int nLine);
+    // The stepped fades begin here: the current colours become the start, towards pTarget's
+    // entries or, when pTarget is null, the colour pColor. 0 when nothing fades.
+    int StartFade(DWORD nFirst, DWORD nCount, const BYTE* pTarget, const BYTE* pColor, DWORD dwDuration, int nLine);
+    // SetEntries from nCount pixels of nStride bytes, red at byte nRed and blue at byte 2 - nRed.
+    HRESULT SetEntriesFromPixels(DWORD nFirst, DWORD nCount, const BYTE* pPixels, int nStride, int nRed,
+                                 DWORD dwFlags);
 
     POSITION m_posMgr;
     IDirectDrawPalette* m_pDevicePalette;

@@ -31,13 +31,19 @@ void CDirectPal::Interpolate(const BYTE* pStart, const BYTE* pTarget, const BYTE
     }
 }
 
-int CDirectPal::StartFadeToEntries(DWORD nFirst, DWORD nCount, const BYTE* pTarget, DWORD dwDuration)
+int CDirectPal::StartFade(DWORD nFirst, DWORD nCount, const BYTE* pTarget, const BYTE* pColor, DWORD dwDuration,
+                          int nLine)
 {
     FinishFade();
-    if (!pTarget || !RangeOk(nFirst, nCount))
+    if ((!pTarget && !pColor) || !RangeOk(nFirst, nCount))
         return 0;
-    ReadCurrentEntries(m_pEntries, kDDLinePalStartFadeToEntries);
+    ReadCurrentEntries(m_pEntries, nLine);
     m_pFadeTarget = pTarget;
+    if (!pTarget)
+    {
+        memcpy(m_abFadeColor, pColor, 3);
+        m_abFadeColor[3] = 0;
+    }
     m_dwFadeFirst = nFirst;
     m_dwFadeCount = nCount;
     m_dwFadeDuration = dwDuration;
@@ -50,27 +56,15 @@ int CDirectPal::StartFadeToEntries(DWORD nFirst, DWORD nCount, const BYTE* pTarg
     return UpdateFade();
 }
 
+int CDirectPal::StartFadeToEntries(DWORD nFirst, DWORD nCount, const BYTE* pTarget, DWORD dwDuration)
+{
+    return StartFade(nFirst, nCount, pTarget, nullptr, dwDuration, kDDLinePalStartFadeToEntries);
+}
+
 int CDirectPal::StartFadeToColor(DWORD nFirst, DWORD nCount, BYTE red, BYTE green, BYTE blue, DWORD dwDuration)
 {
-    FinishFade();
-    if (!RangeOk(nFirst, nCount))
-        return 0;
-    ReadCurrentEntries(m_pEntries, kDDLinePalStartFadeToColor);
-    m_pFadeTarget = nullptr;
-    m_abFadeColor[0] = red;
-    m_abFadeColor[1] = green;
-    m_abFadeColor[2] = blue;
-    m_abFadeColor[3] = 0;
-    m_dwFadeFirst = nFirst;
-    m_dwFadeCount = nCount;
-    m_dwFadeDuration = dwDuration;
-    m_dwFadeStart = GetTickCount();
-    m_dwLastStep = kNoStep;
-    if (!m_pFadeStart && !(m_pFadeStart = (BYTE*)malloc(kPalEntryTableBytes)))
-        return 0;
-    memcpy(m_pFadeStart, m_pEntries, kPalEntryTableBytes);
-    m_bFading = 1;
-    return UpdateFade();
+    const BYTE abColor[3] = {red, green, blue};
+    return StartFade(nFirst, nCount, nullptr, abColor, dwDuration, kDDLinePalStartFadeToColor);
 }
 
 int CDirectPal::UpdateFade()

@@ -87,14 +87,14 @@ void CDirectSoundMgr::Shutdown()
     m_dwInitialised = 0;
 }
 
-CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(const WAVEFORMATEX* pFormat, DWORD dwBytes, DWORD dwFlags)
+IDirectSoundBuffer* CDirectSoundMgr::CreateDeviceBuffer(const WAVEFORMATEX* pFormat, DWORD dwBytes, DWORD dwFlags,
+                                                        WAVEFORMATEX* pFormatOut)
 {
     if (!m_dwInitialised || dwBytes == 0 || !pFormat || pFormat->wFormatTag != WAVE_FORMAT_PCM)
         return nullptr;
-    WAVEFORMATEX format;
-    memcpy(&format, pFormat, WAVEFORMAT_PCM_BYTES);
-    format.cbSize = 0;
-    DSBUFFERDESC desc = {sizeof(DSBUFFERDESC), dwFlags, dwBytes, 0, &format};
+    memcpy(pFormatOut, pFormat, WAVEFORMAT_PCM_BYTES);
+    pFormatOut->cbSize = 0;
+    DSBUFFERDESC desc = {sizeof(DSBUFFERDESC), dwFlags, dwBytes, 0, pFormatOut};
     IDirectSoundBuffer* pDeviceBuffer = nullptr;
     HRESULT hr = m_pDevice->CreateSoundBuffer(&desc, &pDeviceBuffer, nullptr);
     if (hr != DS_OK)
@@ -102,6 +102,15 @@ CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(const WAVEFORMATEX* pFormat, D
         DSREPORT(hr);
         return nullptr;
     }
+    return pDeviceBuffer;
+}
+
+CDirectSoundBuffer* CDirectSoundMgr::CreateBuffer(const WAVEFORMATEX* pFormat, DWORD dwBytes, DWORD dwFlags)
+{
+    WAVEFORMATEX format;
+    IDirectSoundBuffer* pDeviceBuffer = CreateDeviceBuffer(pFormat, dwBytes, dwFlags, &format);
+    if (!pDeviceBuffer)
+        return nullptr;
     CDirectSoundBuffer* pSound = new (std::nothrow) CDirectSoundBuffer(pDeviceBuffer, this);
     if (!pSound)
     {

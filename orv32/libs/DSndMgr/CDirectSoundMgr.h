@@ -109,6 +109,12 @@ private:
     bool HalveFormat(const WAVEFORMATEX* pFormat, DWORD dwOptions, WAVEFORMATEX* pHalved) const;
 
 protected:
+    // A device buffer of dwBytes in the PCM part of pFormat, which *pFormatOut takes. Null when
+    // the manager is not initialised, the size is 0, the format is not PCM or the device
+    // refuses (reported).
+    IDirectSoundBuffer* CreateDeviceBuffer(const WAVEFORMATEX* pFormat, DWORD dwBytes, DWORD dwFlags,
+                                           WAVEFORMATEX* pFormatOut);
+
     CBaseList m_listSounds;
     CBaseList m_listEffects;
     IDirectSound* m_pDevice = nullptr;

@@ -1,7 +1,6 @@
 #include "orv32/libs/DSndMgr/CDirectSoundMgrStreamRez.h"
 
 #include "orv32/libs/DSndMgr/CDirectSoundMgrEffect.h"
-#include "orv32/libs/DSndMgr/DSReportError.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "orv32/libs/DSndMgr/IDirectSoundBuffer.h"
 #include "platform/WinClock.h"
@@ -39,19 +38,10 @@ CDirectSoundBufferStreamRez* CDirectSoundMgrStreamRez::CreateStreamBuffer(const 
                                                                           DWORD dwRingBytes, DWORD dwFlags,
                                                                           BOOL bRewindAtEnd, BOOL bDeleteAtEnd)
 {
-    if (!m_dwInitialised || dwRingBytes == 0 || !pFormat || pFormat->wFormatTag != WAVE_FORMAT_PCM)
-        return nullptr;
     WAVEFORMATEX format;
-    memcpy(&format, pFormat, WAVEFORMAT_PCM_BYTES);
-    format.cbSize = 0;
-    DSBUFFERDESC desc = {sizeof(DSBUFFERDESC), dwFlags, dwRingBytes, 0, &format};
-    IDirectSoundBuffer* pDeviceBuffer = nullptr;
-    HRESULT hr = m_pDevice->CreateSoundBuffer(&desc, &pDeviceBuffer, nullptr);
-    if (hr != DS_OK)
-    {
-        DSREPORT(hr);
+    IDirectSoundBuffer* pDeviceBuffer = CreateDeviceBuffer(pFormat, dwRingBytes, dwFlags, &format);
+    if (!pDeviceBuffer)
         return nullptr;
-    }
     CDirectSoundBufferStreamRez* pBuffer =
         new (std::nothrow) CDirectSoundBufferStreamRez(pDeviceBuffer, this, bRewindAtEnd, bDeleteAtEnd);
     if (!pBuffer)

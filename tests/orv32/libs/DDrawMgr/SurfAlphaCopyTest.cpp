@@ -4,7 +4,6 @@
 #include "SurfTestSupport.h"
 
 #include "orv32/libs/DDrawMgr/DDPixelOps.h"
-#include "orv32/libs/DDrawMgr/DDSimd.h"
 
 #include <functional>
 
@@ -12,20 +11,9 @@ namespace
 {
 const DWORD kKey = 0xFFFF00FF;
 
-class SurfAlphaCopy : public SurfTest, public ::testing::WithParamInterface<int>
+class SurfAlphaCopy : public SurfSimdTest
 {
 protected:
-    void SetUp() override
-    {
-        SurfTest::SetUp();
-        DDSetSimdLevel(GetParam());
-    }
-    void TearDown() override
-    {
-        DDSetSimdLevel(kSimdAvx2);
-        SurfTest::TearDown();
-    }
-
     // The per-pixel rule: key and alpha 0 skip, 255 replaces (the colour, or with
     // bAllBytes the pixel), the rest blends.
     static DWORD Expected(DWORD s, DWORD d, bool bAllBytes)
@@ -127,7 +115,5 @@ TEST_P(SurfAlphaCopy, RunsFollowChangesOfTheSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SurfAlphaCopy, ::testing::Values(kSimdAvx2, kSimdSse2, kSimdPortable),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == kSimdAvx2 ? "Wide" : info.param == kSimdSse2 ? "Sse2" : "Portable";
-                         });
+                         SimdLevelName);
 } // namespace

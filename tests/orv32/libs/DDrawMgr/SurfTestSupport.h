@@ -6,12 +6,14 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/DDReportError.h"
+#include "orv32/libs/DDrawMgr/DDSimd.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SurfTest : public ::testing::Test
@@ -133,3 +135,26 @@ protected:
     std::vector<std::unique_ptr<CDirectSurf>> m_surfaces;
     std::vector<HRESULT> m_reports;
 };
+
+// The surface tests run once per row-kernel level, the test's parameter; the widest level
+// is back in place after each.
+class SurfSimdTest : public SurfTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        SurfTest::SetUp();
+        DDSetSimdLevel(GetParam());
+    }
+    void TearDown() override
+    {
+        DDSetSimdLevel(kSimdAvx2);
+        SurfTest::TearDown();
+    }
+};
+
+// Names a SurfSimdTest instance by its level.
+inline std::string SimdLevelName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == kSimdAvx2 ? "Wide" : info.param == kSimdSse2 ? "Sse2" : "Portable";
+}

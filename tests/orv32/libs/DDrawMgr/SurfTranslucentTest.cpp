@@ -27,19 +27,13 @@ WORD Px565(int r, int g, int b, int nLow = 0)
     return (WORD)((r << 11) | (((g << 1) | nLow) << 5) | b);
 }
 
-class SurfTranslucent : public SurfTest, public ::testing::WithParamInterface<int>
+class SurfTranslucent : public SurfSimdTest
 {
 protected:
-    void SetUp() override
-    {
-        SurfTest::SetUp();
-        DDSetSimdLevel(GetParam());
-    }
     void TearDown() override
     {
-        DDSetSimdLevel(kSimdAvx2);
         DDSetDisplayFormatFromMasks(0xFF0000, 0xFF00, 0xFF);
-        SurfTest::TearDown();
+        SurfSimdTest::TearDown();
     }
 
     // A 16-bit surface in the given format, which also becomes the display's.
@@ -390,9 +384,7 @@ TEST_P(SurfTranslucent, RowsWiderThanAScratchRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, SurfTranslucent, ::testing::Values(kSimdAvx2, kSimdSse2, kSimdPortable),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == kSimdAvx2 ? "Wide" : info.param == kSimdSse2 ? "Sse2" : "Portable";
-                         });
+                         SimdLevelName);
 
 // The vector rows against the portable rows on every kind of pixel and length.
 TEST(RowKernels, VectorAndPortableFormsAgree)

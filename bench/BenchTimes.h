@@ -1,0 +1,67 @@
+// A console reporter that keeps each benchmark's time per iteration, for the ratios a
+// benchmark program prints after its run; with repetitions the median stands for the
+// benchmark. Single-threaded, one per run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+class TimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(name))
+                m_times[name] = Seconds(run);
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                m_times[name] = Seconds(run);
+                m_medians[name] = true;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Seconds per iteration by benchmark name ("BM_..."); a benchmark that did not run is absent.
+    const std::map<std::string, double>& Times() const { return m_times; }
+
+    // Seconds per iteration of one benchmark; 0 when it did not run.
+    double Time(const std::string& name) const
+    {
+        auto it = m_times.find(name);
+        return it == m_times.end() ? 0 : it->second;
+    }
+
+private:
+    static double Seconds(const Run& run)
+    {
+        return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_medians;
+};
+
+// Runs the benchmarks named on the command line through a TimeReporter, then has fnPrint
+// print from its times. 1 on an unknown argument.
+template <typename Fn>
+int RunAndReport(int argc, char** argv, Fn fnPrint)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    fnPrint(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+} // namespace bench
