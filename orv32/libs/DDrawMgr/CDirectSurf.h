@@ -168,6 +168,27 @@ public:
     HRESULT SetColorKeyRange(DWORD dwFlags, DWORD dwLow, DWORD dwHigh);
     HRESULT SetDestColorKey(DWORD dwKey);
 
+    // ---- Rotated, scaled and stretched 16-bit blits and thick lines (always 1) ----
+    // Both surfaces must hold 16-bit pixels and the source's width must be a power of two;
+    // otherwise, or for a source rectangle (inclusive, null = the whole source) outside the
+    // source, nothing is drawn. The quad keeps the source's full size about the centre, a
+    // smaller source rectangle is stretched over it; a positive angle (degrees) turns
+    // clockwise. With bKeyed, source pixels equal to wKey are not drawn. Everything is
+    // clipped to the surface and to rows 0 to 4095.
+    int BltScaled(CDirectSurf* pSrc, const RECT* pSrcRect, int nCenterX, int nCenterY, float fScale, BOOL bKeyed,
+                  WORD wKey);
+    int BltRotated(CDirectSurf* pSrc, const RECT* pSrcRect, int nCenterX, int nCenterY, float fAngle, BOOL bKeyed,
+                   WORD wKey);
+    int BltRotatedScaled(CDirectSurf* pSrc, const RECT* pSrcRect, int nCenterX, int nCenterY, float fAngle,
+                         float fScale, BOOL bKeyed, WORD wKey);
+    // Fills rows nTop..nBottom-1 and columns nLeft..nRight-1.
+    int BltStretched(CDirectSurf* pSrc, const RECT* pSrcRect, int nLeft, int nTop, int nRight, int nBottom,
+                     BOOL bKeyed, WORD wKey);
+    // A filled rectangle nThickness wide from (x1, y1) to (x2, y2), clipped to the given
+    // rectangle (right and bottom exclusive) and the surface.
+    int DrawThickLine(int x1, int y1, int x2, int y2, int nThickness, WORD wColor, int nClipLeft, int nClipTop,
+                      int nClipRight, int nClipBottom);
+
     // ---- Images (1 success / 0 failure) ----
     // nExtra is the colour key of PID images. Type codes 0, 3 and above 10 fail.
     int LoadImageFromMemory(CDirectDrawMgr* pMgr, const BYTE* pData, int nTypeCode, DWORD dwSize,
