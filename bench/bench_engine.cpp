@@ -85,8 +85,9 @@ struct Engine
             for (int x = 0; x < kSprite; ++x)
             {
                 int dx = x - kSprite / 2, dy = y - kSprite / 2;
+                bool bOutside = dx * dx + dy * dy > (kSprite / 2) * (kSprite / 2);
                 pBits[y * (pPicture->GetPitch() / 4) + x] =
-                    dx * dx + dy * dy > (kSprite / 2) * (kSprite / 2) ? kKey : 0xFF000000 | (DWORD)(x << 16) | (DWORD)(y << 8);
+                    bOutside ? kKey : 0xFF000000 | (DWORD)(x << 16) | (DWORD)(y << 8);
             }
         pPicture->Unlock();
         orv.GetPageMgr()->GetVirtPage2()->Fill(0xFF203040);

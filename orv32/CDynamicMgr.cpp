@@ -6,6 +6,7 @@
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CSprite.h"
+#include "orv32/CVirtPage.h"
 #include "platform/WinClock.h"
 
 #include <new>
@@ -15,6 +16,25 @@ namespace
 void* SerialKey(DWORD dwSerial)
 {
     return (void*)(uintptr_t)dwSerial;
+}
+
+// Byte values of the debug boxes.
+const BYTE kHitBoxValue = 0xE0;
+const BYTE kBodyBoxValue = 0x1C;
+const BYTE kWorldBoxValue = 0x03;
+
+// A box relative to the object's position, on the page; false for a box that is not set.
+bool BoxOnPage(CDynamic* pObj, const RECT& rcBox, RECT* pOut)
+{
+    if (rcBox.left == ORV_UNSET)
+        return false;
+    int x = pObj->GetX(), y = pObj->GetY();
+    pObj->WorldToPage(x, y);
+    pOut->left = x + rcBox.left;
+    pOut->top = y + rcBox.top;
+    pOut->right = x + rcBox.right;
+    pOut->bottom = y + rcBox.bottom;
+    return true;
 }
 
 // A bucket count that keeps a frame's worth of lookups short for a thousand objects.
@@ -443,4 +463,60 @@ void CDynamicMgr::ForgetOldRects()
     POSITION pos = m_list.GetHeadPosition();
     while (pos)
         ((CDynamic*)m_list.GetNext(pos))->GetOldDrawRecord().nState = -1;
+}
+
+// ---- Debug views -----------------------------------------------------------------------------
+
+void CDynamicMgr::DrawDebugBoxes(CVirtPage* pPage)
+{
+    if (!pPage)
+        return;
+    POSITION pos = m_list.GetHeadPosition();
+    while (pos)
+    {
+        CDynamic* pObj = (CDynamic*)m_list.GetNext(pos);
+        RECT rc;
+        if (TestFlags(DYNMGRF_HITBOXES) && BoxOnPage(pObj, pObj->GetHitBox(), &rc))
+            pPage->DrawRect(rc, kHitBoxValue);
+        if (TestFlags(DYNMGRF_BODYBOXES) && BoxOnPage(pObj, pObj->GetBodyBox(), &rc))
+            pPage->DrawRect(rc, kBodyBoxValue);
+        if (TestFlags(DYNMGRF_WORLDBOXES) && BoxOnPage(pObj, pObj->GetWorldBox(), &rc))
+            pPage->DrawRect(rc, kWorldBoxValue);
+        if (TestFlags(DYNMGRF_CROSSES) && pObj->GetX() != ORV_UNSET)
+        {
+            int x = pObj->GetX(), y = pObj->GetY();
+            pObj->WorldToPage(x, y);
+            pPage->DrawCross(x, y);
+        }
+    }
+}
+
+void CDynamicMgr::DrawDebugDepths(CVirtPage* pPage)
+{
+    if (!pPage || !TestFlags(DYNMGRF_DEPTHS))
+        return;
+    POSITION pos = m_list.GetHeadPosition();
+    while (pos)
+    {
+        CDynamic* pObj = (CDynamic*)m_list.GetNext(pos);
+        int x = pObj->GetX(), y = pObj->GetY();
+        pObj->WorldToPage(x, y);
+        RECT rc = {x, y, x + 32, y + 16};
+        pPage->DrawNumber(rc, pObj->GetZ());
+    }
+}
+
+int CDynamicMgr::CheckOrder()
+{
+    int nOut = 0;
+    CDynamic* pPrev = nullptr;
+    POSITION pos = m_list.GetHeadPosition();
+    while (pos)
+    {
+        CDynamic* pObj = (CDynamic*)m_list.GetNext(pos);
+        if (pPrev && pPrev->GetZ() > pObj->GetZ())
+            ++nOut;
+        pPrev = pObj;
+    }
+    return nOut;
 }

@@ -14,6 +14,13 @@
 class CLogic;
 class CSprite;
 
+// The manager's own flags: which debug views DrawDebugBoxes and DrawDebugDepths draw.
+#define DYNMGRF_HITBOXES 0x10000
+#define DYNMGRF_BODYBOXES 0x20000
+#define DYNMGRF_WORLDBOXES 0x40000
+#define DYNMGRF_CROSSES 0x100000
+#define DYNMGRF_DEPTHS 0x200000
+
 class CDynamicMgr : public COrvObj
 {
 public:
@@ -85,6 +92,14 @@ public:
     virtual void PresentAll(CViewPage* pView, CVirtPage* pPage, CVirtPage* pBackground);
     virtual void PresentAllToView(CViewPage* pView, CVirtPage* pPage, CVirtPage* pBackground);
     virtual void ForgetOldRects();
+
+    // ---- Debug views, chosen by the manager's own flags (DYNMGRF_*) ----
+    // Hit, body and world boxes and a cross at each position, in page coordinates.
+    void DrawDebugBoxes(CVirtPage* pPage);
+    // Each object's z beside it (drawn once the engine has fonts).
+    void DrawDebugDepths(CVirtPage* pPage);
+    // The number of neighbours out of z order; nothing is changed.
+    int CheckOrder();
 
     // ---- Object collisions (the manager's last slot) ----
     // Tests every pair of listed objects not flagged DYNF_NOCOLLIDE, once each, in both

@@ -111,23 +111,23 @@ int COrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
 
     // A manager that could not even be made fails its step like a failing Init.
     if (!m_pDynamicMgr || !m_pDynamicMgr->Init())
-        return SetError(ORVERR_DYNAMICMGR), 0;
+        return Fail(ORVERR_DYNAMICMGR);
     if (!m_pFixedMgr || !m_pFixedMgr->Init())
-        return SetError(ORVERR_FIXEDMGR), 0;
+        return Fail(ORVERR_FIXEDMGR);
     if (!m_pImageMgr || !m_pImageMgr->Init())
-        return SetError(ORVERR_IMAGEMGR), 0;
+        return Fail(ORVERR_IMAGEMGR);
     if (!m_pLogicMgr || !m_pLogicMgr->Init())
-        return SetError(ORVERR_LOGICMGR), 0;
+        return Fail(ORVERR_LOGICMGR);
     if (!m_pPalMgr || !m_pPalMgr->Init())
-        return SetError(ORVERR_PALMGR), 0;
+        return Fail(ORVERR_PALMGR);
     if (!m_pAniMgr || !m_pAniMgr->Init())
-        return SetError(ORVERR_ANIMGR), 0;
+        return Fail(ORVERR_ANIMGR);
     if (!m_pWorldMgr || !m_pWorldMgr->Init(nWidth, nHeight))
-        return SetError(ORVERR_WORLDMGR), 0;
+        return Fail(ORVERR_WORLDMGR);
     if (dwFlags & ORVF_FREEMOVE)
         m_pWorldMgr->AddFlags(WORLDF_FREEMOVE);
     if (!m_pDisplay || !m_pPageMgr || !m_pPageMgr->Init(nWidth, nHeight, nPageDepth, dwFlags))
-        return SetError(ORVERR_PAGEMGR), 0;
+        return Fail(ORVERR_PAGEMGR);
 
     DWORD dwLevel = (dwFlags & ORVF_SOUNDPRIORITY) ? kSoundLevelPriority : kSoundLevelNormal;
     if (!m_pSoundDevice || !OpenSoundDevice(m_pSoundDevice, hWnd, dwLevel))
@@ -135,7 +135,7 @@ int COrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
         delete m_pSoundDevice;
         m_pSoundDevice = nullptr;
         if (dwFlags & ORVF_NEEDSOUND)
-            return SetError(ORVERR_SOUNDDEVICE), 0;
+            return Fail(ORVERR_SOUNDDEVICE);
     }
     if (m_pSoundDevice && (dwFlags & ORVF_NOSOUND))
     {
@@ -143,7 +143,7 @@ int COrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
         m_pSoundDevice = nullptr;
     }
     if (!m_pSoundMgr || !m_pSoundMgr->Init(1))
-        return SetError(ORVERR_SOUNDMGR), 0;
+        return Fail(ORVERR_SOUNDMGR);
 
     m_nBusy = 0;
     m_nInitialised = 1;
@@ -192,6 +192,12 @@ void COrv::SetError(int nCode)
 {
     if (m_nError == 0)
         m_nError = nCode;
+}
+
+int COrv::Fail(int nCode)
+{
+    SetError(nCode);
+    return 0;
 }
 
 void COrv::SetSurfaceRestoreHandler(ORVRESTOREHANDLER pfn)

@@ -133,6 +133,8 @@ protected:
     virtual BOOL OpenSoundDevice(CDirectSoundMgr* pDevice, HWND hWnd, DWORD dwLevel);
 
 private:
+    // SetError, then 0: the result of a failed Init step.
+    int Fail(int nCode);
     // Sets the window's user value that tells the window frame to stay away in full screen.
     void MarkWindowFullScreen(BOOL bFullScreen);
     // Rebuilds the pages for the current flags; the page manager's Init result.

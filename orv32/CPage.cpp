@@ -1,6 +1,7 @@
 #include "orv32/CPage.h"
 
-CPage::CPage(COrv* pRoot, int nID, DWORD dwFlags) : COrvObj(pRoot, nID, dwFlags), m_nWidth(0), m_nHeight(0), m_nBitsPerPixel(0)
+CPage::CPage(COrv* pRoot, int nID, DWORD dwFlags)
+    : COrvObj(pRoot, nID, dwFlags), m_nWidth(0), m_nHeight(0), m_nBitsPerPixel(0)
 {
     m_rcFull.left = m_rcFull.top = m_rcFull.right = m_rcFull.bottom = 0;
 }

@@ -46,7 +46,10 @@ int ImageTypeOf(DWORD dwRezType)
 }
 } // namespace
 
-CVirtPage::CVirtPage(COrv* pRoot, int nID, DWORD dwFlags) : CPage(pRoot, nID, dwFlags), m_pSurface(nullptr), m_nOwnsSurface(1) {}
+CVirtPage::CVirtPage(COrv* pRoot, int nID, DWORD dwFlags)
+    : CPage(pRoot, nID, dwFlags), m_pSurface(nullptr), m_nOwnsSurface(1)
+{
+}
 
 CVirtPage::~CVirtPage()
 {

@@ -1,4 +1,5 @@
 #include "orv32/CVisual.h"
+#include "orv32/CWorldMgr.h"
 
 #include "orv32/COrv.h"
 
@@ -81,4 +82,11 @@ void CVisual::SetClipRect(int nLeft, int nTop, int nRight, int nBottom)
     m_rcClip.top = nTop;
     m_rcClip.right = nRight;
     m_rcClip.bottom = nBottom;
+}
+
+void CVisual::WorldToPage(int& nX, int& nY) const
+{
+    // Objects in world coordinates go through the world's view; others are on the page.
+    if (TestFlags(DYNF_WORLD) && m_pWorld)
+        m_pWorld->WorldToScreen(nX, nY);
 }

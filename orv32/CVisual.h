@@ -115,6 +115,8 @@ public:
     int GetBlinkPeriod() const { return m_nBlinkPeriod; }
     void SetBlinkPeriod(int n) { m_nBlinkPeriod = n; }
     CWorldMgr* GetWorld() const { return m_pWorld; }
+    // Converts a point from world to page coordinates in place through the visual's world.
+    void WorldToPage(int& nX, int& nY) const;
 
 private:
     void Construct();

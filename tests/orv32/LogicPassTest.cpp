@@ -5,7 +5,9 @@
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/CLogicMgr.h"
+#include "orv32/CPageMgr.h"
 #include "orv32/CSprite.h"
+#include "orv32/CVirtPage.h"
 
 #include <string>
 #include <vector>
@@ -285,5 +287,30 @@ TEST_F(LogicPass, QueriesNeedAnInitialisedEngine)
     m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, ORVF_WINDOWED);
     CDynamicMgr* pMgr = m_pOrv->GetDynamicMgr();
     EXPECT_EQ(nullptr, pMgr->FindSpriteByID(1));
+}
+TEST_F(LogicPass, DebugViews)
+{
+    CSprite* p = Make(1, 1);
+    p->SetX(20);
+    p->SetY(20);
+    p->GetHitBox() = {-2, -2, 2, 2};
+    Make(2, 2);
+    EXPECT_EQ(0, m_pMgr->CheckOrder());
+    p->SetZ(5); // no re-sort asked
+    EXPECT_EQ(1, m_pMgr->CheckOrder());
+
+    CVirtPage* pPage = m_pOrv->GetPageMgr()->GetVirtPage1();
+    pPage->Fill(0);
+    m_pMgr->SetFlags(DYNMGRF_HITBOXES);
+    m_pMgr->DrawDebugBoxes(pPage);
+    CDirectSurf* pSurf = pPage->GetSurface();
+    BYTE* pBits = (BYTE*)pSurf->Lock(nullptr);
+    ASSERT_NE(nullptr, pBits);
+    // The box's top row, one byte a pixel as the overlays count on a 32-bit page.
+    BYTE nTop = pBits[18 * pSurf->GetPitch() + 18];
+    BYTE nInside = pBits[20 * pSurf->GetPitch() + 20];
+    pSurf->Unlock();
+    EXPECT_NE(0, nTop);
+    EXPECT_EQ(0, nInside);
 }
 } // namespace
