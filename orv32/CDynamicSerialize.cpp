@@ -216,6 +216,20 @@ int CSprite::Serialize(CArchiver* ar, int nPhase, LPARAM nA, LPARAM nB)
     if (!ar)
         return 0;
     CImageMgr* pImages = m_pRoot ? m_pRoot->GetImageMgr() : nullptr;
+    // The animation program's record comes first.
+    if (nPhase == SERIALIZE_WRITE)
+    {
+        BYTE abProg[kAniProgRecordBytes];
+        if (!m_aniProg.SaveRecord(abProg) || !ar->Write(abProg, kAniProgRecordBytes))
+            return 0;
+    }
+    else if (nPhase == SERIALIZE_READ)
+    {
+        BYTE abProg[kAniProgRecordBytes];
+        if (!ar->Read(abProg, kAniProgRecordBytes))
+            return 0;
+        m_aniProg.LoadRecord(abProg);
+    }
     if (nPhase == SERIALIZE_WRITE)
     {
         char szSet[STATE_TEXT_SIZE] = {};

@@ -169,17 +169,13 @@ void CImage::DrawRunLength(CVisual* pVisual, CDirectSurf* pDest, const RECT& rcD
         if (!bMirrorX && !bMirrorY)
             m_pRunLength->SetLevel(pVisual->GetTint());
     }
-    // The picture's source columns count from its own left edge; the walker mirrors them.
+    // Mirrored, the run-length walker counts source columns from the picture's right edge;
+    // rows stay counted from the top when flipped.
     RECT rcFrom = rcSrc;
     if (bMirrorX)
     {
         rcFrom.left = m_nWidth - 1 - rcSrc.right;
         rcFrom.right = m_nWidth - 1 - rcSrc.left;
-    }
-    if (bMirrorY)
-    {
-        rcFrom.top = m_nHeight - 1 - rcSrc.bottom;
-        rcFrom.bottom = m_nHeight - 1 - rcSrc.top;
     }
     m_pRunLength->Blit(&rcDst, pDest, &rcFrom, bMirrorX, bMirrorY);
 }

@@ -1,5 +1,6 @@
 #include "orv32/CPlane.h"
 
+#include "orv32/CAniMgr.h"
 #include "orv32/CArchiver.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
@@ -318,6 +319,13 @@ unsigned long long CPlane::ReadObject(const CWorldBytes& data, unsigned long lon
             pSprite->SetImageSetFirstFrame(astr[2]);
         else
             pSprite->SetImageSet(astr[2], nFrame);
+    }
+    if (!astr[3].IsEmpty())
+    {
+        CAniMgr* pAnis = m_pRoot ? m_pRoot->GetAniMgr() : nullptr;
+        if (CAni* pAni = pAnis ? pAnis->Find(astr[3]) : nullptr)
+            pSprite->GetAniProg().SetAnimation(pAni);
+        pSprite->SetSound(astr[3]);
     }
     if (!astr[0].IsEmpty())
         pSprite->SetName(astr[0]);

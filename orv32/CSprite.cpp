@@ -1,9 +1,12 @@
 #include "orv32/CSprite.h"
 
+#include "orv32/CAniMgr.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CImageSet.h"
+#include "orv32/CLogic.h"
 #include "orv32/COrv.h"
+#include "orv32/CSoundMgr.h"
 #include "orv32/CViewPage.h"
 #include "orv32/CVirtPage.h"
 
@@ -45,7 +48,7 @@ void ForDirtyAreas(const COrvDrawRecord& now, const COrvDrawRecord& old, Copy co
 
 CSprite::CSprite(COrv* pRoot, int nID, DWORD dwFlags)
     : CDynamic(pRoot, nID, dwFlags), m_nReserved(SPRITE_RESERVED_UNSET), m_nFrame(-1), m_pImageSet(nullptr),
-      m_pImage(nullptr), m_pSound(nullptr)
+      m_pImage(nullptr), m_pSound(nullptr), m_aniProg(pRoot, nID, 0)
 {
 }
 
@@ -66,7 +69,40 @@ void CSprite::Term()
 int CSprite::Init(int nX, int nY, int nZ, CLogic* pLogic)
 {
     m_pSound = nullptr;
+    m_aniProg.Init(this);
     return CDynamic::Init(nX, nY, nZ, pLogic);
+}
+
+int CSprite::SetAni(const char* pszName, BOOL bStepNow)
+{
+    CAniMgr* pAnis = m_pRoot ? m_pRoot->GetAniMgr() : nullptr;
+    CAni* pAni = (pAnis && pszName) ? pAnis->Find(pszName) : nullptr;
+    return StartAni(pAni, bStepNow);
+}
+
+int CSprite::StartAni(CAni* pAni, BOOL bStepNow)
+{
+    if (!pAni)
+        return 0;
+    m_aniProg.SetAnimation(pAni);
+    if (bStepNow)
+        Animate();
+    return 1;
+}
+
+int CSprite::Animate()
+{
+    return m_aniProg.Update(GetEngineFrameTime());
+}
+
+int CSprite::SetSound(const char* pszName)
+{
+    CSoundMgr* pSounds = m_pRoot ? m_pRoot->GetSoundMgr() : nullptr;
+    CSound* pSound = (pSounds && pszName) ? pSounds->FindSound(pszName) : nullptr;
+    if (!pSound)
+        return 0;
+    m_pSound = pSound;
+    return 1;
 }
 
 void CSprite::Draw(CVirtPage* pPage)

@@ -5,8 +5,11 @@
 // multi-sprite parent). Main thread only.
 #pragma once
 
+#include "orv32/CAniProg.h"
+#include "orv32/CAniTarget.h"
 #include "orv32/CDynamic.h"
 
+class CAni;
 class CImage;
 class CImageSet;
 class CSound;
@@ -14,7 +17,7 @@ class CSound;
 // The reserved word of a new sprite.
 #define SPRITE_RESERVED_UNSET (-1)
 
-class CSprite : public CDynamic
+class CSprite : public CDynamic, public CAniTarget
 {
 public:
     CSprite(COrv* pRoot, int nID, DWORD dwFlags);
@@ -24,7 +27,7 @@ public:
     // Reserved and frame back to -1, image and set cleared.
     void Term() override;
     using CDynamic::Init;
-    // Clears the sound, then the dynamic object's Init.
+    // Clears the sound, binds the animation program, then the dynamic object's Init.
     int Init(int nX, int nY, int nZ, CLogic* pLogic) override;
 
     // ---- Drawing ----
@@ -49,41 +52,56 @@ public:
     // A null set changes nothing.
     virtual void SetImageSetPtr(CImageSet* pSet, int nFrame);
     virtual void SetImageSetPtrFirstFrame(CImageSet* pSet);
-    virtual void SetFrame(int nFrame);
+    void SetFrame(int nFrame) override;
     // The next frame; the first when the next has no image.
-    virtual void NextFrame();
+    void NextFrame() override;
     // The frame before; the last from the first.
-    virtual void PrevFrame();
-    virtual void FirstFrame();
-    virtual void LastFrame();
+    void PrevFrame() override;
+    void FirstFrame() override;
+    void LastFrame() override;
     // Frame + n; the last when that has no image.
-    virtual void AdvanceFrames(int n);
+    void AdvanceFrames(int n) override;
     // Frame - n; the first when that has no image.
-    virtual void RewindFrames(int n);
+    void RewindFrames(int n) override;
     // 0 without set or frame; else the set's RemoveFrame of the current frame.
     int RemoveCurrentFrame();
 
-    virtual BOOL HasImageSet() { return m_pImageSet != nullptr; }
-    virtual int GetFrame() { return m_nFrame; }
+    BOOL HasImageSet() override { return m_pImageSet != nullptr; }
+    int GetFrame() override { return m_nFrame; }
     CImage* GetImage() const { return m_pImage; }
     CImageSet* GetImageSet() const { return m_pImageSet; }
     // The set's first and last frame number; -1 without a set.
-    virtual int GetSetFirstFrame();
-    virtual int GetSetLastFrame();
+    int GetSetFirstFrame() override;
+    int GetSetLastFrame() override;
     int GetReserved() const { return m_nReserved; }
 
     // ---- What animations read and move ----
-    virtual void SetPosition(int nX, int nY)
+    void SetDrawOffset(int nX, int nY) override { CVisual::SetDrawOffset(nX, nY); }
+    void MoveBy(int nDX, int nDY) override { CVisual::MoveBy(nDX, nDY); }
+    void SetPosition(int nX, int nY) override
     {
         SetX(nX);
         SetY(nY);
     }
-    virtual int GetPosX() { return GetX(); }
-    virtual BOOL IsDrawnMirrored() { return TestDrawFlags(DRAWF_MIRRORX) != 0; }
-    virtual DWORD GetObjectFlags() { return GetFlags(); }
-    virtual int GetDrawState() { return m_draw.nState; }
+    int GetPosX() override { return GetX(); }
+    BOOL IsDrawnMirrored() override { return TestDrawFlags(DRAWF_MIRRORX) != 0; }
+    DWORD GetObjectFlags() override { return GetFlags(); }
+    int GetDrawState() override { return m_draw.nState; }
     void SetAlpha(BYTE nAlpha) { SetAlphaLevel(nAlpha); }
 
+    // ---- Animation and sound ----
+    // 0 when the animation manager has no animation of that name; else starts it and, with
+    // bStepNow, runs one step at once. 1.
+    int SetAni(const char* pszName, BOOL bStepNow);
+    // The same with the animation itself; 0 for null.
+    int StartAni(CAni* pAni, BOOL bStepNow);
+    // One step of the animation by the engine frame time; the frame code it reports.
+    int Animate();
+    BOOL HasAni() const { return m_aniProg.HasAnimation(); }
+    BOOL IsAniFinished() const { return m_aniProg.IsFinished(); }
+    CAniProg& GetAniProg() { return m_aniProg; }
+    // 0 when the sound manager has no such sound; else attaches it. 1.
+    int SetSound(const char* pszName);
     CSound* GetSound() const { return m_pSound; }
 
     // The image manager is about to delete pSet (all its images) or pImage: a sprite that
@@ -96,4 +114,5 @@ protected:
     CImageSet* m_pImageSet;
     CImage* m_pImage;
     CSound* m_pSound;
+    CAniProg m_aniProg;
 };

@@ -1,150 +1,115 @@
-// Shared fixture of the engine tests: an engine on the memory display (800 x 600, 32 bits,
-// windowed, no sound) over a hidden window, small pictures encoded in the test, folder
-// archives written to a temporary folder, and page pixels read back.
+// Shared fixture of the engine's sound and animation tests: the engine root started with a
+// sound device that renders only when the test pulls its mixer, sounds made from
+// constant PCM, the engine's last tick set by hand, and animations from the writer.
 #pragma once
 
-#include "lib/ImageKit/CKitImage.h"
-#include "orv32/CDynamicMgr.h"
-#include "orv32/CFixedMgr.h"
-#include "orv32/CImage.h"
-#include "orv32/CImageMgr.h"
-#include "orv32/CImageSet.h"
-#include "orv32/CLogic.h"
-#include "orv32/CLogicMgr.h"
+#include "orv32/CAni.h"
+#include "orv32/CAniMgr.h"
 #include "orv32/COrv.h"
-#include "orv32/CPageMgr.h"
-#include "orv32/CVirtPage.h"
-#include "orv32/libs/DDrawMgr/CDirectSurf.h"
-#include "orv32/libs/DDrawMgr/IDirectDraw.h"
-#include "platform/WinWindow.h"
+#include "orv32/OrvTypes.h"
+#include "orv32/CSound.h"
+#include "orv32/CSoundMgr.h"
+#include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
+#include "orv32/libs/DSndMgr/CDirectSoundMgr.h"
+#include "orv32/libs/DSndMgr/CSoundMixer.h"
+#include "orv32/libs/DSndMgr/IDirectSound.h"
+#include "tests/orv32/OrvTestSupport.h"
+#include "tools/aniwriter/CAniWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
-const int kPageWidth = 800;
-const int kPageHeight = 600;
+// The rate of the test sounds (the mixer resamples them to the device's rate).
+const DWORD kEngineTestRate = 44100;
 
-// A picture of 0x00RRGGBB colours, row by row from the top.
-struct TestPicture
-{
-    int nWidth;
-    int nHeight;
-    std::vector<DWORD> colours;
+// Puts the engine's last logic tick at dwTick, as an updating logic pass would.
+void SetEngineLastTick(DWORD dwTick);
 
-    DWORD At(int x, int y) const { return colours[(size_t)y * nWidth + x]; }
-};
-
-// Every pixel a colour of its own: red from x, green from y, blue fixed.
-inline TestPicture GradientPicture(int w, int h)
-{
-    TestPicture pic{w, h, {}};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pic.colours.push_back((DWORD)((x * 8 + 7) << 16 | (y * 8 + 7) << 8 | 0x40));
-    return pic;
-}
-
-inline TestPicture SolidPicture(int w, int h, DWORD dwColour)
-{
-    return TestPicture{w, h, std::vector<DWORD>((size_t)w * h, dwColour)};
-}
-
-// The picture as a 24-bit PNG (bJpeg: a JPEG of quality 100).
-inline std::vector<BYTE> EncodePicture(const TestPicture& pic, bool bJpeg = false)
-{
-    CKitImage kit;
-    EXPECT_TRUE(kit.Create((DWORD)pic.nWidth, (DWORD)pic.nHeight, 24));
-    for (int y = 0; y < pic.nHeight; ++y)
-    {
-        BYTE* pRow = kit.GetBits((DWORD)(pic.nHeight - 1 - y));
-        for (int x = 0; x < pic.nWidth; ++x)
-        {
-            DWORD c = pic.At(x, y);
-            pRow[x * 3] = (BYTE)c;
-            pRow[x * 3 + 1] = (BYTE)(c >> 8);
-            pRow[x * 3 + 2] = (BYTE)(c >> 16);
-        }
-    }
-    CArray<BYTE> out;
-    EXPECT_TRUE(bJpeg ? kit.EncodeJpeg(out, 100) : kit.EncodePng(out));
-    std::vector<BYTE> bytes((size_t)out.GetSize());
-    for (int n = 0; n < out.GetSize(); ++n)
-        bytes[(size_t)n] = out.GetAt(n);
-    return bytes;
-}
-
-class EngineTest : public ::testing::Test
+class EngineSoundTest : public OrvTest::EngineTest
 {
 protected:
     void SetUp() override
     {
-        DDHostMode display = {kPageWidth, kPageHeight, 60};
-        IDirectDraw::SetMemoryDisplay(&display);
-        m_hWnd = CreateHostWindow("engine test", WINDOWPOS_HOST_CHOICE, WINDOWPOS_HOST_CHOICE, kPageWidth,
-                                  kPageHeight);
-        ASSERT_NE(nullptr, m_hWnd);
-        StartEngine(0);
-        m_dir = std::filesystem::path(::testing::TempDir()) /
-                ("orv32-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        OrvTest::EngineTest::SetUp();
+        CSoundMgr::ResetEngineSoundState();
+        Reinit(0);
     }
 
     void TearDown() override
     {
-        m_orv.Term();
-        DestroyWindow(m_hWnd);
-        IDirectDraw::SetMemoryDisplay(nullptr);
-        CImage::SetColorKey(0);
-        ResetEngineFrameTime();
-        std::filesystem::remove_all(m_dir);
+        OrvTest::EngineTest::TearDown();
+        CSoundMgr::ResetEngineSoundState();
+        SetEngineLastTick(0);
     }
 
-    // (Re)starts the engine with these flags besides windowed and without sound.
-    void StartEngine(DWORD dwFlags)
+    // (Re)starts the engine windowed with sound and the extra flags; the managers are new.
+    void Reinit(DWORD dwExtraFlags)
     {
-        ASSERT_EQ(1, m_orv.Init(m_hWnd, kPageWidth, kPageHeight, 32, ORVF_WINDOWED | ORVF_NOSOUND | dwFlags));
+        InitWindowed(dwExtraFlags);
+        m_pSoundMgr = m_pOrv->GetSoundMgr();
+        m_pAniMgr = m_pOrv->GetAniMgr();
+        if (!(dwExtraFlags & ORVF_NOSOUND))
+            ASSERT_NE(nullptr, m_pSoundMgr->GetDevice());
+        SetEngineLastTick(0);
     }
 
-    CImageMgr* Images() { return m_orv.GetImageMgr(); }
-    CVirtPage* Page1() { return m_orv.GetPageMgr()->GetVirtPage1(); }
-    CVirtPage* Page2() { return m_orv.GetPageMgr()->GetVirtPage2(); }
-
-    // A frame of the set from a PNG of the picture.
-    CImage* AddPicture(const char* pszSet, int nFrame, const TestPicture& pic)
+    // A mono 16-bit sound of nSamples samples of nLevel, filed under the name.
+    CSound* MakeSound(const char* pszName, int nLevel = 1000, DWORD nSamples = 64)
     {
-        std::vector<BYTE> png = EncodePicture(pic);
-        return Images()->AddFrameFromMemory(png.data(), IMAGE_CODE_PNG, pszSet, nFrame, (DWORD)png.size());
+        WAVEFORMATEX f;
+        memset(&f, 0, sizeof(f));
+        f.wFormatTag = WAVE_FORMAT_PCM;
+        f.nChannels = 1;
+        f.nSamplesPerSec = kEngineTestRate;
+        f.wBitsPerSample = 16;
+        f.nBlockAlign = 2;
+        f.nAvgBytesPerSec = kEngineTestRate * 2;
+        CSound* pSound = m_pSoundMgr->CreateSound(pszName, &f, nSamples * 2, 0x100EA);
+        if (!pSound)
+            return nullptr;
+        void* p1;
+        void* p2;
+        DWORD n1, n2;
+        CDirectSoundBuffer* pBuffer = pSound->GetBuffer();
+        EXPECT_TRUE(pBuffer->Lock(0, nSamples * 2, &p1, &n1, &p2, &n2, 0));
+        for (DWORD i = 0; i < n1 / 2; ++i)
+            ((int16_t*)p1)[i] = (int16_t)nLevel;
+        EXPECT_TRUE(pBuffer->Unlock(p1, n1, p2, n2));
+        return pSound;
     }
 
-    // The page pixel's red, green and blue.
-    static DWORD Pixel(CVirtPage* pPage, int x, int y)
+    // nFrames stereo frames from the mixer, interleaved left, right.
+    std::vector<int16_t> Render(DWORD nFrames)
     {
-        CDirectSurf* pSurf = pPage->GetSurface();
-        DWORD* pBits = (DWORD*)pSurf->Lock(nullptr);
-        EXPECT_NE(nullptr, pBits);
-        if (!pBits)
-            return 0xDEADBEEF;
-        DWORD v = pBits[(size_t)y * (pSurf->GetPitch() / 4) + x] & 0x00FFFFFF;
-        pSurf->Unlock();
-        return v;
+        std::vector<int16_t> out(nFrames * 2, 0);
+        m_pSoundMgr->GetDevice()->GetDevice()->GetMixer()->Render(out.data(), nFrames);
+        return out;
     }
 
-    // Writes a file under the test's folder, creating folders on the way.
-    void WriteFile(const std::string& relPath, const std::vector<BYTE>& bytes)
+    // Whether anything is heard in the next few frames.
+    bool Heard()
     {
-        std::filesystem::path path = m_dir / relPath;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+        for (int16_t s : Render(4))
+            if (s != 0)
+                return true;
+        return false;
     }
 
-    HWND m_hWnd = nullptr;
-    COrv m_orv;
-    std::filesystem::path m_dir;
+    // An animation from a description, not filed.
+    static CAni* Compile(const char* pszDescription, CSoundMgr* pSoundMgr)
+    {
+        CAniWriter::Program program;
+        std::string strError;
+        std::vector<BYTE> bytes;
+        EXPECT_TRUE(CAniWriter::ParseDescription(pszDescription, program, strError)) << strError;
+        EXPECT_TRUE(CAniWriter::Write(program, bytes, strError)) << strError;
+        CAni* pAni = new CAni;
+        EXPECT_EQ(1, pAni->Parse(pSoundMgr, bytes.data(), (DWORD)bytes.size(), 0));
+        return pAni;
+    }
+
+    CSoundMgr* m_pSoundMgr = nullptr;
+    CAniMgr* m_pAniMgr = nullptr;
 };

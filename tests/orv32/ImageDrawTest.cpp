@@ -2,7 +2,7 @@
 // spot, clipping at every edge with and without mirroring, clip rectangles, blinking on a
 // scripted frame clock, the colour key.
 
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
 
 #include "orv32/CVisual.h"
 
@@ -10,12 +10,12 @@ namespace
 {
 const DWORD kBackground = 0x102030;
 
-class ImageDrawTest : public EngineTest
+class ImageDrawTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         Page1()->Fill(0xFF000000 | kBackground);
     }
 
