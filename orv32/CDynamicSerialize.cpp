@@ -9,6 +9,7 @@
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CPlane.h"
+#include "orv32/CSoundMgr.h"
 #include "orv32/CSprite.h"
 #include "orv32/CWorldMgr.h"
 #include "orv32/OrvStateFormat.h"
@@ -235,8 +236,10 @@ int CSprite::Serialize(CArchiver* ar, int nPhase, LPARAM nA, LPARAM nB)
         char szSet[STATE_TEXT_SIZE] = {};
         if (m_pImageSet)
             snprintf(szSet, sizeof(szSet), "%s", m_pImageSet->GetName());
+        CSoundMgr* pSounds = m_pRoot ? m_pRoot->GetSoundMgr() : nullptr;
+        CString strSound = pSounds && m_pSound ? pSounds->GetSoundName(m_pSound) : CString("");
         if (!ar->WriteS32(m_nReserved) || !ar->WriteS32(m_nFrame) || !ar->WriteS32(m_pImage ? 1 : 0) ||
-            !ar->WriteText(szSet, STATE_TEXT_SIZE) || !ar->WriteText("", STATE_TEXT_SIZE))
+            !ar->WriteText(szSet, STATE_TEXT_SIZE) || !ar->WriteText(strSound, STATE_TEXT_SIZE))
             return 0;
     }
     else if (nPhase == SERIALIZE_READ)
@@ -257,6 +260,8 @@ int CSprite::Serialize(CArchiver* ar, int nPhase, LPARAM nA, LPARAM nB)
         else
             m_pImageSet = nullptr;
         m_pSound = nullptr;
+        if (szSound[0])
+            SetSound(szSound);
     }
     return CDynamic::Serialize(ar, nPhase, nA, nB);
 }

@@ -1,6 +1,9 @@
 // The object grid: cell sizes, rectangle queries, and the object areas waking and putting
 // placed objects to sleep or deleting them.
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/CObjAreaMgr.h"
 #include "orv32/CSprite.h"
 #include "orv32/CThingMgr.h"
@@ -19,12 +22,12 @@ int RecordState(CDynamic* pObj)
     return 0;
 }
 
-class ObjectGridTest : public EngineTest
+class ObjectGridTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         g_states.clear();
         m_pLogic = m_orv.GetLogicMgr()->AddLogic(RecordState, "record", 0);
         const SIZE aCells[3] = {WORLD_CELL(0), WORLD_CELL(1), WORLD_CELL(2)};
@@ -34,7 +37,7 @@ protected:
     void TearDown() override
     {
         m_areas.RemoveAll();
-        EngineTest::TearDown();
+        ImageEngineTest::TearDown();
     }
     static SIZE WORLD_CELL(int n)
     {

@@ -1,6 +1,9 @@
 // Saved engine state: round trips with links and data blocks, objects left out, the hook's
 // phases, failed saves that keep the previous file, and truncated or corrupted files.
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/CArchiver.h"
 #include "orv32/CPlane.h"
 #include "orv32/CSprite.h"
@@ -33,12 +36,12 @@ std::vector<BYTE> ReadAll(const std::filesystem::path& path)
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
-class SavedStateTest : public EngineTest
+class SavedStateTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         g_phases.clear();
         g_nFailPhase = 0;
         m_orv.GetLogicMgr()->AddLogic(NoLogic, "test", 0);

@@ -1,6 +1,9 @@
 // Tile collision on a small world built in the test: walls, ladders, floors passed in
 // steps, platform objects and free movement.
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/CDoubleTrop.h"
 #include "orv32/CPlane.h"
 #include "orv32/CSprite.h"
@@ -22,12 +25,12 @@ enum
     kMarker
 };
 
-class TileCollisionTest : public EngineTest
+class TileCollisionTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         m_pLogic = m_orv.GetLogicMgr()->AddLogic(NoLogic, "test", 0);
         ASSERT_EQ(1, World()->Init(640, 480));
         m_pPlane = World()->AddPlane(20, 15, 32, 32, 100, 100, "main");

@@ -1,6 +1,9 @@
 // World files: header and body bounds, compressed bodies, planes and their image-set lists,
 // tile checks, placed objects, and a table of truncated and corrupted files.
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/CLogicMgr.h"
 #include "WorldWriter.h"
 #include "orv32/CBaseTrop.h"
 #include "orv32/CObjAreaMgr.h"
@@ -17,12 +20,12 @@ int NoLogic(CDynamic*)
     return 0;
 }
 
-class WorldFileTest : public EngineTest
+class WorldFileTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         m_orv.GetLogicMgr()->AddLogic(NoLogic, "test", 0);
     }
 
@@ -163,6 +166,8 @@ TEST_F(WorldFileTest, LastMainPlaneWinsAndSetListsSplitOnSeparators)
     CPlane* pBack = World()->GetPlane(0);
     EXPECT_EQ(3, pBack->GetImageSetCount());
     EXPECT_STREQ("C", pBack->GetImageSet(2)->GetName());
+    Images()->DeleteImageSet("B");
+    EXPECT_EQ(nullptr, pBack->GetImageSet(1));
     CPlane* pFront = World()->FindPlane("FRONT");
     ASSERT_EQ(pFront, World()->GetMainPlane());
     EXPECT_EQ(2, pFront->GetImageSetCount());

@@ -1,6 +1,9 @@
 // World positioning and drawing: normalising, parallax, wrapped screen placement, clipped
 // tile columns and the order of planes and objects.
-#include "EngineTestSupport.h"
+#include "ImageEngineTestSupport.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/CPlane.h"
 #include "orv32/CWorldMgr.h"
 
@@ -13,12 +16,12 @@ int NoLogic(CDynamic*)
     return 0;
 }
 
-class WorldViewTest : public EngineTest
+class WorldViewTest : public ImageEngineTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ImageEngineTest::SetUp();
         m_orv.GetLogicMgr()->AddLogic(NoLogic, "test", 0);
         ASSERT_EQ(1, World()->Init(640, 480));
     }
