@@ -587,16 +587,18 @@ void CPlane::Draw(CVirtPage* pPage)
 {
     if (TestFlags(PLANEF_HIDDEN) || !IsValid() || !pPage)
         return;
-    int c0 = m_rcView.left >> m_nShiftX;
-    int w0 = ((c0 + 1) << m_nShiftX) - m_rcView.left;
-    int c1 = m_rcView.right >> m_nShiftX;
-    int w1 = m_rcView.right - (c1 << m_nShiftX) + 1;
-    int r0 = m_rcView.top >> m_nShiftY;
-    int h0 = ((r0 + 1) << m_nShiftY) - m_rcView.top;
-    int r1 = m_rcView.bottom >> m_nShiftY;
-    int h1 = m_rcView.bottom - (r1 << m_nShiftY) + 1;
+    // A view may start left of or above a plane smaller than the screen: products instead
+    // of left shifts keep negative cell numbers defined.
     int nTileW = 1 << m_nShiftX;
     int nTileH = 1 << m_nShiftY;
+    int c0 = m_rcView.left >> m_nShiftX;
+    int w0 = (c0 + 1) * nTileW - m_rcView.left;
+    int c1 = m_rcView.right >> m_nShiftX;
+    int w1 = m_rcView.right - c1 * nTileW + 1;
+    int r0 = m_rcView.top >> m_nShiftY;
+    int h0 = (r0 + 1) * nTileH - m_rcView.top;
+    int r1 = m_rcView.bottom >> m_nShiftY;
+    int h1 = m_rcView.bottom - r1 * nTileH + 1;
 
     int nDstY = m_rcScreen.top;
     int nRow = r0;

@@ -256,7 +256,7 @@ DWORD CWorldMgr::MoveObjectStep(CDynamic* pObj, int nNewX, int nNewY, DWORD dwOp
         if (!(dwOptions & MOVEOPT_CENTRE))
             return;
         CPlane* pPlane = m_pMainPlane;
-        int nTileLeft = (m.nX >> pPlane->GetShiftX()) << pPlane->GetShiftX();
+        int nTileLeft = (m.nX >> pPlane->GetShiftX()) * (1 << pPlane->GetShiftX());
         m.nX = (nTileLeft + nTileLeft + AttributeWidthAt(m.nX, nLadderY) - 1) / 2;
     };
     auto ladderAbove = [&]() { return attr(m.nX, m.nY + b.top - 1) == TILEATTR_LADDER; };

@@ -126,6 +126,16 @@ TEST_F(WorldViewTest, FirstColumnShowsTheRightPartOfItsTile)
     EXPECT_EQ(pic.At(0, 0), Pixel(Page1(), 29, 27));
     // The last column shows the left part of its tile up to the view's right edge.
     EXPECT_EQ(pic.At((639 + 3) % 32, 5), Pixel(Page1(), 639, 0));
+
+    // A plane smaller than the screen: the view starts left of it and above it.
+    World()->Clear();
+    CPlane* pSmall = World()->AddPlane(2, 2, 32, 32, 100, 100, "small");
+    pSmall->AddImageSet(Images()->FindImageSet("T"));
+    pSmall->SetTile(0, 0, 0x00000000);
+    World()->SetMainPlane(0);
+    World()->SetPosition(0, 0);
+    EXPECT_GT(0, pSmall->GetViewRect().left);
+    World()->Draw(Page1(), nullptr);
 }
 
 TEST_F(WorldViewTest, PlanesAndObjectsDrawInDepthOrder)
