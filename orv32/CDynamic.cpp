@@ -34,8 +34,7 @@ CDynamic::CDynamic(COrv* pRoot, int nID, DWORD dwFlags)
       m_pCollidePartner(nullptr), m_pLink(nullptr), m_dwLinkSerial(0)
 {
     m_dwSerial = g_dwNextSerial++;
-    memset(&m_grid, 0, sizeof(m_grid));
-    m_grid.pObject = this;
+    m_grid.SetOwner(this);
     m_oldDraw.Reset();
     memset(m_anWords, 0, sizeof(m_anWords));
     memset(m_anExtra, 0, sizeof(m_anExtra));
@@ -96,9 +95,9 @@ int CDynamic::Init(int nX, int nY, int nZ, CLogic* pLogic)
     ClearBox(m_rcWorldBox);
     ClearBox(m_rcHitBox);
     ClearBox(m_rcBodyBox);
-    m_grid.pObject = this;
-    m_grid.nX = nX;
-    m_grid.nY = nY;
+    m_grid.SetOwner(this);
+    m_grid.m_nX = nX;
+    m_grid.m_nY = nY;
 
     if (pLogic->TestFlags(LOGICF_GRID2))
         AddFlags(DYNF_GRID2);

@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include "orv32/CThingItem.h"
 #include "orv32/CVisual.h"
 #include "platform/CString.h"
 #include "platform/POSITION.h"
@@ -12,7 +13,7 @@
 class CLogic;
 class CVirtPage;
 class CViewPage;
-class COrvArchiver;
+class CArchiver;
 
 // Numbered general words 1..20 and extra words 0..7.
 #define DYN_GENERAL_WORDS 20
@@ -31,14 +32,7 @@ class COrvArchiver;
 #define DYN_WORD6_7_START 10
 
 // The object's entry in the object grid.
-struct CDynamicGridLink
-{
-    void* pNext;
-    void* pPrev;
-    LPARAM nCell;
-    int nX, nY;
-    class CDynamic* pObject;
-};
+typedef CThingItem CDynamicGridLink;
 
 class CDynamic : public CVisual
 {
@@ -72,14 +66,9 @@ public:
         (void)pView;
         (void)pPage;
     }
-    virtual int Serialize(COrvArchiver* pArchiver, int nPhase, int nA, int nB)
-    {
-        (void)pArchiver;
-        (void)nPhase;
-        (void)nA;
-        (void)nB;
-        return 1;
-    }
+    // Saves or restores the object's record, its logic and the logic's data object for the
+    // phase of a state save or load; 0 on any failure. nA is the caller's user value.
+    virtual int Serialize(CArchiver* pArchiver, int nPhase, LPARAM nA, LPARAM nB);
 
     CLogic* GetLogic() const { return m_pLogic; }
     int GetZ() const { return m_nZ; }
@@ -111,6 +100,8 @@ public:
     void SetHitPartner(CDynamic* p) { m_pHitPartner = p; }
     CDynamic* GetTouchPartner() const { return m_pTouchPartner; }
     void SetTouchPartner(CDynamic* p) { m_pTouchPartner = p; }
+    CDynamic* GetCollidePartner() const { return m_pCollidePartner; }
+    void SetCollidePartner(CDynamic* p) { m_pCollidePartner = p; }
 
     // General words 1..DYN_GENERAL_WORDS; 0 (and no effect) outside.
     LPARAM GetWord(int nNumber) const;

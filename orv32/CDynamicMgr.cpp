@@ -1,4 +1,6 @@
 #include "orv32/CDynamicMgr.h"
+#include "orv32/CPlane.h"
+#include "orv32/CWorldMgr.h"
 
 #include "orv32/CLogic.h"
 #include "orv32/CLogicMgr.h"
@@ -269,6 +271,10 @@ void CDynamicMgr::DeleteFlaggedObjects()
 
 void CDynamicMgr::DeleteAllObjects()
 {
+    // Sleepers leave the world's object grid before they are deleted.
+    CWorldMgr* pWorld = m_pRoot ? m_pRoot->GetWorldMgr() : nullptr;
+    if (pWorld && pWorld->GetMainPlane())
+        pWorld->GetMainPlane()->RemoveAll();
     POSITION pos = m_list.GetHeadPosition();
     while (pos)
     {

@@ -80,6 +80,8 @@ public:
     CDynamic* GetFirstObject();
     CDynamic* GetNextObject();
     CObList& GetObjectList() { return m_list; }
+    // Serial -> object of every listed and every sleeping object.
+    CMapPtrToPtr& GetSavedMap() { return m_mapSaved; }
     int GetCount() const { return m_nListed; }
     int GetLiveCount() const { return m_mapLive.GetCount(); }
     int GetSavedCount() const { return m_mapSaved.GetCount(); }

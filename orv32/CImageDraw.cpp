@@ -71,9 +71,13 @@ void CImage::Draw(CVisual* pVisual, CVirtPage* pPage)
         // World objects are placed through the world's view; without a world they have
         // nowhere to be drawn.
         CWorldMgr* pWorld = pVisual->GetWorld();
-        if (!pWorld || !pWorld->HasWorld())
+        if (!pWorld || !pWorld->HasWorld() || X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX)
             return;
-        rcClip = {0, 0, pWorld->GetViewWidth() - 1, pWorld->GetViewHeight() - 1};
+        int nScreenX = (int)X, nScreenY = (int)Y;
+        pWorld->WorldToScreen(nScreenX, nScreenY);
+        X = nScreenX;
+        Y = nScreenY;
+        pWorld->GetViewRect(rcClip);
     }
     else if (pVisual->GetClipRect().left != ORV_UNSET)
         rcClip = pVisual->GetClipRect();

@@ -1,4 +1,5 @@
 #include "orv32/CImageMgr.h"
+#include "orv32/CWorldMgr.h"
 
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CFixedMgr.h"
@@ -327,6 +328,10 @@ void CImageMgr::ForgetImages(CImageSet* pSet, CImage* pImage)
     CFixedMgr* pFixed = m_pRoot->GetFixedMgr();
     if (pFixed)
         pFixed->ForgetImages(pSet, pImage);
+    // Planes keep their sets by pointer; a deleted set leaves their cells empty.
+    CWorldMgr* pWorld = m_pRoot->GetWorldMgr();
+    if (pWorld && pSet)
+        pWorld->ForgetImageSet(pSet);
 }
 
 DWORD CImageMgr::GetMemorySize(const char* pszPrefix, BOOL bPixelsOnly) const

@@ -9,7 +9,7 @@
 #include "orv32/COrvObj.h"
 
 class CDynamic;
-class COrvArchiver;
+class CArchiver;
 
 typedef int (*ORVLOGICFUNC)(CDynamic* pObj);
 
@@ -23,8 +23,9 @@ class CLogicData
 {
 public:
     virtual ~CLogicData() {}
-    virtual int Serialize(COrvArchiver* pArchiver, int nPhase, int nA, int nB) = 0;
-    virtual const char* GetSaveKey() = 0;
+    virtual int Serialize(CArchiver* pArchiver, int nPhase, LPARAM nA, LPARAM nB) = 0;
+    // The key saved state files the object under; the program's hook makes it again from it.
+    virtual int GetSaveKey() = 0;
 };
 
 class CLogic : public COrvObj

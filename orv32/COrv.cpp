@@ -314,7 +314,7 @@ int COrv::Resize(int nWidth, int nHeight, int nDepth)
         return 1;
     int nResult = m_pPageMgr->Resize(nWidth, nHeight, nDepth);
     if (m_pWorldMgr && m_pWorldMgr->HasWorld())
-        m_pWorldMgr->Init(nWidth, nHeight);
+        m_pWorldMgr->SetViewSize(nWidth, nHeight);
     return nResult;
 }
 

@@ -24,7 +24,11 @@ class CSoundMgr;
 class CWorldMgr;
 
 typedef void (*ORVPROGRESSPROC)(COrv* pRoot);
-typedef int (*ORVSAVEHOOK)(COrv* pRoot, int nPhase);
+class CArchiver;
+// The program's hook into state saves and loads: (engine, archiver, phase, a, b); 0 fails
+// the save or load. For phase 9, b is the address of a CLogicData* and for phase 10 of a CDynamic*
+// that it stores the new object into.
+typedef int (*ORVSAVEHOOK)(COrv* pRoot, CArchiver* pArchiver, int nPhase, LPARAM nA, LPARAM nB);
 typedef int (*ORVRESTOREHANDLER)();
 
 class COrv : public CObject
@@ -105,6 +109,19 @@ public:
 
     ORVSAVEHOOK GetSaveHook() const { return m_pfnSaveHook; }
     void SetSaveHook(ORVSAVEHOOK pfn) { m_pfnSaveHook = pfn; }
+
+    // ---- Saved engine state ----
+    // Writes every saved dynamic object, its logic and the world into a file that replaces
+    // the old one only when everything was written. 1 / 0 (the previous file then stays).
+    int SaveState(ORVSAVEHOOK pfnHook, const char* pszFileName, const char* pszStateName, LPARAM nUser);
+    // Deletes every dynamic object and rebuilds them from the file. 1 / 0; a load that
+    // fails after the deletion leaves the objects made so far.
+    int LoadState(ORVSAVEHOOK pfnHook, const char* pszFileName, LPARAM nUser);
+    // The 288-byte header and, when pBuffer and dwSize are given, the dwSize bytes after
+    // it. 1 / 0 (also when the file is shorter).
+    int ReadStateHeader(const char* pszFileName, BYTE* pHeader, BYTE* pBuffer, DWORD dwSize);
+    // 0 without archiver or hook, else the hook's result.
+    int CallHook(CArchiver* pArchiver, int nPhase, LPARAM nA, LPARAM nB);
 
 protected:
     // How the root makes its managers and devices; tests replace one to script a failure.

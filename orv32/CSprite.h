@@ -38,6 +38,11 @@ public:
     // Copies the old and new drawn areas (one union when they meet) from pSource.
     void CopyDirtyRect(CVirtPage* pDest, CVirtPage* pSource) override;
     void PresentDirtyRect(CViewPage* pView, CVirtPage* pPage) override;
+    // The sprite record (frame, image set and sound by name), then the dynamic object's.
+    int Serialize(CArchiver* pArchiver, int nPhase, LPARAM nA, LPARAM nB) override;
+    // The key under which saved state files an object of a program's own class (type 28);
+    // the program's hook makes the object again from it.
+    virtual int GetSaveKey() { return 0; }
 
     // ---- Frames (each does nothing without an image set unless said) ----
     // A name the image manager does not have leaves the sprite without set, frame and

@@ -1,4 +1,5 @@
 #include "orv32/CVisual.h"
+#include "orv32/CWorldMgr.h"
 
 #include "orv32/COrv.h"
 
@@ -85,7 +86,7 @@ void CVisual::SetClipRect(int nLeft, int nTop, int nRight, int nBottom)
 
 void CVisual::WorldToPage(int& nX, int& nY) const
 {
-    // No world loads yet, so world and page coordinates are the same.
-    (void)nX;
-    (void)nY;
+    // Objects in world coordinates go through the world's view; others are on the page.
+    if (TestFlags(DYNF_WORLD) && m_pWorld)
+        m_pWorld->WorldToScreen(nX, nY);
 }
