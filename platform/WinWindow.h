@@ -29,3 +29,18 @@ BOOL SetWindowText(HWND hWnd, LPCSTR pszText);
 // The main screen's bounds in desktop pixels; false (and an empty rectangle) when the
 // host has no screen.
 BOOL GetMainScreenRect(RECT* pRect);
+
+// The playfield (the window's content) at origin (0, 0); false, and an empty rectangle,
+// for a handle that is no live window.
+BOOL GetClientRect(HWND hWnd, RECT* pRect);
+
+// Resizes the playfield to nWidth x nHeight and centres the window on the main screen;
+// false for a handle that is no live window.
+BOOL SetClientSizeCentred(HWND hWnd, int nWidth, int nHeight);
+
+// The one user value a window carries (0 when made).
+#define GWLP_USERDATA (-21)
+// Set returns the previous value. Both give 0 for another index or a handle that is no
+// live window.
+LPARAM GetWindowLongPtr(HWND hWnd, int nIndex);
+LPARAM SetWindowLongPtr(HWND hWnd, int nIndex, LPARAM nValue);

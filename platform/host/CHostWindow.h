@@ -43,6 +43,10 @@ public:
     // Moves the window's top-left corner to (x, y) on the desktop.
     void SetPosition(int x, int y);
 
+    // The window's one user value (0 when made).
+    intptr_t GetUserData() const { return m_nUserData; }
+    void SetUserData(intptr_t nValue) { m_nUserData = nValue; }
+
     // Changes the playfield size; a windowed window is resized to match.
     void SetPlayfieldSize(int nWidth, int nHeight);
 
@@ -71,5 +75,6 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     bool m_bFullScreen = false;
+    intptr_t m_nUserData = 0;
     CHostWindow* m_pNext = nullptr; // live windows, newest first
 };

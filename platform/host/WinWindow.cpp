@@ -65,3 +65,45 @@ BOOL GetMainScreenRect(RECT* pRect)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return bOk ? TRUE : FALSE;
 }
+
+BOOL GetClientRect(HWND hWnd, RECT* pRect)
+{
+    if (!pRect)
+        return FALSE;
+    pRect->left = pRect->top = pRect->right = pRect->bottom = 0;
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    pRect->right = pWnd->GetWidth();
+    pRect->bottom = pWnd->GetHeight();
+    return TRUE;
+}
+
+BOOL SetClientSizeCentred(HWND hWnd, int nWidth, int nHeight)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    pWnd->SetPlayfieldSize(nWidth, nHeight);
+    RECT rcScreen;
+    if (GetMainScreenRect(&rcScreen))
+        pWnd->SetPosition(rcScreen.left + (rcScreen.right - rcScreen.left - nWidth) / 2,
+                          rcScreen.top + (rcScreen.bottom - rcScreen.top - nHeight) / 2);
+    return TRUE;
+}
+
+LPARAM GetWindowLongPtr(HWND hWnd, int nIndex)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    return pWnd && nIndex == GWLP_USERDATA ? pWnd->GetUserData() : 0;
+}
+
+LPARAM SetWindowLongPtr(HWND hWnd, int nIndex, LPARAM nValue)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd || nIndex != GWLP_USERDATA)
+        return 0;
+    LPARAM nOld = pWnd->GetUserData();
+    pWnd->SetUserData(nValue);
+    return nOld;
+}

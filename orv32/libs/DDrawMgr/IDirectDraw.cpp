@@ -31,6 +31,11 @@ DDHostMode g_scriptCurrent = {0, 0, 0};
 
 const int kMaxSide = 32767;
 
+// The memory display of tests: its size, and the mode set on it (equal to the size when none).
+bool g_bMemory = false;
+DDHostMode g_memoryDisplay = {0, 0, 0};
+DDHostMode g_memoryMode = {0, 0, 0};
+
 // Calls that a DirectDraw program may make but this system never does.
 void SignalUnexpectedCall(const char* pszWhat)
 {
@@ -46,6 +51,11 @@ int DisplayIndex()
 
 bool GetCurrentHostMode(DDHostMode* pMode)
 {
+    if (g_bMemory)
+    {
+        *pMode = g_memoryMode;
+        return true;
+    }
     if (g_bScripted)
     {
         if (!g_bScriptCurrent)
@@ -181,7 +191,12 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* pDesc, IDirectDrawSurfac
     };
 
     CHostWindow* pWnd = CHostWindow::GetMain();
-    if (pDesc->dwWidth == 0 || pDesc->dwHeight == 0)
+    if ((pDesc->dwWidth == 0 || pDesc->dwHeight == 0) && g_bMemory)
+    {
+        pSurf->m_desc.dwWidth = (DWORD)g_memoryMode.nWidth;
+        pSurf->m_desc.dwHeight = (DWORD)g_memoryMode.nHeight;
+    }
+    else if (pDesc->dwWidth == 0 || pDesc->dwHeight == 0)
     {
         if (!pWnd)
             return fail(DDERR_GENERIC);
@@ -203,12 +218,13 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* pDesc, IDirectDrawSurfac
     else
         SetPixelFormat32(&pSurf->m_desc.ddpfPixelFormat);
 
-    if (bPrimary)
+    if (bPrimary && !g_bMemory)
     {
         if (!pWnd || !m_presenter.Init(pWnd, w, h))
             return fail(DDERR_GENERIC);
-        pSurf->m_dwCaps |= DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER;
     }
+    if (bPrimary)
+        pSurf->m_dwCaps |= DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER;
     if (!pSurf->AllocatePixels())
         return fail(DDERR_OUTOFMEMORY);
     // The window starts with the (black) page, so that a later partial present shows
@@ -266,6 +282,14 @@ HRESULT IDirectDraw::SetDisplayMode(DWORD dwWidth, DWORD dwHeight)
 {
     m_bFullScreen = 1;
     int w = (int)(dwWidth & 0xFFFF), h = (int)(dwHeight & 0xFFFF);
+    if (g_bMemory)
+    {
+        if (w < 1 || h < 1 || w > g_memoryDisplay.nWidth || h > g_memoryDisplay.nHeight)
+            return DDERR_GENERIC;
+        g_memoryMode.nWidth = w;
+        g_memoryMode.nHeight = h;
+        return DD_OK;
+    }
     CHostWindow* pWnd = TargetWindow(nullptr);
     if (!pWnd || w < 1 || h < 1)
         return DDERR_GENERIC;
@@ -277,6 +301,11 @@ HRESULT IDirectDraw::SetDisplayMode(DWORD dwWidth, DWORD dwHeight)
 
 HRESULT IDirectDraw::RestoreDisplayMode()
 {
+    if (g_bMemory)
+    {
+        g_memoryMode = g_memoryDisplay;
+        return DD_OK;
+    }
     if (!g_saved.bSwitched)
         return DD_OK;
     g_saved.bSwitched = false;
@@ -290,7 +319,7 @@ HRESULT IDirectDraw::RestoreDisplayMode()
 HRESULT IDirectDraw::SetCooperativeLevel(HWND hWnd, DWORD dwFlags)
 {
     const DWORD kBoth = DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE;
-    if ((dwFlags & kBoth) == kBoth)
+    if ((dwFlags & kBoth) == kBoth && !g_bMemory)
     {
         CHostWindow* pWnd = TargetWindow(hWnd);
         if (pWnd)
@@ -414,6 +443,14 @@ void IDirectDraw::SetScriptedDisplay(const DDHostMode* pModes, int nCount, const
     g_bScriptCurrent = pCurrent != nullptr;
     if (pCurrent)
         g_scriptCurrent = *pCurrent;
+}
+
+void IDirectDraw::SetMemoryDisplay(const DDHostMode* pDisplay)
+{
+    g_bMemory = pDisplay != nullptr;
+    DDHostMode none = {0, 0, 0};
+    g_memoryDisplay = pDisplay ? *pDisplay : none;
+    g_memoryMode = g_memoryDisplay;
 }
 
 HRESULT WarpMouseToWindowPoint(int nX, int nY)

@@ -70,6 +70,10 @@ public:
     // A scripted display for tests: its modes and current mode replace the host's; null
     // gives the host back. The arrays are copied.
     static void SetScriptedDisplay(const DDHostMode* pModes, int nCount, const DDHostMode* pCurrent);
+    // A display in memory for tests, without window or OpenGL: primary surfaces are pages
+    // that are never shown (a size of 0 takes the display's), a display mode is accepted
+    // when it fits the display's size, and no window is switched. Null switches it off.
+    static void SetMemoryDisplay(const DDHostMode* pDisplay);
 
 private:
     friend class IDirectDrawSurface;

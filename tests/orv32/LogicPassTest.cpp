@@ -1,0 +1,289 @@
+// Dynamic objects and the logic pass: z order and re-sorting, waiting on delays and frame
+// skips, deferred deletion with its state-29 notice, creation inside the pass, the maps.
+#include "OrvTestSupport.h"
+
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/CLogicMgr.h"
+#include "orv32/CSprite.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace OrvTest;
+
+// What the logic functions saw: "<id>:<state>" per call.
+std::vector<std::string> g_calls;
+
+void Record(CDynamic* pObj)
+{
+    g_calls.push_back(std::to_string(pObj->GetID()) + ":" + std::to_string(pObj->GetLogic()->GetState()));
+}
+
+int IdleLogic(CDynamic* pObj)
+{
+    Record(pObj);
+    return 1;
+}
+
+int KillSelfLogic(CDynamic* pObj)
+{
+    Record(pObj);
+    if (pObj->GetLogic()->GetState() == LOGIC_STATE_FIRST)
+    {
+        pObj->GetLogic()->SetState(1);
+        pObj->Kill();
+    }
+    return 1;
+}
+
+int MoveToBackLogic(CDynamic* pObj)
+{
+    Record(pObj);
+    pObj->SetZ(9);
+    pObj->AddFlags(DYNF_RESORT);
+    return 1;
+}
+
+// On its first call creates id 100 at its own z (right behind it) and id 200 below it.
+int SpawnLogic(CDynamic* pObj)
+{
+    Record(pObj);
+    if (pObj->GetLogic()->GetState() == LOGIC_STATE_FIRST)
+    {
+        pObj->GetLogic()->SetState(1);
+        CDynamicMgr* pMgr = pObj->GetRoot()->GetDynamicMgr();
+        pMgr->CreateByLogicName(100, 0, 0, pObj->GetZ(), "Idle", 0);
+        pMgr->CreateByLogicName(200, 0, 0, pObj->GetZ() - 1, "Idle", 0);
+    }
+    return 1;
+}
+
+class LogicPass : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        InitWindowed();
+        g_calls.clear();
+        m_pMgr = m_pOrv->GetDynamicMgr();
+        CLogicMgr* pLogics = m_pOrv->GetLogicMgr();
+        pLogics->AddLogic(IdleLogic, "Idle", 0);
+        pLogics->AddLogic(KillSelfLogic, "KillSelf", 0);
+        pLogics->AddLogic(MoveToBackLogic, "MoveToBack", 0);
+        pLogics->AddLogic(SpawnLogic, "Spawn", 0);
+    }
+
+    CSprite* Make(int nID, int nZ, const char* pszLogic = "Idle", DWORD dwFlags = 0)
+    {
+        CSprite* p = m_pMgr->CreateByLogicName(nID, 0, 0, nZ, pszLogic, dwFlags);
+        EXPECT_NE(nullptr, p);
+        return p;
+    }
+
+    // The ids in list order.
+    std::vector<int> Order()
+    {
+        std::vector<int> ids;
+        POSITION pos = m_pMgr->GetObjectList().GetHeadPosition();
+        while (pos)
+            ids.push_back(((CDynamic*)m_pMgr->GetObjectList().GetNext(pos))->GetID());
+        return ids;
+    }
+
+    // One updating pass, dwMs after the previous one.
+    void Pass(DWORD dwMs)
+    {
+        m_clock.Advance(dwMs);
+        m_pMgr->DoLogics(1);
+    }
+
+    CDynamicMgr* m_pMgr = nullptr;
+};
+
+TEST_F(LogicPass, EqualDepthsKeepTheirInsertionOrder)
+{
+    Make(1, 5);
+    Make(2, 5);
+    Make(3, 3);
+    EXPECT_EQ((std::vector<int>{3, 1, 2}), Order());
+}
+
+TEST_F(LogicPass, ObjectWaitingForReSortIsNoAnchorAndMovesAfterThePass)
+{
+    CSprite* pMover = Make(1, 1, "MoveToBack");
+    Make(2, 3);
+    // As its logic would: a new depth and the re-sort flag.
+    pMover->SetZ(9);
+    pMover->AddFlags(DYNF_RESORT);
+    Make(3, 2);
+    EXPECT_EQ((std::vector<int>{1, 3, 2}), Order());
+
+    Pass(10);
+    EXPECT_EQ((std::vector<int>{3, 2, 1}), Order());
+    EXPECT_FALSE(pMover->TestFlags(DYNF_RESORT));
+}
+
+TEST_F(LogicPass, DelayThenSkipFrames)
+{
+    CSprite* p = Make(1, 0);
+    p->GetLogic()->SetDelay(250);
+    p->GetLogic()->SetSkipFrames(2);
+    std::vector<size_t> callsAfterPass;
+    for (int i = 0; i < 5; ++i)
+    {
+        Pass(100);
+        callsAfterPass.push_back(g_calls.size());
+    }
+    EXPECT_EQ((std::vector<size_t>{0, 0, 0, 0, 1}), callsAfterPass);
+    // Without waiting, every pass calls.
+    Pass(100);
+    EXPECT_EQ(2u, g_calls.size());
+}
+
+TEST_F(LogicPass, DelayStepCapAndReusedFrameTime)
+{
+    struct Case
+    {
+        const char* pszName;
+        DWORD dwEngineFlags;
+        DWORD dwDelayLeft; // after a 5,000 ms stall
+    };
+    const Case cases[] = {
+        {"capped", ORVF_CAPDELAYSTEP, 1000 - ORV_MAX_DELAY_STEP},
+        {"uncapped", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, ORVF_WINDOWED | c.dwEngineFlags);
+        m_pMgr = m_pOrv->GetDynamicMgr();
+        m_pOrv->GetLogicMgr()->AddLogic(IdleLogic, "Idle", 0);
+        CSprite* p = Make(1, 0);
+        p->GetLogic()->SetDelay(1000);
+        Pass(5000);
+        EXPECT_EQ(c.dwDelayLeft, p->GetLogic()->GetDelay());
+    }
+
+    // A pass without update counts down with the frame time measured last.
+    CSprite* p = Make(2, 0);
+    Pass(40);
+    p->GetLogic()->SetDelay(100);
+    m_pMgr->DoLogics(0);
+    EXPECT_EQ(60u, p->GetLogic()->GetDelay());
+    EXPECT_EQ(40u, GetEngineFrameTime());
+}
+
+TEST_F(LogicPass, KilledObjectSeesStateTwentyNineOnceAndGoes)
+{
+    CSprite* p = Make(1, 0, "KillSelf", DYNF_NOTIFYDELETE);
+    DWORD dwSerial = p->GetSerial();
+    Pass(10);
+    EXPECT_EQ((std::vector<std::string>{"1:0", "1:29"}), g_calls);
+    EXPECT_EQ(nullptr, m_pMgr->FindLive(dwSerial));
+    EXPECT_EQ(nullptr, m_pMgr->FindSaved(dwSerial));
+    EXPECT_EQ(0, m_pMgr->GetCount());
+    Pass(10);
+    EXPECT_EQ(2u, g_calls.size());
+}
+
+TEST_F(LogicPass, ObjectCreatedBehindTheCurrentOneRunsInTheSamePass)
+{
+    Make(1, 5, "Spawn");
+    Pass(10);
+    // 100 went right behind the spawner and ran; 200 went before it and waits.
+    EXPECT_EQ((std::vector<std::string>{"1:0", "100:0"}), g_calls);
+    EXPECT_EQ((std::vector<int>{200, 1, 100}), Order());
+    Pass(10);
+    EXPECT_EQ((std::vector<std::string>{"1:0", "100:0", "200:0", "1:1", "100:0"}), g_calls);
+}
+
+TEST_F(LogicPass, CreationRules)
+{
+    EXPECT_EQ(nullptr, m_pMgr->CreateByLogicName(1, 0, 0, 0, "NoSuchLogic", 0));
+    EXPECT_EQ(nullptr, m_pMgr->CreateSprite(1, 0, 0, 0, nullptr, 0));
+    EXPECT_EQ(0, m_pMgr->GetCount());
+    EXPECT_EQ(0, m_pMgr->GetSavedCount());
+
+    // Run once at creation: the first call has state 0.
+    CSprite* p = Make(7, 0, "Idle", DYNF_RUNATCREATE);
+    EXPECT_EQ((std::vector<std::string>{"7:0"}), g_calls);
+    EXPECT_EQ(p, m_pMgr->FindLive(p->GetSerial()));
+    EXPECT_EQ(p, m_pMgr->FindSpriteByID(7));
+    EXPECT_EQ(p, m_pMgr->GetFirstObject());
+    EXPECT_EQ(nullptr, m_pMgr->GetNextObject());
+    EXPECT_EQ(10, p->GetWord(6));
+    EXPECT_EQ(ORV_UNSET, p->GetHitBox().left);
+
+    // A serial is never reused.
+    CSprite* q = Make(8, 0);
+    EXPECT_EQ(p->GetSerial() + 1, q->GetSerial());
+
+    // Logic words hold pointers whole.
+    int nTarget = 0;
+    p->GetLogic()->SetWord(LOGIC_STATE_WORDS - 1, (LPARAM)&nTarget);
+    EXPECT_EQ(&nTarget, (int*)p->GetLogic()->GetWord(LOGIC_STATE_WORDS - 1));
+    p->SetWord(DYN_GENERAL_WORDS, (LPARAM)&nTarget);
+    EXPECT_EQ(&nTarget, (int*)p->GetWord(DYN_GENERAL_WORDS));
+}
+
+TEST_F(LogicPass, ClearNotifiesAndEmptiesEverything)
+{
+    Make(1, 0, "Idle", DYNF_NOTIFYDELETE);
+    Make(2, 1);
+    CSprite* pSleeper = Make(3, 2);
+    // Put to sleep as the object grid would: out of the list and the live map.
+    m_pMgr->DetachObjectAt(pSleeper->GetListPosition(), pSleeper);
+    EXPECT_EQ(2, m_pMgr->GetLiveCount());
+    EXPECT_EQ(3, m_pMgr->GetSavedCount());
+
+    m_pMgr->Clear();
+    EXPECT_EQ((std::vector<std::string>{"1:29"}), g_calls);
+    EXPECT_EQ(0, m_pMgr->GetCount());
+    EXPECT_EQ(0, m_pMgr->GetLiveCount());
+    EXPECT_EQ(0, m_pMgr->GetSavedCount());
+    EXPECT_EQ(nullptr, m_pMgr->GetObjectList().GetHeadPosition());
+}
+
+TEST_F(LogicPass, UnlistedObjectIsDeletedWithoutTheList)
+{
+    CSprite* p = Make(1, 0, "Idle", DYNF_UNLISTED);
+    EXPECT_EQ(nullptr, p->GetListPosition());
+    EXPECT_EQ(0, m_pMgr->GetCount());
+    Make(2, 0);
+    m_pMgr->DeleteObject(p);
+    EXPECT_EQ((std::vector<int>{2}), Order());
+}
+
+TEST_F(LogicPass, LogicRegistration)
+{
+    CLogicMgr* pLogics = m_pOrv->GetLogicMgr();
+    EXPECT_EQ(nullptr, pLogics->AddLogic(nullptr, "Null", 0));
+    EXPECT_EQ(nullptr, pLogics->FindLogic("Null"));
+    EXPECT_EQ(nullptr, pLogics->FindLogic("idle")); // names are case-sensitive
+
+    // Registering a name again replaces the entry; objects made before keep their copy.
+    CSprite* p = Make(1, 0);
+    CLogic* pNew = pLogics->AddLogic(KillSelfLogic, "Idle", 0);
+    EXPECT_EQ(pNew, pLogics->FindLogic("Idle"));
+    EXPECT_STREQ("Idle", pLogics->GetLogicName(pNew));
+    EXPECT_STREQ("", pLogics->GetLogicName(p->GetLogic()));
+    Pass(10);
+    EXPECT_EQ((std::vector<std::string>{"1:0"}), g_calls);
+}
+
+TEST_F(LogicPass, QueriesNeedAnInitialisedEngine)
+{
+    CSprite* p = Make(1, 0);
+    EXPECT_EQ(p, m_pMgr->FindSpriteByIDAndLogicName(1, "Idle"));
+    EXPECT_EQ(nullptr, m_pMgr->FindSpriteByIDAndLogicName(1, "Spawn"));
+    m_pOrv->m_bFailImageMgr = true;
+    // A failed Init leaves a fresh, uninitialised engine.
+    m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, ORVF_WINDOWED);
+    CDynamicMgr* pMgr = m_pOrv->GetDynamicMgr();
+    EXPECT_EQ(nullptr, pMgr->FindSpriteByID(1));
+}
+} // namespace
