@@ -1,0 +1,143 @@
+// Contact sheet rendering: decoding through the image kit, labels through FreeType.
+#include "tools/content/CContactSheet.h"
+
+#include "lib/ImageKit/CKitImage.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+bool CContactSheet::Add(const std::string& strLabel, const std::vector<uint8_t>& png)
+{
+    CKitImage image(png.data(), (DWORD)png.size(), KIT_FORMAT_PNG);
+    if (!image.IsValid() || !image.IncreaseBpp(24))
+        return false;
+    Cell cell;
+    cell.strLabel = strLabel;
+    cell.nWidth = (int)image.GetWidth();
+    cell.nHeight = (int)image.GetHeight();
+    cell.rgba.resize((size_t)cell.nWidth * cell.nHeight * 4);
+    for (int y = 0; y < cell.nHeight; ++y)
+    {
+        DWORD nRow = (DWORD)(cell.nHeight - 1 - y);
+        const BYTE* pRow = image.GetBits(nRow);
+        for (int x = 0; x < cell.nWidth; ++x)
+        {
+            uint8_t* p = &cell.rgba[((size_t)y * cell.nWidth + x) * 4];
+            p[0] = pRow[x * 3 + 2];
+            p[1] = pRow[x * 3 + 1];
+            p[2] = pRow[x * 3];
+            p[3] = image.AlphaGet((DWORD)x, nRow);
+        }
+    }
+    m_cells.push_back(std::move(cell));
+    return true;
+}
+
+bool CContactSheet::Render(const std::string& strFontFile, std::vector<uint8_t>& png, std::string& strError) const
+{
+    if (m_cells.empty())
+    {
+        strError = "no image to show";
+        return false;
+    }
+    const int kPitch = kMaxCell + kGap;
+    const int kRowHeight = kMaxCell + kLabelHeight + kGap;
+    int nColumns = std::min((int)m_cells.size(), kColumns);
+    int nRows = ((int)m_cells.size() + kColumns - 1) / kColumns;
+    CKitImage sheet;
+    if (!sheet.Create((DWORD)(nColumns * kPitch + kGap), (DWORD)(nRows * kRowHeight + kGap), 24))
+    {
+        strError = "the sheet is too large";
+        return false;
+    }
+    const int W = (int)sheet.GetWidth(), H = (int)sheet.GetHeight();
+    auto Pixel = [&](int x, int y) { return sheet.GetBits((DWORD)(H - 1 - y)) + x * 3; };
+    auto Blend = [&](int x, int y, int r, int g, int b, int a) {
+        if (x < 0 || y < 0 || x >= W || y >= H)
+            return;
+        BYTE* p = Pixel(x, y);
+        p[2] = (BYTE)((r * a + p[2] * (255 - a)) / 255);
+        p[1] = (BYTE)((g * a + p[1] * (255 - a)) / 255);
+        p[0] = (BYTE)((b * a + p[0] * (255 - a)) / 255);
+    };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            BYTE v = ((x / 8 + y / 8) & 1) ? 0x9A : 0x80;
+            BYTE* p = Pixel(x, y);
+            p[0] = p[1] = p[2] = v;
+        }
+
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, strFontFile.c_str(), 0, &face) != 0)
+    {
+        if (lib)
+            FT_Done_FreeType(lib);
+        strError = strFontFile + ": the label font does not load";
+        return false;
+    }
+    FT_Set_Pixel_Sizes(face, 0, 11);
+
+    for (size_t i = 0; i < m_cells.size(); ++i)
+    {
+        const Cell& c = m_cells[i];
+        int nLeft = kGap + (int)(i % kColumns) * kPitch;
+        int nTop = kGap + (int)(i / kColumns) * kRowHeight;
+        // Nearest-neighbour scale into the cell, never up.
+        int nScaleNum = std::max(c.nWidth, c.nHeight) > kMaxCell ? kMaxCell : 1;
+        int nScaleDen = std::max(c.nWidth, c.nHeight) > kMaxCell ? std::max(c.nWidth, c.nHeight) : 1;
+        int nW = c.nWidth * nScaleNum / nScaleDen, nH = c.nHeight * nScaleNum / nScaleDen;
+        int x0 = nLeft + (kMaxCell - nW) / 2, y0 = nTop + (kMaxCell - nH) / 2;
+        for (int y = 0; y < nH; ++y)
+            for (int x = 0; x < nW; ++x)
+            {
+                const uint8_t* s = &c.rgba[((size_t)(y * nScaleDen / nScaleNum) * c.nWidth + x * nScaleDen / nScaleNum) * 4];
+                Blend(x0 + x, y0 + y, s[0], s[1], s[2], s[3]);
+            }
+        // The label: dark text on a light strip, cut at the cell's width.
+        int nLabelTop = nTop + kMaxCell + 2;
+        for (int y = nLabelTop; y < nLabelTop + kLabelHeight - 4; ++y)
+            for (int x = nLeft; x < nLeft + kMaxCell; ++x)
+                Blend(x, y, 245, 240, 225, 255);
+        int nPen = nLeft + 3, nBase = nLabelTop + 10;
+        for (size_t k = 0; k < c.strLabel.size(); ++k)
+        {
+            if (nPen > nLeft + kMaxCell - 8)
+            {
+                // Long paths continue on the second line.
+                if (nBase > nLabelTop + 12)
+                    break;
+                nPen = nLeft + 3;
+                nBase += 12;
+            }
+            if (FT_Load_Char(face, (unsigned char)c.strLabel[k], FT_LOAD_RENDER) != 0)
+                continue;
+            FT_GlyphSlot g = face->glyph;
+            for (unsigned gy = 0; gy < g->bitmap.rows; ++gy)
+                for (unsigned gx = 0; gx < g->bitmap.width; ++gx)
+                {
+                    int a = g->bitmap.buffer[gy * g->bitmap.pitch + gx];
+                    int px = nPen + g->bitmap_left + (int)gx;
+                    if (a && px < nLeft + kMaxCell)
+                        Blend(px, nBase - g->bitmap_top + (int)gy, 30, 30, 40, a);
+                }
+            nPen += (int)(g->advance.x >> 6);
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+
+    CArray<BYTE> out;
+    if (!sheet.EncodePng(out))
+    {
+        strError = "the sheet does not encode";
+        return false;
+    }
+    png.resize((size_t)out.GetSize());
+    for (int i = 0; i < out.GetSize(); ++i)
+        png[(size_t)i] = out[i];
+    return true;
+}

@@ -1,0 +1,188 @@
+// contentkit: the builders of the game's built-in content.
+//   contentkit sound <recipe> <out.wav>     a sound effect recipe to 16-bit WAV
+//   contentkit music <score> <out.ogg>      a note list to Ogg Vorbis
+//   contentkit pack <list> <out.rez>        an archive from a list of "dir<TAB>file<TAB>source"
+//                                           lines (dir "" for the root), every entry stamped
+//                                           with one fixed time so that builds are identical
+//   contentkit sheet <archive> <font> <out.png>   the contact sheet of the archive's images
+// Every failure prints one line naming the file (and the line of a bad source) and exits 1.
+#include "rez/CRezDir.h"
+#include "rez/CRezItm.h"
+#include "rez/CRezMgr.h"
+#include "rez/CRezType.h"
+#include "tools/content/CContactSheet.h"
+#include "tools/content/CMusicScore.h"
+#include "tools/content/CSoundRecipe.h"
+#include "tools/content/ContentAudioFiles.h"
+#include "tools/rezpack/CRezWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace content;
+
+namespace
+{
+// The time every packed entry carries.
+const DWORD kPackTime = 0x5F5E1000;
+
+int Fail(const std::string& strMessage)
+{
+    fprintf(stderr, "contentkit: %s\n", strMessage.c_str());
+    return 1;
+}
+
+template <typename TSource>
+int BuildSound(const char* pszIn, const char* pszOut, bool bOgg)
+{
+    std::string strText, strError;
+    if (!ReadTextFile(pszIn, strText, strError))
+        return Fail(strError);
+    TSource source;
+    if (!source.Parse(strText, pszIn, strError))
+        return Fail(strError);
+    std::vector<int16_t> pcm = source.Render();
+    std::vector<uint8_t> data;
+    if (bOgg)
+    {
+        if (!MakeOggVorbis(pcm, source.GetRate(), data, strError))
+            return Fail(std::string(pszIn) + ": " + strError);
+    }
+    else
+        data = MakeWav16(pcm, source.GetRate());
+    if (!WriteFileAtomic(pszOut, data, strError))
+        return Fail(strError);
+    return 0;
+}
+
+int Pack(const char* pszList, const char* pszOut)
+{
+    std::string strText, strError;
+    if (!ReadTextFile(pszList, strText, strError))
+        return Fail(strError);
+    CRezWriter writer;
+    writer.SetTime(kPackTime);
+    std::istringstream in(strText);
+    std::string strLine;
+    int nLine = 0;
+    while (std::getline(in, strLine))
+    {
+        nLine++;
+        if (strLine.empty())
+            continue;
+        size_t nTab1 = strLine.find('\t');
+        size_t nTab2 = nTab1 == std::string::npos ? nTab1 : strLine.find('\t', nTab1 + 1);
+        if (nTab2 == std::string::npos)
+            return Fail(SourceError(pszList, nLine, "expected dir<TAB>file<TAB>source"));
+        std::string strDir = strLine.substr(0, nTab1);
+        std::string strName = strLine.substr(nTab1 + 1, nTab2 - nTab1 - 1);
+        std::string strSource = strLine.substr(nTab2 + 1);
+        FILE* f = fopen(strSource.c_str(), "rb");
+        std::vector<uint8_t> data;
+        if (f)
+        {
+            uint8_t buf[65536];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
+                data.insert(data.end(), buf, buf + n);
+            fclose(f);
+        }
+        if (!f || data.empty())
+            return Fail(strSource + ": missing or empty; nothing is packed");
+        if (!writer.AddFile(strDir.c_str(), strName.c_str(), data.data(), data.size()))
+            return Fail(SourceError(pszList, nLine, strDir + "/" + strName + ": a clash or an extension of more than four characters"));
+    }
+    if (!writer.WriteFile((std::string(pszOut) + ".tmp").c_str(), strError))
+        return Fail(std::string(pszOut) + ": " + strError);
+    if (rename((std::string(pszOut) + ".tmp").c_str(), pszOut) != 0)
+        return Fail(std::string(pszOut) + ": cannot be written");
+    return 0;
+}
+
+bool IsImageType(const char* pszExt)
+{
+    for (const char* p : {"PNG", "BMP", "JPG", "TGA", "JP2", "PCX", "PID"})
+        if (!strcmp(pszExt, p))
+            return true;
+    return false;
+}
+
+void CollectImages(CRezDir* pDir, const std::string& strPath, CContactSheet& sheet, std::vector<std::string>& bad)
+{
+    for (CRezDir* pSub = pDir->GetFirstSubDir(); pSub; pSub = pDir->GetNextSubDir(pSub))
+        CollectImages(pSub, strPath + pSub->GetName() + "\\", sheet, bad);
+    for (CRezType* pType = pDir->GetFirstType(); pType; pType = pDir->GetNextType(pType))
+    {
+        char szExt[5];
+        CRezMgr::TypeToString(pType->GetType(), szExt);
+        if (!IsImageType(szExt))
+            continue;
+        for (CRezItm* pItem = pDir->GetFirstItem(pType); pItem; pItem = pDir->GetNextItem(pItem))
+        {
+            std::string strName = strPath + pItem->GetName() + "." + szExt;
+            const BYTE* pData = (const BYTE*)pItem->Load();
+            std::vector<uint8_t> data;
+            if (pData)
+                data.assign(pData, pData + pItem->GetSize());
+            pItem->UnLoad();
+            if (!pData || !sheet.Add(strName, data))
+                bad.push_back(strName);
+        }
+    }
+}
+
+int Sheet(const char* pszArchive, const char* pszFont, const char* pszOut)
+{
+    CRezMgr rezMgr;
+    std::string strPath = pszArchive;
+    if (strPath.find('/') == std::string::npos)
+        strPath = "./" + strPath;
+    if (!rezMgr.Open(strPath.c_str(), TRUE, FALSE) || !rezMgr.GetRootDir())
+        return Fail(std::string(pszArchive) + ": not a readable archive");
+    CContactSheet sheet;
+    std::vector<std::string> bad;
+    CollectImages(rezMgr.GetRootDir(), "", sheet, bad);
+    rezMgr.Close();
+    for (const std::string& s : bad)
+        fprintf(stderr, "contentkit: %s: the image does not decode\n", s.c_str());
+    std::vector<uint8_t> png;
+    std::string strError;
+    if (!bad.empty())
+        return 1;
+    if (!sheet.Render(pszFont, png, strError))
+        return Fail(strError);
+    if (!WriteFileAtomic(pszOut, png, strError))
+        return Fail(strError);
+    printf("%zu images\n", sheet.GetCount());
+    return 0;
+}
+
+int Usage()
+{
+    fprintf(stderr,
+            "usage: contentkit sound <recipe> <out.wav>\n"
+            "       contentkit music <score> <out.ogg>\n"
+            "       contentkit pack <list> <out.rez>\n"
+            "       contentkit sheet <archive> <font.ttf> <out.png>\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    std::string strCommand = argv[1];
+    if (strCommand == "sound" && argc == 4)
+        return BuildSound<CSoundRecipe>(argv[2], argv[3], false);
+    if (strCommand == "music" && argc == 4)
+        return BuildSound<CMusicScore>(argv[2], argv[3], true);
+    if (strCommand == "pack" && argc == 4)
+        return Pack(argv[2], argv[3]);
+    if (strCommand == "sheet" && argc == 5)
+        return Sheet(argv[2], argv[3], argv[4]);
+    return Usage();
+}
