@@ -106,6 +106,11 @@ public:
     CLogic* GetHitLogic() const { return m_pHitLogic; }
     CLogic* GetTouchLogic() const { return m_pTouchLogic; }
     CLogic* GetCollideLogic() const { return m_pCollideLogic; }
+    // The object that last hit or touched this one.
+    CDynamic* GetHitPartner() const { return m_pHitPartner; }
+    void SetHitPartner(CDynamic* p) { m_pHitPartner = p; }
+    CDynamic* GetTouchPartner() const { return m_pTouchPartner; }
+    void SetTouchPartner(CDynamic* p) { m_pTouchPartner = p; }
 
     // General words 1..DYN_GENERAL_WORDS; 0 (and no effect) outside.
     LPARAM GetWord(int nNumber) const;

@@ -84,6 +84,11 @@ public:
     virtual void PresentAllToView(CViewPage* pView, CVirtPage* pPage, CVirtPage* pBackground);
     virtual void ForgetOldRects();
 
+    // ---- Object collisions (the manager's last slot) ----
+    // Tests every pair of listed objects not flagged DYNF_NOCOLLIDE, once each, in both
+    // roles: hit and touch masks against type bits, hit box against body box. Always null.
+    virtual POSITION CheckCollisions();
+
 private:
     template <class Match>
     CDynamic* FindSprite(Match match);

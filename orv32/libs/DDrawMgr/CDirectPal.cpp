@@ -179,7 +179,7 @@ bool CDirectPal::ReadCurrentEntries(BYTE* pTable, int nLine)
     HRESULT hr = m_pDevicePalette->GetEntries(0, 0, 256, pTable);
     if (hr != DD_OK)
     {
-        DDReportError(kPalSource, nLine, hr);
+        DDReportError(kDDPalSource, nLine, hr);
         return false;
     }
     return true;
@@ -243,7 +243,7 @@ HRESULT CDirectPal::SetEntryRange(DWORD nFirst, DWORD nCount, BYTE red, BYTE gre
     }
     HRESULT hr = UpdateDevice(nFirst, nCount);
     if (hr != DD_OK && m_pDevicePalette)
-        DDReportError(kPalSource, 684, hr);
+        DDReportError(kDDPalSource, 684, hr);
     return hr;
 }
 

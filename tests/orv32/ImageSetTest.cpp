@@ -1,0 +1,259 @@
+// Image sets made from archive trees: set names, frame numbers, load-later items, deletion
+// by prefix with nothing left pointing at deleted images, restore and recreate walks,
+// sparse frame removal and bad items.
+
+#include "EngineTestSupport.h"
+
+#include "orv32/CSprite.h"
+#include "orv32/CTile.h"
+#include "orv32/libs/DDrawMgr/PidFormat.h"
+#include "rez/CRezDir.h"
+#include "rez/CRezItm.h"
+#include "rez/CRezMgr.h"
+#include "rez/CRezType.h"
+
+namespace
+{
+int DoNothing(CDynamic*)
+{
+    return 1;
+}
+
+class ImageSetTest : public EngineTest
+{
+protected:
+    // Opens the test's folder as an archive.
+    CRezDir* OpenArchive()
+    {
+        EXPECT_EQ(1, m_rez.Open(m_dir.c_str(), TRUE, FALSE));
+        return m_rez.GetRootDir();
+    }
+
+    void TearDown() override
+    {
+        if (m_rez.IsOpen())
+            m_rez.Close();
+        EngineTest::TearDown();
+    }
+
+    void WritePicture(const std::string& relPath, int nWidth)
+    {
+        WriteFile(relPath, EncodePicture(SolidPicture(nWidth, 2, 0x808080)));
+    }
+
+    CSprite* MakeSprite()
+    {
+        CLogic* pLogic = m_orv.GetLogicMgr()->FindLogic("DoNothing");
+        if (!pLogic)
+            pLogic = m_orv.GetLogicMgr()->AddLogic(DoNothing, "DoNothing", 0);
+        return m_orv.GetDynamicMgr()->CreateSprite(1, 10, 10, 0, pLogic, 0);
+    }
+
+    CRezMgr m_rez;
+};
+
+TEST_F(ImageSetTest, TreeGivesSetNamesAndFrameNumbers)
+{
+    WritePicture("GAME_IMAGES/LOOSE1.PNG", 1);
+    WritePicture("GAME_IMAGES/BUTTONS/A2_FRAME7.PNG", 2);
+    WritePicture("GAME_IMAGES/BUTTONS/FRAME.PNG", 3);
+    WritePicture("GAME_IMAGES/BUTTONS/PLAY/P3.PNG", 4);
+    WritePicture("GAME_IMAGES/BUTTONS/PLAY/Q3.PNG", 5);
+    WriteFile("GAME_IMAGES/TEXTONLY/README.TXT", {'h', 'i'});
+    CRezDir* pTop = OpenArchive()->GetSubDir("GAME_IMAGES");
+    ASSERT_NE(nullptr, pTop);
+
+    EXPECT_EQ(3, Images()->LoadFromRezDir(pTop, "GAME", "_"));
+    EXPECT_EQ(3, Images()->GetCount());
+    ASSERT_NE(nullptr, Images()->GetImage("GAME", 1));
+    EXPECT_EQ(2, Images()->GetImage("GAME_BUTTONS", 2)->GetWidth()); // A2_FRAME7 is frame 2
+    EXPECT_EQ(3, Images()->GetImage("GAME_BUTTONS", 0)->GetWidth()); // FRAME is frame 0
+    EXPECT_EQ(nullptr, Images()->GetImage("GAME_BUTTONS", 1));        // inside the range, empty
+    EXPECT_EQ(nullptr, Images()->FindImageSet("GAME_TEXTONLY"));
+
+    // Both items of PLAY are frame 3: the first in archive order keeps it.
+    CRezDir* pPlay = pTop->GetSubDir("BUTTONS")->GetSubDir("PLAY");
+    CRezType* pType = pPlay->GetFirstType();
+    CRezItm* pFirst = pPlay->GetFirstItem(pType);
+    CImageSet* pSet = Images()->FindImageSet("GAME_BUTTONS_PLAY");
+    ASSERT_NE(nullptr, pSet);
+    EXPECT_EQ(1, pSet->CountFrames());
+    EXPECT_EQ(strcmp(pFirst->GetName(), "P3") == 0 ? 4 : 5, pSet->GetFrame(3)->GetWidth());
+
+    // With an empty prefix the top directory's own items stay out.
+    Images()->DeleteAll();
+    EXPECT_EQ(2, Images()->LoadFromRezPath(&m_rez, "GAME_IMAGES"));
+    EXPECT_NE(nullptr, Images()->FindImageSet("BUTTONS_PLAY"));
+    EXPECT_EQ(nullptr, Images()->FindImageSet("GAME"));
+}
+
+TEST_F(ImageSetTest, LoadLaterItemsAreSkippedButKeepTheirSet)
+{
+    WritePicture("IMAGES/LATER/BG0012-IL.PNG", 6);
+    CRezDir* pImages = OpenArchive()->GetSubDir("IMAGES");
+    ASSERT_NE(nullptr, pImages);
+
+    EXPECT_EQ(1, Images()->LoadFromRezDir(pImages, "TITLE", "_"));
+    CImageSet* pSet = Images()->FindImageSet("TITLE_LATER");
+    ASSERT_NE(nullptr, pSet);
+    EXPECT_TRUE(pSet->HasSkipped());
+    EXPECT_EQ(0, pSet->CountFrames());
+
+    // The item comes in on demand.
+    CImage* pImage = Images()->GetFrameOnDemand("TITLE_LATER", 12, &m_rez, "IMAGES\\LATER");
+    ASSERT_NE(nullptr, pImage);
+    EXPECT_EQ(6, pImage->GetWidth());
+    EXPECT_EQ(pImage, Images()->GetFrameOnDemand("TITLE_LATER", 12, &m_rez, "IMAGES\\LATER"));
+    EXPECT_EQ(nullptr, Images()->GetFrameOnDemand("TITLE_LATER", 40, &m_rez, "IMAGES\\LATER"));
+    EXPECT_EQ(nullptr, Images()->GetFrameOnDemand("NO_SET", 12, &m_rez, "IMAGES\\LATER"));
+
+    // With engine flag 0x800 the bulk load takes it.
+    m_rez.Close();
+    StartEngine(ORVF_INTERLACED);
+    pImages = OpenArchive()->GetSubDir("IMAGES");
+    EXPECT_EQ(1, Images()->LoadFromRezDir(pImages, "TITLE", "_"));
+    ASSERT_NE(nullptr, Images()->GetImage("TITLE_LATER", 12));
+    EXPECT_EQ(6, Images()->GetImage("TITLE_LATER", 12)->GetWidth());
+}
+
+TEST_F(ImageSetTest, FirstFileOnlyFlagLoadsOneFramePerDirectory)
+{
+    WritePicture("IMAGES/A1.PNG", 1);
+    WritePicture("IMAGES/A2.PNG", 1);
+    WritePicture("IMAGES/A3.PNG", 1);
+    StartEngine(ORVF_FIRSTFILEONLY);
+    EXPECT_EQ(1, Images()->LoadFromRezDir(OpenArchive()->GetSubDir("IMAGES"), "S", "_"));
+    EXPECT_EQ(1, Images()->FindImageSet("S")->CountFrames());
+}
+
+TEST_F(ImageSetTest, DeleteByPrefixLeavesNothingPointingAtDeletedImages)
+{
+    const char* apszSets[] = {"TITLE", "TITLE_BUTTONS", "TITLE_BG", "TITLEX_A"};
+    for (const char* pszSet : apszSets)
+        ASSERT_NE(nullptr, AddPicture(pszSet, 1, SolidPicture(2, 2, 0x112233)));
+    CSprite* pSprite = MakeSprite();
+    ASSERT_NE(nullptr, pSprite);
+    pSprite->SetImageSet("TITLE_BG", 1);
+    ASSERT_NE(nullptr, pSprite->GetImage());
+    ASSERT_NE(nullptr, m_orv.GetFixedMgr()->CreateTileByName(5, 5, "TITLE_BUTTONS", 1, 0));
+    ASSERT_NE(nullptr, m_orv.GetFixedMgr()->CreateTileByName(5, 5, "TITLEX_A", 1, 0));
+
+    EXPECT_EQ(2, Images()->DeleteByPrefix("TITLE", "_"));
+    EXPECT_NE(nullptr, Images()->FindImageSet("TITLE"));
+    EXPECT_NE(nullptr, Images()->FindImageSet("TITLEX_A"));
+    EXPECT_EQ(nullptr, Images()->FindImageSet("TITLE_BG"));
+    EXPECT_EQ(nullptr, pSprite->GetImage());
+    EXPECT_EQ(nullptr, pSprite->GetImageSet());
+    EXPECT_EQ(-1, pSprite->GetFrame());
+    EXPECT_EQ(1, m_orv.GetFixedMgr()->GetCount()); // the TITLEX_A stamp only
+    m_orv.DrawDynamics();
+    EXPECT_EQ(-1, pSprite->GetDrawRecord().nState);
+
+    // A name the manager does not have leaves nothing behind either.
+    pSprite->SetImageSet("TITLE", 1);
+    ASSERT_NE(nullptr, pSprite->GetImage());
+    pSprite->SetImageSet("NO_SUCH_SET", 1);
+    EXPECT_EQ(nullptr, pSprite->GetImage());
+    EXPECT_EQ(nullptr, pSprite->GetImageSet());
+    EXPECT_EQ(-1, pSprite->GetFrame());
+}
+
+TEST_F(ImageSetTest, RemoveFrameMovesEndsToTheNearestLoadedFrames)
+{
+    CImageSet* pSet = Images()->GetOrCreateImageSet("SPARSE");
+    for (int nFrame : {2, 5, 9, 14})
+        ASSERT_NE(nullptr, pSet->AddBlankFrame(2, 2, nFrame, FALSE));
+    EXPECT_EQ(nullptr, pSet->AddBlankFrame(2, 2, 5, FALSE)); // taken
+    CSprite* pSprite = MakeSprite();
+    pSprite->SetImageSetPtr(pSet, 14);
+
+    EXPECT_EQ(1, pSet->RemoveFrame(2));
+    EXPECT_EQ(5, pSet->GetFirstFrame());
+    EXPECT_EQ(1, pSet->RemoveFrame(14));
+    EXPECT_EQ(9, pSet->GetLastFrame());
+    EXPECT_EQ(nullptr, pSprite->GetImage());
+    EXPECT_EQ(0, pSet->RemoveFrame(14));
+    EXPECT_EQ(0, pSet->RemoveFrame(-1));
+    EXPECT_EQ(1, pSet->RemoveFrame(5));
+    EXPECT_EQ(1, pSet->RemoveFrame(9));
+    EXPECT_EQ(IMAGESET_EMPTY_FIRST, pSet->GetFirstFrame());
+    EXPECT_EQ(IMAGESET_EMPTY_LAST, pSet->GetLastFrame());
+}
+
+TEST_F(ImageSetTest, RestoreRefillsLostSurfacesAndFailsForAFrameWithoutItem)
+{
+    WritePicture("IMAGES/BG/BG1.PNG", 3);
+    WritePicture("IMAGES/BG/BG2.PNG", 4);
+    CRezDir* pImages = OpenArchive()->GetSubDir("IMAGES");
+    ASSERT_EQ(1, Images()->LoadFromRezDir(pImages, "S", "_"));
+    CImage* pImage = Images()->GetImage("S_BG", 1);
+    ASSERT_NE(nullptr, pImage);
+
+    EXPECT_EQ(1, Images()->RestoreFromRezDir(pImages, "S", "_"));
+    EXPECT_EQ(1, Images()->RecreateFromRezDir(pImages, "S", "_"));
+    EXPECT_EQ(pImage, Images()->GetImage("S_BG", 1)); // same object, new surface
+    EXPECT_EQ(3, pImage->GetWidth());
+
+    ASSERT_NE(nullptr, Images()->AddBlankFrame(2, 2, "S_BG", 7, FALSE));
+    EXPECT_EQ(-1, Images()->RestoreFromRezDir(pImages, "S", "_"));
+    EXPECT_EQ(-1, Images()->RecreateFromRezDir(pImages, "S", "_"));
+    EXPECT_EQ(-1, Images()->RestoreFromRezDir(nullptr, "S", "_"));
+}
+
+TEST_F(ImageSetTest, BadItemsAreRefused)
+{
+    std::vector<BYTE> png = EncodePicture(SolidPicture(4, 4, 0x445566));
+    std::vector<BYTE> cut(png.begin(), png.begin() + (long)png.size() / 2);
+    // A run-length PID at the 32-bit view and PIDs whose headers stop early.
+    CArray<BYTE> coded, pid;
+    BYTE aPixels[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(PidEncodeRuns(aPixels, 2, 2, -1, coded));
+    std::vector<BYTE> runs = ToVector(coded);
+    ASSERT_TRUE(PidBuildFile(true, 2, 2, 0, 0, -1, runs.data(), (DWORD)runs.size(), nullptr, pid));
+    std::vector<BYTE> runLength = ToVector(pid);
+    std::vector<BYTE> header5 = {0, 0, 0, 0, 0x20};
+    std::vector<BYTE> header18(runLength.begin(), runLength.begin() + 18);
+    struct Case
+    {
+        const char* pszFile;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"S/CUT1.PNG", cut},          {"S/EMPTY2.PNG", {}},         {"S/RID3.RID", png},
+        {"S/TEXT4.TXT", png},         {"S/RUNS5.PID", runLength},   {"S/SHORT6.PID", header5},
+        {"S/SHORT7.PID", header18},   {"S/DATE20241231.PNG", png}, {"S/GOOD8.PNG", png},
+    };
+    for (const Case& c : cases)
+        WriteFile(c.pszFile, c.bytes);
+    EXPECT_EQ(1, Images()->LoadFromRezDir(OpenArchive(), "", "_"));
+    CImageSet* pSet = Images()->FindImageSet("S");
+    ASSERT_NE(nullptr, pSet);
+    EXPECT_EQ(1, pSet->CountFrames());
+    EXPECT_NE(nullptr, pSet->GetFrame(8));
+
+    // Straight from memory as well: codes outside 1..9, no data.
+    EXPECT_EQ(nullptr, pSet->AddFrameFromMemory(png.data(), 0, 20, (DWORD)png.size()));
+    EXPECT_EQ(nullptr, pSet->AddFrameFromMemory(png.data(), 10, 21, (DWORD)png.size()));
+    EXPECT_EQ(nullptr, pSet->AddFrameFromMemory(nullptr, IMAGE_CODE_PNG, 22, 100));
+    EXPECT_EQ(nullptr, pSet->AddFrameFromMemory(png.data(), IMAGE_CODE_PNG, -1, (DWORD)png.size()));
+    EXPECT_EQ(nullptr, pSet->AddFrameFromMemory(png.data(), IMAGE_CODE_PNG, IMAGESET_MAX_FRAME + 1,
+                                                (DWORD)png.size()));
+}
+
+TEST_F(ImageSetTest, FrameNumbersAndNameOptions)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nFrame;
+    };
+    const Case cases[] = {{"A2_FRAME7", 2}, {"FRAME", 0}, {"BG0012-IL", 12}, {"X", 0},
+                          {"99999999999999999999", IMAGESET_MAX_FRAME + 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.nFrame, CImageSet::FrameNumberFromName(c.pszName)) << c.pszName;
+    EXPECT_TRUE(CImage::NameHasOption("BG-SM", "sm"));
+    EXPECT_TRUE(CImage::NameHasOption("BG_sm2", "sm"));
+    EXPECT_FALSE(CImage::NameHasOption("BG-Sm", "sm"));
+    EXPECT_FALSE(CImage::NameHasOption("BGSM", "sm"));
+}
+} // namespace
