@@ -255,7 +255,7 @@ void CGameMgr::LoadChannelAndVersion()
     if (g_szChannelId[0])
         LogPrintf("Channel ID is %s\n", g_szChannelId);
     else
-        LogPrintf("Channel ID is empty");
+        LogPrintf("Channel ID is empty\n");
 }
 
 bool CGameMgr::LoadPictureDatabase()

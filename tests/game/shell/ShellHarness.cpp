@@ -54,7 +54,11 @@ void ShellTest::SetUp()
     SetTextDrawLog(this);
     CHostFolders::SetDataFolder(m_data.Path().c_str());
     CHostFolders::SetExecutableFolder(m_exe.Path().c_str());
-    CHostFolders::SetResourcesFolder(QUORVEL_BUILT_RESOURCES);
+    // The built archive beside a small picture database of the test's own.
+    UseOwnResources();
+    std::filesystem::create_symlink(std::string(QUORVEL_BUILT_RESOURCES) + "/MAIN.REZ",
+                                    m_pOwnResources->Path() + "/MAIN.REZ");
+    WriteResource("Quorvel.dat", PictureDb(40));
     SetPreferencesPath((m_prefs.Path() + "/preferences").c_str());
     ResetShellOptions();
     g_dwGameClock = 0;
@@ -90,10 +94,9 @@ void ShellTest::UseOwnResources()
     CHostFolders::SetResourcesFolder(m_pOwnResources->Path().c_str());
 }
 
-void ShellTest::CopyResource(const char* pszName)
+void ShellTest::RemoveResource(const char* pszName)
 {
-    std::filesystem::copy_file(std::string(QUORVEL_BUILT_RESOURCES) + "/" + pszName,
-                               m_pOwnResources->Path() + "/" + pszName);
+    std::filesystem::remove(m_pOwnResources->Path() + "/" + pszName);
 }
 
 void ShellTest::WriteResource(const char* pszName, const std::vector<unsigned char>& bytes)

@@ -99,10 +99,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Folders: by default the built resources; UseOwnResources gives a folder of the
-    // test's own, filled by CopyResource and WriteResource.
+    // The resources folder is the test's own: the built MAIN archive and a picture
+    // database of 40 pictures, changed by WriteResource and RemoveResource.
     void UseOwnResources();
-    void CopyResource(const char* pszName);
+    void RemoveResource(const char* pszName);
     void WriteResource(const char* pszName, const std::vector<unsigned char>& bytes);
     void WriteExeFile(const char* pszName, const std::string& strText);
     // A preference value (section, key) before start.
