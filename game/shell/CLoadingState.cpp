@@ -57,9 +57,8 @@ bool CLoadingState::DrawBar(int nPercent)
     if (!pSurface)
         return false;
     RECT rc = {kLoadingBarLeft, kLoadingBarTop, BarRightFor(nPercent), kLoadingBarBottom};
+    // A fill of the screen's own surface shows at once; no page is copied over it.
     pSurface->FillRect(&rc, BarColourFor(pSurface->GetBitsPerPixel()));
-    // The window shows a surface only when it is presented.
-    pView->PresentToWindow();
     return true;
 }
 

@@ -119,6 +119,8 @@ void ShellTest::SetPreference(const char* pszSection, const char* pszKey, const 
 bool ShellTest::Start()
 {
     m_bStarted = m_pApp->Create(0, "Quorvel", "QUORVEL", nullptr, 277, 800, 600);
+    // The frame-rate limit spins on the clock, which stands still between steps here.
+    m_mgr.ClearFpsLimit();
     return m_bStarted;
 }
 
@@ -167,7 +169,7 @@ void ShellTest::Capture()
     for (int y = 0; y < 600; ++y)
         memcpy(&m_capture[(size_t)y * 800], pBits + (size_t)y * pScratch->GetPitch(), 800 * 4);
     pScratch->Unlock();
-    delete pScratch;
+    g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
 
     // The picture for people to look at.
     CKitImage image;

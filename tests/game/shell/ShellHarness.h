@@ -122,6 +122,15 @@ protected:
     void Capture();
     // The captured pixel (0x00RRGGBB).
     DWORD Pixel(int x, int y) const { return m_capture[(size_t)y * 800 + x] & 0x00FFFFFF; }
+    // Captured pixels of the box of half-size nHalf around (x, y) that differ from the colour.
+    int InkAround(int x, int y, int nHalf, DWORD dwBackground) const
+    {
+        int n = 0;
+        for (int yy = y - nHalf; yy < y + nHalf; ++yy)
+            for (int xx = x - nHalf; xx < x + nHalf; ++xx)
+                n += Pixel(xx, yy) != dwBackground;
+        return n;
+    }
     // Every pixel of the rectangle (right, bottom exclusive) has the colour.
     bool RectIs(int l, int t, int r, int b, DWORD dwColour) const;
 

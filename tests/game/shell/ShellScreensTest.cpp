@@ -4,6 +4,7 @@
 #include "ShellHarness.h"
 
 #include "game/shell/CLoadingState.h"
+#include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/ShellGlobals.h"
@@ -16,18 +17,6 @@ using ScreensTest = ShellTest;
 CLogoState* Logo()
 {
     return static_cast<CLogoState*>(g_StateMgr.GetCurrentState());
-}
-
-// Pixels of the box around (x, y) that differ from the colour.
-int InkAround(const ShellTest& test, int x, int y, int nHalf, DWORD dwBackground,
-              DWORD (ShellTest::*pfnPixel)(int, int) const)
-{
-    int n = 0;
-    for (int yy = y - nHalf; yy < y + nHalf; ++yy)
-        for (int xx = x - nHalf; xx < x + nHalf; ++xx)
-            if ((test.*pfnPixel)(xx, yy) != dwBackground)
-                n++;
-    return n;
 }
 
 TEST_F(ScreensTest, StartUpRunsLoadingThenTheLogoThenTheTitleOnItsStep363)
@@ -146,6 +135,9 @@ TEST_F(ScreensTest, LoadingSwallowsCommandsAndFillsItsBarOnTheScreen)
     for (int n = 0; n < 151; ++n)
         g_pOrv->CallLoadProgressCallback();
     EXPECT_EQ(50, CLoadingState::GetPercent());
+    // The bar is drawn at most once per 50 ms.
+    m_clock.m_dwNow += kLoadingBarPeriodMs;
+    g_StateMgr.GetCurrentState()->Update();
     Capture();
     EXPECT_TRUE(RectIs(kLoadingBarLeft, kLoadingBarTop, 401, kLoadingBarBottom, 0xFF0000));
     EXPECT_NE(0xFF0000u, Pixel(401, kLoadingBarTop));
@@ -163,18 +155,18 @@ TEST_F(ScreensTest, LogoShowsTheBallThenTheStar)
     Step();
     Capture();
     DWORD dwBackground = Pixel(20, 20);
-    EXPECT_EQ(0, InkAround(*this, 497, 314, 30, dwBackground, &ShellTest::Pixel));
+    EXPECT_EQ(0, InkAround(497, 314, 30, dwBackground));
     while (Logo()->GetStep() != 3)
         Step();
     Step();
     Capture();
-    EXPECT_GT(InkAround(*this, 497, 314, 30, dwBackground, &ShellTest::Pixel), 1500) << "the ball";
+    EXPECT_GT(InkAround(497, 314, 30, dwBackground), 1500) << "the ball";
     while (Logo()->GetStep() != 5)
         Step();
     Step();
     Capture();
-    EXPECT_GT(InkAround(*this, 280, 201, 30, dwBackground, &ShellTest::Pixel), 1000) << "the star";
-    EXPECT_EQ(0, InkAround(*this, 497, 314, 30, dwBackground, &ShellTest::Pixel)) << "the ball is gone";
+    EXPECT_GT(InkAround(280, 201, 30, dwBackground), 1000) << "the star";
+    EXPECT_EQ(0, InkAround(497, 314, 30, dwBackground)) << "the ball is gone";
 }
 
 TEST_F(ScreensTest, TitleShowsItsPictureAndTheVersionLine)
