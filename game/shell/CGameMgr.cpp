@@ -24,6 +24,7 @@
 #include "orv32/COrv.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
+#include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 #include "orv32/libs/DSndMgr/CDirectSoundMgr.h"
 #include "orv32/libs/DSndMgr/IDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/CZorOggVorbisDecoderOrv32.h"
@@ -474,6 +475,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 
     m_pOrv->SetSurfaceRestoreHandler(nullptr);
     m_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);
+    // Our pictures carry their transparency in the PNG alpha channel.
+    g_bPngAlpha = true;
     CSoundMgr::SetVolume(g_nEffectsVolume);
     StartAudio();
 

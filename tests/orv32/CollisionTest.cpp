@@ -1,7 +1,7 @@
 // The dynamic-object manager's collision test: role flags, masks, boxes that touch at an
 // edge, hit points used up, objects left out.
 
-#include "EngineTestSupport.h"
+#include "EngineImageTestSupport.h"
 
 #include "orv32/CSprite.h"
 

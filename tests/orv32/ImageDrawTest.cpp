@@ -2,7 +2,7 @@
 // spot, clipping at every edge with and without mirroring, clip rectangles, blinking on a
 // scripted frame clock, the colour key.
 
-#include "EngineTestSupport.h"
+#include "EngineImageTestSupport.h"
 
 #include "orv32/CVisual.h"
 

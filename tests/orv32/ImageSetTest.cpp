@@ -2,7 +2,7 @@
 // by prefix with nothing left pointing at deleted images, restore and recreate walks,
 // sparse frame removal and bad items.
 
-#include "EngineTestSupport.h"
+#include "EngineImageTestSupport.h"
 
 #include "orv32/CSprite.h"
 #include "orv32/CTile.h"

@@ -2,7 +2,7 @@
 // order with logics run only by their parent, erase and dirty copies, stamps that live one
 // frame (two without a usable background).
 
-#include "EngineTestSupport.h"
+#include "EngineImageTestSupport.h"
 
 #include "orv32/CDot.h"
 #include "orv32/CMultiSprite.h"

@@ -176,8 +176,11 @@ TEST_F(ScreensTest, TitleShowsItsPictureAndTheVersionLine)
     ASSERT_EQ(STATE_TITLE, CurrentStateId());
     Step();
     Capture();
-    // The brass name plate of the title picture, centred on the screen.
+    // The brass name plate of the title picture, centred on the screen, and the "Title"
+    // background where the picture is transparent.
     EXPECT_TRUE(RectIs(260, 140, 300, 150, 0xE0A526));
+    EXPECT_NE(0u, Pixel(50, 50));
+    EXPECT_NE(0u, Pixel(750, 500));
     bool bFound = false;
     for (const TextDraw& t : m_texts)
         if (t.strText == g_szFullVersion)
