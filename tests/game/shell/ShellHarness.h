@@ -78,6 +78,13 @@ public:
     std::vector<std::pair<int, DWORD>> m_engineCalls;
     bool m_bHasMouse = false;
     int m_nMouseX = 0, m_nMouseY = 0;
+    int m_nKeyDowns = 0; // keys the manager was offered
+
+    bool OnKeyDown(UINT nChar, UINT nKeyCode) override
+    {
+        m_nKeyDowns++;
+        return CGameMgr::OnKeyDown(nChar, nKeyCode);
+    }
 
 protected:
     COrv* NewEngine() override;

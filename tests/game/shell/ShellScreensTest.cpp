@@ -113,12 +113,22 @@ TEST_F(ScreensTest, GameClockAddsCappedFrameDeltasAndRunsWithoutAState)
     EXPECT_FALSE(m_mgr.OnChar('a', 0));
 }
 
-TEST_F(ScreensTest, F1PostsTheHelpCommandInsteadOfReachingTheState)
+TEST_F(ScreensTest, KeysReachTheStateTwiceUnlessHandledAndF1NeverDoes)
 {
     ASSERT_TRUE(Start());
+    // A key the logo does not take is offered again by the framework's window.
+    EXPECT_FALSE(m_wnd.OnKeyDown('a', 0));
+    EXPECT_EQ(2, m_mgr.m_nKeyDowns);
+    // F1 becomes the help command and never reaches the state.
+    m_mgr.m_nKeyDowns = 0;
     EXPECT_TRUE(m_wnd.OnKeyDown(0, kVirtKeyF1));
-    EXPECT_EQ(STATE_LOGO, CurrentStateId()); // not a skip
+    EXPECT_EQ(0, m_mgr.m_nKeyDowns);
+    EXPECT_EQ(STATE_LOGO, CurrentStateId());
     EXPECT_EQ(1, PumpMessages());
+    // A key the logo takes is offered once.
+    EXPECT_TRUE(m_wnd.OnKeyDown(kKeySpace, 0));
+    EXPECT_EQ(1, m_mgr.m_nKeyDowns);
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
 }
 
 TEST_F(ScreensTest, LoadingSwallowsCommandsAndFillsItsBarOnTheScreen)
