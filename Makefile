@@ -3,8 +3,9 @@
 JOBS    ?= $(shell nproc)
 TESTDIR ?= build/test
 BENCHDIR ?= build/bench
+PLAYDIR ?= build/play
 
-.PHONY: all deps test bench clean
+.PHONY: all deps test bench play clean
 
 all: test
 
@@ -25,6 +26,14 @@ bench: deps
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	@set -e; for b in $(BENCHDIR)/bench/bench_*; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+
+# The game, optimised and without sanitizers, with its resources beside it; it keeps the
+# player's data and preferences in the player's own folders, so they outlive a rebuild.
+play: deps
+	cmake -S . -B $(PLAYDIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
+	cmake --build $(PLAYDIR) -j $(JOBS) --target quorvel
+	$(PLAYDIR)/quorvel
 
 clean:
 	rm -rf build

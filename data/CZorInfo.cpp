@@ -132,6 +132,11 @@ CZorInfo::CZorInfo() : m_pLog(nullptr)
 
 CZorInfo::~CZorInfo()
 {
+    Clear();
+}
+
+void CZorInfo::Clear()
+{
     while (CZorBaseListElem* pType = m_Types.GetFirst())
     {
         m_Types.Remove(pType);

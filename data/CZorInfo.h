@@ -50,6 +50,8 @@ public:
     // pRez. False for a null or empty path, a missing, unreadable or empty file; a failed
     // load adds nothing. True when the file was read, even if no line was usable.
     bool Load(const char* pszPath, CZorRez* pRez);
+    // Forgets every loaded file.
+    void Clear();
     // Attaches the log used by Load and DumpToLog (not owned); null detaches it.
     void SetLog(CZorLogSink* pLog) { m_pLog = pLog; }
     // Writes every type, element and parameter to the attached log; nothing without one.

@@ -14,6 +14,11 @@
 // path, the "/" and the terminator do not fit in size bytes (buffer then empty).
 BOOL GetResourcePath(const char* name, char* buffer, int size);
 
+// The program's data folder (created when missing) and the folder of the executable,
+// each ending in "/". FALSE (buffer empty) when there is none or it does not fit.
+BOOL GetDataFolderPath(char* buffer, int size);
+BOOL GetExecutableFolderPath(char* buffer, int size);
+
 // Splits path into drive, directory, name and extension (see the separator rules in
 // PathUtil.cpp). Each output may be null and must hold 256 bytes; longer parts are cut
 // at 255 characters.

@@ -3,6 +3,7 @@
 // messages (platform/WinMessages.h). Decorations come from the desktop. Main thread only.
 #pragma once
 
+#include "platform/CPoint.h"
 #include "platform/CRect.h"
 #include "platform/WinTypes.h"
 
@@ -33,6 +34,10 @@ BOOL GetMainScreenRect(RECT* pRect);
 // The playfield (the window's content) at origin (0, 0); false, and an empty rectangle,
 // for a handle that is no live window.
 BOOL GetClientRect(HWND hWnd, RECT* pRect);
+
+// The pointer in playfield coordinates of the window (negative or past the playfield when
+// it is outside); false, and (0, 0), for a handle that is no live window.
+BOOL GetWindowMousePos(HWND hWnd, POINT* pPoint);
 
 // Resizes the playfield to nWidth x nHeight and centres the window on the main screen;
 // false for a handle that is no live window.

@@ -16,6 +16,7 @@ namespace
 std::mutex g_mutex;
 std::string g_strResources; // set by a test or the program; empty: default
 std::string g_strData;
+std::string g_strExe; // set by a test; empty: the real executable's folder
 
 std::string WithSlash(const char* pszPath)
 {
@@ -105,6 +106,18 @@ void CHostFolders::SetDataFolder(const char* pszPath)
 {
     std::lock_guard<std::mutex> guard(g_mutex);
     g_strData = pszPath && *pszPath ? WithSlash(pszPath) : "";
+}
+
+CString CHostFolders::GetExecutableFolder()
+{
+    std::lock_guard<std::mutex> guard(g_mutex);
+    return CString(g_strExe.empty() ? ExecutableFolder().c_str() : g_strExe.c_str());
+}
+
+void CHostFolders::SetExecutableFolder(const char* pszPath)
+{
+    std::lock_guard<std::mutex> guard(g_mutex);
+    g_strExe = pszPath && *pszPath ? WithSlash(pszPath) : "";
 }
 
 CString CHostFolders::GetTempFolder()

@@ -19,6 +19,10 @@ public:
     // Replaces the data folder ("/" is appended when missing); null restores the default.
     static void SetDataFolder(const char* pszPath);
 
+    // The executable's own folder; a test may point it elsewhere (null restores it).
+    static CString GetExecutableFolder();
+    static void SetExecutableFolder(const char* pszPath);
+
     // The folder for temporary files: $TMPDIR, else "/tmp/".
     static CString GetTempFolder();
 };

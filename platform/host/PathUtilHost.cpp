@@ -126,3 +126,27 @@ UINT GetWindowsDirectory(char* buffer, UINT size)
 {
     return CopyFolderPath("/etc/", size, buffer);
 }
+
+namespace
+{
+BOOL CopyFolder(const CString& strFolder, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return FALSE;
+    buffer[0] = 0;
+    if (strFolder.IsEmpty() || strFolder.GetLength() + 1 > size)
+        return FALSE;
+    memcpy(buffer, (const char*)strFolder, strFolder.GetLength() + 1);
+    return TRUE;
+}
+} // namespace
+
+BOOL GetDataFolderPath(char* buffer, int size)
+{
+    return CopyFolder(CHostFolders::GetDataFolder(), buffer, size);
+}
+
+BOOL GetExecutableFolderPath(char* buffer, int size)
+{
+    return CopyFolder(CHostFolders::GetExecutableFolder(), buffer, size);
+}

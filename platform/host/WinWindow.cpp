@@ -79,6 +79,24 @@ BOOL GetClientRect(HWND hWnd, RECT* pRect)
     return TRUE;
 }
 
+BOOL GetWindowMousePos(HWND hWnd, POINT* pPoint)
+{
+    if (!pPoint)
+        return FALSE;
+    pPoint->x = pPoint->y = 0;
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd || !pWnd->GetSDLWindow())
+        return FALSE;
+    int nGlobalX = 0, nGlobalY = 0, nWinX = 0, nWinY = 0;
+    SDL_GetGlobalMouseState(&nGlobalX, &nGlobalY);
+    SDL_GetWindowPosition(pWnd->GetSDLWindow(), &nWinX, &nWinY);
+    int x = 0, y = 0;
+    pWnd->WindowToPlayfield(nGlobalX - nWinX, nGlobalY - nWinY, &x, &y);
+    pPoint->x = x;
+    pPoint->y = y;
+    return TRUE;
+}
+
 BOOL SetClientSizeCentred(HWND hWnd, int nWidth, int nHeight)
 {
     CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);

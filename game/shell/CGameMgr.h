@@ -1,0 +1,119 @@
+// The game's manager: the whole start-up sequence (folders, log, archives, info files,
+// build values, version, text, picture database, network stand-ins, options, display
+// mode, engine, audio, decoders, logics, states, global resources, first screen), the
+// per-frame work, input forwarding and the shutdown. One global; main thread only.
+#pragma once
+
+#include "framework/CZorGameMgr.h"
+
+class COrv;
+class CZorOggVorbisDecoderOrv32;
+class CZorZimDirectSurfCustomImageDecoder;
+
+// The engine's size and flags as the game starts it.
+const int kGameWidth = 800;
+const int kGameHeight = 600;
+const DWORD kOrvFlagWindowed = 0x200;
+const DWORD kOrvFlagSysMemToVid = 0x400;
+const DWORD kOrvFlagPreLoadAll = 0x800;
+const DWORD kOrvFlagCapDelay = 0x1000;
+const DWORD kOrvFlagAlways = 0x80;
+// The lowest desktop height that may run the game in a window.
+const int kMinWindowedDesktopHeight = 768;
+// The largest game-clock step of one frame.
+const DWORD kMaxGameFrameDelta = 100;
+// Command ids the manager posts.
+const UINT kCmdChangeState = 42023;
+const UINT kCmdHelp = 42060;
+const UINT kCmdReenterTitle = 40012;
+const UINT kCmdTitle = 40001;
+const UINT kCmdQuit = 40002;
+const UINT kCmdRedraw = 42059;
+const UINT kCmdRedraw2 = 42076;
+
+// How many change-state commands the manager has handled; a screen that repeats its own
+// post waits until this moves past the value it saw when it posted.
+extern int g_nChangeStateCommandsHandled;
+
+class CGameMgr : public CZorGameMgr
+{
+public:
+    CGameMgr();
+    ~CGameMgr() override;
+
+    bool Init(CZorGameWnd* pWindow, const char* pszExtraText) override;
+    // The first call shuts down; every later one writes one line and returns.
+    void Term() override;
+    void Clear() override { Reset(); }
+    void Reset();
+
+    bool Update() override;
+    bool OnPaint() override;
+    bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
+    bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
+    bool OnChar(UINT nChar, UINT nFlags) override;
+    bool OnMouseMove(WORD wFlags, int x, int y) override;
+    bool OnLButtonDown(WORD wFlags, int x, int y) override;
+    bool OnRButtonDown(WORD wFlags, int x, int y) override;
+    bool OnLButtonUp(WORD wFlags, int x, int y) override;
+    bool OnRButtonUp(WORD wFlags, int x, int y) override;
+
+    // "GAME_TITLE" becomes the window title; on the title screen the title is re-entered.
+    void SetWindowTitle();
+    // Start-up's "Display"/"FullScreen"; the other options keep their initial values.
+    void LoadOptions();
+    // Writes nothing until the settings land.
+    void SaveOptions() {}
+
+    // The engine flags for a start in full screen or a window under the options.
+    static DWORD ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages);
+    // "v1.0", with "." and the suffix appended when the suffix is not empty.
+    static void BuildVersion(const char* pszSuffix, char* pszOut, int nSize);
+
+    // Replaces the measured desktop (tests); a height of 0 measures the real one again.
+    void SetDesktopOverride(int nWidth, int nHeight)
+    {
+        m_nDesktopOverrideW = nWidth;
+        m_nDesktopOverrideH = nHeight;
+    }
+    bool IsFullScreen() const { return m_bFullScreen != 0; }
+    int GetDesktopWidth() const { return m_nDesktopWidth; }
+    int GetDesktopHeight() const { return m_nDesktopHeight; }
+    COrv* GetEngine() const { return m_pOrv; }
+
+protected:
+    // The engine object start-up initialises; tests script its Init.
+    virtual COrv* NewEngine();
+    // The pointer in window coordinates; false when it cannot be read.
+    virtual bool ReadMousePosition(int* pX, int* pY);
+
+private:
+    // Start-up steps that end it when they fail; each returns false then.
+    bool InitFoldersAndLog();
+    bool OpenArchives();
+    void LoadInfoFiles();
+    void LoadChannelAndVersion();
+    bool LoadPictureDatabase();
+    bool CheckWindowMode();
+    bool StartEngine();
+    void StartAudio();
+    void LoadGlobalResources();
+    void LogPrimaryFormat();
+    // Loads an info file from the executable's folder, else from the archives.
+    bool LoadInfoOverride(const char* pszName, bool* pbFromExe);
+    void PostClose();
+
+    int m_bFullScreen;
+    int m_nDesktopWidth;
+    int m_nDesktopHeight;
+    int m_nDesktopOverrideW;
+    int m_nDesktopOverrideH;
+    bool m_bTermDone;
+    bool m_bInitStarted;
+    COrv* m_pOrv;
+    CZorOggVorbisDecoderOrv32* m_pOggDecoder;
+    CZorZimDirectSurfCustomImageDecoder* m_pZimDecoder;
+};
+
+// The manager that ran Init last (the program's one global); null before.
+extern CGameMgr* g_pGameMgr;

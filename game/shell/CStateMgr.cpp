@@ -1,0 +1,60 @@
+// The state table and the factory.
+#include "game/shell/CStateMgr.h"
+
+#include "game/shell/CLoadingState.h"
+#include "game/shell/CLogo2State.h"
+#include "game/shell/CLogoState.h"
+#include "game/shell/CTitleState.h"
+
+CStateMgr g_StateMgr;
+
+namespace
+{
+struct StateName
+{
+    int nId;
+    const char* pszName;
+};
+
+const StateName kStateNames[] = {
+    {STATE_LOGO, "LOGO"},           {STATE_LOGO2, "LOGO2"},
+    {STATE_TITLE, "TITLE"},         {STATE_PLAY, "PLAY"},
+    {STATE_MESSAGEBOX, "MESSAGEBOX"}, {STATE_MENU, "MENU"},
+    {STATE_OPTIONS, "OPTIONS"},     {STATE_SCORENAME, "SCORENAME"},
+    {STATE_SCORES, "SCORES"},       {STATE_EMAILCAPTURE, "EMAILCAPTURE"},
+    {STATE_NETCHECK, "NETCHECK"},   {STATE_NONET, "NONET"},
+    {STATE_SELECT, "SELECT"},       {STATE_LOADING, "LOADING"},
+    {STATE_NOCOMM, "NOCOMM"},       {STATE_CREATE, "CREATE"},
+    {STATE_GAMEPLAY, "GAMEPLAY"},   {STATE_DOWNLOAD, "DOWNLOAD"},
+    {STATE_QUIT, "QUIT"},           {STATE_MODE, "MODE"},
+    {STATE_POPUPTIP, "POPUPTIP"},   {STATE_USERNAME, "USERNAME"},
+    {STATE_USERLIST, "USERLIST"},   {STATE_UPGRADE, "UPGRADE"},
+    {STATE_SUBMITPUZZLE, "SUBMITPUZZLE"},
+};
+} // namespace
+
+const char* CStateMgr::GetStateName(int nId)
+{
+    for (const StateName& entry : kStateNames)
+        if (entry.nId == nId)
+            return entry.pszName;
+    return "Unknown";
+}
+
+CZorGameState* CStateMgr::MakeState(int nId)
+{
+    switch (nId)
+    {
+    case STATE_LOGO:
+        return new CLogoState;
+    case STATE_LOGO2:
+        return new CLogo2State;
+    case STATE_TITLE:
+        return new CTitleState;
+    case STATE_LOADING:
+        return new CLoadingState;
+    default:
+        // The screens and boxes of the other numbers come with their own classes.
+        return nullptr;
+    }
+}

@@ -1,0 +1,49 @@
+// The game's state manager: the framework's manager with the game's own factory, which
+// makes the class of a state number of the table (or nothing). One global. Main thread.
+#pragma once
+
+#include "framework/CZorGameStateMgr.h"
+
+// The game's state numbers.
+enum EGameStateId
+{
+    STATE_LOGO = 1,
+    STATE_LOGO2 = 2,
+    STATE_TITLE = 3,
+    STATE_PLAY = 4,
+    STATE_MESSAGEBOX = 5,
+    STATE_MENU = 6,
+    STATE_OPTIONS = 7,
+    STATE_SCORENAME = 8,
+    STATE_SCORES = 9,
+    STATE_EMAILCAPTURE = 10,
+    STATE_NETCHECK = 12,
+    STATE_NONET = 13,
+    STATE_SELECT = 16,
+    STATE_LOADING = 18,
+    STATE_NOCOMM = 19,
+    STATE_CREATE = 20,
+    STATE_GAMEPLAY = 21,
+    STATE_DOWNLOAD = 23,
+    STATE_QUIT = 25,
+    STATE_MODE = 27,
+    STATE_POPUPTIP = 28,
+    STATE_USERNAME = 29,
+    STATE_USERLIST = 30,
+    STATE_UPGRADE = 31,
+    STATE_SUBMITPUZZLE = 32,
+};
+
+class CStateMgr : public CZorGameStateMgr
+{
+public:
+    // The state's name, which is also its archive folder and resource prefix; "Unknown"
+    // for a number outside the table.
+    static const char* GetStateName(int nId);
+    // A new object of the number's class; null for a number without one.
+    static CZorGameState* MakeState(int nId);
+
+    CZorGameState* CreateState(int nId) override { return MakeState(nId); }
+};
+
+extern CStateMgr g_StateMgr;

@@ -1,0 +1,22 @@
+// Stand-ins for the gameplay subsystem.
+#include "game/shell/GameplayStandIns.h"
+
+#include "game/shell/LogoLogics.h"
+#include "orv32/CLogicMgr.h"
+#include "orv32/COrv.h"
+
+int DoNothing(CDynamic*)
+{
+    return 1;
+}
+
+void RegisterGameLogics(COrv* pOrv)
+{
+    CLogicMgr* pLogics = pOrv ? pOrv->GetLogicMgr() : nullptr;
+    if (!pLogics)
+        return;
+    pLogics->AddLogic(DoNothing, "DoNothing", 0);
+    pLogics->AddLogic(LogoBallLogic, "LogoBallLogic", 0);
+    pLogics->AddLogic(LogoStarLogic, "LogoStarLogic", 0);
+    pLogics->AddLogic(LogoUrlLogic, "LogoUrlLogic", 0);
+}

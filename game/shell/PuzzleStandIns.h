@@ -1,0 +1,46 @@
+// Stand-ins for what the shell uses of the puzzle content until that subsystem lands: the
+// picture database reads the shipped file's header and counts its records but never
+// writes (a stand-in must not damage the player's database), and the image-effect script
+// runs nothing. Main thread only.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+class CKitImage;
+class CZorText;
+
+// The picture database file: a header of kPictureDbHeaderSize bytes (little-endian u32
+// header size, version, record count), then kMaxPictures records of kPictureRecordSize
+// bytes, each starting with its u32 id; kEmptyPictureId marks an empty slot.
+const DWORD kPictureDbHeaderSize = 32;
+const DWORD kPictureDbVersion = 1402;
+const DWORD kPictureRecordSize = 236;
+const int kMaxPictures = 1000;
+const DWORD kEmptyPictureId = 65535;
+
+class CPictureMgr
+{
+public:
+    CPictureMgr() : m_bLoaded(false), m_nValid(0) {}
+
+    bool Init();
+    void Term();
+    bool IsLoaded() const { return m_bLoaded; }
+    // The number of non-empty records read; 0 for a missing or malformed file.
+    int ReadFile(const char* pszPath);
+    // The stand-in never writes: false.
+    bool SaveToFile(const char* pszPath, bool bCreate);
+    int GetNumPictures() const { return m_nValid; }
+
+private:
+    bool m_bLoaded;
+    int m_nValid;
+};
+
+// The shipped database and the current player's own puzzles.
+extern CPictureMgr g_PictureDb;
+extern CPictureMgr g_UserPictureDb;
+
+// Runs an image-effect script; the stand-in runs none and returns -1.
+int ZimRunScript(void* pContext, const BYTE* pData, DWORD dwSize, CKitImage* pImage, int nImageType, int nBits,
+                 CZorText* pText, void* pUnused);

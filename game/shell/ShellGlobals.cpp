@@ -1,0 +1,34 @@
+// The shell's process-wide values.
+#include "game/shell/ShellGlobals.h"
+
+CZorInfo g_ZorInfo;
+CZorLog g_GameLog;
+CZorText g_ZorText;
+bool g_bLoggingOn = false;
+
+char g_szDataFolder[kShellPathSize];
+char g_szSettingsFile[kShellPathSize];
+char g_szPictureDbPath[kShellPathSize];
+char g_szLanguage[kLanguageSize] = "english";
+char g_szVersion[kVersionTextSize];
+char g_szFullVersion[kVersionTextSize];
+char g_szChannelId[kChannelIdSize];
+uint64_t g_nProgramStartTime = 0;
+
+DWORD g_dwGameClock = 0;
+DWORD g_dwGameFrameDelta = 0;
+int g_nMouseX = 0;
+int g_nMouseY = 0;
+
+bool g_bZimStartup = false;
+
+#include "orv32/COrv.h"
+#include "rez/CRezMgr.h"
+
+COrv* g_pOrv = nullptr;
+CRezMgr g_RezMgr;
+
+bool IsEngineValid()
+{
+    return g_pOrv && g_pOrv->IsValid();
+}

@@ -1,0 +1,234 @@
+#include "ShellHarness.h"
+
+#include "game/shell/CStateMgr.h"
+#include "game/shell/ShellGlobals.h"
+#include "game/shell/ShellOptions.h"
+#include "lib/ImageKit/CKitImage.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CViewPage.h"
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "platform/WinMessages.h"
+#include "platform/WinProfile.h"
+#include "platform/host/CHostFolders.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+int CScriptedOrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
+{
+    if (m_pCalls)
+        m_pCalls->push_back({nDepth, dwFlags});
+    if (m_pScript && !m_pScript->empty())
+    {
+        int nResult = m_pScript->front();
+        m_pScript->pop_front();
+        if (nResult >= 0)
+            return nResult;
+    }
+    return COrv::Init(hWnd, nWidth, nHeight, nDepth, dwFlags);
+}
+
+COrv* CTestGameMgr::NewEngine()
+{
+    CScriptedOrv* pOrv = new CScriptedOrv;
+    pOrv->m_pScript = &m_engineScript;
+    pOrv->m_pCalls = &m_engineCalls;
+    return pOrv;
+}
+
+bool CTestGameMgr::ReadMousePosition(int* pX, int* pY)
+{
+    if (!m_bHasMouse)
+        return false;
+    *pX = m_nMouseX;
+    *pY = m_nMouseY;
+    return true;
+}
+
+void ShellTest::SetUp()
+{
+    SetClockSource(&m_clock);
+    SetMessageBoxAnswerer(&m_boxes);
+    SetTextDrawLog(this);
+    CHostFolders::SetDataFolder(m_data.Path().c_str());
+    CHostFolders::SetExecutableFolder(m_exe.Path().c_str());
+    // The built archive beside a small picture database of the test's own.
+    UseOwnResources();
+    std::filesystem::create_symlink(std::string(QUORVEL_BUILT_RESOURCES) + "/MAIN.REZ",
+                                    m_pOwnResources->Path() + "/MAIN.REZ");
+    WriteResource("Quorvel.dat", PictureDb(40));
+    SetPreferencesPath((m_prefs.Path() + "/preferences").c_str());
+    ResetShellOptions();
+    g_dwGameClock = 0;
+    // Most tests run in a window on a large desktop, with a log to read.
+    SetPreference("Display", "FullScreen", "0");
+    SetPreference("Internal", "EnableLogging", "1");
+    m_mgr.SetDesktopOverride(1920, 1080);
+    m_pApp.reset(new CGameApp(&m_wnd, &m_mgr));
+}
+
+void ShellTest::TearDown()
+{
+    if (m_pApp)
+    {
+        m_pApp->Term();
+        m_pApp.reset();
+    }
+    // A failed start leaves Term to the test's own end.
+    m_mgr.Term();
+    PumpMessages();
+    SetTextDrawLog(nullptr);
+    SetMessageBoxAnswerer(nullptr);
+    SetClockSource(nullptr);
+    SetPreferencesPath(nullptr);
+    CHostFolders::SetDataFolder(nullptr);
+    CHostFolders::SetExecutableFolder(nullptr);
+    CHostFolders::SetResourcesFolder(nullptr);
+}
+
+void ShellTest::UseOwnResources()
+{
+    m_pOwnResources.reset(new TestTempDir("shell-res"));
+    CHostFolders::SetResourcesFolder(m_pOwnResources->Path().c_str());
+}
+
+void ShellTest::RemoveResource(const char* pszName)
+{
+    std::filesystem::remove(m_pOwnResources->Path() + "/" + pszName);
+}
+
+void ShellTest::WriteResource(const char* pszName, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(m_pOwnResources->Path() + "/" + pszName, std::ios::binary);
+    out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+void ShellTest::WriteExeFile(const char* pszName, const std::string& strText)
+{
+    std::ofstream out(m_exe.Path() + "/" + pszName, std::ios::binary);
+    out << strText;
+}
+
+void ShellTest::SetPreference(const char* pszSection, const char* pszKey, const char* pszValue)
+{
+    WritePrivateProfileString(pszSection, pszKey, pszValue, "Quorvel.ini");
+}
+
+bool ShellTest::Start()
+{
+    m_bStarted = m_pApp->Create(0, "Quorvel", "QUORVEL", nullptr, 277, 800, 600);
+    // The frame-rate limit spins on the clock, which stands still between steps here.
+    m_mgr.ClearFpsLimit();
+    return m_bStarted;
+}
+
+void ShellTest::Pump()
+{
+    PumpMessages();
+}
+
+void ShellTest::Step(DWORD dwMs)
+{
+    m_clock.m_dwNow += dwMs;
+    PumpMessages();
+    m_mgr.Update();
+}
+
+int ShellTest::CurrentStateId() const
+{
+    return g_StateMgr.GetCurrentStateId();
+}
+
+std::vector<std::string> ShellTest::LogLines() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in(m_data.Path() + "/QUORVEL.log");
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+void ShellTest::Capture()
+{
+    m_capture.assign((size_t)800 * 600, 0);
+    if (!g_pOrv || !g_pOrv->GetPageMgr() || !g_pOrv->GetPageMgr()->GetViewPage())
+    {
+        ADD_FAILURE() << "no view page to capture";
+        return;
+    }
+    CDirectSurf* pView = g_pOrv->GetPageMgr()->GetViewPage()->GetSurface();
+    COffscreenSurf* pScratch = g_pOrv->GetDirectDrawMgr()->CreateOffscreenSurface(800, 600, 32, 0, 0xFFFFFFFF);
+    ASSERT_NE(nullptr, pScratch);
+    RECT rc = {0, 0, 800, 600};
+    EXPECT_EQ(0, pScratch->BltFast(0, 0, pView, &rc, 0x10));
+    BYTE* pBits = (BYTE*)pScratch->Lock(nullptr);
+    ASSERT_NE(nullptr, pBits);
+    for (int y = 0; y < 600; ++y)
+        memcpy(&m_capture[(size_t)y * 800], pBits + (size_t)y * pScratch->GetPitch(), 800 * 4);
+    pScratch->Unlock();
+    g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
+
+    // The picture for people to look at.
+    CKitImage image;
+    if (image.Create(800, 600, 24))
+    {
+        for (int y = 0; y < 600; ++y)
+        {
+            BYTE* pRow = image.GetBits(599 - y);
+            for (int x = 0; x < 800; ++x)
+            {
+                DWORD c = m_capture[(size_t)y * 800 + x];
+                pRow[x * 3] = (BYTE)c;
+                pRow[x * 3 + 1] = (BYTE)(c >> 8);
+                pRow[x * 3 + 2] = (BYTE)(c >> 16);
+            }
+        }
+        CArray<BYTE> png;
+        if (image.EncodePng(png))
+        {
+            std::filesystem::create_directories(QUORVEL_SCREENS_DIR);
+            const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string strName = std::string(pInfo->test_suite_name()) + "." + pInfo->name();
+            for (char& c : strName)
+                if (c == '/')
+                    c = '_';
+            std::ofstream out(std::string(QUORVEL_SCREENS_DIR) + "/" + strName + ".png", std::ios::binary);
+            if (png.GetSize() > 0)
+                out.write((const char*)&png.ElementAt(0), png.GetSize());
+        }
+    }
+}
+
+bool ShellTest::RectIs(int l, int t, int r, int b, DWORD dwColour) const
+{
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x)
+            if (Pixel(x, y) != dwColour)
+                return false;
+    return true;
+}
+
+void ShellTest::OnTextDrawn(const TextDrawRecord& record)
+{
+    m_texts.push_back({record.pszText ? record.pszText : "", record.nLeft, record.nTop, record.nRight, record.nBottom,
+                       record.pszFont ? record.pszFont : "", record.nSize, record.dwColour});
+}
+
+std::vector<unsigned char> ShellTest::PictureDb(int nRecords)
+{
+    const size_t kHeader = 32, kRecord = 236, kSlots = 1000;
+    std::vector<unsigned char> bytes(kHeader + kRecord * kSlots, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = (unsigned char)(v >> (8 * i));
+    };
+    put32(0, 32);
+    put32(4, 1402);
+    put32(8, (uint32_t)nRecords);
+    for (size_t i = 0; i < kSlots; ++i)
+        put32(kHeader + i * kRecord, i < (size_t)nRecords ? (uint32_t)i + 1 : 65535);
+    return bytes;
+}

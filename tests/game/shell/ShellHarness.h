@@ -1,0 +1,161 @@
+// The shell's test harness: starts the game headless through the game's own application,
+// window and manager, with temporary data, preference and executable folders, the built
+// resources (or a folder of the test's own), a scripted clock whose sleeps pass at once,
+// scripted answers to platform message boxes, an injectable desktop and engine start,
+// and a log of the texts drawn. It steps frames, captures the view page to
+// build/test/screens/<test>.png and reads its pixels back.
+#pragma once
+
+#include "game/shell/CGameApp.h"
+#include "game/shell/CGameMgr.h"
+#include "game/shell/CGameWnd.h"
+#include "game/shell/GameDraw.h"
+#include "orv32/COrv.h"
+#include "platform/WinClock.h"
+#include "platform/WinMessageBox.h"
+
+#include "tests/TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// A clock that stands still until a test moves it; a sleep passes at once by moving it.
+class CShellClock : public CClockSource
+{
+public:
+    DWORD GetMilliseconds() override { return m_dwNow; }
+    void Idle(DWORD dwRemaining) override
+    {
+        m_dwNow += dwRemaining;
+        m_dwSlept += dwRemaining;
+    }
+    DWORD m_dwNow = 100000;
+    DWORD m_dwSlept = 0;
+};
+
+// Answers platform message boxes from a script (default: the first button) and keeps
+// every box asked.
+class CScriptedBoxes : public CMessageBoxAnswerer
+{
+public:
+    struct Box
+    {
+        std::string strText;
+        std::string strCaption;
+        UINT uType;
+    };
+    int Answer(const MESSAGEBOXREQUEST& request) override
+    {
+        m_boxes.push_back({request.pszText ? request.pszText : "", request.pszTitle ? request.pszTitle : "",
+                           request.uType});
+        if (m_answers.empty())
+            return 1;
+        int n = m_answers.front();
+        m_answers.pop_front();
+        return n;
+    }
+    std::deque<int> m_answers; // 1 the default button (OK, Yes), 2 the other
+    std::vector<Box> m_boxes;
+};
+
+// An engine whose Init results come from a script: each entry is the result of one call
+// (-1: run the real Init). Every call's depth and flags are kept.
+class CScriptedOrv : public COrv
+{
+public:
+    int Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags) override;
+    std::deque<int>* m_pScript = nullptr;
+    std::vector<std::pair<int, DWORD>>* m_pCalls = nullptr;
+};
+
+class CTestGameMgr : public CGameMgr
+{
+public:
+    std::deque<int> m_engineScript; // empty: every Init is real
+    std::vector<std::pair<int, DWORD>> m_engineCalls;
+    bool m_bHasMouse = false;
+    int m_nMouseX = 0, m_nMouseY = 0;
+    int m_nKeyDowns = 0; // keys the manager was offered
+
+    bool OnKeyDown(UINT nChar, UINT nKeyCode) override
+    {
+        m_nKeyDowns++;
+        return CGameMgr::OnKeyDown(nChar, nKeyCode);
+    }
+
+protected:
+    COrv* NewEngine() override;
+    bool ReadMousePosition(int* pX, int* pY) override;
+};
+
+struct TextDraw
+{
+    std::string strText;
+    int nLeft, nTop, nRight, nBottom;
+    std::string strFont;
+    int nSize;
+    DWORD dwColour;
+};
+
+class ShellTest : public ::testing::Test, public CTextDrawLog
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The resources folder is the test's own: the built MAIN archive and a picture
+    // database of 40 pictures, changed by WriteResource and RemoveResource.
+    void UseOwnResources();
+    void RemoveResource(const char* pszName);
+    void WriteResource(const char* pszName, const std::vector<unsigned char>& bytes);
+    void WriteExeFile(const char* pszName, const std::string& strText);
+    // A preference value (section, key) before start.
+    void SetPreference(const char* pszSection, const char* pszKey, const char* pszValue);
+
+    // Creates the application; Init's result.
+    bool Start();
+    // One tick: the clock moves dwMs, posted messages are delivered, the manager updates.
+    void Step(DWORD dwMs = 25);
+    // Delivers the posted messages.
+    void Pump();
+    int CurrentStateId() const;
+    // The log file's lines (logging must have been switched on).
+    std::vector<std::string> LogLines() const;
+
+    // Copies the view page and writes build/test/screens/<test>.png.
+    void Capture();
+    // The captured pixel (0x00RRGGBB).
+    DWORD Pixel(int x, int y) const { return m_capture[(size_t)y * 800 + x] & 0x00FFFFFF; }
+    // Captured pixels of the box of half-size nHalf around (x, y) that differ from the colour.
+    int InkAround(int x, int y, int nHalf, DWORD dwBackground) const
+    {
+        int n = 0;
+        for (int yy = y - nHalf; yy < y + nHalf; ++yy)
+            for (int xx = x - nHalf; xx < x + nHalf; ++xx)
+                n += Pixel(xx, yy) != dwBackground;
+        return n;
+    }
+    // Every pixel of the rectangle (right, bottom exclusive) has the colour.
+    bool RectIs(int l, int t, int r, int b, DWORD dwColour) const;
+
+    void OnTextDrawn(const TextDrawRecord& record) override;
+
+    // A picture database file with nRecords used records.
+    static std::vector<unsigned char> PictureDb(int nRecords);
+
+    CShellClock m_clock;
+    CScriptedBoxes m_boxes;
+    TestTempDir m_data{"shell-data"};
+    TestTempDir m_prefs{"shell-prefs"};
+    TestTempDir m_exe{"shell-exe"};
+    std::unique_ptr<TestTempDir> m_pOwnResources;
+    CGameWnd m_wnd;
+    CTestGameMgr m_mgr;
+    std::unique_ptr<CGameApp> m_pApp;
+    bool m_bStarted = false;
+    std::vector<DWORD> m_capture;
+    std::vector<TextDraw> m_texts;
+};

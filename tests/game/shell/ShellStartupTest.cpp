@@ -1,0 +1,219 @@
+// The game manager's start-up and shutdown over the harness: archives, picture database,
+// window mode question, engine retries, build overrides, the log's step order and Term.
+#include "ShellHarness.h"
+
+#include "game/shell/CStateMgr.h"
+#include "game/shell/ShellGlobals.h"
+#include "game/shell/ShellOptions.h"
+#include "platform/PathUtil.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+bool Contains(const std::vector<std::string>& lines, const std::string& strLine)
+{
+    return std::find(lines.begin(), lines.end(), strLine) != lines.end();
+}
+
+using StartupTest = ShellTest;
+
+TEST_F(StartupTest, MissingMainArchiveEndsStartUpWithoutABox)
+{
+    RemoveResource("MAIN.REZ");
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(m_boxes.m_boxes.empty());
+    // Nothing of start-up after the archive; the framework's clean-up runs Term.
+    std::vector<std::string> lines = LogLines();
+    auto it = std::find(lines.begin(), lines.end(), "Initializing RezMgr by opening the main rez file...");
+    ASSERT_NE(lines.end(), it);
+    EXPECT_EQ("CGameMgr::Term() - Enter", *(it + 1));
+}
+
+TEST_F(StartupTest, MissingOptionalArchivesAreLoggedAndStartUpGoesOn)
+{
+    ASSERT_TRUE(Start());
+    std::vector<std::string> lines = LogLines();
+    for (const char* psz : {"PARTNER", "LOCALIZE", "EXTRA"})
+        EXPECT_TRUE(Contains(lines, std::string(psz) + " rez file not found")) << psz;
+    EXPECT_EQ(STATE_LOGO, CurrentStateId());
+    EXPECT_TRUE(m_boxes.m_boxes.empty());
+}
+
+TEST_F(StartupTest, UnreadablePictureDatabaseShowsTheErrorBoxAndWritesNothingNearby)
+{
+    RemoveResource("Quorvel.dat");
+    std::vector<std::string> before;
+    for (auto& entry : std::filesystem::directory_iterator("."))
+        before.push_back(entry.path().filename().string());
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(1u, m_boxes.m_boxes.size());
+    EXPECT_EQ((UINT)48, m_boxes.m_boxes[0].uType);
+    EXPECT_EQ("Quorvel", m_boxes.m_boxes[0].strCaption);
+    EXPECT_FALSE(m_boxes.m_boxes[0].strText.empty());
+    std::vector<std::string> after;
+    for (auto& entry : std::filesystem::directory_iterator("."))
+        after.push_back(entry.path().filename().string());
+    EXPECT_EQ(before.size(), after.size());
+    EXPECT_FALSE(std::filesystem::exists("c:\\Quorvel.dat"));
+}
+
+TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoTheDataFolder)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(std::filesystem::exists(m_data.Path() + "/Quorvel.dat"));
+}
+
+struct DesktopCase
+{
+    int nHeight;
+    int nAnswer; // 0: no answer scripted
+    bool bStarts;
+    size_t nBoxes;
+};
+
+class SmallDesktopTest : public ShellTest, public ::testing::WithParamInterface<DesktopCase>
+{
+};
+
+TEST_P(SmallDesktopTest, AsksBeforeAWindowedStart)
+{
+    const DesktopCase& c = GetParam();
+    m_mgr.SetDesktopOverride(1024, c.nHeight);
+    if (c.nAnswer)
+        m_boxes.m_answers = {c.nAnswer};
+    EXPECT_EQ(c.bStarts, Start());
+    ASSERT_EQ(c.nBoxes, m_boxes.m_boxes.size());
+    if (c.nBoxes)
+        EXPECT_EQ((UINT)36, m_boxes.m_boxes[0].uType);
+    // No means no engine at all.
+    EXPECT_EQ(c.bStarts ? 1u : 0u, m_mgr.m_engineCalls.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, SmallDesktopTest,
+                         ::testing::Values(DesktopCase{767, 2, false, 1}, DesktopCase{768, 0, true, 0}),
+                         [](const ::testing::TestParamInfo<DesktopCase>& info) {
+                             return "Height" + std::to_string(info.param.nHeight);
+                         });
+
+TEST_F(StartupTest, YesToTheQuestionStartsFullScreen)
+{
+    m_mgr.SetDesktopOverride(1024, 767);
+    m_boxes.m_answers = {1};
+    m_mgr.m_engineScript = {0};
+    g_bFullScreen32Bit = false;
+    EXPECT_FALSE(Start()); // the scripted engine refuses, after the question
+    ASSERT_EQ(1u, m_mgr.m_engineCalls.size());
+    EXPECT_EQ(0u, m_mgr.m_engineCalls[0].second & kOrvFlagWindowed);
+    EXPECT_TRUE(m_mgr.IsFullScreen());
+}
+
+TEST_F(StartupTest, EngineRetriesFullScreenAt16BitsThenWindowedThenGivesUp)
+{
+    SetPreference("Display", "FullScreen", "1");
+    m_mgr.m_engineScript = {0, 0, 0};
+    EXPECT_FALSE(Start());
+    const DWORD dwFull = 5248;
+    std::vector<std::pair<int, DWORD>> expected = {{32, dwFull}, {16, dwFull}, {16, dwFull | kOrvFlagWindowed}};
+    EXPECT_EQ(expected, m_mgr.m_engineCalls);
+    ASSERT_EQ(1u, m_boxes.m_boxes.size());
+    EXPECT_EQ((UINT)16, m_boxes.m_boxes[0].uType);
+    EXPECT_TRUE(Contains(LogLines(), "ERROR - Can't initialize ORV32!"));
+}
+
+TEST_F(StartupTest, WindowedEngineIsTriedOnce)
+{
+    m_mgr.m_engineScript = {0};
+    EXPECT_FALSE(Start());
+    std::vector<std::pair<int, DWORD>> expected = {{32, 5760}};
+    EXPECT_EQ(expected, m_mgr.m_engineCalls);
+    EXPECT_EQ(1u, m_boxes.m_boxes.size());
+}
+
+TEST_F(StartupTest, BuildOverridesComeFromTheExecutableFolder)
+{
+    WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\nVERSION_SUFFIX=\n");
+    // A file in the current folder is never read.
+    std::ofstream("build.zif") << "[BUILD]\nVERSION_SUFFIX=stray\n";
+    ASSERT_TRUE(Start());
+    std::filesystem::remove("build.zif");
+    EXPECT_TRUE(Contains(LogLines(), "Setting starting state (3)..."));
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_STREQ("v1.0", g_szVersion);
+}
+
+TEST_F(StartupTest, AnUnusableLanguageNameFallsBackToEnglish)
+{
+    WriteExeFile("language.zif", "[language]\ndefault=../../etc/x\n");
+    ASSERT_TRUE(Start());
+    EXPECT_STREQ("english", g_szLanguage);
+    EXPECT_TRUE(Contains(LogLines(), "loaded lang-english.zif"));
+}
+
+TEST_F(StartupTest, TheLogShowsTheStepsInOrder)
+{
+    ASSERT_TRUE(Start());
+    const char* const steps[] = {
+        "Application started.",
+        "CGameMgr::Init() - Enter",
+        "Initializing RezMgr by opening the main rez file...",
+        "Added MAIN rez file",
+        "Initializing FreeType library...",
+        "Loading zif files...",
+        "loaded info\\language.zif",
+        "Loading build parameter overrides...",
+        "Looking for a custom channel id...",
+        "Custom channel id not found",
+        "Loading build parameter overrides from the registry...",
+        "Version string is v1.0.mac.kwr...",
+        "Initializing ZorText...",
+        "Performing version adjustments...",
+        "Loading picture database...",
+        "Initializing network communications...",
+        "Initializing the Updater manager...",
+        "Loading option settings...",
+        "Initializing and loading the user manager...",
+        "Checking for valid window mode settings...",
+        "Initializing ORV with Flags value = 5760",
+        "StartFullScreen = false",
+        "ORV has been successfully initialized.",
+        "Adding OggVorbis sound decoder...",
+        "Adding Zim decoder...",
+        "Adding logics...",
+        "Initializing the State manager...",
+        "Loading global images...",
+        "Loading global sounds...",
+        "Loading global animations...",
+        "Initializing message box draw statics...",
+        "Initializing the music loader...",
+        "Setting starting state (1)...",
+        "CGameMgr::Init() - Exit",
+    };
+    std::vector<std::string> lines = LogLines();
+    size_t nAt = 0;
+    for (const char* pszStep : steps)
+    {
+        auto it = std::find(lines.begin() + (long)nAt, lines.end(), pszStep);
+        ASSERT_NE(lines.end(), it) << "missing or out of order: " << pszStep;
+        nAt = (size_t)(it - lines.begin()) + 1;
+    }
+}
+
+TEST_F(StartupTest, ASecondTermWritesOnlyTheOneShotLine)
+{
+    ASSERT_TRUE(Start());
+    m_mgr.Term();
+    size_t nAfterFirst = LogLines().size();
+    EXPECT_EQ("Terminating the log system - END", LogLines().back());
+    // The log is closed after the first Term; open it again to see what the second writes.
+    g_bLoggingOn = true;
+    g_GameLog.Open((m_data.Path() + "/QUORVEL.log").c_str(), true);
+    m_mgr.Term();
+    g_GameLog.Close();
+    g_bLoggingOn = false;
+    std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(nAfterFirst + 1, lines.size());
+    EXPECT_EQ("CGameMgr::Term() - Exit (one-shot early return)", lines.back());
+}
+} // namespace
