@@ -4,6 +4,8 @@
 #include "game/shell/ShellGlobals.h"
 #include "game/shell/ShellOptions.h"
 #include "lib/ImageKit/CKitImage.h"
+#include "orv32/CImage.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
@@ -209,6 +211,90 @@ bool ShellTest::RectIs(int l, int t, int r, int b, DWORD dwColour) const
             if (Pixel(x, y) != dwColour)
                 return false;
     return true;
+}
+
+::testing::AssertionResult ShellTest::FrameDrawnAt(const char* pszSet, int nFrame, int x, int y) const
+{
+    CImage* pImage = g_pOrv ? g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame) : nullptr;
+    if (!pImage || !pImage->GetSurface() || m_capture.empty())
+        return ::testing::AssertionFailure() << "no frame " << nFrame << " of " << pszSet << " or no capture";
+    CDirectSurf* pSource = pImage->GetSurface();
+    const int nWidth = pImage->GetWidth(), nHeight = pImage->GetHeight();
+    const int nLeft = x + pImage->GetOffsetX() - pImage->GetHotspotX();
+    const int nTop = y + pImage->GetOffsetY() - pImage->GetHotspotY();
+
+    // The frame's colours through the same 32-bit copy as the capture's.
+    CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
+    COffscreenSurf* pScratch = pDisplay->CreateOffscreenSurface(nWidth, nHeight, 32, 0, 0xFFFFFFFF);
+    if (!pScratch)
+        return ::testing::AssertionFailure() << "no scratch surface";
+    RECT rc = {0, 0, nWidth, nHeight};
+    pScratch->BltFast(0, 0, pSource, &rc, 0x10);
+    BYTE* pBits = (BYTE*)pScratch->Lock(nullptr);
+    if (!pBits)
+    {
+        pDisplay->DeleteSurface(pScratch);
+        return ::testing::AssertionFailure() << "scratch surface not locked";
+    }
+    // Opaque: full alpha in the alpha plane, or else in the top byte of a 32-bit pixel,
+    // and never the colour key's pixel.
+    const BYTE* pAlpha = pSource->GetAlphaPlane();
+    BYTE* pRaw = (BYTE*)pSource->Lock(nullptr);
+    if (!pRaw)
+    {
+        pScratch->Unlock();
+        pDisplay->DeleteSurface(pScratch);
+        return ::testing::AssertionFailure() << "frame surface not locked";
+    }
+    const int nBits = pSource->GetBitsPerPixel();
+    int nOpaque = 0, nWrong = 0;
+    std::ostringstream first;
+    for (int yy = 0; yy < nHeight; ++yy)
+        for (int xx = 0; xx < nWidth; ++xx)
+        {
+            bool bOpaque = true;
+            if (nBits == 16 || nBits == 32)
+            {
+                const BYTE* pAt = pRaw + (size_t)yy * pSource->GetPitch();
+                DWORD dwRaw = nBits == 16 ? ((const WORD*)pAt)[xx] : ((const DWORD*)pAt)[xx];
+                if (pSource->HasColorKey() && dwRaw == pSource->GetColorKey())
+                    bOpaque = false;
+                if (!pAlpha && nBits == 32 && (dwRaw >> 24) != 0xFF)
+                    bOpaque = false;
+            }
+            if (pAlpha && pAlpha[(size_t)yy * nWidth + xx] != 255)
+                bOpaque = false;
+            int nX = nLeft + xx, nY = nTop + yy;
+            if (!bOpaque || nX < 0 || nY < 0 || nX >= 800 || nY >= 600)
+                continue;
+            nOpaque++;
+            DWORD dwWant = ((const DWORD*)(pBits + (size_t)yy * pScratch->GetPitch()))[xx] & 0xFFFFFF;
+            if (Pixel(nX, nY) != dwWant && nWrong++ == 0)
+                first << " first at (" << nX << ", " << nY << "): 0x" << std::hex << Pixel(nX, nY) << " for 0x"
+                      << dwWant;
+        }
+    pSource->Unlock();
+    pScratch->Unlock();
+    pDisplay->DeleteSurface(pScratch);
+    if (nOpaque == 0)
+        return ::testing::AssertionFailure() << "frame " << nFrame << " of " << pszSet << " has no opaque pixel on screen";
+    if (nWrong > 0)
+        return ::testing::AssertionFailure() << nWrong << " of " << nOpaque << " opaque pixels of frame " << nFrame
+                                             << " of " << pszSet << " differ;" << first.str();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShellTest::SomeFrameDrawnAt(const char* pszSet, int nFirst, int nLast, int x, int y) const
+{
+    std::ostringstream why;
+    for (int nFrame = nFirst; nFrame <= nLast; ++nFrame)
+    {
+        ::testing::AssertionResult result = FrameDrawnAt(pszSet, nFrame, x, y);
+        if (result)
+            return result;
+        why << "\n" << result.message();
+    }
+    return ::testing::AssertionFailure() << why.str();
 }
 
 void ShellTest::OnTextDrawn(const TextDrawRecord& record)

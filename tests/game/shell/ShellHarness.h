@@ -140,6 +140,11 @@ protected:
     }
     // Every pixel of the rectangle (right, bottom exclusive) has the colour.
     bool RectIs(int l, int t, int r, int b, DWORD dwColour) const;
+    // The capture shows the frame's opaque pixels where the engine draws that frame of the
+    // set for a sprite at (x, y): its offsets added, its hot spot taken away.
+    ::testing::AssertionResult FrameDrawnAt(const char* pszSet, int nFrame, int x, int y) const;
+    // FrameDrawnAt for some frame of nFirst..nLast.
+    ::testing::AssertionResult SomeFrameDrawnAt(const char* pszSet, int nFirst, int nLast, int x, int y) const;
 
     void OnTextDrawn(const TextDrawRecord& record) override;
 

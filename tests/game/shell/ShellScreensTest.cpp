@@ -1,14 +1,21 @@
 // Frames, input forwarding and the start-up screens over the harness: the game clock,
-// the logo's steps and skips, the second logo, the loading screen's commands and bar,
-// and screenshots of the loading bar, the logo's sprites and the title.
+// the logo's steps and skips, the second logo, the loading screen's commands, bar and
+// input flush, paints windowed and full screen, and screenshots of the loading bar, the
+// logo's sprites and the title.
 #include "ShellHarness.h"
 
 #include "game/shell/CLoadingState.h"
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/LogoLogics.h"
 #include "game/shell/ShellGlobals.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CVirtPage.h"
+#include "platform/WinEvents.h"
 #include "platform/WinMessages.h"
+
+#include <SDL.h>
 
 namespace
 {
@@ -159,6 +166,86 @@ TEST_F(ScreensTest, LoadingSwallowsCommandsAndFillsItsBarOnTheScreen)
     }
 }
 
+// Hands the queued host input to the game's window, as the run loop does.
+void DeliverHostInput(CGameWnd& wnd)
+{
+    HostEvent event;
+    while (WaitHostEvent(&event, 0))
+        if (event.nKind != HOSTEVENT_NONE)
+            wnd.HandleHostEvent(event);
+}
+
+void PushPress(bool bClick)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    if (bClick)
+    {
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = 1;
+        event.button.x = 100;
+        event.button.y = 100;
+    }
+    else
+    {
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_SPACE;
+    }
+    ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+TEST_F(ScreensTest, AClickOrAKeyQueuedDuringLoadingIsFlushedByItsTerm)
+{
+    ASSERT_TRUE(Start());
+    for (bool bClick : {true, false})
+    {
+        // Delivered to the logo, the press skips it.
+        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_LOGO, 0, 0, 0));
+        PushPress(bClick);
+        DeliverHostInput(m_wnd);
+        ASSERT_EQ(STATE_TITLE, CurrentStateId()) << bClick;
+        // Queued while loading, it never reaches the logo that follows.
+        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0));
+        PushPress(bClick);
+        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_LOGO, 0, 0, 0));
+        m_mgr.m_nKeyDowns = 0;
+        DeliverHostInput(m_wnd);
+        EXPECT_EQ(STATE_LOGO, CurrentStateId()) << bClick;
+        EXPECT_EQ(0, m_mgr.m_nKeyDowns) << bClick;
+    }
+}
+
+class PaintTest : public ShellTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PaintTest, AWindowPaintPresentsAndAFullScreenPaintIsOnlyConsumed)
+{
+    const bool bFullScreen = GetParam();
+    SetPreference("Display", "FullScreen", bFullScreen ? "1" : "0");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(bFullScreen, (bool)g_pOrv->IsFullScreen());
+    Step();
+    Capture();
+    std::vector<DWORD> before = m_capture;
+    // The logo has no sprite yet: a present shows page 1 as it is.
+    g_pOrv->GetPageMgr()->GetVirtPage1()->Fill(0xFFFFFFFF);
+    EXPECT_TRUE(m_wnd.OnPaint());
+    Capture();
+    if (bFullScreen)
+        EXPECT_TRUE(before == m_capture) << "the full screen was drawn again";
+    else
+    {
+        EXPECT_NE(before[0] & 0xFFFFFF, Pixel(0, 0));
+        EXPECT_TRUE(RectIs(0, 0, 800, 600, Pixel(0, 0))) << "page 1 was not presented";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PaintTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "FullScreen" : "Windowed";
+});
+
 TEST_F(ScreensTest, LogoShowsTheBallThenTheStar)
 {
     ASSERT_TRUE(Start());
@@ -170,12 +257,12 @@ TEST_F(ScreensTest, LogoShowsTheBallThenTheStar)
         Step();
     Step();
     Capture();
-    EXPECT_GT(InkAround(497, 314, 30, dwBackground), 1500) << "the ball";
+    EXPECT_TRUE(SomeFrameDrawnAt("LOGO_BALL", kLogoBallFirstSpin, kLogoBallRestFrame, kLogoBallX, kLogoBallY));
     while (Logo()->GetStep() != 5)
         Step();
     Step();
     Capture();
-    EXPECT_GT(InkAround(280, 201, 30, dwBackground), 1000) << "the star";
+    EXPECT_TRUE(SomeFrameDrawnAt("LOGO_STAR", 0, 3, kLogoStarX, kLogoStarY));
     EXPECT_EQ(0, InkAround(497, 314, 30, dwBackground)) << "the ball is gone";
 }
 
