@@ -89,7 +89,9 @@ TEST_F(ScreenTransitionsTest, EveryWipeCompletesTheScreenPacedByItsSteps)
         std::vector<int> counts = Coverage();
         EXPECT_EQ(0, std::count(counts.begin(), counts.end(), 0)) << w.pszName << ": pixels never shown";
         if (w.bEachPixelOnce)
+        {
             EXPECT_EQ((int)counts.size(), std::count(counts.begin(), counts.end(), 1)) << w.pszName;
+        }
     }
 }
 
