@@ -32,3 +32,10 @@ bool IsEngineValid()
 {
     return g_pOrv && g_pOrv->IsValid();
 }
+
+// Globals of CCheatCodeMgr and CSpriteNumCounter.
+#include "game/shell/CCheatCodeMgr.h"
+#include "game/shell/CSpriteNumCounter.h"
+
+CCheatCodeMgr g_CheatCodeMgr;
+CSpriteNumCounter g_PlayCounters[kPlayCounterCount];

@@ -69,9 +69,9 @@ bool ParseManifest(const std::string& strText, std::vector<ManifestEntry>& entri
         e.strLoader = Trim(s.substr(nBar + 1));
         std::istringstream words(s.substr(0, nBar));
         words >> e.strKind;
-        if (e.strKind == "pending")
+        while (e.strKind == "pending" || e.strKind == "unused")
         {
-            e.bPending = true;
+            (e.strKind == "pending" ? e.bPending : e.bUnused) = true;
             words >> e.strKind;
         }
         bool bKnown = false;

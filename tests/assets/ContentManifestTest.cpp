@@ -84,6 +84,8 @@ TEST_F(BuiltContent, EveryListedEntryIsInTheArchives)
     int nPending = 0;
     for (const ManifestEntry& e : m_entries)
     {
+        if (e.bUnused)
+            continue;
         std::string strWhy = CheckManifestEntry(e, &m_rezMgr, &m_info, std::string(QUORVEL_RESOURCES_DIR) + "/");
         std::string strWhat = "  line " + std::to_string(e.nLine) + ": " + e.strKind + " " + e.strName + " (" +
                               e.strLoader + "): ";
@@ -112,7 +114,7 @@ TEST_F(BuiltContent, EveryImageDecodesAtItsListedSize)
     std::map<std::string, std::pair<int, int>> sizes;
     for (const ManifestEntry& e : m_entries)
     {
-        if (e.strKind != "image" || e.bPending)
+        if (e.strKind != "image" || e.bPending || e.bUnused)
             continue;
         std::string strPath = ManifestSetPath(e.strName, "IMAGES");
         CRezDir* pDir = m_rezMgr.GetDirFromPath(strPath.c_str());
@@ -228,7 +230,7 @@ TEST(ContentManifest, CheckNamesWhatIsMissing)
                               "music MUSIC_TITLE | g\n"
                               "music MUSIC_PLAY1 | h\n"
                               "info INFO/game.zif | i\n"
-                              "pending dir TITLE | j\n"
+                              "unused pending dir TITLE | j\n"
                               "ani GAME_SPIN | k\n"
                               "archive T | l\n"
                               "text GAME_TITLE | m\n",
@@ -252,6 +254,7 @@ TEST(ContentManifest, CheckNamesWhatIsMissing)
         EXPECT_EQ(kExpected[i], CheckManifestEntry(entries[i], &rezMgr, &info, dir.Path() + "/"))
             << "line " << entries[i].nLine;
     EXPECT_TRUE(entries[9].bPending);
+    EXPECT_TRUE(entries[9].bUnused);
     rezMgr.Close();
 }
 
