@@ -32,3 +32,9 @@ bool IsEngineValid()
 {
     return g_pOrv && g_pOrv->IsValid();
 }
+
+// GameDialogs
+#include "framework/CZorWebLinkList.h"
+#include "game/shell/GameDialogs.h"
+
+CZorWebLinkList g_DialogWebLinks;
