@@ -96,7 +96,9 @@ bool BlendImageOnto(CImage* pDest, CImage* pSource, int x, int y, BYTE nTranspar
     if (!HaveSurfaces(pDest, pSource))
         return false;
     RECT rcDest = PlacedAt(pSource, x, y), rcSource = WholeOf(pSource);
-    return pDest->GetSurface()->BltTranslucent(&rcDest, pSource->GetSurface(), &rcSource, nTransparency) != 0;
+    int nResult = pDest->GetSurface()->BltTranslucent(&rcDest, pSource->GetSurface(), &rcSource, nTransparency);
+    // Fully opaque becomes a plain blit, which answers with a device code.
+    return nTransparency == 0 ? nResult == DD_OK : nResult == 1;
 }
 
 bool BltImageRect(CImage* pDest, const RECT* pDestRect, CImage* pSource, const RECT* pSourceRect)

@@ -115,6 +115,14 @@ TEST_F(ShellImagesTest, CopyOntoPlacesTheSourceByItsHotSpot)
     EXPECT_EQ(0x00FF0000u, PixelsOf(pDest)[0] & 0x00FFFFFF);
     EXPECT_FALSE(BltImageRectTransparent(pDest, nullptr, pSource, &rcSource));
     EXPECT_FALSE(CopyImageOntoTransparent(nullptr, pSource, 0, 0));
+
+    CImage* pBlended = Blank(20, 20, 0);
+    ASSERT_TRUE(BlendImageOnto(pBlended, pSource, 10, 10, 128));
+    DWORD dwRed = (PixelsOf(pBlended)[nTop * 20 + nLeft] >> 16) & 0xFF;
+    EXPECT_GT(dwRed, 0x60u);
+    EXPECT_LT(dwRed, 0xA0u);
+    EXPECT_TRUE(BlendImageOnto(pBlended, pSource, 10, 10, 0));
+    EXPECT_EQ(0x00FF0000u, PixelsOf(pBlended)[nTop * 20 + nLeft] & 0x00FFFFFF);
 }
 
 TEST_F(ShellImagesTest, FadesAndTilesNeedTheEngine)
