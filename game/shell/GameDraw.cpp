@@ -2,6 +2,7 @@
 #include "game/shell/GameDraw.h"
 
 #include "game/shell/ShellGlobals.h"
+#include "orv32/CImage.h"
 #include "orv32/COrv.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CVirtPage.h"
@@ -9,6 +10,13 @@
 namespace
 {
 CTextDrawLog* s_pTextLog = nullptr;
+}
+
+void LogText(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, const char* pszFont, int nSize,
+             DWORD dwColour)
+{
+    if (s_pTextLog)
+        s_pTextLog->OnTextDrawn({pszText, nLeft, nTop, nRight, nBottom, pszFont, nSize, dwColour});
 }
 
 void SetTextDrawLog(CTextDrawLog* pLog)
@@ -20,8 +28,7 @@ bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, i
                          int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY,
                          DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle, int nExtraSpacing)
 {
-    if (s_pTextLog)
-        s_pTextLog->OnTextDrawn({pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharHeight, dwColour});
+    LogText(pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharHeight, dwColour);
     if (!IsEngineValid())
         return false;
     CVirtPage* apPages[] = {g_pOrv->GetPageMgr()->GetVirtPage1(), g_pOrv->GetPageMgr()->GetVirtPage2()};
@@ -36,4 +43,17 @@ bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, i
                                 nExtraSpacing);
     }
     return true;
+}
+
+bool DrawTextOnImage(CImage* pImage, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
+                     const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX,
+                     int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle,
+                     int nExtraSpacing)
+{
+    if (!pImage || !pImage->GetSurface())
+        return false;
+    LogText(pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharHeight, dwColour);
+    return g_ZorText.DrawToSurface(pImage->GetSurface(), pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharWidth,
+                                   nCharHeight, dwColour, nAlpha, nShadowX, nShadowY, dwShadowColour, nShadowAlpha,
+                                   nLineSpacing, nStyle, nExtraSpacing);
 }

@@ -39,3 +39,8 @@ bool IsEngineValid()
 
 CCheatCodeMgr g_CheatCodeMgr;
 CSpriteNumCounter g_PlayCounters[kPlayCounterCount];
+// GameDialogs
+#include "framework/CZorWebLinkList.h"
+#include "game/shell/GameDialogs.h"
+
+CZorWebLinkList g_DialogWebLinks;
