@@ -12,6 +12,7 @@
 #include "orv32/CSoundMgr.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
+#include "tools/rezpack/CRezWriter.h"
 
 #include <functional>
 
@@ -35,6 +36,7 @@ protected:
     {
         IDirectSound::SetPulledOutput(kRate);
         ShellTest::SetUp();
+        WriteMusicArchive();
         ASSERT_TRUE(Start());
         ASSERT_NE(nullptr, Sounds()->GetDevice());
         Sounds()->DeleteAllSounds();
@@ -52,6 +54,25 @@ protected:
     }
 
     static CSoundMgr* Sounds() { return g_pOrv->GetSoundMgr(); }
+
+    // An optional archive with a music folder: a WAV track, a track in both formats (the
+    // Ogg one not decodable) and an Ogg track that does not decode.
+    void WriteMusicArchive()
+    {
+        const BYTE wav[] = {'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                            16,  0,   0,   0,   1,   0,   1,   0,   0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
+                            2,   0,   16,  0,   'd', 'a', 't', 'a', 4,   0,   0,   0,   1,   0,   2,   0};
+        const BYTE junk[] = {1, 2, 3, 4};
+        CRezWriter writer;
+        ASSERT_TRUE(writer.AddFile("MUSIC", "TESTWAV.WAV", wav, sizeof(wav)));
+        ASSERT_TRUE(writer.AddFile("MUSIC", "TESTBOTH.WAV", wav, sizeof(wav)));
+        ASSERT_TRUE(writer.AddFile("MUSIC", "TESTBOTH.OGG", junk, sizeof(junk)));
+        ASSERT_TRUE(writer.AddFile("MUSIC", "TESTOGG.OGG", junk, sizeof(junk)));
+        std::vector<BYTE> archive;
+        std::string strError;
+        ASSERT_TRUE(writer.Write(archive, strError)) << strError;
+        WriteResource("EXTRA.REZ", archive);
+    }
 
     // A second of 16-bit mono silence under the name, never held back by a throttle.
     CSound* Make(const char* pszName)
@@ -209,6 +230,30 @@ TEST_F(SoundCueTest, TheBeltWarningCalledEveryFramePlaysOncePer3501MsAlsoAcrossT
         }
         EXPECT_EQ((std::vector<DWORD>{0, 3525, 7050}), plays);
     }
+}
+
+TEST_F(SoundCueTest, TheLoaderTakesTheWavThenTheOggItemIntoTheMusicGroupOnce)
+{
+    struct Case
+    {
+        const char* pszPath;
+        bool bLoads;
+    };
+    const Case cases[] = {{"MUSIC_TESTWAV", true}, {"MUSIC_TESTBOTH", true}, {"MUSIC_TESTOGG", false},
+                          {"MUSIC_NONE", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszPath);
+        CSound* pSound = g_MusicLoader.Load(c.pszPath, c.pszPath);
+        ASSERT_EQ(c.bLoads, pSound != nullptr);
+        if (!pSound)
+            continue;
+        EXPECT_EQ(kSoundGroupMusic, pSound->GetGroupMask());
+        EXPECT_EQ(pSound, Sounds()->FindSound(c.pszPath));
+        EXPECT_EQ(pSound, g_MusicLoader.Load(c.pszPath, c.pszPath)) << "loaded once";
+    }
+    EXPECT_EQ(nullptr, g_MusicLoader.Load(nullptr, "MUSIC_TESTWAV"));
+    EXPECT_EQ(nullptr, g_MusicLoader.Load("MUSIC_TESTWAV", nullptr));
 }
 
 TEST_F(SoundCueTest, TheNextPlayTrackIsTrackOneFromTheTitleAndFromItself)
