@@ -30,6 +30,9 @@ const UINT kCmdTitle = 40001;
 const UINT kCmdQuit = 40002;
 const UINT kCmdRedraw = 42059;
 const UINT kCmdRedraw2 = 42076;
+const UINT kCmdNewGame = 40005;
+const UINT kCmdLoadGame = 43042;
+const UINT kCmdLoadGameError = 43090;
 
 // How many change-state commands the manager has handled; a screen that repeats its own
 // post waits until this moves past the value it saw when it posted.
@@ -81,6 +84,19 @@ public:
     int GetDesktopHeight() const { return m_nDesktopHeight; }
     COrv* GetEngine() const { return m_pOrv; }
 
+    // The current player's save game (SaveGameFile.h). Each needs a valid engine; the
+    // snapshot and the writes also need the play screen. False when the file could not be
+    // written whole: the previous one then stays as it was.
+    bool SnapshotGame();
+    bool WriteSnapshot();
+    bool SaveGame();
+    // Reads and checks the file, decodes the body and changes to the play screen. False
+    // for a file that is missing, damaged or of another version (logged); nothing changes.
+    bool LoadGame();
+    bool SaveGameExists();
+    int CountSaveGames();
+    void DeleteSaveGame();
+
 protected:
     // The engine object start-up initialises; tests script its Init.
     virtual COrv* NewEngine();
@@ -102,6 +118,10 @@ private:
     // Loads an info file from the executable's folder, else from the archives.
     bool LoadInfoOverride(const char* pszName, bool* pbFromExe);
     void PostClose();
+    // The new-game, load-game and load-error commands.
+    void OnNewGame();
+    void OnLoadGame();
+    void ShowLoadGameError();
 
     int m_bFullScreen;
     int m_nDesktopWidth;

@@ -2,6 +2,7 @@
 // screens need.
 #include "game/shell/CBaseState.h"
 #include "game/shell/CGameMgr.h"
+#include "game/shell/CMusicLoader.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/COrv.h"
@@ -36,6 +37,7 @@ bool CGameMgr::Update()
     DWORD dwDelta = GetFrameTime();
     if (dwDelta > kMaxGameFrameDelta)
         dwDelta = kMaxGameFrameDelta;
+    g_MusicLoader.Update();
     g_dwGameFrameDelta = dwDelta;
     g_dwGameClock += dwDelta;
     int x = 0, y = 0;
@@ -84,6 +86,15 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
     case kCmdQuit:
         if (GetGameWnd())
             PostMessage(GetGameWnd()->GetWindowRef(), WM_CLOSE, 0, 0);
+        return true;
+    case kCmdNewGame:
+        OnNewGame();
+        return true;
+    case kCmdLoadGame:
+        OnLoadGame();
+        return true;
+    case kCmdLoadGameError:
+        ShowLoadGameError();
         return true;
     case kCmdRedraw:
     case kCmdRedraw2:

@@ -44,3 +44,12 @@ CSpriteNumCounter g_PlayCounters[kPlayCounterCount];
 #include "game/shell/GameDialogs.h"
 
 CZorWebLinkList g_DialogWebLinks;
+// CMusicLoader, CGameMgrSave, CPlayStateBase.
+#include "game/shell/CMusicLoader.h"
+#include "game/shell/CPlayStateBase.h"
+
+CMusicLoader g_MusicLoader;
+int g_nCurrentMusicTrack = 0;
+int g_nPlayingMusicTrack = 0;
+int g_nGameMode = 0;
+CPlayStateBase* g_pPlayState = nullptr;

@@ -47,3 +47,6 @@ extern COrv* g_pOrv;
 extern CRezMgr g_RezMgr;
 // True when the engine exists and is valid.
 bool IsEngineValid();
+
+// The game mode: 0 casual, 1 expert. Kept by the play screen, saved with a game.
+extern int g_nGameMode;
