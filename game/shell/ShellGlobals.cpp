@@ -32,3 +32,12 @@ bool IsEngineValid()
 {
     return g_pOrv && g_pOrv->IsValid();
 }
+
+// Message boxes (CMessageBoxState, GameplayStandIns).
+#include "game/shell/CMessageBoxState.h"
+#include "game/shell/GameplayStandIns.h"
+
+MessageBoxParams g_BoxParams = {
+    {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
+    nullptr};
+CBaseState* g_pPlayState = nullptr;
