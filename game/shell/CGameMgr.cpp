@@ -10,6 +10,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CBaseState.h"
 #include "game/shell/CBuildParams.h"
+#include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/GameDialogs.h"
@@ -503,6 +504,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
+    CMessageBoxDrawer::InitStatics(m_pOrv);
     LogPrimaryFormat();
     LogPrintf("Initializing the music loader...\n");
 
@@ -541,6 +543,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating ORV...\n");
     if (m_pOrv)
     {
+        CMessageBoxDrawer::FreeStatics(m_pOrv);
         m_pOrv->Term();
         delete m_pOrv;
         m_pOrv = nullptr;

@@ -5,6 +5,10 @@
 
 class COrv;
 class CDynamic;
+class CBaseState;
+
+// The play screen while it exists (a game is in progress), else null.
+extern CBaseState* g_pPlayState;
 
 // Registers "DoNothing", "LogoBallLogic", "LogoStarLogic" and "LogoUrlLogic".
 void RegisterGameLogics(COrv* pOrv);

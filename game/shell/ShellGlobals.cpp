@@ -38,3 +38,12 @@ bool IsEngineValid()
 #include "game/shell/GameDialogs.h"
 
 CZorWebLinkList g_DialogWebLinks;
+
+// Message boxes (CMessageBoxState, GameplayStandIns).
+#include "game/shell/CMessageBoxState.h"
+#include "game/shell/GameplayStandIns.h"
+
+MessageBoxParams g_BoxParams = {
+    {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
+    nullptr};
+CBaseState* g_pPlayState = nullptr;
