@@ -29,9 +29,8 @@ public:
 
 // Null stops logging. The caller keeps ownership.
 void SetTextDrawLog(CTextDrawLog* pLog);
-// Hands one text to the log, if any; every drawer of texts calls it.
-void LogText(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, const char* pszFont, int nSize,
-             DWORD dwColour);
+// Hands the record to the log, when one is set (drawers that call the renderer themselves).
+void NoteTextDrawn(const TextDrawRecord& record);
 
 // Draws the text on the back page and then on the saved background, so it survives the
 // next frames. False as soon as a page or its surface is missing.
@@ -44,6 +43,20 @@ bool DrawTextOnImage(CImage* pImage, const char* pszText, int nLeft, int nTop, i
                      const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX,
                      int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle,
                      int nExtraSpacing);
+
+// Draws the text with a text drawer on the back page: the format is the drawer's
+// alignment (with bVertical its vertical bits count), dwColour is 0xRRGGBB, size in
+// points, a (2, 2) shadow with bShadow. False for a null or empty text or a null font;
+// true otherwise, also when there is no back page to draw on.
+bool DrawTextOnBackPage(const char* pszText, const char* pszFont, int nSize, DWORD dwColour, int nFormat, int nLeft,
+                        int nTop, int nRight, int nBottom, bool bShadow, bool bVertical);
+bool DrawTextOnBackPageAlt(const char* pszText, const char* pszFont, int nSize, DWORD dwColour, int nFormat,
+                           int nLeft, int nTop, int nRight, int nBottom, bool bShadow, bool bVertical);
+// The same on the image's surface with a (1, 1) shadow; also false for a null image.
+bool DrawTextDrawerOnImage(CImage* pImage, const char* pszText, const char* pszFont, int nSize, DWORD dwColour,
+                           int nFormat, int nLeft, int nTop, int nRight, int nBottom, bool bShadow, bool bVertical);
+bool DrawTextDrawerOnImageAlt(CImage* pImage, const char* pszText, const char* pszFont, int nSize, DWORD dwColour,
+                              int nFormat, int nLeft, int nTop, int nRight, int nBottom, bool bShadow, bool bVertical);
 
 // Replaces the image's pixels by the text in the style, each pixel's fourth byte the
 // coverage of the text and its shadow. False when the text, image, style or surface is

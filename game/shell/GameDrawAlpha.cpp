@@ -97,8 +97,8 @@ bool DrawTextsWithAlpha(const TextPlacement* pTexts, int nTexts, CImage* pImage,
     PaintBlack(kit);
     for (int i = 0; i < nTexts; ++i)
     {
-        LogText(pTexts[i].pszText, pTexts[i].rc.left, pTexts[i].rc.top, pTexts[i].rc.right, pTexts[i].rc.bottom,
-                szFont, pStyle->nSize, pStyle->dwColour);
+        NoteTextDrawn({pTexts[i].pszText, (int)pTexts[i].rc.left, (int)pTexts[i].rc.top, (int)pTexts[i].rc.right,
+                       (int)pTexts[i].rc.bottom, szFont, pStyle->nSize, pStyle->dwColour});
         DrawOnKit(kit, pTexts[i], szFont, pStyle->nSize, pStyle->dwColour, (BYTE)pStyle->dwOpacity,
                   pStyle->nShadowX, pStyle->nShadowY, pStyle->dwShadowColour, (BYTE)pStyle->dwShadowOpacity);
     }

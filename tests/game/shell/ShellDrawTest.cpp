@@ -279,3 +279,43 @@ TEST_F(ShellTextAlphaTest, GlyphsDrawnIntoImagesCarryTheirCoverageAsOpacity)
     EXPECT_FALSE(DrawTextOnImage(nullptr, "Hi", 0, 0, 59, 29, kTitleFont, 0, 1800, 0, 255, 0, 0, 0, 0, 0, 4, 0));
 }
 } // namespace
+
+namespace
+{
+TEST_F(ShellTextAlphaTest, TextDrawerTextsGoToTheBackPageOrAnImage)
+{
+    ASSERT_TRUE(Start());
+    m_texts.clear();
+    // 0xRRGGBB in, the renderer's 0x00BBGGRR out.
+    ASSERT_TRUE(DrawTextOnBackPage("Back", kTitleFont, 20, 0x112233, 0, 10, 20, 300, 60, true, false));
+    ASSERT_EQ(1u, m_texts.size());
+    EXPECT_EQ("Back", m_texts[0].strText);
+    EXPECT_EQ(kTitleFont, m_texts[0].strFont);
+    EXPECT_EQ(0x00332211u, m_texts[0].dwColour);
+    EXPECT_EQ(10, m_texts[0].nLeft);
+    EXPECT_EQ(20, m_texts[0].nTop);
+    EXPECT_TRUE(DrawTextOnBackPageAlt("Alt", kTitleFont, 20, 0, 0, 0, 0, 100, 30, false, true));
+    EXPECT_EQ(2u, m_texts.size());
+    struct Refused
+    {
+        const char* pszText;
+        const char* pszFont;
+    } refused[] = {{nullptr, kTitleFont}, {"", kTitleFont}, {"x", nullptr}};
+    for (const Refused& r : refused)
+    {
+        EXPECT_FALSE(DrawTextOnBackPage(r.pszText, r.pszFont, 20, 0, 0, 0, 0, 100, 30, false, false));
+        EXPECT_FALSE(DrawTextDrawerOnImage(nullptr, "x", kTitleFont, 20, 0, 0, 0, 0, 100, 30, false, false));
+    }
+    EXPECT_EQ(2u, m_texts.size());
+
+    CImage* pImage = g_pOrv->GetImageMgr()->GetOrCreateImageSet("DRAWER_TEXT")->AddBlankFrame(80, 40, 1, FALSE);
+    ASSERT_NE(nullptr, pImage);
+    pImage->GetSurface()->Fill(0);
+    ASSERT_TRUE(DrawTextDrawerOnImage(pImage, "Hi", kTitleFont, 20, 0x00FF00, 0, 0, 0, 79, 39, false, false));
+    int nGreen = 0;
+    for (DWORD dw : PixelsOf(pImage))
+        nGreen += (dw & 0x0000FF00) != 0 && (dw & 0x00FF00FF) == 0;
+    EXPECT_GT(nGreen, 10);
+    EXPECT_TRUE(DrawTextDrawerOnImageAlt(pImage, "Hi", kTitleFont, 20, 0x00FF00, 0, 0, 0, 79, 39, true, true));
+}
+} // namespace
