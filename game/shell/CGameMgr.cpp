@@ -10,13 +10,10 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CBaseState.h"
 #include "game/shell/CBuildParams.h"
-<<<<<<< HEAD
 #include "game/shell/CMusicLoader.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/SaveGameFile.h"
-=======
 #include "game/shell/CMessageBoxDrawer.h"
->>>>>>> i29a
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/GameDialogs.h"
