@@ -112,6 +112,18 @@ BOOL WritePrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszVa
     return Store().Set(strKey, pszValue) ? TRUE : FALSE;
 }
 
+void BeginProfileBatch()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Store().BeginBatch();
+}
+
+BOOL CommitProfileBatch()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return Store().CommitBatch() ? TRUE : FALSE;
+}
+
 void SetPreferencesPath(LPCTSTR pszPath)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
