@@ -3,6 +3,7 @@
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
 #include "platform/WinClock.h"
+#include "platform/WinEvents.h"
 
 namespace
 {
@@ -19,6 +20,8 @@ CGameApp g_GameApp(&g_GameWnd, &g_GameMgr);
 int main()
 {
     (void)kInstance;
+    // A logout or kill closes the game the orderly way, so that settings and profiles are saved.
+    InstallCloseSignals(true);
     Sleep(100);
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))
         return 0;
