@@ -29,6 +29,11 @@ const char* GetInfoTextById(const char* pszType, const char* pszId, const char* 
 // Writes the formatted line to the game log while logging is on; nothing otherwise.
 void LogPrintf(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
+// Settings-store writes that log a failure with its section and key (nothing else can
+// report it at shutdown). True when the value is on disk, or held by an open batch.
+bool WritePrivateProfileInt(const char* pszSection, const char* pszKey, int nValue, const char* pszFile);
+bool WriteProfileText(const char* pszSection, const char* pszKey, const char* pszValue, const char* pszFile);
+
 // Registry-style values: section pszFolder, key pszKey in the settings store.
 // Read: false for a null key or buffer; true otherwise, also when absent (buffer empty).
 bool ReadRegistryString(const char* pszKey, const char* pszFolder, char* pszBuffer, int nSize);
@@ -44,3 +49,8 @@ bool CustomChannelIdLookup();
 // A language name usable in a file name: 1 to kMaxLanguageName of [A-Za-z0-9_-].
 const int kMaxLanguageName = 32;
 bool IsValidLanguageName(const char* pszName);
+
+// Copies at most nSize - 1 bytes and nMaxChars characters (no limit when negative) of the
+// UTF-8 text pszSource into pszDest, never splitting a character, and terminates it.
+// Returns the length copied; 0 (nothing written) for a null argument or nSize <= 0.
+int CopyTextCut(char* pszDest, int nSize, const char* pszSource, int nMaxChars);

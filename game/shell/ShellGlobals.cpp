@@ -32,3 +32,9 @@ bool IsEngineValid()
 {
     return g_pOrv && g_pOrv->IsValid();
 }
+
+// Profiles: CUserProfile.h, CUserList.h.
+#include "game/shell/CUserList.h"
+
+CUserProfile g_CurrentUser;
+CUserList g_UserList;
