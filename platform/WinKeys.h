@@ -146,6 +146,9 @@ enum
 // Fills the map of held keys from the host's current keyboard state; all clear when the
 // host has no keyboard state (no window system started).
 void GetKeyboardMap(BYTE abMap[KEYBOARD_MAP_BYTES]);
+// Makes GetKeyboardMap give a copy of pMap (KEYBOARD_MAP_BYTES bytes) instead of the
+// host's state (tests); null restores the host's.
+void SetKeyboardMapOverride(const BYTE* pMap);
 
 // Windows-style codes of the held-state query: the mouse buttons and the two modifiers.
 #define VK_LBUTTON 0x01

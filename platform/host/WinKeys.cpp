@@ -4,8 +4,28 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
+namespace
+{
+bool g_bOverride = false;
+BYTE g_abOverride[KEYBOARD_MAP_BYTES];
+}
+
+void SetKeyboardMapOverride(const BYTE* pMap)
+{
+    g_bOverride = pMap != nullptr;
+    if (pMap)
+        memcpy(g_abOverride, pMap, KEYBOARD_MAP_BYTES);
+}
+
 void GetKeyboardMap(BYTE abMap[KEYBOARD_MAP_BYTES])
 {
+    if (g_bOverride)
+    {
+        memcpy(abMap, g_abOverride, KEYBOARD_MAP_BYTES);
+        return;
+    }
     int nScancodes = 0;
     const Uint8* pState = SDL_WasInit(SDL_INIT_EVENTS) ? SDL_GetKeyboardState(&nScancodes) : nullptr;
     CHostKeyTable::FillKeyboardMap(pState, nScancodes, abMap, KEYBOARD_MAP_BYTES);
