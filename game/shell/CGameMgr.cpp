@@ -11,6 +11,7 @@
 #include "game/shell/CBaseState.h"
 #include "game/shell/CBuildParams.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/CUserList.h"
 #include "game/shell/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/GameDialogs.h"
 #include "game/shell/GameUtil.h"
@@ -471,6 +472,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LogPrintf("Loading option settings...\n");
     LoadOptions();
     LogPrintf("Initializing and loading the user manager...\n");
+    g_UserList.Init();
+    g_UserList.Load(g_szSettingsFile);
+    g_UserList.EnsureCurrentUser();
 
     if (!CheckWindowMode())
         return false;
@@ -530,6 +534,8 @@ void CGameMgr::Term()
     LogPrintf("Saving options...\n");
     SaveOptions();
     LogPrintf("Saving users...\n");
+    g_UserList.StoreCurrentUser();
+    g_UserList.SaveUsersFile();
     // The database stand-ins never write.
     g_PictureDb.SaveToFile(g_szPictureDbPath, false);
     g_PictureDb.Term();
@@ -540,6 +546,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating the Update manager...\n");
     g_ContentUpdater.Term();
     LogPrintf("Terminating the User manager...\n");
+    g_UserList.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     LogPrintf("Terminating the music loader...\n");
     LogPrintf("Terminating ORV...\n");

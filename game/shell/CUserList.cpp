@@ -41,6 +41,7 @@ CUserList::~CUserList()
 
 void CUserList::Clear()
 {
+    m_bLoaded = false;
     for (int i = 0; i < kMaxUsers; ++i)
         m_aUsers[i].Clear();
     m_nNumUsers = 0;
@@ -137,6 +138,7 @@ bool CUserList::RemoveByGuid(const char* pszGuid)
 bool CUserList::WriteAll(const char* pszFile, const char* pszDefaultGuid)
 {
     // One batch: the users file on disk is either the old one or the new one whole.
+    BeginProfileBatch();
     bool bOk = WritePrivateProfileInt(kMiscSection, "NumUsers", m_nNumUsers, pszFile);
     bOk &= WriteProfileText(kMiscSection, "DefaultUserGuid", pszDefaultGuid ? pszDefaultGuid : kNoDefaultGuid, pszFile);
     char szSection[16];
@@ -144,6 +146,11 @@ bool CUserList::WriteAll(const char* pszFile, const char* pszDefaultGuid)
     {
         snprintf(szSection, sizeof(szSection), "User%i", i);
         bOk &= m_aUsers[i].WriteProfile(szSection, pszFile);
+    }
+    if (!CommitProfileBatch())
+    {
+        LogPrintf("Could not write the users file\n");
+        bOk = false;
     }
     return bOk;
 }
@@ -161,6 +168,7 @@ int CUserList::Load(const char* pszFile)
     if (!pszFile)
         return 0;
     Clear();
+    m_bLoaded = true;
     int nStored = GetPrivateProfileInt(kMiscSection, "NumUsers", 0, pszFile);
     // The game never stores more than kMaxUsers; a larger count reads the first ones.
     if (nStored > kMaxUsers)
@@ -257,5 +265,9 @@ bool CUserList::StoreCurrentUser()
 
 bool CUserList::SaveUsersFile()
 {
+    // A list that was never loaded (a start-up that failed early) must not replace the
+    // stored profiles.
+    if (!m_bLoaded)
+        return false;
     return WriteAll(g_szSettingsFile, g_CurrentUser.Guid[0] ? g_CurrentUser.Guid : nullptr);
 }

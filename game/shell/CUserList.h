@@ -55,7 +55,8 @@ public:
     bool MakeCurrent(const CUserProfile* pNext);
     // Copies g_CurrentUser back into its list entry; false when no entry has its GUID.
     bool StoreCurrentUser();
-    // Saves the list to the game's users file with the current GUID as default.
+    // Saves the list to the game's users file with the current GUID as default. Does
+    // nothing (false) until the list has been loaded; false when a write failed.
     bool SaveUsersFile();
 
 private:
@@ -71,6 +72,8 @@ private:
 
     CUserProfile m_aUsers[kMaxUsers];
     int m_nNumUsers;
+    // Set by Load; the change-driven writes of the users file wait for it.
+    bool m_bLoaded;
 };
 
 extern CUserList g_UserList;

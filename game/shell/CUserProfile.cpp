@@ -143,8 +143,8 @@ bool FormatProfilePath(char* pszBuffer, const char* pszGuid, const char* pszExte
     pszBuffer[0] = 0;
     if (!IsValidGuidString(pszGuid))
         return false;
-    int nLen = snprintf(pszBuffer, PATH_MAX, "%s%s_%s%s", g_szDataFolder, kFileTitle, pszGuid, pszExtension);
-    if (nLen < 0 || nLen >= PATH_MAX)
+    int nLen = snprintf(pszBuffer, kProfilePathSize, "%s%s_%s%s", g_szDataFolder, kFileTitle, pszGuid, pszExtension);
+    if (nLen < 0 || nLen >= kProfilePathSize)
     {
         pszBuffer[0] = 0;
         return false;

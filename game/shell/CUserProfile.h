@@ -4,6 +4,8 @@
 // (g_CurrentUser). Main thread only.
 #pragma once
 
+#include <climits>
+
 #include "platform/WinTypes.h"
 
 // Buffer sizes of the texts, terminator included.
@@ -14,6 +16,8 @@ const int kUserGuidSize = 80;
 // Tip and city flags per profile.
 const int kUserNumTips = 20;
 const int kUserNumCities = 20;
+// Size of the buffers of the per-player file names.
+const int kProfilePathSize = PATH_MAX;
 
 class CUserProfile
 {
@@ -37,7 +41,7 @@ public:
     void CopyFrom(const CUserProfile& other);
 
     // The save game's path and the base path of the player's own files. pszBuffer must
-    // hold PATH_MAX bytes. False for a null buffer, a profile without a valid GUID, or a
+    // hold kProfilePathSize bytes. False for a null buffer, a profile without a valid GUID, or a
     // path that does not fit.
     bool GetSaveFileName(char* pszBuffer) const;
     bool GetFileBaseName(char* pszBuffer) const;
