@@ -601,3 +601,15 @@ void CGameMgr::SetWindowTitle()
     if (g_StateMgr.GetCurrentStateId() == STATE_TITLE && GetGameWnd())
         PostMessage(GetGameWnd()->GetWindowRef(), WM_COMMAND, kCmdReenterTitle, 0);
 }
+
+const char* CGameMgr::GetScoreName()
+{
+    g_UserList.EnsureCurrentUser();
+    return g_CurrentUser.GetScoreName();
+}
+
+void CGameMgr::SetScoreName(const char* pszName)
+{
+    g_UserList.EnsureCurrentUser();
+    g_CurrentUser.SetScoreName(pszName);
+}

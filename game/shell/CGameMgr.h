@@ -77,6 +77,11 @@ public:
     int GetLastLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nLastLevel[nMode] : 0; }
     int GetMaxLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nMaxLevel[nMode] : 0; }
     bool GetMuteSound() const { return m_bMuteSound; }
+    // The current player's name on the boards; when no player is current, one is made
+    // current first. The text stays valid until the current player changes.
+    const char* GetScoreName();
+    // Stores at most the profile's room for it (longer names are cut at a character).
+    void SetScoreName(const char* pszName);
 
     // The engine flags for a start in full screen or a window under the options.
     static DWORD ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages);

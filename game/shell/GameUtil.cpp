@@ -103,46 +103,6 @@ bool WriteRegistryString(const char* pszKey, const char* pszFolder, const char* 
     return WriteProfileText(pszFolder, pszKey, pszText, g_szSettingsFile);
 }
 
-bool WriteRegistryInt(const char* pszKey, const char* pszFolder, int nValue)
-{
-    if (!pszKey)
-        return false;
-    return WritePrivateProfileInt(pszFolder, pszKey, nValue, g_szSettingsFile);
-}
-
-namespace
-{
-// The decimal number at p, up to the first other character; bounded so it cannot overflow.
-int LeadingNumber(const char* p)
-{
-    int nValue = 0;
-    for (int i = 0; i < 9 && p[i] >= '0' && p[i] <= '9'; ++i)
-        nValue = nValue * 10 + (p[i] - '0');
-    return nValue;
-}
-} // namespace
-
-bool ParseVersion(const char* pszText, int* pnMajor, int* pnMinor)
-{
-    if (!pszText || !pnMajor || !pnMinor)
-        return false;
-    size_t nLength = strlen(pszText);
-    if (nLength < 3)
-        return false;
-    const char* p = pszText;
-    if (*p < '0' || *p > '9')
-    {
-        if (nLength < 4)
-            return false;
-        ++p;
-    }
-    int nMajor = LeadingNumber(p);
-    size_t nMinorAt = nMajor > 9 ? 3 : 2;
-    *pnMajor = nMajor;
-    *pnMinor = strlen(p) > nMinorAt ? LeadingNumber(p + nMinorAt) : 0;
-    return true;
-}
-
 bool ExportResourceToFile(HWND, const char*, const char*, const char*)
 {
     return true;

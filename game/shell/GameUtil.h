@@ -40,13 +40,6 @@ bool WriteProfileText(const char* pszSection, const char* pszKey, const char* ps
 bool ReadRegistryString(const char* pszKey, const char* pszFolder, char* pszBuffer, int nSize);
 // Write: false for a null key or text, or when the store could not write.
 bool WriteRegistryString(const char* pszKey, const char* pszFolder, const char* pszText);
-// Writes the value as decimal text; false when the store could not write.
-bool WriteRegistryInt(const char* pszKey, const char* pszFolder, int nValue);
-
-// The major and minor numbers of a version text of the form [letter]D.D or [letter]DD.D
-// ("v1.0", "v12.3", "1.5"). False (outputs untouched) for a null argument or a text too
-// short; a text of another form gives the digits found at those places (0 when none).
-bool ParseVersion(const char* pszText, int* pnMajor, int* pnMinor);
 
 // Does nothing and returns true: the database is shipped as a file, not a resource.
 bool ExportResourceToFile(HWND hWnd, const char* pszType, const char* pszName, const char* pszPath);

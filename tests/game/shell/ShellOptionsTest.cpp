@@ -6,6 +6,7 @@
 
 #include "game/shell/CBuildParams.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/CUserList.h"
 #include "game/shell/GameGuid.h"
 #include "game/shell/OnlineStandIns.h"
 #include "game/shell/ShellGlobals.h"
@@ -211,5 +212,25 @@ TEST_F(OptionsTest, TerminationSignalOnTheTitleRunsTheShutdownSave)
     EXPECT_EQ("Quorvel", Stored("Info", "Game"));
     EXPECT_EQ("0", Stored("Display", "FullScreen"));
     EXPECT_NE("<absent>", Stored("Misc", "AppGuid"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(OptionsTest, ScoreNameBelongsToTheCurrentPlayerMadeOnDemand)
+{
+    g_UserList.Clear();
+    g_CurrentUser.Clear();
+    m_mgr.GetScoreName();
+    EXPECT_EQ(1, g_UserList.GetNumUsers()) << "a player is made current first";
+    m_mgr.SetScoreName("Ada");
+    EXPECT_STREQ("Ada", m_mgr.GetScoreName());
+    EXPECT_STREQ("Ada", g_CurrentUser.GetScoreName());
+    std::string strLong(40, 'n');
+    m_mgr.SetScoreName(strLong.c_str());
+    EXPECT_EQ(std::string(kUserScoreNameSize - 1, 'n'), m_mgr.GetScoreName());
+    EXPECT_EQ(1, g_UserList.GetNumUsers());
+    g_UserList.Clear();
+    g_CurrentUser.Clear();
 }
 } // namespace
