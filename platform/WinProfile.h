@@ -29,6 +29,12 @@ DWORD GetPrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszDef
 BOOL WritePrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszValue,
                                LPCTSTR pszFile);
 
+// The preference stored under pszKey itself rather than "section:key" (keys of their own,
+// such as "Misc,LastGetContentTime"); otherwise as the two calls above, with the same
+// limit on the key's length.
+DWORD GetPreferenceString(LPCTSTR pszKey, LPCTSTR pszDefault, LPTSTR pszBuffer, DWORD dwSize);
+BOOL WritePreferenceString(LPCTSTR pszKey, LPCTSTR pszValue);
+
 // Starts a batch: until the matching CommitProfileBatch, writes (from any thread) are
 // held in memory, seen by reads, and return 1 when their key is valid. Batches nest.
 void BeginProfileBatch();

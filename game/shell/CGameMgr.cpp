@@ -96,7 +96,7 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
 } // namespace
 
 CGameMgr::CGameMgr()
-    : m_bFullScreen(1), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
+    : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
       m_bTermDone(false), m_bInitStarted(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
 {
     Reset();
@@ -111,6 +111,15 @@ CGameMgr::~CGameMgr()
 void CGameMgr::Reset()
 {
     m_bFullScreen = 1;
+    for (int nMode = 0; nMode < 2; ++nMode)
+    {
+        m_nLastLevel[nMode] = kDefaultLevel;
+        m_nMaxLevel[nMode] = kDefaultLevel;
+        m_nNumModeRuns[nMode] = 0;
+    }
+    m_nNumRuns = 0;
+    m_nNumScoreSubmits = 0;
+    m_bMuteSound = false;
     m_nDesktopWidth = 0;
     m_nDesktopHeight = 0;
     CZorGameMgr::Clear();
@@ -143,11 +152,6 @@ void CGameMgr::PostClose()
 {
     if (GetGameWnd())
         PostMessage(GetGameWnd()->GetWindowRef(), WM_CLOSE, 0, 0);
-}
-
-void CGameMgr::LoadOptions()
-{
-    m_bFullScreen = GetPrivateProfileInt("Display", "FullScreen", 1, g_szSettingsFile) != 0;
 }
 
 bool CGameMgr::InitFoldersAndLog()
@@ -596,4 +600,16 @@ void CGameMgr::SetWindowTitle()
         SetWindowText(GetGameWnd()->GetWindowRef(), szTitle);
     if (g_StateMgr.GetCurrentStateId() == STATE_TITLE && GetGameWnd())
         PostMessage(GetGameWnd()->GetWindowRef(), WM_COMMAND, kCmdReenterTitle, 0);
+}
+
+const char* CGameMgr::GetScoreName()
+{
+    g_UserList.EnsureCurrentUser();
+    return g_CurrentUser.GetScoreName();
+}
+
+void CGameMgr::SetScoreName(const char* pszName)
+{
+    g_UserList.EnsureCurrentUser();
+    g_CurrentUser.SetScoreName(pszName);
 }

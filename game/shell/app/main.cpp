@@ -3,7 +3,9 @@
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
 #include "game/shell/ShellGlobals.h"
+#include "game/shell/StartupOptions.h"
 #include "platform/WinClock.h"
+#include "platform/WinEvents.h"
 
 namespace
 {
@@ -16,7 +18,12 @@ const DWORD kAppFlags = 277;
 int main()
 {
     (void)kInstance;
+    // A logout or kill closes the game the orderly way, so that settings and profiles are saved.
+    InstallCloseSignals(true);
     Sleep(100);
+    // Shift held at start opens the start-up options; Cancel there ends the program.
+    if (!RunStartupOptions())
+        return 0;
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))
         return 0;
     g_GameApp.Run();
