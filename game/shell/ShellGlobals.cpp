@@ -14,6 +14,7 @@
 #include "game/shell/GameUtil.h"
 #include "game/shell/OnlineStandIns.h"
 #include "game/shell/PuzzleStandIns.h"
+#include "game/shell/ShellOptions.h"
 #include "orv32/COrv.h"
 #include "rez/CRezMgr.h"
 
@@ -121,3 +122,29 @@ bool IsEngineValid()
 {
     return g_pOrv && g_pOrv->IsValid();
 }
+
+// Option settings: ShellOptions.h, ShellOptions.cpp.
+int g_nMusicVolume = 100;
+int g_nEffectsVolume = 100;
+int g_nMusicTrack = 1;
+bool g_bDisableAllAudio = false;
+bool g_bDisableLowMemDS = false;
+bool g_bDisableFreqControl = false;
+bool g_bForceAudioDS = false;
+bool g_bConvertSoundsTo8Bit = false;
+bool g_bConvertSounds44to22 = false;
+bool g_bDisableSysMemToVid = false;
+bool g_bFullScreen32Bit = true;
+bool g_bPreLoadAllImages = false;
+bool g_bDisableOptiBlits = false;
+bool g_bDidSlowFps = false;
+bool g_bDisableWaterEffects = true;
+bool g_bAlwaysConnected = false;
+bool g_bAlwaysDownload = false;
+bool g_bNeverDownload = false;
+bool g_bDisableWorldRecords = false;
+bool g_bEmailPosted = false;
+bool g_bDidEmailDlg = false;
+char g_szEmail[kEmailSize];
+char g_szAppGuid[kAppGuidSize];
+int64_t g_nLastGetContentTime = 0;
