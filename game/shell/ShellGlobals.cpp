@@ -32,3 +32,6 @@ bool IsEngineValid()
 {
     return g_pOrv && g_pOrv->IsValid();
 }
+
+// CGameMgrDisplay, CGameMgrCommands
+char g_szBoxTextId[kBoxTextIdSize];

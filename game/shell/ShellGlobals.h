@@ -47,3 +47,8 @@ extern COrv* g_pOrv;
 extern CRezMgr g_RezMgr;
 // True when the engine exists and is valid.
 bool IsEngineValid();
+
+// CGameMgrDisplay, CGameMgrCommands: the text id of the notice box that command 42077
+// shows, filled by whoever sends it.
+const int kBoxTextIdSize = 256;
+extern char g_szBoxTextId[kBoxTextIdSize];

@@ -2,6 +2,8 @@
 #include "game/shell/CGameApp.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
+#include "game/shell/ShellCommandIds.h"
+#include "platform/WinAccelerators.h"
 #include "platform/WinClock.h"
 
 namespace
@@ -20,6 +22,8 @@ int main()
 {
     (void)kInstance;
     Sleep(100);
+    // The accelerator menu, hidden: its key equivalents send the commands.
+    InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))
         return 0;
     g_GameApp.Run();
