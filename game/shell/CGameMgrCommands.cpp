@@ -5,6 +5,7 @@
 #include "game/shell/CBaseState.h"
 #include "game/shell/CBuildParams.h"
 #include "game/shell/CGameMgr.h"
+#include "game/shell/CGameWnd.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/OnlineStandIns.h"
 #include "game/shell/ShellCommandIds.h"
