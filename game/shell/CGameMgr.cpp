@@ -10,6 +10,9 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CBaseState.h"
 #include "game/shell/CBuildParams.h"
+#include "game/shell/CMusicLoader.h"
+#include "game/shell/GameSounds.h"
+#include "game/shell/SaveGameFile.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/GameDialogs.h"
@@ -505,6 +508,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LogPrintf("Initializing message box draw statics...\n");
     LogPrimaryFormat();
     LogPrintf("Initializing the music loader...\n");
+    g_MusicLoader.Init();
+    ResetSoundCueTimers();
 
     int nFirst = g_BuildParams.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", nFirst);
@@ -538,6 +543,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating the User manager...\n");
     LogPrintf("Terminating the HighScores manager...\n");
     LogPrintf("Terminating the music loader...\n");
+    g_MusicLoader.Term();
     LogPrintf("Terminating ORV...\n");
     if (m_pOrv)
     {
@@ -546,6 +552,7 @@ void CGameMgr::Term()
         m_pOrv = nullptr;
     }
     g_pOrv = nullptr;
+    FreeSaveGameBuffers();
     LogPrintf("Closing RezMgr...\n");
     if (g_RezMgr.IsOpen())
         g_RezMgr.Close();

@@ -30,6 +30,9 @@ const UINT kCmdTitle = 40001;
 const UINT kCmdQuit = 40002;
 const UINT kCmdRedraw = 42059;
 const UINT kCmdRedraw2 = 42076;
+const UINT kCmdNewGame = 40005;
+const UINT kCmdLoadGame = 43042;
+const UINT kCmdLoadGameError = 43090;
 
 // How many change-state commands the manager has handled; a screen that repeats its own
 // post waits until this moves past the value it saw when it posted.
@@ -88,6 +91,18 @@ public:
     // The engine's hook for lost surfaces: restores the pages, the global and the states'
     // images. Non-zero on success. A failed run leaves later losses unhandled.
     static int RestorationHandler();
+    // The current player's save game (SaveGameFile.h). Each needs a valid engine; the
+    // snapshot and the writes also need the play screen. False when the file could not be
+    // written whole: the previous one then stays as it was.
+    bool SnapshotGame();
+    bool WriteSnapshot();
+    bool SaveGame();
+    // Reads and checks the file, decodes the body and changes to the play screen. False
+    // for a file that is missing, damaged or of another version (logged); nothing changes.
+    bool LoadGame();
+    bool SaveGameExists();
+    int CountSaveGames();
+    void DeleteSaveGame();
 
 protected:
     // The engine's switch between a window and full screen; 0 when it failed.
@@ -117,6 +132,10 @@ private:
     void InstallRestorationHandler();
     // Two whole frames, so that a pressed button is drawn before a slow command acts.
     void RunTwoFrames();
+    // The new-game, load-game and load-error commands.
+    void OnNewGame();
+    void OnLoadGame();
+    void ShowLoadGameError();
 
     int m_bFullScreen;
     int m_nDesktopWidth;

@@ -1,6 +1,7 @@
 // The game manager's frame, paint and input forwarding.
 #include "game/shell/CBaseState.h"
 #include "game/shell/CGameMgr.h"
+#include "game/shell/CMusicLoader.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/COrv.h"
@@ -33,6 +34,7 @@ bool CGameMgr::Update()
     DWORD dwDelta = GetFrameTime();
     if (dwDelta > kMaxGameFrameDelta)
         dwDelta = kMaxGameFrameDelta;
+    g_MusicLoader.Update();
     g_dwGameFrameDelta = dwDelta;
     g_dwGameClock += dwDelta;
     int x = 0, y = 0;

@@ -20,3 +20,27 @@ void RegisterGameLogics(COrv* pOrv)
     pLogics->AddLogic(LogoStarLogic, "LogoStarLogic", 0);
     pLogics->AddLogic(LogoUrlLogic, "LogoUrlLogic", 0);
 }
+
+namespace
+{
+int s_nTrackLayout = 1;
+} // namespace
+
+int GetStationTrackLayout()
+{
+    return s_nTrackLayout;
+}
+
+void SetStationTrackLayout(int nLayout)
+{
+    s_nTrackLayout = nLayout;
+}
+
+int GetPieceSizeClass(int nPieceType)
+{
+    if (nPieceType <= 0)
+        return 0;
+    if (nPieceType <= 7)
+        return 1;
+    return nPieceType <= 12 ? 2 : 3;
+}

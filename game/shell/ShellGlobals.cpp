@@ -33,5 +33,15 @@ bool IsEngineValid()
     return g_pOrv && g_pOrv->IsValid();
 }
 
+// CMusicLoader, CGameMgrSave, CPlayStateBase.
+#include "game/shell/CMusicLoader.h"
+#include "game/shell/CPlayStateBase.h"
+
+CMusicLoader g_MusicLoader;
+int g_nCurrentMusicTrack = 0;
+int g_nPlayingMusicTrack = 0;
+int g_nGameMode = 0;
+CPlayStateBase* g_pPlayState = nullptr;
+
 // CGameMgrDisplay, CGameMgrCommands
 char g_szBoxTextId[kBoxTextIdSize];

@@ -52,3 +52,6 @@ bool IsEngineValid();
 // shows, filled by whoever sends it.
 const int kBoxTextIdSize = 256;
 extern char g_szBoxTextId[kBoxTextIdSize];
+
+// The game mode: 0 casual, 1 expert. Kept by the play screen, saved with a game.
+extern int g_nGameMode;
