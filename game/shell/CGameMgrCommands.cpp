@@ -83,8 +83,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
             PostClose();
         return true;
     case kCmdNewGame:
-        RunTwoFrames();
-        ChangeTo(STATE_PLAY);
+        OnNewGame();
         return true;
     case kCmdAbout:
         PushBox(STATE_MESSAGEBOX);
@@ -163,15 +162,14 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         ChangeTo(STATE_PLAY);
         return true;
     case kCmdLoadGame:
-        RunTwoFrames();
-        PushBox(STATE_MESSAGEBOX);
+        OnLoadGame();
         return true;
     case kCmdDownload:
         RunTwoFrames();
         PushBox(STATE_DOWNLOAD);
         return true;
-    case kCmdLoadGameFailed:
-        PushBox(STATE_MESSAGEBOX);
+    case kCmdLoadGameError:
+        ShowLoadGameError();
         return true;
     default:
         return CZorGameMgr::OnCommand(nCode, nId, lParam);

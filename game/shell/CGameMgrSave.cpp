@@ -6,6 +6,7 @@
 #include "data/ZorEnc.h"
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CGameMgr.h"
+#include "game/shell/GameplayStandIns.h"
 #include "game/shell/CPlayStateBase.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameDialogs.h"
@@ -205,8 +206,8 @@ void CGameMgr::DeleteSaveGame()
 
 void CGameMgr::OnNewGame()
 {
-    Update();
-    Update();
+    RunTwoFrames();
+    g_bResumePlay = false;
     s_nSnapshotSize = 0;
     DeleteSaveGame();
     g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);

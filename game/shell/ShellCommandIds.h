@@ -3,9 +3,8 @@
 // sees each one before the table does.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "game/shell/CGameMgr.h"
 
-const UINT kCmdNewGame = 40005;
 const UINT kCmdAbout = 40007;
 const UINT kCmdEndGame = 40020;
 const UINT kCmdSelectScreen = 40011;
@@ -28,9 +27,7 @@ const UINT kCmdPlay = 42167;
 const UINT kCmdResourceBox2 = 42210;
 const UINT kCmdPlayAccept1 = 43039;
 const UINT kCmdPlayAccept2 = 43041;
-const UINT kCmdLoadGame = 43042;
 const UINT kCmdDownload = 43081;
-const UINT kCmdLoadGameFailed = 43090;
 
 // Box buttons and the box contexts the table reacts to.
 const UINT kCmdButtonOk = 42032;

@@ -4,6 +4,9 @@
 
 #include "game/shell/CBaseState.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/GameplayStandIns.h"
+#include "game/shell/ProfileStandIns.h"
+#include "game/shell/SaveGameFile.h"
 #include "game/shell/ShellCommandIds.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/COrv.h"
@@ -17,6 +20,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -169,6 +174,23 @@ TEST_F(CommandsTest, ListedIdsAreHandledAndTwoFrameIdsRunTwoUpdatesFirst)
     EXPECT_TRUE(Command(kCmdPlay));
     EXPECT_EQ(STATE_PLAY, CurrentStateId());
     EXPECT_EQ(2, g_nUpdatesAtFakeInit);
+}
+
+TEST_F(CommandsTest, NewGameDeletesTheSaveFileEvenWhenThePlayScreenIsRefused)
+{
+    ASSERT_TRUE(Start());
+    CStateMgr::SetFactoryHook(nullptr); // no class for the play screen yet
+    char szName[kSaveFileNameSize];
+    ASSERT_TRUE(GetCurrentSaveFileName(szName, sizeof(szName)));
+    std::ofstream(szName) << "a game in progress";
+    ASSERT_TRUE(std::filesystem::exists(szName));
+    g_bResumePlay = true;
+    SetSnapshotSize(10);
+    EXPECT_TRUE(Command(kCmdNewGame));
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_FALSE(std::filesystem::exists(szName));
+    EXPECT_FALSE(g_bResumePlay);
+    EXPECT_EQ(0, GetSnapshotSize());
 }
 
 TEST_F(CommandsTest, TitleUnlessCurrentLeavesTheTitleAlone)
