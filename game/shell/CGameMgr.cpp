@@ -10,6 +10,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CBaseState.h"
 #include "game/shell/CBuildParams.h"
+#include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CMusicLoader.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/SaveGameFile.h"
@@ -506,6 +507,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
+    CMessageBoxDrawer::InitStatics(m_pOrv);
     LogPrimaryFormat();
     LogPrintf("Initializing the music loader...\n");
     g_MusicLoader.Init();
@@ -547,6 +549,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating ORV...\n");
     if (m_pOrv)
     {
+        CMessageBoxDrawer::FreeStatics(m_pOrv);
         m_pOrv->Term();
         delete m_pOrv;
         m_pOrv = nullptr;

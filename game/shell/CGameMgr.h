@@ -130,6 +130,9 @@ private:
     void PostClose();
     // Makes RestorationHandler the engine's hook, its guard open.
     void InstallRestorationHandler();
+    // The result of a shell box: the quit question's Yes closes the game, the records
+    // question's Yes empties both local boards.
+    void OnBoxClosed(int nContext, int nResult);
     // Two whole frames, so that a pressed button is drawn before a slow command acts.
     void RunTwoFrames();
     // The new-game, load-game and load-error commands.

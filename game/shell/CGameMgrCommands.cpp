@@ -6,6 +6,8 @@
 #include "game/shell/CBuildParams.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
+#include "game/shell/CMessageBoxState.h"
+#include "game/shell/MessageBoxLaunchers.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/OnlineStandIns.h"
 #include "game/shell/ShellCommandIds.h"
@@ -23,6 +25,8 @@ const UINT kAcceleratorCommands[kAcceleratorCommandCount] = {kCmdAbout,       kC
 
 namespace
 {
+const char* const kQuitHeader = "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION";
+const char* const kNoticeHeader = "GAME_MESSAGEBOXHEADERS_TARNWICKBAYS";
 const char* const kRecordsHeader = "GAME_MESSAGEBOXHEADERS_HIGHSCORES";
 const char* const kRecordsHeaderPath = "GAME_IMAGES_MESSAGEBOXHEADERS_HIGHSCORES";
 
@@ -34,6 +38,18 @@ CZorGameState* Current()
 void ChangeTo(int nId)
 {
     g_StateMgr.ChangeState(nId, 0, 0, 0);
+}
+
+// A box of the table: header picture, Yes/No or OK, darkened.
+void ShowYesNo(int nContext, const char* pszHeader, const char* pszBodyId)
+{
+    CMessageBoxState::ShowById(nContext, pszHeader, pszBodyId, kCmdBoxYes, kCmdBoxNo, 0, 0, true,
+                               kCommandBoxBodySize, true);
+}
+
+void ShowOk(int nContext, const char* pszHeader, const char* pszBodyId)
+{
+    CMessageBoxState::ShowById(nContext, pszHeader, pszBodyId, kCmdBoxOk, 0, 0, 0, true, kCommandBoxBodySize, true);
 }
 
 void PushBox(int nId)
@@ -57,6 +73,17 @@ void LoadRecordsHeader()
 }
 } // namespace
 
+void CGameMgr::OnBoxClosed(int nContext, int nResult)
+{
+    if (nResult != (int)kCmdBoxYes)
+        return;
+    if (nContext == kBoxContextQuit)
+        PostClose();
+    else if (nContext == kBoxContextRecordsReset)
+        for (int i = 0; i < kLocalHighScoreBoards; ++i)
+            g_HighScores[i].RemoveAll();
+}
+
 void CGameMgr::RunTwoFrames()
 {
     Update();
@@ -78,7 +105,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
     case kCmdQuit:
         RunTwoFrames();
         if (g_StateMgr.GetCurrentStateId() == STATE_PLAY)
-            PushBox(STATE_MESSAGEBOX);
+            ShowYesNo(kBoxContextQuit, kQuitHeader, "MSG_QUITCONFIRMATION_PLAY");
         else
             PostClose();
         return true;
@@ -86,7 +113,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         OnNewGame();
         return true;
     case kCmdAbout:
-        PushBox(STATE_MESSAGEBOX);
+        ShowAboutBox();
         return true;
     case kCmdToggleScreen:
         ToggleScreen();
@@ -103,6 +130,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         ChangeTo((int)lParam);
         return true;
     case kCmdBoxClosed:
+        OnBoxClosed((int)lParam, g_BoxParams.nResult);
         return true;
     case kCmdMenu:
         PushBox(STATE_MENU);
@@ -111,7 +139,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         if (lParam == (LPARAM)kRecordsResetRequest)
         {
             LoadRecordsHeader();
-            PushBox(STATE_MESSAGEBOX);
+            ShowYesNo(kBoxContextRecordsReset, kRecordsHeader, "MSG_RESETHOMERECORDSCONFIRMATON");
         }
         return true;
     case kCmdOptionsBox:
@@ -124,7 +152,8 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         return true;
     case kCmdResourceBox:
     case kCmdResourceBox2:
-        PushBox(STATE_MESSAGEBOX);
+        CMessageBoxState::ShowByResId(kBoxContextNone, kBoxDefaultHeader, (int)lParam, kCmdBoxOk, 0, 0, 0, true,
+                                      kCommandBoxBodySize, true);
         return true;
     case kCmdScoreName:
         RunTwoFrames();
@@ -135,7 +164,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         ChangeTo(STATE_SCORES);
         return true;
     case kCmdNoticeBox:
-        PushBox(STATE_MESSAGEBOX);
+        ShowOk(kBoxContextNone, kNoticeHeader, g_szBoxTextId);
         return true;
     case kCmdTitleUnlessCurrent:
         if (g_StateMgr.GetCurrentStateId() != STATE_TITLE)

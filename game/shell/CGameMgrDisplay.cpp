@@ -5,6 +5,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CBaseState.h"
 #include "game/shell/CGameMgr.h"
+#include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/ShellCommandIds.h"
@@ -77,6 +78,7 @@ bool CGameMgr::ToggleScreen()
             return false;
         }
 
+    CMessageBoxDrawer::RecreateStatics(g_pOrv);
     if (CZorGameState* pSuspended = g_StateMgr.GetPushedState())
         AsBase(pSuspended)->RecreateImageSets();
     if (CZorGameState* pState = g_StateMgr.GetCurrentState())
@@ -116,6 +118,7 @@ int CGameMgr::RestorationHandler()
         g_pOrv->GetImageMgr()->RestoreFromRezDir(pDir, "GAME", "_");
 
     LogPrintf("RestorationHandler() - Restore message box draw statics\n");
+    CMessageBoxDrawer::RestoreStatics();
 
     if (CZorGameState* pSuspended = g_StateMgr.GetPushedState())
     {

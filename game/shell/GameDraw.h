@@ -23,6 +23,8 @@ public:
 
 // Null stops logging. The caller keeps ownership.
 void SetTextDrawLog(CTextDrawLog* pLog);
+// Hands the record to the log, when one is set (drawers that call the renderer themselves).
+void NoteTextDrawn(const TextDrawRecord& record);
 
 // Draws the text on the back page and then on the saved background, so it survives the
 // next frames. False as soon as a page or its surface is missing.

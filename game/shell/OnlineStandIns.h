@@ -15,6 +15,8 @@ class CHighScoreMgr
 public:
     // 1: the stand-in accepts every board.
     int Init(const char* pszBoard, int nModeFlag, int nCapacity);
+    // Removes every entry.
+    void RemoveAll() {}
     void Term() {}
 };
 
@@ -28,5 +30,7 @@ public:
 extern CZorServerPost g_ServerPost;
 // Local expert, local casual, daily expert, daily casual, all-time expert, all-time casual.
 const int kHighScoreBoards = 6;
+// The first two are the local boards.
+const int kLocalHighScoreBoards = 2;
 extern CHighScoreMgr g_HighScores[kHighScoreBoards];
 extern CContentUpdateClient g_ContentUpdater;

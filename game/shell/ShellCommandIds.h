@@ -9,7 +9,6 @@ const UINT kCmdAbout = 40007;
 const UINT kCmdEndGame = 40020;
 const UINT kCmdSelectScreen = 40011;
 const UINT kCmdOptions = 40014;
-const UINT kCmdBoxClosed = 42045;
 const UINT kCmdMenu = 42047;
 const UINT kCmdRecordsRequest = 42054;
 const UINT kCmdOptionsBox = 42057;
@@ -29,14 +28,10 @@ const UINT kCmdPlayAccept1 = 43039;
 const UINT kCmdPlayAccept2 = 43041;
 const UINT kCmdDownload = 43081;
 
-// Box buttons and the box contexts the table reacts to.
-const UINT kCmdButtonOk = 42032;
-const UINT kCmdButtonYes = 42036;
-const UINT kCmdButtonNo = 42037;
-const UINT kBoxContextQuit = 42046;
-const UINT kBoxContextNothing = 42064;
-const UINT kRecordsResetRequest = 42162;
-const UINT kBoxContextRecordsReset = 42165;
+// The box contexts and values the table reacts to.
+const int kBoxContextQuit = 42046;
+const int kRecordsResetRequest = 42162;
+const int kBoxContextRecordsReset = 42165;
 
 // The body font size of the table's boxes.
 const int kCommandBoxBodySize = 15;

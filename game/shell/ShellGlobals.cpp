@@ -45,3 +45,10 @@ CPlayStateBase* g_pPlayState = nullptr;
 
 // CGameMgrDisplay, CGameMgrCommands
 char g_szBoxTextId[kBoxTextIdSize];
+
+// Message boxes (CMessageBoxState).
+#include "game/shell/CMessageBoxState.h"
+
+MessageBoxParams g_BoxParams = {
+    {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
+    nullptr};
