@@ -20,6 +20,7 @@
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "rez/CRezMgr.h"
 #include "platform/WinMessages.h"
 
 #include <cstring>
@@ -179,6 +180,20 @@ protected:
             return ::testing::AssertionFailure() << "no " << pszSet;
         return FrameDrawnAt(pszSet, 1, x - pImage->GetOffsetX() + pImage->GetHotspotX(),
                             y - pImage->GetOffsetY() + pImage->GetHotspotY());
+    }
+    // A pixel of frame 1 of the set as the capture shows it (0x00RRGGBB).
+    static DWORD FramePixel(const char* pszSet, int x, int y)
+    {
+        CImage* pImage = g_pOrv->GetImageMgr()->GetImage(pszSet, 1);
+        COffscreenSurf* pScratch =
+            g_pOrv->GetDirectDrawMgr()->CreateOffscreenSurface(pImage->GetWidth(), pImage->GetHeight(), 32, 0, 0xFFFFFFFF);
+        RECT rc = {0, 0, pImage->GetWidth(), pImage->GetHeight()};
+        pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
+        const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
+        DWORD dwPixel = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF;
+        pScratch->Unlock();
+        g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
+        return dwPixel;
     }
     // The box's button centres in add order.
     static std::vector<std::pair<int, int>> ButtonCentres()
@@ -384,26 +399,36 @@ TEST_F(MessageBoxTest, TextRectanglesAreClampedToTheSurfaceAndBoxTextsPauseThrou
     EXPECT_EQ(kBoxDefaultFont, m_texts.back().strFont);
 }
 
-TEST_F(MessageBoxTest, SharedSurfacesExistAfterStartUpAndAreReplacedAfterADepthChange)
+TEST_F(MessageBoxTest, SharedSurfacesExistAfterStartUpAndAreMadeAnewAfterADisplaySwitch)
 {
     StartOnTitle();
     CDirectSurf* pFirst = CMessageBoxDrawer::GetSavedBackgroundSurface();
     ASSERT_NE(nullptr, pFirst);
     ASSERT_NE(nullptr, CMessageBoxDrawer::GetSharedSurface2());
     ASSERT_NE(nullptr, CMessageBoxDrawer::GetSharedSurface3());
-    CVirtPage* pPage2 = g_pOrv->GetPageMgr()->GetVirtPage2();
-    EXPECT_EQ(pPage2->GetSurface()->GetBitsPerPixel(), pFirst->GetBitsPerPixel());
     CMessageBoxDrawer::RestoreStatics();
     EXPECT_EQ(pFirst, CMessageBoxDrawer::GetSavedBackgroundSurface());
 
-    int nOtherDepth = pPage2->GetSurface()->GetBitsPerPixel() == 16 ? 32 : 16;
-    ASSERT_TRUE(pPage2->Resize(pPage2->GetWidth(), pPage2->GetHeight(), nOtherDepth));
-    ASSERT_EQ(nOtherDepth, pPage2->GetSurface()->GetBitsPerPixel());
+    // The switch releases every surface of the display; the set is made again, and a
+    // drawer that saves the background into it is sanitizer-clean.
+    ASSERT_TRUE(g_pOrv->ToggleDisplayMode());
+    // What the switch's handler does besides: every loaded picture made anew.
+    ASSERT_GT(g_pOrv->GetImageMgr()->RecreateFromRezDir(g_RezMgr.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 0);
+    ASSERT_TRUE(static_cast<CBaseState*>(g_StateMgr.GetCurrentState())->RecreateImageSets());
+    CMessageBoxDrawer::RecreateStatics(g_pOrv);
+    CVirtPage* pPage2 = g_pOrv->GetPageMgr()->GetVirtPage2();
+    CDirectSurf* apShared[] = {CMessageBoxDrawer::GetSavedBackgroundSurface(), CMessageBoxDrawer::GetSharedSurface2(),
+                               CMessageBoxDrawer::GetSharedSurface3()};
+    for (CDirectSurf* pSurface : apShared)
+    {
+        ASSERT_NE(nullptr, pSurface);
+        EXPECT_EQ(pPage2->GetSurface()->GetBitsPerPixel(), pSurface->GetBitsPerPixel());
+        EXPECT_EQ(pPage2->GetWidth(), pSurface->GetWidth());
+        EXPECT_EQ(pPage2->GetHeight(), pSurface->GetHeight());
+    }
     CMessageBoxDrawer drawer;
-    ASSERT_TRUE(drawer.Init(g_pOrv, true, true, true));
-    ASSERT_NE(nullptr, CMessageBoxDrawer::GetSavedBackgroundSurface());
-    EXPECT_EQ(nOtherDepth, CMessageBoxDrawer::GetSavedBackgroundSurface()->GetBitsPerPixel());
-    EXPECT_EQ(nOtherDepth, CMessageBoxDrawer::GetSharedSurface3()->GetBitsPerPixel());
+    EXPECT_TRUE(drawer.Init(g_pOrv, true, true, true));
+    EXPECT_EQ(apShared[0], CMessageBoxDrawer::GetSavedBackgroundSurface()) << "same depth: kept";
 }
 
 // ---- Screenshots ----
@@ -420,7 +445,11 @@ TEST_F(MessageBoxTest, TheAboutBoxOverTheTitle)
     const int nLeft = pBox->GetBoxLeft(), nTop = pBox->GetBoxTop();
     const int w = pBox->GetBoxWidth(), h = pBox->GetBoxHeight();
     const int nCentre = nLeft + w / 2;
-    EXPECT_TRUE(DrawnAt(kBoxImageSet, nLeft, nTop));
+    // The box picture shows where the header, body and button leave it uncovered.
+    const std::pair<int, int> aptBox[] = {{8, h / 2}, {w - 9, h / 2}, {w / 2, h - 12}, {12, 70}};
+    for (const auto& pt : aptBox)
+        EXPECT_EQ(FramePixel(kBoxImageSet, pt.first, pt.second), Pixel(nLeft + pt.first, nTop + pt.second))
+            << pt.first << "," << pt.second;
     EXPECT_TRUE(DrawnAt(kBoxDefaultHeader, nCentre - ImageWidth(kBoxDefaultHeader) / 2,
                              nTop + kBoxHeaderY - ImageHeight(kBoxDefaultHeader) / 2));
     EXPECT_TRUE(DrawnAt("GAME_BUTTONS_OK", nCentre - ImageWidth("GAME_BUTTONS_OK") / 2,
