@@ -1,0 +1,302 @@
+// Save games over the started game with a fake play screen: the round trip, damaged files
+// refused through the load command without touching them, failed writes that keep the
+// previous file, the longest body, and the new-game command that leaves nothing to write.
+#include "ShellHarness.h"
+
+#include "game/shell/CPlayStateBase.h"
+#include "game/shell/CStateMgr.h"
+#include "game/shell/GameUtil.h"
+#include "game/shell/ProfileStandIns.h"
+#include "game/shell/SaveGameFile.h"
+#include "game/shell/ShellGlobals.h"
+#include "platform/WinMessages.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace
+{
+// Writes the body it holds and keeps the body it is given back.
+class CFakePlayState : public CPlayStateBase
+{
+public:
+    BYTE* SaveGameData(BYTE* pBuffer, int nCapacity) override
+    {
+        if (m_bFailSave || (int)m_body.size() > nCapacity)
+            return nullptr;
+        memcpy(pBuffer, m_body.data(), m_body.size());
+        return pBuffer + m_body.size();
+    }
+    bool LoadGameData(const BYTE* pBody, int nLength) override
+    {
+        m_loaded.assign(pBody, pBody + nLength);
+        return !m_bFailLoad;
+    }
+    // What the play screen's Init does with a loaded game.
+    bool StartUp() { return ReadLoadedGame(); }
+
+    std::vector<BYTE> m_body;
+    std::vector<BYTE> m_loaded;
+    bool m_bFailSave = false;
+    bool m_bFailLoad = false;
+};
+
+std::vector<BYTE> Pattern(size_t n)
+{
+    std::vector<BYTE> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = (BYTE)(i * 7 + 3);
+    return v;
+}
+
+class SaveGameTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        g_pPlayState = &m_play;
+        g_nGameMode = 0;
+        SetSnapshotSize(0);
+        ClearLoadedGame();
+        char szName[kSaveFileNameSize];
+        ASSERT_TRUE(GetCurrentSaveFileName(szName, sizeof(szName)));
+        m_strFile = szName;
+    }
+    void TearDown() override
+    {
+        g_pPlayState = nullptr;
+        ShellTest::TearDown();
+    }
+
+    // Snapshots and writes the body in the mode.
+    bool Save(const std::vector<BYTE>& body, int nMode)
+    {
+        m_play.m_body = body;
+        g_nGameMode = nMode;
+        return m_mgr.SnapshotGame() && m_mgr.WriteSnapshot();
+    }
+    std::vector<BYTE> FileBytes() const
+    {
+        std::ifstream in(m_strFile, std::ios::binary);
+        return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void WriteFile(const std::vector<BYTE>& bytes) const
+    {
+        std::ofstream out(m_strFile, std::ios::binary | std::ios::trunc);
+        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+    std::string LoadErrorText() const
+    {
+        char sz[512];
+        GetText("ERROR_LOADGAME", sz, sizeof(sz), nullptr);
+        return sz;
+    }
+    // Whether a log line after the first nFrom has the text.
+    bool LogHas(const std::string& strPart, size_t nFrom = 0) const
+    {
+        std::vector<std::string> lines = LogLines();
+        for (size_t i = nFrom; i < lines.size(); ++i)
+            if (lines[i].find(strPart) != std::string::npos)
+                return true;
+        return false;
+    }
+    // Files of the data folder named after the save: the save and any temporary file.
+    int SaveLikeFiles() const
+    {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(m_strFile).parent_path()))
+            if (entry.path().filename().string().find("Quorvel_") != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    CFakePlayState m_play;
+    std::string m_strFile;
+};
+
+TEST_F(SaveGameTest, AnExpertBodyRoundTripsAndThePlayScreenReadsIt)
+{
+    std::vector<BYTE> body = Pattern(1000);
+    ASSERT_TRUE(Save(body, 1));
+    std::vector<BYTE> file = FileBytes();
+    ASSERT_EQ((size_t)kSaveFileSize, file.size());
+    EXPECT_EQ(kSaveVersion, (signed char)file[kSaveVersionOffset]);
+    EXPECT_EQ(1, file[kSaveModeOffset]);
+    EXPECT_EQ(0, file[2 * 1000 + 2]) << "the text ends after 2n + 2 letters";
+
+    g_nGameMode = 0;
+    SetSnapshotSize(0);
+    memset(SaveGameBody(), 0, 1000);
+    ASSERT_TRUE(m_mgr.LoadGame());
+    EXPECT_EQ(1, g_nGameMode);
+    EXPECT_TRUE(IsLoadedGame());
+    EXPECT_EQ(1000, GetSnapshotSize());
+    EXPECT_EQ(0, memcmp(body.data(), SaveGameBody(), body.size()));
+
+    EXPECT_TRUE(m_play.StartUp());
+    EXPECT_EQ(body, m_play.m_loaded);
+    EXPECT_FALSE(IsLoadedGame()) << "the flag is consumed";
+    EXPECT_FALSE(m_play.StartUp()) << "and read once";
+}
+
+TEST_F(SaveGameTest, DamagedFilesAreRefusedUntouchedWithTheLoadErrorBox)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(std::vector<BYTE>&)> damage;
+        const char* pszLog; // a line the refusal writes, or null
+        const char* pszNotLog;
+    };
+    const Case cases[] = {
+        {"3,999,999 bytes", [](std::vector<BYTE>& f) { f.pop_back(); }, nullptr, nullptr},
+        {"4,000,001 bytes", [](std::vector<BYTE>& f) { f.push_back(0); }, nullptr, nullptr},
+        {"version 18", [](std::vector<BYTE>& f) { f[kSaveVersionOffset] = 18; }, "version mismatch! (18 / 19)",
+         nullptr},
+        {"mode 2", [](std::vector<BYTE>& f) { f[kSaveModeOffset] = 2; }, "Invalid game mode",
+         "Unable to decrypt"},
+        {"no terminator before the version byte",
+         [](std::vector<BYTE>& f) {
+             for (int i = 0; i < kSaveVersionOffset; ++i)
+                 f[i] = (BYTE)('a' + i % 26);
+             for (int i = kSaveVersionOffset + 1; i < kSaveFileSize; ++i)
+                 if (i != kSaveModeOffset)
+                     f[i] = 'q';
+         },
+         "Unable to decrypt", nullptr},
+        {"one flipped letter", [](std::vector<BYTE>& f) { f[10] = f[10] == 'a' ? 'b' : 'a'; }, "Unable to decrypt",
+         nullptr},
+    };
+    ASSERT_TRUE(Save(Pattern(1000), 1));
+    const std::vector<BYTE> good = FileBytes();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::vector<BYTE> bad = good;
+        c.damage(bad);
+        WriteFile(bad);
+        size_t nLogLines = LogLines().size();
+        m_boxes.m_boxes.clear();
+        g_nGameMode = 0;
+
+        PostMessage(m_wnd.GetWindowRef(), WM_COMMAND, kCmdLoadGame, 0);
+        Pump();
+        EXPECT_FALSE(IsLoadedGame());
+        EXPECT_EQ(0, g_nGameMode);
+        EXPECT_TRUE(bad == FileBytes()) << "the file is left as it was";
+        ASSERT_EQ(1u, m_boxes.m_boxes.size());
+        EXPECT_EQ(LoadErrorText(), m_boxes.m_boxes[0].strText);
+        if (c.pszLog)
+            EXPECT_TRUE(LogHas(c.pszLog, nLogLines));
+        if (c.pszNotLog)
+            EXPECT_FALSE(LogHas(c.pszNotLog, nLogLines));
+    }
+}
+
+TEST_F(SaveGameTest, ABodyThePlayScreenCannotReadReturnsToTheTitleWithTheLoadErrorBox)
+{
+    ASSERT_TRUE(Save(Pattern(40), 0));
+    ASSERT_TRUE(m_mgr.LoadGame());
+    m_play.m_bFailLoad = true;
+    EXPECT_FALSE(m_play.StartUp());
+    Pump();
+    ASSERT_EQ(1u, m_boxes.m_boxes.size());
+    EXPECT_EQ(LoadErrorText(), m_boxes.m_boxes[0].strText);
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+}
+
+TEST_F(SaveGameTest, AFailedWriteReturnsFalseAndKeepsThePreviousFile)
+{
+    struct Case
+    {
+        const char* pszName;
+        bool bNeedsUnprivileged; // permissions do not hold back the superuser
+        std::function<void()> fail, restore;
+    };
+    const std::string strFolder = std::filesystem::path(m_strFile).parent_path().string();
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    const Case cases[] = {
+        {"a full disk", false,
+         [&] {
+             signal(SIGXFSZ, SIG_IGN);
+             struct rlimit small = old;
+             small.rlim_cur = kSaveFileSize / 2;
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &old); }},
+        {"a read-only data folder", true, [&] { chmod(strFolder.c_str(), 0555); },
+         [&] { chmod(strFolder.c_str(), 0755); }},
+    };
+    ASSERT_TRUE(Save(Pattern(1000), 1));
+    const std::vector<BYTE> before = FileBytes();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        if (c.bNeedsUnprivileged && geteuid() == 0)
+            continue;
+        c.fail();
+        bool bSaved = Save(Pattern(5000), 0);
+        c.restore();
+        EXPECT_FALSE(bSaved);
+        EXPECT_TRUE(before == FileBytes());
+        EXPECT_EQ(1, SaveLikeFiles()) << "no temporary file is left behind";
+    }
+}
+
+TEST_F(SaveGameTest, TheLongestBodyThatFitsBeforeTheVersionByteSavesAndOneMoreIsRefused)
+{
+    ASSERT_TRUE(Save(Pattern(10), 0));
+    const std::vector<BYTE> before = FileBytes();
+    EXPECT_FALSE(Save(Pattern(kMaxSaveBody + 1), 1));
+    EXPECT_TRUE(before == FileBytes());
+
+    std::vector<BYTE> longest = Pattern(kMaxSaveBody);
+    ASSERT_EQ(1999951, kMaxSaveBody);
+    ASSERT_TRUE(Save(longest, 1));
+    ASSERT_TRUE(m_mgr.LoadGame());
+    ASSERT_EQ(kMaxSaveBody, GetSnapshotSize());
+    EXPECT_EQ(0, memcmp(longest.data(), SaveGameBody(), longest.size()));
+}
+
+TEST_F(SaveGameTest, AfterTheNewGameCommandTheEndOfPlayWritesNoFile)
+{
+    ASSERT_TRUE(Save(Pattern(100), 0));
+    EXPECT_TRUE(m_mgr.SaveGameExists());
+    PostMessage(m_wnd.GetWindowRef(), WM_COMMAND, kCmdNewGame, 0);
+    Pump();
+    EXPECT_EQ(0, GetSnapshotSize());
+    EXPECT_FALSE(m_mgr.SaveGameExists());
+    EXPECT_FALSE(m_mgr.WriteSnapshot()) << "the play screen's end";
+    EXPECT_EQ(0, m_mgr.CountSaveGames());
+}
+
+TEST_F(SaveGameTest, AnyReadableFileCountsAsASaveUntilItIsDeleted)
+{
+    WriteFile({'x'});
+    EXPECT_TRUE(m_mgr.SaveGameExists());
+    EXPECT_EQ(1, m_mgr.CountSaveGames());
+    m_mgr.DeleteSaveGame();
+    EXPECT_EQ(0, m_mgr.CountSaveGames());
+}
+
+TEST_F(SaveGameTest, WithoutAPlayScreenOrABodyNothingIsWritten)
+{
+    g_pPlayState = nullptr;
+    EXPECT_FALSE(m_mgr.SnapshotGame());
+    g_pPlayState = &m_play;
+    m_play.m_bFailSave = true;
+    EXPECT_FALSE(m_mgr.SnapshotGame());
+    EXPECT_FALSE(m_mgr.WriteSnapshot()) << "no snapshot was taken";
+    EXPECT_FALSE(m_mgr.SaveGameExists());
+}
+} // namespace
