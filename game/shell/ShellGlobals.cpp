@@ -79,6 +79,7 @@ CPlayStateBase* g_pPlayState = nullptr;
 MessageBoxParams g_BoxParams = {
     {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
     nullptr};
+char g_szBoxTextId[kBoxTextIdSize];
 
 // Option settings: ShellOptions.h, ShellOptions.cpp.
 int g_nMusicVolume = 100;
