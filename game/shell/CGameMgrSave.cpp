@@ -209,6 +209,8 @@ void CGameMgr::DeleteSaveGame()
 void CGameMgr::OnNewGame()
 {
     RunTwoFrames();
+    if (g_nGameMode == 0 || g_nGameMode == 1)
+        m_nNumModeRuns[g_nGameMode]++;
     g_bResumePlay = false;
     s_nSnapshotSize = 0;
     DeleteSaveGame();

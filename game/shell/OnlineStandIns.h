@@ -34,7 +34,11 @@ public:
     bool Save();
     void Term();
     // Removes every entry; the next Save writes an empty board.
-    void RemoveAll() { m_strStored.Empty(); }
+    void RemoveAll()
+    {
+        m_strStored.Empty();
+        m_bLoaded = !m_strName.IsEmpty();
+    }
 
     const char* GetName() const { return m_strName; }
     int GetModeFlag() const { return m_nModeFlag; }
