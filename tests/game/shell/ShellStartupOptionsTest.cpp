@@ -165,6 +165,16 @@ TEST_F(StartupOptionsTest, OkWritesTheNineKeysInOrderFromTheControls)
     EXPECT_EQ(expected, g_writes);
 }
 
+TEST_F(StartupOptionsTest, OkOnAFreshStoreWritesFullScreenAndThirtyTwoBitColour)
+{
+    // No stored "FullScreen32Bit": the 16-bit box starts unticked, so OK writes 32-bit on.
+    HoldShift(true);
+    m_script.Key(DLGKEY_RETURN);
+    EXPECT_TRUE(RunStartupOptions());
+    EXPECT_EQ(1, Stored("Display", "FullScreen"));
+    EXPECT_EQ(1, Stored("Display", "FullScreen32Bit"));
+}
+
 TEST_F(StartupOptionsTest, StoredValuesShowAndSurviveOk)
 {
     SetPreference("Display", "FullScreen", "0");
