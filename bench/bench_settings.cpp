@@ -52,7 +52,8 @@ struct Fixture
         snprintf(g_szSettingsFile, sizeof(g_szSettingsFile), "%s/Quorvel.ini", strFolder.c_str());
         snprintf(g_szVersion, sizeof(g_szVersion), "v1.0");
         mgr.LoadOptions();
-        g_UserList.Clear();
+        // A fresh store: no profiles yet. Only a loaded list is ever written back.
+        g_UserList.Load(g_szSettingsFile);
         char szName[32];
         for (int i = 0; i < kProfiles; ++i)
         {
