@@ -71,11 +71,14 @@ struct Fixture
         std::filesystem::remove_all(strFolder);
     }
 
-    // What Term writes: the options, then the users file.
+    // What Term writes: the options, then the users file, in one outer batch.
     void ShutdownSave()
     {
+        BeginProfileBatch();
         mgr.SaveOptions();
+        g_UserList.StoreCurrentUser();
         g_UserList.SaveUsersFile();
+        CommitProfileBatch();
     }
 
     // The entries of a preference file, in file order.

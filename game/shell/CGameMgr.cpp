@@ -538,11 +538,16 @@ void CGameMgr::Term()
     }
     m_bTermDone = true;
     LogPrintf("CGameMgr::Term() - Enter\n");
+    // Options and users go to the one preference file: one outer batch replaces it once,
+    // so a failure leaves the whole previous file.
+    BeginProfileBatch();
     LogPrintf("Saving options...\n");
     SaveOptions();
     LogPrintf("Saving users...\n");
     g_UserList.StoreCurrentUser();
     g_UserList.SaveUsersFile();
+    if (!CommitProfileBatch())
+        LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
     // The database stand-ins never write.
     g_PictureDb.SaveToFile(g_szPictureDbPath, false);
     g_PictureDb.Term();
