@@ -1,6 +1,7 @@
 // The global objects: usable in their cleared state before the game manager's Init, and
 // destroyed in the reverse order of their building. Both need a process of their own, so
 // each check runs in a fresh copy of this test program.
+#include "game/shell/CCheatCodeMgr.h"
 #include "game/shell/CGameApp.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CStateMgr.h"
@@ -73,6 +74,7 @@ TEST(GlobalsChild, DISABLED_ClearedBeforeInit)
     EXPECT_FALSE(g_GameLog.IsOpen());
     EXPECT_FALSE(g_PictureDb.IsLoaded());
     EXPECT_EQ(nullptr, g_GameApp.GetGameWnd());
+    EXPECT_FALSE(g_CheatCodeMgr.IsCheated());
     const char* pszLog = getenv(kDestroyLogVar);
     ASSERT_NE(nullptr, pszLog);
     s_pDestroyLog = fopen(pszLog, "w");
@@ -92,10 +94,10 @@ TEST(GlobalsTest, ClearedBeforeInitAndDestroyedInReverseOrder)
     for (std::string strLine; std::getline(in, strLine);)
         (strLine.rfind("built ", 0) == 0 ? built : destroyed).push_back(strLine.substr(strLine.rfind(' ') + 1));
     const std::vector<std::string> expectedOrder = {
-        "g_BuildParams", "g_HighScores", "g_RezMgr",       "g_ZorInfo",       "g_ZorText",
-        "g_StateMgr",    "g_ServerPost", "g_GameLog",      "g_GameApp",       "g_GameWnd",
-        "g_GameMgr",     "g_UserPictureDb", "g_PictureDb", "g_ContentUpdater", "g_CurrentUser",
-        "g_UserList"};
+        "g_BuildParams",   "g_HighScores",    "g_CheatCodeMgr", "g_PlayCounters",   "g_RezMgr",
+        "g_ZorInfo",       "g_ZorText",       "g_StateMgr",     "g_ServerPost",     "g_GameLog",
+        "g_GameApp",       "g_GameWnd",       "g_GameMgr",      "g_UserPictureDb",  "g_DialogWebLinks",
+        "g_MusicLoader",   "g_PictureDb",     "g_ContentUpdater", "g_CurrentUser",  "g_UserList"};
     EXPECT_EQ(expectedOrder, built);
     EXPECT_EQ(std::vector<std::string>(built.rbegin(), built.rend()), destroyed);
 }
