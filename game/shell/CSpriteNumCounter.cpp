@@ -1,6 +1,7 @@
 // Numbers drawn with digit frames stamped as fixed objects, and their save record.
 #include "game/shell/CSpriteNumCounter.h"
 
+#include "game/shell/GameUtil.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CFixedMgr.h"
@@ -114,27 +115,9 @@ void CSpriteNumCounter::FormatThousands(char* pszText, int nSize, int nValue)
 {
     if (!pszText || nSize <= 0)
         return;
-    char szDigits[16];
-    snprintf(szDigits, sizeof(szDigits), "%i", nValue);
-    if (nValue <= 999)
-    {
-        snprintf(pszText, (size_t)nSize, "%s", szDigits);
-        return;
-    }
-    // A separator before every group of three counted from the right.
-    const int nLength = (int)strlen(szDigits);
-    int nOut = 0;
-    for (int i = 0; i < nLength && nOut < nSize - 1; ++i)
-    {
-        if (i > 0 && (nLength - i) % 3 == 0)
-        {
-            pszText[nOut++] = ',';
-            if (nOut >= nSize - 1)
-                break;
-        }
-        pszText[nOut++] = szDigits[i];
-    }
-    pszText[nOut] = '\0';
+    char szGrouped[kThousandsTextSize];
+    ::FormatThousands(szGrouped, nValue);
+    snprintf(pszText, (size_t)nSize, "%s", szGrouped);
 }
 
 void CSpriteNumCounter::FormatText(char* pszText, int nSize, int nValue, DWORD dwFlags, int nFieldWidth)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/shell/GameUtil.h"
 #include "game/shell/GameplayStandIns.h"
 #include "game/shell/ShellGlobals.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -37,17 +38,6 @@ CSound* Find(const char* pszName)
 {
     CSoundMgr* pSounds = Sounds();
     return pSounds && !pSounds->IsDisabled() && pszName ? pSounds->FindSound(pszName) : nullptr;
-}
-
-// x in x0..x1 onto y0..y1, clamped; the exact value moved toward y0.
-int MapRange(int x0, int x1, int y0, int y1, int x)
-{
-    if (x <= x0)
-        return y0;
-    if (x >= x1)
-        return y1;
-    int t = x - x0, n = x1 - x0;
-    return y1 > y0 ? y0 + t * (y1 - y0) / n : y0 - t * (y0 - y1) / n;
 }
 
 int DirectionPan(int nDirection)

@@ -3,6 +3,7 @@
 
 #include "framework/CNoRepeatRand.h"
 #include "game/shell/CGameMgr.h"
+#include "game/shell/GameUtil.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/COrv.h"
 #include "orv32/CPageMgr.h"
@@ -25,16 +26,6 @@ void UpdateSoundEffects()
 {
     if (g_pOrv && g_pOrv->GetSoundMgr())
         g_pOrv->GetSoundMgr()->UpdateEffects();
-}
-
-// x of x0..x1 mapped onto y0..y1, clamped, in 64 bits so long durations cannot overflow.
-int64_t MapClamped(int64_t x0, int64_t x1, int64_t y0, int64_t y1, int64_t x)
-{
-    if (x <= x0)
-        return y0;
-    if (x >= x1)
-        return y1;
-    return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
 }
 
 void PresentRow(int y)
@@ -136,7 +127,7 @@ void RandomBlockDissolve(int nBlockWidth, int nBlockHeight, DWORD dwDurationMs)
         // Time since the start as a signed difference: negative before it, and the
         // clock's wrap changes nothing.
         const int64_t nElapsed = (int32_t)(timeGetTime() - dwStart);
-        const int t = (int)MapClamped(0, dwDurationMs, 0, n - 1, nElapsed);
+        const int t = (int)MapRange64(0, dwDurationMs, 0, n - 1, nElapsed);
         if (nLast >= t)
         {
             Sleep(1);
