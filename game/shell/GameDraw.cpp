@@ -24,6 +24,12 @@ void SetTextDrawLog(CTextDrawLog* pLog)
     s_pTextLog = pLog;
 }
 
+void ReportTextDrawn(const TextDrawRecord& record)
+{
+    if (s_pTextLog)
+        s_pTextLog->OnTextDrawn(record);
+}
+
 bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, const char* pszFont,
                          int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY,
                          DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle, int nExtraSpacing)

@@ -32,6 +32,8 @@ void SetTextDrawLog(CTextDrawLog* pLog);
 // Hands one text to the log, if any; every drawer of texts calls it.
 void LogText(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, const char* pszFont, int nSize,
              DWORD dwColour);
+// Hands a text drawn elsewhere (a dialog's window) to the log, when one is set.
+void ReportTextDrawn(const TextDrawRecord& record);
 
 // Draws the text on the back page and then on the saved background, so it survives the
 // next frames. False as soon as a page or its surface is missing.

@@ -53,3 +53,8 @@ int g_nCurrentMusicTrack = 0;
 int g_nPlayingMusicTrack = 0;
 int g_nGameMode = 0;
 CPlayStateBase* g_pPlayState = nullptr;
+// Profiles: CUserProfile.h, CUserList.h.
+#include "game/shell/CUserList.h"
+
+CUserProfile g_CurrentUser;
+CUserList g_UserList;
