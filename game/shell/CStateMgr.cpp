@@ -6,8 +6,6 @@
 #include "game/shell/CLogoState.h"
 #include "game/shell/CTitleState.h"
 
-CStateMgr g_StateMgr;
-
 namespace
 {
 struct StateName
