@@ -13,6 +13,7 @@
 #include "game/shell/CMusicLoader.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/SaveGameFile.h"
+#include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CUserList.h"
 #include "game/shell/CZorZimDirectSurfCustomImageDecoder.h"
@@ -514,6 +515,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 
     LoadGlobalResources();
     LogPrintf("Initializing message box draw statics...\n");
+    CMessageBoxDrawer::InitStatics(m_pOrv);
     LogPrimaryFormat();
     LogPrintf("Initializing the music loader...\n");
     g_MusicLoader.Init();
@@ -558,6 +560,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating ORV...\n");
     if (m_pOrv)
     {
+        CMessageBoxDrawer::FreeStatics(m_pOrv);
         m_pOrv->Term();
         delete m_pOrv;
         m_pOrv = nullptr;

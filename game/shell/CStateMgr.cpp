@@ -4,6 +4,7 @@
 #include "game/shell/CLoadingState.h"
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
+#include "game/shell/CMessageBoxState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -51,6 +52,8 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CTitleState;
     case STATE_LOADING:
         return new CLoadingState;
+    case STATE_MESSAGEBOX:
+        return new CMessageBoxState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

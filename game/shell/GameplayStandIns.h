@@ -4,6 +4,8 @@
 // Main thread only.
 #pragma once
 
+#include "game/shell/CPlayStateBase.h"
+
 class COrv;
 class CDynamic;
 

@@ -80,10 +80,17 @@ public:
     int m_nMouseX = 0, m_nMouseY = 0;
     int m_nKeyDowns = 0; // keys the manager was offered
 
+    std::vector<std::pair<UINT, LPARAM>> m_commands; // every command offered, in order
+
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override
     {
         m_nKeyDowns++;
         return CGameMgr::OnKeyDown(nChar, nKeyCode);
+    }
+    bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override
+    {
+        m_commands.push_back({nId, lParam});
+        return CGameMgr::OnCommand(nCode, nId, lParam);
     }
 
 protected:

@@ -142,7 +142,8 @@ TEST_F(ShellLibraryTest, StateNamesAndTheFactoryFollowTheTable)
     for (int nId = -1; nId <= 40; ++nId)
     {
         CZorGameState* pState = CStateMgr::MakeState(nId);
-        bool bBuilt = nId == STATE_LOGO || nId == STATE_LOGO2 || nId == STATE_TITLE || nId == STATE_LOADING;
+        bool bBuilt = nId == STATE_LOGO || nId == STATE_LOGO2 || nId == STATE_TITLE || nId == STATE_LOADING ||
+                      nId == STATE_MESSAGEBOX;
         EXPECT_EQ(bBuilt, pState != nullptr) << nId;
         delete pState;
     }

@@ -1,0 +1,14 @@
+// A box check box: an engine-drawn radio control whose frames are drawn through the drawer
+// of the box that is up, centred on the control. Owned by the box's GUI manager; main
+// thread.
+#pragma once
+
+#include "framework/CZorGuiOrv32RadioCtrl.h"
+
+class CMessageBoxRadioCtrl : public CZorGuiOrv32RadioCtrl
+{
+public:
+    // Frame 2 checked (a flash stops), else the flash phase (4 / 1), else 1; 3 whenever
+    // disabled. False without a drawer to draw through.
+    bool Draw() override;
+};

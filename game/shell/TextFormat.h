@@ -1,0 +1,17 @@
+// Small text helpers of the shell: a language text used as a format with one string
+// argument, copies cut at a UTF-8 character boundary, and ASCII-only upper-casing.
+// Stateless; any thread.
+#pragma once
+
+// Copies pszFormat into pszOut (nSize bytes, always terminated when nSize > 0), the first
+// "%s" replaced by pszArg (null counts as empty) and every "%%" by "%"; every other
+// character, other '%' signs included, is copied unchanged. The result is cut at a UTF-8
+// character boundary. Returns the length written; 0 for a null buffer or nSize <= 0.
+int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszArg);
+
+// Copies at most nSize - 1 bytes of the text, never ending inside a UTF-8 sequence.
+// Nothing for a null buffer or nSize <= 0; a null text gives an empty buffer.
+void CopyTextUtf8(char* pszDest, int nSize, const char* pszText);
+
+// Upper-cases 'a'..'z' in place; every other byte (UTF-8 sequences included) stays.
+void UpperCaseAscii(char* pszText);
