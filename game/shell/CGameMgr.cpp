@@ -10,10 +10,10 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CBaseState.h"
 #include "game/shell/CBuildParams.h"
+#include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CMusicLoader.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/SaveGameFile.h"
-#include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CUserList.h"
 #include "game/shell/CZorZimDirectSurfCustomImageDecoder.h"
@@ -485,7 +485,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     if (!StartEngine())
         return false;
 
-    m_pOrv->SetSurfaceRestoreHandler(nullptr);
+    InstallRestorationHandler();
     m_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);
     // Our pictures carry their transparency in the PNG alpha channel.
     g_bPngAlpha = true;

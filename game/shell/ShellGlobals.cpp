@@ -142,9 +142,12 @@ int g_nCurrentMusicTrack = 0;
 int g_nPlayingMusicTrack = 0;
 int g_nGameMode = 0;
 CPlayStateBase* g_pPlayState = nullptr;
-// Message boxes (CMessageBoxState, GameplayStandIns).
+
+// CGameMgrDisplay, CGameMgrCommands
+char g_szBoxTextId[kBoxTextIdSize];
+
+// Message boxes (CMessageBoxState).
 #include "game/shell/CMessageBoxState.h"
-#include "game/shell/GameplayStandIns.h"
 
 MessageBoxParams g_BoxParams = {
     {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,

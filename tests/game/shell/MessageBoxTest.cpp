@@ -6,6 +6,7 @@
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CMessageBoxState.h"
+#include "game/shell/CPlayStateBase.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CTextDrawer.h"
 #include "game/shell/GameplayStandIns.h"
@@ -229,10 +230,9 @@ TEST_F(MessageBoxTest, TheBoxIsCentredAndItsButtonsSitOnOneLineAMissingSetCounti
 TEST_F(MessageBoxTest, DuringAGameTheBoxMovesRightAndUpTheOptionsBoxOnlyRight)
 {
     StartOnTitle();
-    // Only the presence of a play screen matters to the box.
-    class CIdlePlayState : public CPlayStateBase
+    // A game in progress: a play screen exists.
+    struct CFakePlay : CPlayStateBase
     {
-    public:
         BYTE* SaveGameData(BYTE*, int) override { return nullptr; }
         bool LoadGameData(const BYTE*, int) override { return false; }
     } play;
