@@ -9,6 +9,12 @@
 class COrv;
 class CDynamic;
 
+// Games started in this run; the title offers the content download once one was.
+extern int g_nGamesStartedThisRun;
+// A game of a custom puzzle is being set up, and a game is in progress.
+extern bool g_bCustomPuzzleGame;
+extern bool g_bGameActive;
+
 // Registers "DoNothing", "LogoBallLogic", "LogoStarLogic" and "LogoUrlLogic".
 void RegisterGameLogics(COrv* pOrv);
 // Leaves its object alone; 1.

@@ -152,3 +152,15 @@ char g_szBoxTextId[kBoxTextIdSize];
 MessageBoxParams g_BoxParams = {
     {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
     nullptr};
+// CTitleState, CModeState, CMenuState, CQuitState, CDownloadState.
+#include "framework/CZorGuiMgr.h"
+#include "game/shell/CTitleState.h"
+#include "game/shell/GameplayStandIns.h"
+#include "game/shell/PuzzleStandIns.h"
+
+CZorGuiMgr g_TitleGuiMgr;
+DWORD g_dwNextTitleMusicTime = 0;
+bool g_bDownloadDoneThisRun = false;
+int g_nGamesStartedThisRun = 0;
+bool g_bCustomPuzzleGame = false;
+bool g_bGameActive = false;

@@ -6,7 +6,6 @@
 #include "game/shell/CPlayStateBase.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameUtil.h"
-#include "game/shell/ProfileStandIns.h"
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/ShellGlobals.h"
 #include "platform/WinMessages.h"

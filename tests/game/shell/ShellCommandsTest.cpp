@@ -5,7 +5,6 @@
 #include "game/shell/CBaseState.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameplayStandIns.h"
-#include "game/shell/ProfileStandIns.h"
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/ShellCommandIds.h"
 #include "game/shell/ShellGlobals.h"
