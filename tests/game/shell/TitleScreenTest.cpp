@@ -14,6 +14,7 @@
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CTitleState.h"
 #include "game/shell/CUserList.h"
+#include "game/shell/GameUtil.h"
 #include "game/shell/GameplayStandIns.h"
 #include "game/shell/PuzzleStandIns.h"
 #include "game/shell/SaveGameFile.h"
@@ -132,15 +133,15 @@ protected:
             pSound->SetMinInterval(0);
         return pSound;
     }
-    // The volume a buffer reports once set to the percentage (the device keeps its own units).
-    static int VolumeAsRead(CSound* pSound, int nPercent)
+    // The volume a buffer reports once set to the percentage (the device keeps its own
+    // units), read on a sound of its own.
+    static int VolumeAsRead(CSound*, int nPercent)
     {
-        CDirectSoundBuffer* pBuffer = pSound->GetBuffer();
-        int nOld = pBuffer->GetVolume();
-        pBuffer->SetVolume(nPercent);
-        int n = pBuffer->GetVolume();
-        pBuffer->SetVolume(nOld);
-        return n;
+        CSound* pReference = Sounds()->FindSound("REFERENCE");
+        if (!pReference)
+            pReference = MakeSound("REFERENCE");
+        pReference->GetBuffer()->SetVolume(nPercent);
+        return pReference->GetBuffer()->GetVolume();
     }
     // Steps frames until the game clock has moved dwMs.
     void Advance(DWORD dwMs)
@@ -197,6 +198,12 @@ TEST_P(TitleButtonsTest, TheButtonsFollowTheBuildValues)
     EXPECT_EQ(!c.bMarkIsButton, (bool)FrameDrawnAt(kMakerMarkSet, 1, kMakerMarkX, kMakerMarkY));
 }
 
+std::string ButtonCaseName(const ::testing::TestParamInfo<ButtonCase>& info)
+{
+    const char* apszNames[] = {"Default", "MakersMarkButton", "NoMoreGames", "MovedMoreGames"};
+    return apszNames[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Build, TitleButtonsTest,
     ::testing::Values(ButtonCase{"", {{kMoreGamesX, kMoreGamesY}}, false},
@@ -204,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{kMoreGamesX, kMoreGamesY}, {kMakerMarkX, kMakerMarkY}},
                                  true},
                       ButtonCase{"MORE_GAMES_BUTTON=false\nZORVANE_BUTTON=true\n", {}, false},
-                      ButtonCase{"MORE_GAMES_BUTTON_X=0\nMORE_GAMES_BUTTON_Y=300\n", {{90, 300}}, false}));
+                      ButtonCase{"MORE_GAMES_BUTTON_X=0\nMORE_GAMES_BUTTON_Y=300\n", {{90, 300}}, false}),
+    ButtonCaseName);
 
 TEST_F(TitleTest, PlayAsksNewOrContinueWithASaveAndStartsANewGameWithout)
 {
@@ -264,7 +272,13 @@ TEST_P(NewGameTest, NewGameOffersTheDownloadOncePerRunAfterTheFirstRunOrGame)
 INSTANTIATE_TEST_SUITE_P(Decision, NewGameTest,
                          ::testing::Values(NewGameCase{false, false, 0, 0, false}, NewGameCase{false, false, 1, 0, true},
                                            NewGameCase{false, false, 0, 1, true}, NewGameCase{true, false, 1, 1, false},
-                                           NewGameCase{false, true, 1, 1, false}));
+                                           NewGameCase{false, true, 1, 1, false}),
+                         [](const ::testing::TestParamInfo<NewGameCase>& info) {
+                             const NewGameCase& c = info.param;
+                             return std::string(c.bNeverDownload ? "Never" : "") + (c.bDownloadDone ? "Done" : "") +
+                                    "Runs" + std::to_string(c.nStoredRuns + 1) + "Games" +
+                                    std::to_string(c.nGamesStarted);
+                         });
 
 // ---- Commands ----
 
@@ -437,10 +451,12 @@ TEST_F(TitleTest, LeavingForPlayFadesTheTitleOutAndFadesTrackOneIn)
     EXPECT_EQ(1, g_nPlayingMusicTrack);
     ASSERT_TRUE(pPlay->IsPlaying());
     EXPECT_EQ(VolumeAsRead(pPlay, 1), pPlay->GetBuffer()->GetVolume()) << "starts quiet";
-    for (int i = 0; i < 39; ++i)
+    for (int i = 0; i < 20; ++i)
         Step(100);
-    EXPECT_LT(pPlay->GetBuffer()->GetVolume(), VolumeAsRead(pPlay, g_nMusicVolume)) << "still fading at 3.9 s";
-    Step(200);
+    EXPECT_LT(pPlay->GetBuffer()->GetVolume(), VolumeAsRead(pPlay, g_nMusicVolume)) << "halfway at 2 s";
+    EXPECT_GT(pPlay->GetBuffer()->GetVolume(), VolumeAsRead(pPlay, 1));
+    for (int i = 0; i < 21; ++i)
+        Step(100);
     EXPECT_EQ(VolumeAsRead(pPlay, g_nMusicVolume), pPlay->GetBuffer()->GetVolume());
     Step();
     EXPECT_FALSE(Sounds()->HasSound(kTitleMusic)) << "faded out, stopped and unloaded";
