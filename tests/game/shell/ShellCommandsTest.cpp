@@ -3,6 +3,7 @@
 #include "ShellHarness.h"
 
 #include "game/shell/CBaseState.h"
+#include "game/shell/CMessageBoxState.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameplayStandIns.h"
 #include "game/shell/SaveGameFile.h"
@@ -102,6 +103,49 @@ TEST_F(CommandsTest, QuitOffThePlayScreenPostsTheCloseAtOnce)
     EXPECT_FALSE(m_wnd.IsClosing()) << "closed before the post was delivered";
     EXPECT_EQ(1, PumpMessages());
     EXPECT_TRUE(m_wnd.IsClosing());
+}
+
+TEST_F(CommandsTest, QuitOnThePlayScreenAsksAndOnlyYesCloses)
+{
+    ASSERT_TRUE(Start());
+    for (UINT nKey : {(UINT)'N', (UINT)'Y'})
+    {
+        ASSERT_TRUE(g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0));
+        EXPECT_TRUE(Command(kCmdQuit));
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId()) << nKey;
+        EXPECT_EQ(kBoxContextQuit, g_BoxParams.nContext);
+        EXPECT_TRUE(m_mgr.OnKeyDown(nKey, 0));
+        for (int n = 0; n < 3; ++n)
+            PumpMessages();
+        EXPECT_EQ(nKey == 'Y', m_wnd.IsClosing()) << nKey;
+        if (nKey == 'N')
+            EXPECT_EQ(STATE_PLAY, CurrentStateId());
+    }
+}
+
+TEST_F(CommandsTest, BoxesOfTheTableCarryTheirContexts)
+{
+    ASSERT_TRUE(Start());
+    struct Row
+    {
+        UINT nId;
+        LPARAM lParam;
+        int nContext;
+    } rows[] = {
+        {kCmdAbout, 0, kBoxContextNone},
+        {kCmdRecordsRequest, kRecordsResetRequest, kBoxContextRecordsReset},
+        {kCmdNoticeBox, 0, kBoxContextNone},
+        {kCmdResourceBox, 1, kBoxContextNone},
+        {kCmdLoadGame, 0, kBoxContextNone}, // no save file: the load fails
+        {kCmdLoadGameError, 0, kBoxContextNone},
+    };
+    for (const Row& row : rows)
+    {
+        BackToTitle();
+        EXPECT_TRUE(Command(row.nId, row.lParam)) << row.nId;
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId()) << row.nId;
+        EXPECT_EQ(row.nContext, g_BoxParams.nContext) << row.nId;
+    }
 }
 
 TEST_F(CommandsTest, AStateThatTakesACommandKeepsItFromTheTable)
@@ -240,6 +284,7 @@ TEST_F(CommandsTest, FullScreenOnALowDesktopOpensTheNoticeInstead)
     g_szBoxTextId[0] = '\0';
     EXPECT_FALSE(m_mgr.ToggleScreen());
     EXPECT_STREQ("CANTRUNWINDOWED", g_szBoxTextId);
+    EXPECT_EQ(STATE_MESSAGEBOX, CurrentStateId()) << "the notice is up";
     EXPECT_TRUE(g_pOrv->IsFullScreen());
     EXPECT_TRUE(g_pOrv->IsReady());
 }
