@@ -18,30 +18,7 @@
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "platform/WinProfile.h"
 
-int g_nMusicVolume = 100;
-int g_nEffectsVolume = 100;
-int g_nMusicTrack = 1;
-bool g_bDisableAllAudio = false;
-bool g_bDisableLowMemDS = false;
-bool g_bDisableFreqControl = false;
-bool g_bForceAudioDS = false;
-bool g_bConvertSoundsTo8Bit = false;
-bool g_bConvertSounds44to22 = false;
-bool g_bDisableSysMemToVid = false;
-bool g_bFullScreen32Bit = true;
-bool g_bPreLoadAllImages = false;
-bool g_bDisableOptiBlits = false;
-bool g_bDidSlowFps = false;
-bool g_bDisableWaterEffects = true;
-bool g_bAlwaysConnected = false;
-bool g_bAlwaysDownload = false;
-bool g_bNeverDownload = false;
-bool g_bDisableWorldRecords = false;
-bool g_bEmailPosted = false;
-bool g_bDidEmailDlg = false;
-char g_szEmail[kEmailSize];
-char g_szAppGuid[kAppGuidSize];
-int64_t g_nLastGetContentTime = 0;
+// The option globals are defined with the shell's other globals (ShellGlobals.cpp).
 
 void ResetShellOptions()
 {

@@ -42,7 +42,8 @@ static bool ReadX11ShiftHeld(bool* pbHeld)
         char abKeys[32] = {};
         pfnQuery(pDisplay, abKeys);
         *pbHeld = false;
-        for (unsigned long ulSym : {kShiftLeft, kShiftRight})
+        const unsigned long aulShift[] = {kShiftLeft, kShiftRight};
+        for (unsigned long ulSym : aulShift)
         {
             unsigned char nCode = pfnKeycode(pDisplay, ulSym);
             if (nCode != 0 && (abKeys[nCode >> 3] & (1 << (nCode & 7))))
