@@ -14,6 +14,7 @@
 #include "game/shell/GameUtil.h"
 #include "game/shell/OnlineStandIns.h"
 #include "game/shell/PuzzleStandIns.h"
+#include "game/shell/ShellOptions.h"
 #include "orv32/COrv.h"
 #include "rez/CRezMgr.h"
 
@@ -165,8 +166,6 @@ int g_nGamesStartedThisRun = 0;
 bool g_bCustomPuzzleGame = false;
 bool g_bGameActive = false;
 // Option settings: ShellOptions.h, ShellOptions.cpp.
-#include "game/shell/ShellOptions.h"
-
 int g_nMusicVolume = 100;
 int g_nEffectsVolume = 100;
 int g_nMusicTrack = 1;
