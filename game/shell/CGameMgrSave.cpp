@@ -10,10 +10,10 @@
 #include "game/shell/CPlayStateBase.h"
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/CUserList.h"
 #include "game/shell/MessageBoxLaunchers.h"
 #include "game/shell/GameDialogs.h"
 #include "game/shell/GameUtil.h"
-#include "game/shell/ProfileStandIns.h"
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/ShellGlobals.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -44,7 +44,6 @@ BYTE* Buffer(BYTE*& pBuffer)
 
 bool SaveFileName(char* pszName)
 {
-    EnsureCurrentUser();
     return GetCurrentSaveFileName(pszName, kSaveFileNameSize);
 }
 
@@ -228,6 +227,18 @@ void CGameMgr::OnLoadGame()
 void CGameMgr::ShowLoadGameError()
 {
     ShowOkBoxById("ERROR_LOADGAME", false, kBoxContextNone);
+}
+
+bool GetCurrentSaveFileName(char* pszBuffer, int nSize)
+{
+    if (!pszBuffer || nSize <= 0)
+        return false;
+    g_UserList.EnsureCurrentUser();
+    char szPath[kProfilePathSize];
+    if (!g_CurrentUser.GetSaveFileName(szPath) || strlen(szPath) >= (size_t)nSize)
+        return false;
+    memcpy(pszBuffer, szPath, strlen(szPath) + 1);
+    return true;
 }
 
 bool CPlayStateBase::ReadLoadedGame()

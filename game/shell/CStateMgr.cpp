@@ -1,10 +1,14 @@
 // The state table and the factory.
 #include "game/shell/CStateMgr.h"
 
+#include "game/shell/CDownloadState.h"
 #include "game/shell/CLoadingState.h"
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
+#include "game/shell/CMenuState.h"
 #include "game/shell/CMessageBoxState.h"
+#include "game/shell/CModeState.h"
+#include "game/shell/CQuitState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -72,6 +76,14 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CLoadingState;
     case STATE_MESSAGEBOX:
         return new CMessageBoxState;
+    case STATE_MODE:
+        return new CModeState;
+    case STATE_MENU:
+        return new CMenuState;
+    case STATE_QUIT:
+        return new CQuitState;
+    case STATE_DOWNLOAD:
+        return new CDownloadState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

@@ -4,8 +4,16 @@
 // Main thread only.
 #pragma once
 
+#include "game/shell/CPlayStateBase.h"
+
 class COrv;
 class CDynamic;
+
+// Games started in this run; the title offers the content download once one was.
+extern int g_nGamesStartedThisRun;
+// A game of a custom puzzle is being set up, and a game is in progress.
+extern bool g_bCustomPuzzleGame;
+extern bool g_bGameActive;
 
 // Registers "DoNothing", "LogoBallLogic", "LogoStarLogic" and "LogoUrlLogic".
 void RegisterGameLogics(COrv* pOrv);

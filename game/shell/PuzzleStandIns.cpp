@@ -1,6 +1,8 @@
 // Stand-ins for the puzzle content.
 #include "game/shell/PuzzleStandIns.h"
 
+#include <climits>
+
 #include "lib/ZorStd/ZorFile.h"
 
 namespace
@@ -36,6 +38,7 @@ int CPictureMgr::ReadFile(const char* pszPath)
     if (!pData)
         return 0;
     int nValid = 0;
+    int nMaxId = 0;
     if (dwSize >= kPictureDbHeaderSize && ReadLE32(pData) == kPictureDbHeaderSize &&
         ReadLE32(pData + 4) == kPictureDbVersion && ReadLE32(pData + 8) != 0)
     {
@@ -44,11 +47,18 @@ int CPictureMgr::ReadFile(const char* pszPath)
         if (nPresent > (uint64_t)kMaxPictures)
             nPresent = kMaxPictures;
         for (uint64_t i = 0; i < nPresent; ++i)
-            if (ReadLE32(pData + kPictureDbHeaderSize + i * kPictureRecordSize) != kEmptyPictureId)
-                nValid++;
+        {
+            DWORD dwId = ReadLE32(pData + kPictureDbHeaderSize + i * kPictureRecordSize);
+            if (dwId == kEmptyPictureId)
+                continue;
+            nValid++;
+            if (dwId <= (DWORD)INT_MAX && (int)dwId > nMaxId)
+                nMaxId = (int)dwId;
+        }
     }
     delete[] pData;
     m_nValid = nValid;
+    m_nMaxId = nMaxId;
     return nValid;
 }
 

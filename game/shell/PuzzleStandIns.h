@@ -21,7 +21,7 @@ const DWORD kEmptyPictureId = 65535;
 class CPictureMgr
 {
 public:
-    CPictureMgr() : m_bLoaded(false), m_nValid(0) {}
+    CPictureMgr() : m_bLoaded(false), m_nValid(0), m_nMaxId(0) {}
 
     bool Init();
     void Term();
@@ -31,15 +31,24 @@ public:
     // The stand-in never writes: false.
     bool SaveToFile(const char* pszPath, bool bCreate);
     int GetNumPictures() const { return m_nValid; }
+    // The stand-in keeps no use counts: 0.
+    int GetNumUsedPictures() const { return 0; }
+    // The largest id among the records read; 0 when none.
+    int GetMaxId() const { return m_nMaxId; }
 
 private:
     bool m_bLoaded;
     int m_nValid;
+    int m_nMaxId;
 };
 
 // The shipped database and the current player's own puzzles.
 extern CPictureMgr g_PictureDb;
 extern CPictureMgr g_UserPictureDb;
+
+// Set by the download box when it starts; the title's new-game decision offers the
+// download at most once per run.
+extern bool g_bDownloadDoneThisRun;
 
 // Runs an image-effect script; the stand-in runs none and returns -1.
 int ZimRunScript(void* pContext, const BYTE* pData, DWORD dwSize, CKitImage* pImage, int nImageType, int nBits,

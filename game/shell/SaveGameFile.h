@@ -27,3 +27,6 @@ bool IsLoadedGame();
 void ClearLoadedGame();
 // Frees the three buffers (shutdown).
 void FreeSaveGameBuffers();
+// The current player's save file (a current player is made first when none exists).
+// False for a null buffer, one too small, or a player without a valid GUID.
+bool GetCurrentSaveFileName(char* pszBuffer, int nSize);

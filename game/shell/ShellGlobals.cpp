@@ -5,6 +5,7 @@
 // is built and reported to the destruction hook right before it is destroyed.
 #include "game/shell/ShellGlobals.h"
 
+#include "framework/CZorGuiMgr.h"
 #include "framework/CZorWebLinkList.h"
 #include "game/shell/CBuildParams.h"
 #include "game/shell/CCheatCodeMgr.h"
@@ -16,8 +17,10 @@
 #include "game/shell/CPlayStateBase.h"
 #include "game/shell/CSpriteNumCounter.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/CTitleState.h"
 #include "game/shell/CUserList.h"
 #include "game/shell/GameDialogs.h"
+#include "game/shell/GameplayStandIns.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/OnlineStandIns.h"
 #include "game/shell/PuzzleStandIns.h"
@@ -80,6 +83,11 @@ MessageBoxParams g_BoxParams = {
     {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
     nullptr};
 char g_szBoxTextId[kBoxTextIdSize];
+DWORD g_dwNextTitleMusicTime = 0;
+bool g_bDownloadDoneThisRun = false;
+int g_nGamesStartedThisRun = 0;
+bool g_bCustomPuzzleGame = false;
+bool g_bGameActive = false;
 
 // Option settings: ShellOptions.h, ShellOptions.cpp.
 int g_nMusicVolume = 100;
@@ -112,6 +120,8 @@ CBuildParams g_BuildParams;
 REGISTER_GLOBAL(g_BuildParams);
 
 // The objects, in the game's order.
+CZorGuiMgr g_TitleGuiMgr;
+REGISTER_GLOBAL(g_TitleGuiMgr);
 CHighScoreMgr g_HighScores[kHighScoreBoards];
 REGISTER_GLOBAL(g_HighScores);
 CCheatCodeMgr g_CheatCodeMgr;

@@ -3,11 +3,11 @@
 // previous file, the longest body, and the new-game command that leaves nothing to write.
 #include "ShellHarness.h"
 
+#include "game/shell/CMessageBoxState.h"
 #include "game/shell/CPlayStateBase.h"
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameUtil.h"
-#include "game/shell/ProfileStandIns.h"
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/ShellGlobals.h"
 #include "platform/WinMessages.h"
@@ -94,6 +94,16 @@ protected:
     {
         std::ofstream out(m_strFile, std::ios::binary | std::ios::trunc);
         out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+    // The game's own box with the load-error text is up; OK closes it.
+    void ExpectLoadErrorBoxAndClose()
+    {
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+        EXPECT_EQ(LoadErrorText(), g_BoxParams.szBody);
+        m_mgr.OnKeyDown(13, 0);
+        Pump();
+        Pump();
+        EXPECT_NE(STATE_MESSAGEBOX, CurrentStateId());
     }
     std::string LoadErrorText() const
     {
@@ -186,7 +196,6 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedUntouchedWithTheLoadErrorBox)
         c.damage(bad);
         WriteFile(bad);
         size_t nLogLines = LogLines().size();
-        m_boxes.m_boxes.clear();
         g_nGameMode = 0;
 
         PostMessage(m_wnd.GetWindowRef(), WM_COMMAND, kCmdLoadGame, 0);
@@ -194,9 +203,7 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedUntouchedWithTheLoadErrorBox)
         EXPECT_FALSE(IsLoadedGame());
         EXPECT_EQ(0, g_nGameMode);
         EXPECT_TRUE(bad == FileBytes()) << "the file is left as it was";
-        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
-        EXPECT_EQ(LoadErrorText(), g_BoxParams.szBody);
-        g_StateMgr.PopState();
+        ExpectLoadErrorBoxAndClose();
         if (c.pszLog)
             EXPECT_TRUE(LogHas(c.pszLog, nLogLines));
         if (c.pszNotLog)
@@ -211,10 +218,8 @@ TEST_F(SaveGameTest, ABodyThePlayScreenCannotReadReturnsToTheTitleWithTheLoadErr
     m_play.m_bFailLoad = true;
     EXPECT_FALSE(m_play.StartUp());
     Pump();
-    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
-    EXPECT_EQ(LoadErrorText(), g_BoxParams.szBody);
-    ASSERT_NE(nullptr, g_StateMgr.GetPushedState());
-    EXPECT_EQ(STATE_TITLE, g_StateMgr.GetPushedState()->GetID());
+    ExpectLoadErrorBoxAndClose();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
 }
 
 TEST_F(SaveGameTest, AFailedWriteReturnsFalseAndKeepsThePreviousFile)

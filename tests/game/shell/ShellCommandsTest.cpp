@@ -6,7 +6,6 @@
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameplayStandIns.h"
-#include "game/shell/ProfileStandIns.h"
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/ShellCommandIds.h"
 #include "game/shell/ShellGlobals.h"

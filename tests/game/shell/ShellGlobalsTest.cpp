@@ -94,7 +94,7 @@ TEST(GlobalsTest, ClearedBeforeInitAndDestroyedInReverseOrder)
     for (std::string strLine; std::getline(in, strLine);)
         (strLine.rfind("built ", 0) == 0 ? built : destroyed).push_back(strLine.substr(strLine.rfind(' ') + 1));
     const std::vector<std::string> expectedOrder = {
-        "g_BuildParams",   "g_HighScores",    "g_CheatCodeMgr", "g_PlayCounters",   "g_RezMgr",
+        "g_BuildParams",   "g_TitleGuiMgr",   "g_HighScores",    "g_CheatCodeMgr", "g_PlayCounters",   "g_RezMgr",
         "g_ZorInfo",       "g_ZorText",       "g_StateMgr",     "g_ServerPost",     "g_GameLog",
         "g_GameApp",       "g_GameWnd",       "g_GameMgr",      "g_UserPictureDb",  "g_DialogWebLinks",
         "g_MusicLoader",   "g_PictureDb",     "g_ContentUpdater", "g_CurrentUser",  "g_UserList"};

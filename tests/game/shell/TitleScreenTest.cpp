@@ -1,0 +1,507 @@
+// The title screen over the started game: its buttons by build values, the new-game
+// decision, its commands and box results, what it does when a box closes, the title music,
+// and a screenshot of the default title. The sound device renders only on request, so a
+// sound started stays playing until stopped.
+#include "ShellHarness.h"
+
+#include "framework/CZorGuiMgr.h"
+#include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
+#include "game/shell/CMessageBoxButtonCtrl.h"
+#include "game/shell/CMessageBoxState.h"
+#include "game/shell/CModeState.h"
+#include "game/shell/CMusicLoader.h"
+#include "game/shell/CPlayStateBase.h"
+#include "game/shell/CStateMgr.h"
+#include "game/shell/CTitleState.h"
+#include "game/shell/CUserList.h"
+#include "game/shell/GameUtil.h"
+#include "game/shell/GameplayStandIns.h"
+#include "game/shell/PuzzleStandIns.h"
+#include "game/shell/SaveGameFile.h"
+#include "game/shell/ShellCommandIds.h"
+#include "game/shell/ShellGlobals.h"
+#include "game/shell/ShellOptions.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CSound.h"
+#include "orv32/CSoundMgr.h"
+#include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
+#include "orv32/libs/DSndMgr/IDirectSound.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+const DWORD kRate = 22050;
+
+// A play screen that only counts its redraws; the factory makes it for PLAY in these tests.
+class CFakePlay : public CPlayStateBase
+{
+public:
+    BYTE* SaveGameData(BYTE*, int) override { return nullptr; }
+    bool LoadGameData(const BYTE*, int) override { return true; }
+};
+
+CZorGameState* MakeFakePlay(int nId)
+{
+    return nId == STATE_PLAY ? new CFakePlay : nullptr;
+}
+
+struct ButtonSeen
+{
+    int x, y;
+    int nCommand;
+    bool bFlashing;
+};
+
+class TitleTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        IDirectSound::SetPulledOutput(kRate);
+        ShellTest::SetUp();
+        g_bDownloadDoneThisRun = false;
+        g_nGamesStartedThisRun = 0;
+        CTitleState::ResetEmailOffer();
+    }
+    void TearDown() override
+    {
+        CStateMgr::SetFactoryHook(nullptr);
+        CSoundMgr::ResetEngineSoundState();
+        g_nCurrentMusicTrack = g_nPlayingMusicTrack = 0;
+        ShellTest::TearDown();
+        IDirectSound::SetPulledOutput(0);
+    }
+
+    void StartOnTitle(const std::string& strBuild = "")
+    {
+        WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n" + strBuild);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(STATE_TITLE, CurrentStateId());
+        Step();
+    }
+    static CTitleState* Title() { return dynamic_cast<CTitleState*>(g_StateMgr.GetCurrentState()); }
+    static std::vector<ButtonSeen> Buttons()
+    {
+        std::vector<ButtonSeen> seen;
+        for (CZorGuiCtrl* p = g_TitleGuiMgr.GetFirst(); p; p = g_TitleGuiMgr.GetNext())
+            seen.push_back({CreatedCentreX(p), CreatedCentreY(p),
+                            static_cast<CZorGuiButtonCtrl*>(p)->GetCommandId(), p->IsFlashing()});
+        return seen;
+    }
+    // The command as the game window would get it, then every message it leads to.
+    void Command(UINT nId, LPARAM lParam = 0)
+    {
+        m_mgr.OnCommand(0, nId, lParam);
+        Settle();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            Pump();
+    }
+    int TimesOffered(UINT nId, LPARAM lParam = -1) const
+    {
+        int n = 0;
+        for (const auto& c : m_mgr.m_commands)
+            n += c.first == nId && (lParam == -1 || c.second == lParam);
+        return n;
+    }
+    std::string SaveFile() const
+    {
+        char szName[kSaveFileNameSize];
+        EXPECT_TRUE(GetCurrentSaveFileName(szName, sizeof(szName)));
+        return szName;
+    }
+    void WriteSaveFile() { std::ofstream(SaveFile(), std::ios::binary) << std::string(16, 'x'); }
+    static CSoundMgr* Sounds() { return g_pOrv->GetSoundMgr(); }
+    // A second of silence filed under the name, so the loader finds it loaded.
+    static CSound* MakeSound(const char* pszName)
+    {
+        WAVEFORMATEX f;
+        memset(&f, 0, sizeof(f));
+        f.wFormatTag = WAVE_FORMAT_PCM;
+        f.nChannels = 1;
+        f.nSamplesPerSec = kRate;
+        f.wBitsPerSample = 16;
+        f.nBlockAlign = 2;
+        f.nAvgBytesPerSec = kRate * 2;
+        CSound* pSound = Sounds()->CreateSound(pszName, &f, kRate * 2, kSoundBufferFlags);
+        if (pSound)
+            pSound->SetMinInterval(0);
+        return pSound;
+    }
+    // The volume a buffer reports once set to the percentage (the device keeps its own
+    // units), read on a sound of its own.
+    static int VolumeAsRead(CSound*, int nPercent)
+    {
+        CSound* pReference = Sounds()->FindSound("REFERENCE");
+        if (!pReference)
+            pReference = MakeSound("REFERENCE");
+        pReference->GetBuffer()->SetVolume(nPercent);
+        return pReference->GetBuffer()->GetVolume();
+    }
+    // Steps frames until the game clock has moved dwMs.
+    void Advance(DWORD dwMs)
+    {
+        for (DWORD d = 0; d < dwMs; d += 100)
+            Step(100);
+    }
+};
+
+// ---- Buttons ----
+
+struct ButtonCase
+{
+    const char* pszBuild;
+    std::vector<std::pair<int, int>> extraButtons; // after the six fixed ones
+    bool bMarkIsButton;
+};
+
+class TitleButtonsTest : public TitleTest, public ::testing::WithParamInterface<ButtonCase>
+{
+};
+
+TEST_P(TitleButtonsTest, TheButtonsFollowTheBuildValues)
+{
+    const ButtonCase& c = GetParam();
+    StartOnTitle(c.pszBuild);
+    std::vector<ButtonSeen> seen = Buttons();
+    const ButtonSeen fixed[] = {{400, 520, (int)kCmdTitleNewGame, true},
+                                {90, 440, (int)kCmdOptions, false},
+                                {90, 490, (int)kCmdScoreName, false},
+                                {90, 540, (int)kCmdQuit, false},
+                                {689, 149, (int)kCmdTitleCreatePuzzles, false},
+                                {400, 45, (int)kCmdTitleChangeProfile, false}};
+    ASSERT_EQ(6 + c.extraButtons.size(), seen.size());
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(fixed[i].x, seen[i].x) << i;
+        EXPECT_EQ(fixed[i].y, seen[i].y) << i;
+        EXPECT_EQ(fixed[i].nCommand, seen[i].nCommand) << i;
+        EXPECT_EQ(fixed[i].bFlashing, seen[i].bFlashing) << i;
+    }
+    for (size_t i = 0; i < c.extraButtons.size(); ++i)
+    {
+        EXPECT_EQ(c.extraButtons[i].first, seen[6 + i].x);
+        EXPECT_EQ(c.extraButtons[i].second, seen[6 + i].y);
+        EXPECT_EQ((int)kCmdMoreGames, seen[6 + i].nCommand);
+    }
+
+    // Without the buttons' sprites, the maker's mark is left only where it is a picture.
+    g_TitleGuiMgr.RemoveAll();
+    g_pOrv->GetDynamicMgr()->DeleteAllObjects();
+    Title()->Redraw(false);
+    Capture();
+    EXPECT_EQ(!c.bMarkIsButton, (bool)FrameDrawnAt(kMakerMarkSet, 1, kMakerMarkX, kMakerMarkY));
+}
+
+std::string ButtonCaseName(const ::testing::TestParamInfo<ButtonCase>& info)
+{
+    const char* apszNames[] = {"Default", "MakersMarkButton", "NoMoreGames", "MovedMoreGames"};
+    return apszNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Build, TitleButtonsTest,
+    ::testing::Values(ButtonCase{"", {{kMoreGamesX, kMoreGamesY}}, false},
+                      ButtonCase{"MORE_GAMES_BUTTON=true\nZORVANE_BUTTON=true\n",
+                                 {{kMoreGamesX, kMoreGamesY}, {kMakerMarkX, kMakerMarkY}},
+                                 true},
+                      ButtonCase{"MORE_GAMES_BUTTON=false\nZORVANE_BUTTON=true\n", {}, false},
+                      ButtonCase{"MORE_GAMES_BUTTON_X=0\nMORE_GAMES_BUTTON_Y=300\n", {{90, 300}}, false}),
+    ButtonCaseName);
+
+TEST_F(TitleTest, PlayAsksNewOrContinueWithASaveAndStartsANewGameWithout)
+{
+    WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
+    ASSERT_TRUE(Start());
+    WriteSaveFile();
+    // The title made before the file existed: made again, the button continues.
+    Title()->CreateControls();
+    ASSERT_FALSE(Buttons().empty());
+    EXPECT_EQ((int)kCmdTitlePlaySaved, Buttons()[0].nCommand);
+    Command(kCmdTitlePlaySaved);
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    EXPECT_EQ(kBoxContextNewOrContinue, g_BoxParams.nContext);
+    char szText[kBoxBodySize];
+    GetText("ZIS_MSG_NEW_OR_CONTINUE", szText, sizeof(szText), "");
+    EXPECT_STREQ(szText, g_BoxParams.szBody);
+    m_mgr.OnKeyDown(27, 0);
+    Settle();
+    ASSERT_EQ(STATE_TITLE, CurrentStateId());
+
+    std::filesystem::remove(SaveFile());
+    Title()->CreateControls();
+    EXPECT_EQ((int)kCmdTitleNewGame, Buttons()[0].nCommand);
+}
+
+// ---- The new-game decision ----
+
+struct NewGameCase
+{
+    bool bNeverDownload, bDownloadDone;
+    int nStoredRuns; // this run is one more
+    int nGamesStarted;
+    bool bOffersDownload;
+};
+
+class NewGameTest : public TitleTest, public ::testing::WithParamInterface<NewGameCase>
+{
+};
+
+TEST_P(NewGameTest, NewGameOffersTheDownloadOncePerRunAfterTheFirstRunOrGame)
+{
+    const NewGameCase& c = GetParam();
+    SetPreference("Misc", "NumRuns", std::to_string(c.nStoredRuns).c_str());
+    StartOnTitle();
+    g_bNeverDownload = c.bNeverDownload;
+    g_bDownloadDoneThisRun = c.bDownloadDone;
+    g_nGamesStartedThisRun = c.nGamesStarted;
+    Command(kCmdTitleNewGame);
+    EXPECT_EQ(c.bOffersDownload ? 1 : 0, TimesOffered(kCmdDownload));
+    // The download box marks the run and closes; the decision runs again and goes on.
+    EXPECT_EQ(c.bOffersDownload ? 2 : 1, TimesOffered(kCmdTitleNewGame));
+    EXPECT_EQ(STATE_MODE, CurrentStateId());
+    EXPECT_EQ(c.bOffersDownload || c.bDownloadDone, g_bDownloadDoneThisRun);
+}
+
+// (never download, download done this run, stored runs, games started this run) -> offer.
+INSTANTIATE_TEST_SUITE_P(Decision, NewGameTest,
+                         ::testing::Values(NewGameCase{false, false, 0, 0, false}, NewGameCase{false, false, 1, 0, true},
+                                           NewGameCase{false, false, 0, 1, true}, NewGameCase{true, false, 1, 1, false},
+                                           NewGameCase{false, true, 1, 1, false}),
+                         [](const ::testing::TestParamInfo<NewGameCase>& info) {
+                             const NewGameCase& c = info.param;
+                             return std::string(c.bNeverDownload ? "Never" : "") + (c.bDownloadDone ? "Done" : "") +
+                                    "Runs" + std::to_string(c.nStoredRuns + 1) + "Games" +
+                                    std::to_string(c.nGamesStarted);
+                         });
+
+// ---- Commands ----
+
+TEST_F(TitleTest, PlayWithAVanishedSaveAndContinueWithoutOneFallBack)
+{
+    StartOnTitle();
+    // Play with a save that is gone: a new game.
+    Command(kCmdTitlePlaySaved);
+    EXPECT_EQ(1, TimesOffered(kCmdTitleNewGame));
+    EXPECT_EQ(STATE_MODE, CurrentStateId());
+    m_mgr.OnKeyDown(27, 0);
+    Settle();
+    ASSERT_EQ(STATE_TITLE, CurrentStateId());
+
+    // Continue without a save: the bad click, no load.
+    Sounds()->DeleteAllSounds();
+    CSound* pBad = MakeSound("GAME_BADCLICK");
+    Command(kCmdTitleContinue);
+    EXPECT_EQ(0, TimesOffered(kCmdLoadGame));
+    EXPECT_TRUE(pBad && pBad->IsPlaying());
+
+    // With one, the load is sent with the game mode (this file is damaged: the error box).
+    WriteSaveFile();
+    g_nGameMode = 1;
+    Command(kCmdTitleContinue);
+    EXPECT_EQ(1, TimesOffered(kCmdLoadGame, 1));
+    g_nGameMode = 0;
+}
+
+TEST_F(TitleTest, TheNewOrContinueBoxMapsItsButtons)
+{
+    StartOnTitle();
+    g_BoxParams.nResult = (int)kCmdBoxContinueGame;
+    Command(kCmdBoxClosed, kBoxContextNewOrContinue);
+    EXPECT_EQ(1, TimesOffered(kCmdTitleContinue));
+    EXPECT_EQ(0, TimesOffered(kCmdTitleNewGame));
+    g_BoxParams.nResult = (int)kCmdBoxNewGame;
+    Command(kCmdBoxClosed, kBoxContextNewOrContinue);
+    EXPECT_EQ(1, TimesOffered(kCmdTitleNewGame));
+    EXPECT_EQ(STATE_MODE, CurrentStateId());
+}
+
+TEST_F(TitleTest, TheUserListButtonsRefuseASixthAndTheLastPlayer)
+{
+    StartOnTitle();
+    ASSERT_EQ(1, g_UserList.GetNumUsers());
+    char szText[kBoxBodySize];
+
+    Command(kCmdUserListButton, kUserListDelete);
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    EXPECT_EQ(kBoxContextUserNotice, g_BoxParams.nContext);
+    GetText("ZIS_USER_MGR_ONE", szText, sizeof(szText), "");
+    EXPECT_STREQ(szText, g_BoxParams.szBody);
+    m_mgr.OnKeyDown(13, 0);
+    Settle();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_EQ(1, TimesOffered(kCmdTitleChangeProfile)) << "OK goes back to the user list";
+
+    for (const char* pszName : {"Bo", "Cy", "Di", "Ed"})
+        ASSERT_TRUE(g_UserList.AddUser(pszName, false));
+    Command(kCmdUserListButton, kUserListNew);
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    GetText("ZIS_USER_MGR_FULL", szText, sizeof(szText), "");
+    EXPECT_STREQ(szText, g_BoxParams.szBody);
+    EXPECT_EQ(kBoxContextUserNotice, g_BoxParams.nContext);
+}
+
+TEST_F(TitleTest, TheDeleteQuestionRemovesThePlayerOnlyOnYesAndAlwaysReturnsToTheList)
+{
+    // The body is a translation: only its one "%s" takes the name, other conversions stay text.
+    WriteExeFile("lang-english.zif", "[string]\nid=ZIS_BODY_DELETE_USER\nval=Remove %s? %d%n%s\n");
+    SetPreference("Misc", "NumUsers", "2");
+    SetPreference("Misc", "DefaultUserGuid", "1-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("User0", "Name", "Ada");
+    SetPreference("User0", "Guid", "1-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("User1", "Name", "Bob");
+    SetPreference("User1", "Guid", "B-2-3-4-5-6-7-8-9-A-B");
+    StartOnTitle();
+    ASSERT_STREQ("Ada", g_CurrentUser.GetName());
+
+    for (UINT nAnswer : {kCmdBoxNo, kCmdBoxYes})
+    {
+        SCOPED_TRACE(nAnswer);
+        int nBefore = TimesOffered(kCmdTitleChangeProfile);
+        Command(kCmdUserListButton, kUserListDelete);
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+        EXPECT_EQ(kBoxContextDeleteUser, g_BoxParams.nContext);
+        EXPECT_FALSE(g_BoxParams.bHeaderIsImage);
+        EXPECT_STREQ("DELETE PROFILE?", g_BoxParams.szHeader) << "the language file has no header text";
+        EXPECT_STREQ("Remove Ada? %d%n%s", g_BoxParams.szBody);
+        Command(nAnswer);
+        EXPECT_EQ(STATE_TITLE, CurrentStateId());
+        EXPECT_EQ(nBefore + 1, TimesOffered(kCmdTitleChangeProfile));
+    }
+    ASSERT_EQ(1, g_UserList.GetNumUsers());
+    EXPECT_STREQ("Bob", g_UserList.GetUser(0)->GetName());
+    EXPECT_STREQ("Bob", g_CurrentUser.GetName()) << "a current player again";
+}
+
+TEST_F(TitleTest, ResumeAfterTheScoreFetchLeavesForTheScoresAndAfterOtherBoxesRedraws)
+{
+    StartOnTitle();
+    EXPECT_TRUE(Title()->Resume(STATE_MESSAGEBOX));
+    EXPECT_FALSE(CTitleState::IsLeaving());
+    EXPECT_TRUE(Title()->Resume(STATE_SCORENAME));
+    EXPECT_TRUE(CTitleState::IsLeaving());
+    Settle();
+    EXPECT_EQ(1, TimesOffered(kCmdScores));
+    // Frozen while leaving: the controls are not made again.
+    g_TitleGuiMgr.RemoveAll();
+    Step();
+    EXPECT_EQ(0, g_TitleGuiMgr.GetCount());
+}
+
+TEST_F(TitleTest, TheDebugCommandShowsThePictureDatabaseCounts)
+{
+    StartOnTitle();
+    Command(kCmdPuzzleDbInfo);
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    EXPECT_EQ(kBoxContextNone, g_BoxParams.nContext);
+    EXPECT_NE(nullptr, strstr(g_BoxParams.szBody, "Total pictures = 40\n")) << g_BoxParams.szBody;
+    EXPECT_NE(nullptr, strstr(g_BoxParams.szBody, "Highest ID = ")) << g_BoxParams.szBody;
+}
+
+TEST_F(TitleTest, TheEmailOfferRunsOncePerRunWhenTheBuildAsksForIt)
+{
+    StartOnTitle("DO_EMAIL_CAPTURE=true\n");
+    Settle();
+    EXPECT_EQ(1, TimesOffered(kCmdEmailOffer));
+    EXPECT_TRUE(g_bDidEmailDlg);
+    m_mgr.OnCommand(0, kCmdChangeState, STATE_TITLE);
+    Settle();
+    EXPECT_EQ(1, TimesOffered(kCmdEmailOffer)) << "once per run";
+}
+
+// ---- Music ----
+
+TEST_F(TitleTest, TheTitleMusicStartsOneSecondAfterEntryAndEvery38Seconds)
+{
+    StartOnTitle();
+    CSound* pMusic = MakeSound(kTitleMusic);
+    ASSERT_NE(nullptr, pMusic);
+    DWORD dwEntry = g_dwNextTitleMusicTime - kTitleMusicDelay;
+    while (g_dwGameClock - dwEntry < kTitleMusicDelay - 100)
+        Step(100);
+    EXPECT_FALSE(pMusic->IsPlaying());
+    Step(100);
+    EXPECT_TRUE(pMusic->IsPlaying());
+    EXPECT_EQ(VolumeAsRead(pMusic, g_nMusicVolume), pMusic->GetBuffer()->GetVolume());
+    DWORD dwStarted = g_dwGameClock;
+    EXPECT_EQ(dwStarted + kTitleMusicPeriod, g_dwNextTitleMusicTime);
+    pMusic->Stop();
+    g_dwGameClock += kTitleMusicPeriod - 200;
+    Step(100);
+    EXPECT_FALSE(pMusic->IsPlaying());
+    Step(100);
+    EXPECT_TRUE(pMusic->IsPlaying());
+}
+
+TEST_F(TitleTest, LeavingForPlayFadesTheTitleOutAndFadesTrackOneIn)
+{
+    StartOnTitle();
+    CSound* pTitle = MakeSound(kTitleMusic);
+    CSound* pPlay = MakeSound("MUSIC_PLAY1");
+    Advance(kTitleMusicDelay);
+    ASSERT_TRUE(pTitle->IsPlaying());
+    CStateMgr::SetFactoryHook(MakeFakePlay);
+    Command(kCmdChangeState, STATE_PLAY);
+    ASSERT_EQ(STATE_PLAY, CurrentStateId());
+    EXPECT_EQ(1, g_nPlayingMusicTrack);
+    ASSERT_TRUE(pPlay->IsPlaying());
+    EXPECT_EQ(VolumeAsRead(pPlay, 1), pPlay->GetBuffer()->GetVolume()) << "starts quiet";
+    for (int i = 0; i < 20; ++i)
+        Step(100);
+    EXPECT_LT(pPlay->GetBuffer()->GetVolume(), VolumeAsRead(pPlay, g_nMusicVolume)) << "halfway at 2 s";
+    EXPECT_GT(pPlay->GetBuffer()->GetVolume(), VolumeAsRead(pPlay, 1));
+    for (int i = 0; i < 21; ++i)
+        Step(100);
+    EXPECT_EQ(VolumeAsRead(pPlay, g_nMusicVolume), pPlay->GetBuffer()->GetVolume());
+    Step();
+    EXPECT_FALSE(Sounds()->HasSound(kTitleMusic)) << "faded out, stopped and unloaded";
+}
+
+TEST_F(TitleTest, TheModeBoxTurnsTheTitleMusicDownAndLeavesItPlaying)
+{
+    StartOnTitle();
+    CSound* pTitle = MakeSound(kTitleMusic);
+    Advance(kTitleMusicDelay);
+    ASSERT_TRUE(pTitle->IsPlaying());
+    Command(kCmdTitleNewGame);
+    ASSERT_EQ(STATE_MODE, CurrentStateId());
+    Advance(kModeMusicFadeMs + 200);
+    EXPECT_TRUE(pTitle->IsPlaying());
+    EXPECT_EQ(VolumeAsRead(pTitle, kModeMusicVolume), pTitle->GetBuffer()->GetVolume());
+}
+
+// ---- Screenshot ----
+
+TEST_F(TitleTest, TheDefaultTitleShowsItsButtonsTheMakersMarkAndItsTwoLines)
+{
+    StartOnTitle();
+    Step();
+    Capture();
+    const struct
+    {
+        const char* pszSet;
+        int x, y;
+    } pictures[] = {
+        {"TITLE_BUTTONS_OPTIONS", 90, 440},  {"TITLE_BUTTONS_SCORES", 90, 490},
+        {"TITLE_BUTTONS_EXIT", 90, 540},     {"TITLE_BUTTONS_CREATEPUZZLES", 689, 149},
+        {"TITLE_BUTTONS_CHANGEPROFILE", 400, 45}, {"TITLE_BUTTONS_TITLEMOREGAMES", 90, 110},
+        {kMakerMarkSet, kMakerMarkX, kMakerMarkY},
+    };
+    for (const auto& p : pictures)
+        EXPECT_TRUE(SomeFrameDrawnAt(p.pszSet, 1, 4, p.x, p.y)) << p.pszSet;
+    EXPECT_TRUE(SomeFrameDrawnAt("TITLE_BUTTONS_PLAY", 1, 4, 400, 520));
+    bool bVersion = false, bWelcome = false;
+    for (const TextDraw& t : m_texts)
+    {
+        bVersion |= t.strText == g_szFullVersion && t.nLeft == kVersionLeft && t.nTop == kVersionTop;
+        bWelcome |= t.strText.rfind("Welcome, ", 0) == 0 && t.nTop == kWelcomeTop;
+    }
+    EXPECT_TRUE(bVersion);
+    EXPECT_TRUE(bWelcome);
+}
+} // namespace
