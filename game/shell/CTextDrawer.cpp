@@ -165,7 +165,7 @@ bool CTextDrawer::DrawTextEx(const char* pszText, int dx, int dy, DWORD dwColour
     if (nBottom > m_nTargetHeight - 1)
         nBottom = m_nTargetHeight - 1;
     UINT nStyle = StyleBits(m_nAlignment, m_bCentreVertically, m_bWrapOnChars, m_bInkExtents, m_bClip);
-    ReportTextDrawn({pszText, nLeft, nTop, nRight, nBottom, m_szFontName, m_nSize * kPointScale, dwColour});
+    NoteTextDrawn({pszText, nLeft, nTop, nRight, nBottom, m_szFontName, m_nSize * kPointScale, dwColour});
     return m_pText->DrawToSurface(m_pTarget, pszText, nLeft, nTop, nRight, nBottom, m_szFontName, 0,
                                   m_nSize * kPointScale, dwColour, m_nAlpha, m_nShadowX, m_nShadowY,
                                   m_dwShadowColour, m_nShadowAlpha, 0, nStyle, 0);

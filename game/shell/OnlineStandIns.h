@@ -32,8 +32,6 @@ public:
     // Writes back what Load read; nothing when nothing was read. False when the store
     // refused the write (logged with its key).
     bool Save();
-    // Removes every entry.
-    void RemoveAll() {}
     void Term();
     // Removes every entry; the next Save writes an empty board.
     void RemoveAll()
