@@ -32,11 +32,15 @@ public:
     // Writes back what Load read; nothing when nothing was read. False when the store
     // refused the write (logged with its key).
     bool Save();
+    // Empties the board; the next Save stores it empty.
+    void RemoveAll();
     void Term();
 
     const char* GetName() const { return m_strName; }
     int GetModeFlag() const { return m_nModeFlag; }
     int GetCapacity() const { return m_nCapacity; }
+    // The board's stored text; empty for an emptied or never-stored board.
+    const char* GetStoredText() const { return m_strStored; }
 
 private:
     CString m_strName;
@@ -67,5 +71,7 @@ private:
 extern CZorServerPost g_ServerPost;
 // Local expert, local casual, daily expert, daily casual, all-time expert, all-time casual.
 const int kHighScoreBoards = 6;
+// The first two are the local boards.
+const int kLocalHighScoreBoards = 2;
 extern CHighScoreMgr g_HighScores[kHighScoreBoards];
 extern CContentUpdateClient g_ContentUpdater;
