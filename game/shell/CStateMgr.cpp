@@ -1,10 +1,13 @@
 // The state table and the factory.
 #include "game/shell/CStateMgr.h"
 
+#include "game/shell/CGameplayState.h"
 #include "game/shell/CLoadingState.h"
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
 #include "game/shell/CMessageBoxState.h"
+#include "game/shell/COptionsState.h"
+#include "game/shell/CPopupTipState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -72,6 +75,12 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CLoadingState;
     case STATE_MESSAGEBOX:
         return new CMessageBoxState;
+    case STATE_OPTIONS:
+        return new COptionsState;
+    case STATE_GAMEPLAY:
+        return new CGameplayState;
+    case STATE_POPUPTIP:
+        return new CPopupTipState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

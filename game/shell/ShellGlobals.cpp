@@ -179,3 +179,15 @@ bool g_bDidEmailDlg = false;
 char g_szEmail[kEmailSize];
 char g_szAppGuid[kAppGuidSize];
 int64_t g_nLastGetContentTime = 0;
+
+// Options and tips boxes: COptionsState, CGameplayState, CPopupTipState.
+#include "game/shell/CGameplayState.h"
+#include "game/shell/CPopupTipState.h"
+#include "game/shell/GameplayStandIns.h"
+
+int g_nNumTipPages = 5;
+int g_nCurrentTipPage = 1;
+int g_nPlaySubState = 0;
+DWORD g_nLastTipTime = 0;
+char g_szPopupTipTitleId[kTipTextIdSize];
+char g_szPopupTipBodyId[kTipTextIdSize];
