@@ -19,8 +19,11 @@
 #include "game/shell/ShellOptions.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
+#include "orv32/CLogic.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
 
@@ -89,6 +92,8 @@ protected:
     }
 
     static CSoundMgr* Sounds() { return g_pOrv->GetSoundMgr(); }
+    // Sounds repeat by the engine's frame time, which stands still while a box is up.
+    static void PassEngineTime(DWORD dwMs) { AdvanceEngineFrameTime(GetEngineLastTick() + dwMs); }
     // A second of 16-bit mono silence under the name.
     CSound* Make(const char* pszName)
     {
@@ -152,6 +157,33 @@ protected:
         m_mgr.OnCommand(0, nId, 0);
         Pump();
         Pump();
+    }
+    // A pixel of a frame of the set as the capture shows it (0x00RRGGBB).
+    static DWORD FramePixel(const char* pszSet, int nFrame, int x, int y)
+    {
+        CImage* pImage = g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame);
+        COffscreenSurf* pScratch = g_pOrv->GetDirectDrawMgr()->CreateOffscreenSurface(
+            pImage->GetWidth(), pImage->GetHeight(), 32, 0, 0xFFFFFFFF);
+        RECT rc = {0, 0, pImage->GetWidth(), pImage->GetHeight()};
+        pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
+        const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
+        DWORD dwPixel = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF;
+        pScratch->Unlock();
+        g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
+        return dwPixel;
+    }
+    // A box picture under buttons and texts: with its top-left at (x, y), the capture
+    // matches it at the given points of the picture, where nothing is drawn over it.
+    ::testing::AssertionResult PictureAt(const char* pszSet, int nFrame, int x, int y,
+                                         const std::vector<std::pair<int, int>>& points) const
+    {
+        if (!g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame))
+            return ::testing::AssertionFailure() << "no frame " << nFrame << " of " << pszSet;
+        for (const auto& pt : points)
+            if (Pixel(x + pt.first, y + pt.second) != FramePixel(pszSet, nFrame, pt.first, pt.second))
+                return ::testing::AssertionFailure()
+                       << pszSet << " at " << x << "," << y << " differs at " << pt.first << "," << pt.second;
+        return ::testing::AssertionSuccess();
     }
     // The capture shows the frame drawn centred on (x, y), as the box drawer centres it.
     ::testing::AssertionResult CentredFrameAt(const char* pszSet, int nFrame, int x, int y) const
@@ -294,11 +326,12 @@ TEST_F(OptionsBoxTest, AnEffectsMovePlaysTheTickAtTheNewVolumeWithinItsRepeatLim
     EXPECT_EQ(VolumeAsRead(nVolume), ticks[0].nVolume);
     EXPECT_EQ(1u, PlayingOf("GAME_CHEAT").size()) << "the release plays the sample";
     // A second move within the tick's repeat limit plays no second tick.
+    Sounds()->StopAllSounds();
     Drag(pSlider, 40, 60);
-    EXPECT_EQ(1u, PlayingOf("GAME_TICK").size());
-    Step(kTickInterval);
+    EXPECT_EQ(0u, PlayingOf("GAME_TICK").size());
+    PassEngineTime(kTickInterval);
     Drag(pSlider, 60, 20);
-    EXPECT_EQ(2u, PlayingOf("GAME_TICK").size());
+    EXPECT_EQ(1u, PlayingOf("GAME_TICK").size());
     // Escape cancels: the volume the box opened with comes back.
     m_mgr.OnKeyDown(27, 0);
     Pump();
@@ -447,9 +480,10 @@ TEST_F(TipsBoxTest, NextAndPreviousStopAtTheEndsWithABadClickAndDisabledButtons)
     Command(kCmdTipsPrevious);
     EXPECT_EQ(1, g_nCurrentTipPage);
     EXPECT_EQ(1u, PlayingOf("GAME_BADCLICK").size());
+    Sounds()->StopAllSounds();
     for (int nPage = 2; nPage <= CGameplayState::GetNumTips(); ++nPage)
     {
-        Step(kTickInterval);
+        PassEngineTime(kTickInterval);
         Command(kCmdTipsNext);
         EXPECT_EQ(nPage, g_nCurrentTipPage);
         EXPECT_EQ(kCmdTipsNext, (UINT)g_BoxParams.nResult);
@@ -457,10 +491,10 @@ TEST_F(TipsBoxTest, NextAndPreviousStopAtTheEndsWithABadClickAndDisabledButtons)
     ASSERT_EQ(pBox, Current<CGameplayState>());
     EXPECT_TRUE(Control(pBox, kTipsNextCtrlId)->IsDisabled());
     EXPECT_FALSE(Control(pBox, kTipsPreviousCtrlId)->IsDisabled());
-    Step(kTickInterval);
+    PassEngineTime(kTickInterval);
     Command(kCmdTipsNext);
     EXPECT_EQ(CGameplayState::GetNumTips(), g_nCurrentTipPage);
-    EXPECT_EQ(2u, PlayingOf("GAME_BADCLICK").size());
+    EXPECT_EQ(1u, PlayingOf("GAME_BADCLICK").size());
     EXPECT_TRUE(Offered(kCmdTipsClosed).empty());
 }
 
@@ -486,9 +520,10 @@ TEST_F(TipsBoxTest, ScreenshotOfPageOne)
     ASSERT_NE(nullptr, pBox);
     Step();
     Capture();
-    EXPECT_TRUE(CentredFrameAt("GAME_TIPS", 1, pBox->GetBoxLeft() + pBox->GetBoxWidth() / 2,
-                               pBox->GetBoxTop() + pBox->GetBoxHeight() / 2) ||
-                FrameDrawnAt("GAME_TIPS", 1, pBox->GetBoxLeft(), pBox->GetBoxTop()));
+    EXPECT_EQ(400 - pBox->GetBoxWidth() / 2, pBox->GetBoxLeft());
+    const int w = pBox->GetBoxWidth(), h = pBox->GetBoxHeight();
+    EXPECT_TRUE(PictureAt("GAME_TIPS", 1, pBox->GetBoxLeft(), pBox->GetBoxTop(),
+                          {{w / 2, 4}, {4, h / 2}, {w - 5, h / 2}, {w / 2, h * 5 / 8}}));
     CZorGuiCtrl* pPrevious = Control(pBox, kTipsPreviousCtrlId);
     ASSERT_NE(nullptr, pPrevious);
     const int nLine = pBox->GetBoxTop() + pBox->GetBoxHeight() - kTipsButtonLine;
@@ -597,12 +632,14 @@ TEST_F(PopupTipTest, ClicksOffTheBubbleCloseItOnlyAfterTheGuardTime)
 {
     StartOnTitle();
     ASSERT_TRUE(ShowGameplayTip(1, 700, 500));
+    ASSERT_NE(nullptr, Current<CPopupTipState>());
+    const DWORD dwOpened = Current<CPopupTipState>()->GetOpenTime();
     Click(10, 10);
     EXPECT_EQ(STATE_POPUPTIP, CurrentStateId());
-    m_clock.m_dwNow += kTipClickGuardMs - 2;
+    m_clock.m_dwNow = dwOpened + kTipClickGuardMs - 2;
     Click(10, 10);
     EXPECT_EQ(STATE_POPUPTIP, CurrentStateId());
-    m_clock.m_dwNow += 2;
+    m_clock.m_dwNow = dwOpened + kTipClickGuardMs;
     Click(10, 10);
     EXPECT_EQ(STATE_TITLE, CurrentStateId());
     EXPECT_FALSE(g_CurrentUser.GetDisableTips());
@@ -638,8 +675,12 @@ TEST_F(PopupTipTest, ScreenshotOfAnUpAndLeftBubble)
     CImage* pBubble = g_pOrv->GetImageMgr()->GetImage("GAME_POPUPTIPS_DIALOGS", 3);
     ASSERT_NE(nullptr, pBubble);
     const int w = pBubble->GetWidth(), h = pBubble->GetHeight();
-    EXPECT_TRUE(CentredFrameAt("GAME_POPUPTIPS_DIALOGS", 3, 700 - w / 2, 500 - h / 2));
+    // The picture's centre is the bubble point plus (-w/2, -h/2).
     EXPECT_EQ(700 - w / 2 - w / 2, pTip->GetBoxLeft());
+    EXPECT_EQ(500 - h / 2 - h / 2, pTip->GetBoxTop());
+    // Points of the panel between its title, its body and its buttons.
+    EXPECT_TRUE(PictureAt("GAME_POPUPTIPS_DIALOGS", 3, pTip->GetBoxLeft(), pTip->GetBoxTop(),
+                          {{w / 5, h * 2 / 7}, {w * 4 / 5, h * 2 / 7}, {w / 2, h * 5 / 14}, {w / 2, h * 11 / 14}}));
     EXPECT_TRUE(TextDrawn("A Token!"));
     EXPECT_TRUE(TextDrawn("You earned a token. Save your tokens to buy upgrades between levels."));
 }
