@@ -2,6 +2,7 @@
 #include "game/shell/CStateMgr.h"
 
 #include "game/shell/CDownloadState.h"
+#include "game/shell/CGameplayState.h"
 #include "game/shell/CLoadingState.h"
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
@@ -9,6 +10,8 @@
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CModeState.h"
 #include "game/shell/CQuitState.h"
+#include "game/shell/COptionsState.h"
+#include "game/shell/CPopupTipState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -84,6 +87,12 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CQuitState;
     case STATE_DOWNLOAD:
         return new CDownloadState;
+    case STATE_OPTIONS:
+        return new COptionsState;
+    case STATE_GAMEPLAY:
+        return new CGameplayState;
+    case STATE_POPUPTIP:
+        return new CPopupTipState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/shell/CPlayStateBase.h"
+#include "platform/WinTypes.h"
 
 class COrv;
 class CDynamic;
@@ -29,3 +30,8 @@ int GetPieceSizeClass(int nPieceType);
 // Set: the play screen continues the game in progress instead of starting a new one.
 // The new-game command clears it.
 extern bool g_bResumePlay;
+
+// The play screen's sub-state (kept by the play screen; 2 while playing).
+extern int g_nPlaySubState;
+// The game clock when the last popup tip opened; the play screen spaces its tips by it.
+extern DWORD g_nLastTipTime;

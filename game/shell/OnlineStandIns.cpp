@@ -46,6 +46,12 @@ bool CHighScoreMgr::Save()
     return WriteProfileText(kScoresSection, m_strName, m_strStored, g_szSettingsFile);
 }
 
+void CHighScoreMgr::RemoveAll()
+{
+    m_strStored = "";
+    m_bLoaded = !m_strName.IsEmpty();
+}
+
 void CHighScoreMgr::Term()
 {
     m_strStored = "";

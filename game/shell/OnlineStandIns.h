@@ -32,6 +32,8 @@ public:
     // Writes back what Load read; nothing when nothing was read. False when the store
     // refused the write (logged with its key).
     bool Save();
+    // Empties the board; the next Save stores it empty.
+    void RemoveAll();
     void Term();
     // Removes every entry; the next Save writes an empty board.
     void RemoveAll()
@@ -43,6 +45,8 @@ public:
     const char* GetName() const { return m_strName; }
     int GetModeFlag() const { return m_nModeFlag; }
     int GetCapacity() const { return m_nCapacity; }
+    // The board's stored text; empty for an emptied or never-stored board.
+    const char* GetStoredText() const { return m_strStored; }
 
 private:
     CString m_strName;

@@ -12,9 +12,11 @@
 #include "game/shell/CGameApp.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
+#include "game/shell/CGameplayState.h"
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CMusicLoader.h"
 #include "game/shell/CPlayStateBase.h"
+#include "game/shell/CPopupTipState.h"
 #include "game/shell/CSpriteNumCounter.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CTitleState.h"
@@ -88,6 +90,12 @@ bool g_bDownloadDoneThisRun = false;
 int g_nGamesStartedThisRun = 0;
 bool g_bCustomPuzzleGame = false;
 bool g_bGameActive = false;
+int g_nNumTipPages = 5;
+int g_nCurrentTipPage = 1;
+int g_nPlaySubState = 0;
+DWORD g_nLastTipTime = 0;
+char g_szPopupTipTitleId[kTipTextIdSize];
+char g_szPopupTipBodyId[kTipTextIdSize];
 
 // Option settings: ShellOptions.h, ShellOptions.cpp.
 int g_nMusicVolume = 100;

@@ -6,7 +6,6 @@
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CMessageBoxState.h"
-#include "game/shell/CPlayStateBase.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CTextDrawer.h"
 #include "game/shell/CPlayStateBase.h"
