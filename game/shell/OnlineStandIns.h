@@ -35,12 +35,6 @@ public:
     // Empties the board; the next Save stores it empty.
     void RemoveAll();
     void Term();
-    // Removes every entry; the next Save writes an empty board.
-    void RemoveAll()
-    {
-        m_strStored.Empty();
-        m_bLoaded = !m_strName.IsEmpty();
-    }
 
     const char* GetName() const { return m_strName; }
     int GetModeFlag() const { return m_nModeFlag; }
