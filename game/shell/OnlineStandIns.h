@@ -32,6 +32,8 @@ public:
     // Writes back what Load read; nothing when nothing was read. False when the store
     // refused the write (logged with its key).
     bool Save();
+    // Removes every entry.
+    void RemoveAll() {}
     void Term();
 
     const char* GetName() const { return m_strName; }
@@ -67,5 +69,7 @@ private:
 extern CZorServerPost g_ServerPost;
 // Local expert, local casual, daily expert, daily casual, all-time expert, all-time casual.
 const int kHighScoreBoards = 6;
+// The first two are the local boards.
+const int kLocalHighScoreBoards = 2;
 extern CHighScoreMgr g_HighScores[kHighScoreBoards];
 extern CContentUpdateClient g_ContentUpdater;
