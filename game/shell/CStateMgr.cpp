@@ -5,6 +5,8 @@
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
 #include "game/shell/CMessageBoxState.h"
+#include "game/shell/CScoreNameState.h"
+#include "game/shell/CScoresState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -72,6 +74,10 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CLoadingState;
     case STATE_MESSAGEBOX:
         return new CMessageBoxState;
+    case STATE_SCORENAME:
+        return new CScoreNameState;
+    case STATE_SCORES:
+        return new CScoresState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

@@ -178,3 +178,11 @@ bool g_bDidEmailDlg = false;
 char g_szEmail[kEmailSize];
 char g_szAppGuid[kAppGuidSize];
 int64_t g_nLastGetContentTime = 0;
+// Leaderboard entries, CScoreNameState and CScoresState.
+CHighScoreEntry g_LatestHighScore;
+CHighScoreEntry* g_pLatestHighScore = nullptr;
+int g_nLatestAllTimeRank = 0;
+int g_nLatestDailyRank = 0;
+int g_nLatestLocalRank = 0;
+FinishedGameScore g_FinishedGame = {0, 0, 0, 0};
+bool g_bGameCheated = false;
