@@ -4,11 +4,22 @@
 #include "game/shell/CMessageBoxButtonCtrl.h"
 #include "game/shell/CMessageBoxState.h"
 
+bool CMessageBoxRadioCtrl::Create(int nId, int nCenterX, int nCenterY, int nOffCommand, int nOnCommand, COrv* pOrv,
+                                  CImageSet* pImageSet, int nSoundFlag, DWORD dwFlags)
+{
+    if (!CZorGuiOrv32RadioCtrl::Create(nId, nCenterX, nCenterY, nOffCommand, nOnCommand, pOrv, pImageSet, nSoundFlag,
+                                       dwFlags))
+        return false;
+    m_nPictureX = CreatedCentreX(this);
+    m_nPictureY = CreatedCentreY(this);
+    return true;
+}
+
 bool CMessageBoxRadioCtrl::Draw()
 {
     CMessageBoxDrawer* pDrawer = g_BoxParams.pCurrentDrawer;
     if (!pDrawer || !m_pImageSet)
         return false;
     int nFrame = CZorGuiOrv32ButtonCtrl::ChooseFrame(this, GetCheck() != 0, false);
-    return pDrawer->DrawFrameCentered(CreatedCentreX(this), CreatedCentreY(this), m_pImageSet, nFrame);
+    return pDrawer->DrawFrameCentered(m_nPictureX, m_nPictureY, m_pImageSet, nFrame);
 }

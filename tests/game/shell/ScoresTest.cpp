@@ -6,6 +6,7 @@
 
 #include "game/shell/CBaseState.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
+#include "game/shell/CMessageBoxRadioCtrl.h"
 #include "game/shell/CScoreNameState.h"
 #include "game/shell/CScoresState.h"
 #include "game/shell/CStateMgr.h"
@@ -536,9 +537,11 @@ TEST_F(ScoresTest, ScreenshotFailedBox)
         ++nControls;
         if (p->GetID() == 2)
         {
-            // The clickable area reaches further right than the picture.
-            EXPECT_EQ(Box()->GetBoxLeft() + kWorldRecordsBoxX, CreatedCentreX(p) - kWorldRecordsBoxExtraWidth / 2);
-            EXPECT_EQ(Box()->GetBoxTop() + kWorldRecordsBoxY, CreatedCentreY(p));
+            // The picture stays at its point; the clickable area reaches 200 further right.
+            CMessageBoxRadioCtrl* pCheck = static_cast<CMessageBoxRadioCtrl*>(p);
+            EXPECT_EQ(Box()->GetBoxLeft() + kWorldRecordsBoxX, pCheck->GetPictureX());
+            EXPECT_EQ(Box()->GetBoxTop() + kWorldRecordsBoxY, pCheck->GetPictureY());
+            EXPECT_EQ(pCheck->GetPictureX() + kWorldRecordsBoxExtraWidth / 2, CreatedCentreX(p));
         }
     }
     EXPECT_EQ(2, nControls) << "OK and the check box";
