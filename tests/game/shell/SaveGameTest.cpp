@@ -3,6 +3,8 @@
 // previous file, the longest body, and the new-game command that leaves nothing to write.
 #include "ShellHarness.h"
 
+#include "game/shell/CMessageBoxState.h"
+
 #include "game/shell/CPlayStateBase.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameUtil.h"
@@ -93,6 +95,14 @@ protected:
     {
         std::ofstream out(m_strFile, std::ios::binary | std::ios::trunc);
         out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+    // The game's own box shows the load error; Return closes it.
+    void ExpectLoadErrorBox()
+    {
+        ASSERT_EQ(STATE_MESSAGEBOX, g_StateMgr.GetCurrentStateId());
+        EXPECT_EQ(LoadErrorText(), g_BoxParams.szBody);
+        m_mgr.OnKeyDown(13, 0);
+        Pump();
     }
     std::string LoadErrorText() const
     {
@@ -193,8 +203,7 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedUntouchedWithTheLoadErrorBox)
         EXPECT_FALSE(IsLoadedGame());
         EXPECT_EQ(0, g_nGameMode);
         EXPECT_TRUE(bad == FileBytes()) << "the file is left as it was";
-        ASSERT_EQ(1u, m_boxes.m_boxes.size());
-        EXPECT_EQ(LoadErrorText(), m_boxes.m_boxes[0].strText);
+        ExpectLoadErrorBox();
         if (c.pszLog)
             EXPECT_TRUE(LogHas(c.pszLog, nLogLines));
         if (c.pszNotLog)
@@ -209,8 +218,7 @@ TEST_F(SaveGameTest, ABodyThePlayScreenCannotReadReturnsToTheTitleWithTheLoadErr
     m_play.m_bFailLoad = true;
     EXPECT_FALSE(m_play.StartUp());
     Pump();
-    ASSERT_EQ(1u, m_boxes.m_boxes.size());
-    EXPECT_EQ(LoadErrorText(), m_boxes.m_boxes[0].strText);
+    ExpectLoadErrorBox();
     EXPECT_EQ(STATE_TITLE, CurrentStateId());
 }
 
