@@ -6,15 +6,22 @@
 #include "orv32/CImage.h"
 #include "orv32/CImageSet.h"
 
+bool CMessageBoxRadioCtrl::Create(int nId, int nCenterX, int nCenterY, int nOffCommand, int nOnCommand, COrv* pOrv,
+                                  CImageSet* pImageSet, int nSoundFlag, DWORD dwFlags)
+{
+    if (!CZorGuiOrv32RadioCtrl::Create(nId, nCenterX, nCenterY, nOffCommand, nOnCommand, pOrv, pImageSet, nSoundFlag,
+                                       dwFlags))
+        return false;
+    m_nPictureX = CreatedCentreX(this);
+    m_nPictureY = CreatedCentreY(this);
+    return true;
+}
+
 bool CMessageBoxRadioCtrl::Draw()
 {
     CMessageBoxDrawer* pDrawer = g_BoxParams.pCurrentDrawer;
     if (!pDrawer || !m_pImageSet)
         return false;
     int nFrame = CZorGuiOrv32ButtonCtrl::ChooseFrame(this, GetCheck() != 0, false);
-    // The rectangle may reach right over a label: the box sits where it was created, half
-    // its picture right of the rectangle's left edge.
-    CImage* pFirst = m_pImageSet->GetFirstImage();
-    int x = pFirst ? GetRectLeft() + pFirst->GetWidth() / 2 : CreatedCentreX(this);
-    return pDrawer->DrawFrameCentered(x, CreatedCentreY(this), m_pImageSet, nFrame);
+    return pDrawer->DrawFrameCentered(m_nPictureX, m_nPictureY, m_pImageSet, nFrame);
 }

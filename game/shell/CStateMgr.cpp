@@ -12,6 +12,8 @@
 #include "game/shell/CQuitState.h"
 #include "game/shell/COptionsState.h"
 #include "game/shell/CPopupTipState.h"
+#include "game/shell/CScoreNameState.h"
+#include "game/shell/CScoresState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -93,6 +95,10 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CGameplayState;
     case STATE_POPUPTIP:
         return new CPopupTipState;
+    case STATE_SCORENAME:
+        return new CScoreNameState;
+    case STATE_SCORES:
+        return new CScoresState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

@@ -96,6 +96,13 @@ int g_nPlaySubState = 0;
 DWORD g_nLastTipTime = 0;
 char g_szPopupTipTitleId[kTipTextIdSize];
 char g_szPopupTipBodyId[kTipTextIdSize];
+CHighScoreEntry g_LatestHighScore;
+CHighScoreEntry* g_pLatestHighScore = nullptr;
+int g_nLatestAllTimeRank = 0;
+int g_nLatestDailyRank = 0;
+int g_nLatestLocalRank = 0;
+FinishedGameScore g_FinishedGame = {0, 0, 0, 0};
+bool g_bGameCheated = false;
 
 // Option settings: ShellOptions.h, ShellOptions.cpp.
 int g_nMusicVolume = 100;

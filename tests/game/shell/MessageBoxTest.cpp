@@ -8,7 +8,6 @@
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CTextDrawer.h"
-#include "game/shell/CPlayStateBase.h"
 #include "game/shell/MessageBoxLaunchers.h"
 #include "game/shell/ShellGlobals.h"
 #include "game/shell/TextFormat.h"
