@@ -6,6 +6,7 @@
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CMessageBoxState.h"
+#include "game/shell/CPlayStateBase.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CTextDrawer.h"
 #include "game/shell/MessageBoxLaunchers.h"
