@@ -1,10 +1,14 @@
 // The state table and the factory.
 #include "game/shell/CStateMgr.h"
 
+#include "game/shell/CEmailCaptureState.h"
 #include "game/shell/CLoadingState.h"
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
 #include "game/shell/CMessageBoxState.h"
+#include "game/shell/CNetCheckState.h"
+#include "game/shell/CNoCommState.h"
+#include "game/shell/CNoNetState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -72,6 +76,14 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CLoadingState;
     case STATE_MESSAGEBOX:
         return new CMessageBoxState;
+    case STATE_EMAILCAPTURE:
+        return new CEmailCaptureState;
+    case STATE_NETCHECK:
+        return new CNetCheckState;
+    case STATE_NONET:
+        return new CNoNetState;
+    case STATE_NOCOMM:
+        return new CNoCommState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;
