@@ -19,6 +19,8 @@
 #include "game/shell/ShellOptions.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "platform/WinShell.h"
 
 #include <cstring>
@@ -99,6 +101,20 @@ protected:
             return ::testing::AssertionFailure() << "no frame " << nFrame << " of " << pszSet;
         return FrameDrawnAt(pszSet, nFrame, x - pImage->GetOffsetX() + pImage->GetHotspotX(),
                             y - pImage->GetOffsetY() + pImage->GetHotspotY());
+    }
+    // A pixel of the frame as the capture shows it (0x00RRGGBB).
+    static DWORD FramePixel(const char* pszSet, int nFrame, int x, int y)
+    {
+        CImage* pImage = g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame);
+        COffscreenSurf* pScratch = g_pOrv->GetDirectDrawMgr()->CreateOffscreenSurface(
+            pImage->GetWidth(), pImage->GetHeight(), 32, 0, 0xFFFFFFFF);
+        RECT rc = {0, 0, pImage->GetWidth(), pImage->GetHeight()};
+        pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
+        const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
+        DWORD dwPixel = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF;
+        pScratch->Unlock();
+        g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
+        return dwPixel;
     }
     void Type(const std::string& strText)
     {
@@ -509,7 +525,12 @@ TEST_F(NetBoxesTest, TheNoConnectionBox)
     CMessageBoxState* pBox = Box();
     const int nLeft = pBox->GetBoxLeft(), nTop = pBox->GetBoxTop();
     const int w = pBox->GetBoxWidth(), h = pBox->GetBoxHeight();
-    EXPECT_TRUE(DrawnAt(kBoxImageSet, kNoNetBoxFrame, nLeft, nTop));
+    // The picture shows where no control covers it.
+    const std::pair<int, int> aptBox[] = {{8, h / 2}, {w - 9, h / 2}, {w / 2, 60}, {w / 2, h - 12}};
+    for (const auto& pt : aptBox)
+        EXPECT_EQ(FramePixel(kBoxImageSet, kNoNetBoxFrame, pt.first, pt.second),
+                  Pixel(nLeft + pt.first, nTop + pt.second))
+            << pt.first << "," << pt.second;
     // Yes and No sit on the line of a box kNoNetButtonRaise lower; then the check box.
     std::vector<CZorGuiCtrl*> controls;
     CZorGuiMgr* pGui = pBox->GetGuiMgr();
