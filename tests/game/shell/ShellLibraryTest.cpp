@@ -143,7 +143,8 @@ TEST_F(ShellLibraryTest, StateNamesAndTheFactoryFollowTheTable)
     {
         CZorGameState* pState = CStateMgr::MakeState(nId);
         bool bBuilt = nId == STATE_LOGO || nId == STATE_LOGO2 || nId == STATE_TITLE || nId == STATE_LOADING ||
-                      nId == STATE_MESSAGEBOX;
+                      nId == STATE_MESSAGEBOX || nId == STATE_EMAILCAPTURE || nId == STATE_NETCHECK ||
+                      nId == STATE_NONET || nId == STATE_NOCOMM;
         EXPECT_EQ(bBuilt, pState != nullptr) << nId;
         delete pState;
     }
