@@ -3,6 +3,7 @@
 
 #include "game/shell/CDownloadState.h"
 #include "game/shell/CGameplayState.h"
+#include "game/shell/CEmailCaptureState.h"
 #include "game/shell/CLoadingState.h"
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
@@ -14,6 +15,9 @@
 #include "game/shell/CPopupTipState.h"
 #include "game/shell/CScoreNameState.h"
 #include "game/shell/CScoresState.h"
+#include "game/shell/CNetCheckState.h"
+#include "game/shell/CNoCommState.h"
+#include "game/shell/CNoNetState.h"
 #include "game/shell/CTitleState.h"
 
 namespace
@@ -99,6 +103,14 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CScoreNameState;
     case STATE_SCORES:
         return new CScoresState;
+    case STATE_EMAILCAPTURE:
+        return new CEmailCaptureState;
+    case STATE_NETCHECK:
+        return new CNetCheckState;
+    case STATE_NONET:
+        return new CNoNetState;
+    case STATE_NOCOMM:
+        return new CNoCommState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

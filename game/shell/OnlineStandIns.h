@@ -8,12 +8,39 @@
 #include <cstdint>
 
 #include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+// One request handed to CZorServerPost::PostString.
+struct ServerPostRequest
+{
+    CString strHostKey;
+    CString strPath;
+    CString strText;
+    DWORD dwFlags;
+    int nTimeoutSeconds;
+    int nTries;
+    int nRetryInterval;
+};
+
+// Sees what PostString would queue (tests); its answer is PostString's result.
+class CServerPostWatcher
+{
+public:
+    virtual ~CServerPostWatcher() {}
+    virtual bool OnPostString(const ServerPostRequest& request) = 0;
+};
 
 class CZorServerPost
 {
 public:
     bool Init() { return true; }
     void Term() {}
+    // Queues nothing until the post task exists: false, unless a watcher answers. The
+    // handle (may be null) is set to null.
+    bool PostString(const char* pszHostKey, const char* pszPath, const char* pszText, DWORD dwFlags,
+                    void** phRequest, int nTimeoutSeconds, int nTries, int nRetryInterval);
+    // Null removes it; the caller keeps ownership.
+    static void SetWatcher(CServerPostWatcher* pWatcher);
 };
 
 // Local boards are stored as text of at most this many bytes; a longer stored board is

@@ -145,7 +145,9 @@ TEST_F(ShellLibraryTest, StateNamesAndTheFactoryFollowTheTable)
         bool bBuilt = nId == STATE_LOGO || nId == STATE_LOGO2 || nId == STATE_TITLE || nId == STATE_LOADING ||
                       nId == STATE_MESSAGEBOX || nId == STATE_MODE || nId == STATE_MENU || nId == STATE_QUIT ||
                       nId == STATE_DOWNLOAD || nId == STATE_OPTIONS || nId == STATE_GAMEPLAY ||
-                      nId == STATE_POPUPTIP || nId == STATE_SCORENAME || nId == STATE_SCORES;
+                      nId == STATE_POPUPTIP || nId == STATE_SCORENAME || nId == STATE_SCORES ||
+                      nId == STATE_EMAILCAPTURE || nId == STATE_NETCHECK || nId == STATE_NONET ||
+                      nId == STATE_NOCOMM;
         EXPECT_EQ(bBuilt, pState != nullptr) << nId;
         delete pState;
     }

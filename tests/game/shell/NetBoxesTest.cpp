@@ -1,0 +1,587 @@
+// The network boxes and the e-mail capture: the web-link flow through the connection
+// check and the no-connection box, the check's Escape, the "always connected" check box,
+// typing and submitting an address, the captured e-mail post, and screenshots.
+#include "ShellHarness.h"
+
+#include "framework/CZorGuiCtrl.h"
+#include "game/shell/BoxLinkCommands.h"
+#include "game/shell/CBuildParams.h"
+#include "game/shell/CEmailCaptureState.h"
+#include "game/shell/CMessageBoxButtonCtrl.h"
+#include "game/shell/CNetCheckState.h"
+#include "game/shell/CNoCommState.h"
+#include "game/shell/CNoNetState.h"
+#include "game/shell/CStateMgr.h"
+#include "game/shell/GameUtil.h"
+#include "game/shell/OnlineStandIns.h"
+#include "game/shell/ShellCommandIds.h"
+#include "game/shell/ShellGlobals.h"
+#include "game/shell/ShellOptions.h"
+#include "orv32/CImage.h"
+#include "orv32/CImageMgr.h"
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "platform/WinShell.h"
+
+#include <cstring>
+
+namespace
+{
+class CRecordingLauncher : public CUrlLauncher
+{
+public:
+    bool Launch(const char* pszTarget) override
+    {
+        m_targets.push_back(pszTarget);
+        return m_bStarts;
+    }
+    std::vector<std::string> m_targets;
+    bool m_bStarts = true;
+};
+
+class CRecordingPost : public CServerPostWatcher
+{
+public:
+    bool OnPostString(const ServerPostRequest& request) override
+    {
+        m_requests.push_back(request);
+        return true;
+    }
+    std::vector<ServerPostRequest> m_requests;
+};
+
+const char* const kLink = "https://games.example.org/more";
+
+class NetBoxesTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        SetUrlLauncher(&m_launcher);
+        ResetWebLinkState();
+        CZorCheckINetConn::SetScriptedStatus(kNetCheckNotConnected);
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        SetUrlLauncher(nullptr);
+        ResetWebLinkState();
+        CZorCheckINetConn::SetScriptedStatus(kNetCheckNotConnected);
+        g_BuildParams.SetDefaults();
+    }
+    void StartOnTitle()
+    {
+        WriteExeFile("build.zif", std::string("[BUILD]\nSKIP_LOGO_1=true\nMORE_GAMES_URL=") + kLink + "\n");
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(STATE_TITLE, CurrentStateId());
+        Step();
+    }
+    static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
+    // Frames pass until the state changes or a second has gone.
+    void StepUntilNot(int nState)
+    {
+        for (int i = 0; i < 40 && CurrentStateId() == nState; ++i)
+            Step();
+    }
+    // The values the connection check posted so far.
+    std::vector<LPARAM> CheckResults() const
+    {
+        std::vector<LPARAM> values;
+        for (const auto& command : m_mgr.m_commands)
+            if (command.first == kCmdWebLinkQuestion)
+                values.push_back(command.second);
+        return values;
+    }
+    // The frame's opaque pixels are in the capture with its top-left at (x, y).
+    ::testing::AssertionResult DrawnAt(const char* pszSet, int nFrame, int x, int y) const
+    {
+        CImage* pImage = g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame);
+        if (!pImage)
+            return ::testing::AssertionFailure() << "no frame " << nFrame << " of " << pszSet;
+        return FrameDrawnAt(pszSet, nFrame, x - pImage->GetOffsetX() + pImage->GetHotspotX(),
+                            y - pImage->GetOffsetY() + pImage->GetHotspotY());
+    }
+    // A pixel of the frame as the capture shows it (0x00RRGGBB).
+    static DWORD FramePixel(const char* pszSet, int nFrame, int x, int y)
+    {
+        CImage* pImage = g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame);
+        COffscreenSurf* pScratch = g_pOrv->GetDirectDrawMgr()->CreateOffscreenSurface(
+            pImage->GetWidth(), pImage->GetHeight(), 32, 0, 0xFFFFFFFF);
+        RECT rc = {0, 0, pImage->GetWidth(), pImage->GetHeight()};
+        pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
+        const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
+        DWORD dwPixel = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF;
+        pScratch->Unlock();
+        g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
+        return dwPixel;
+    }
+    void Type(const std::string& strText)
+    {
+        for (char c : strText)
+            m_mgr.OnChar((UINT)(unsigned char)c, 1);
+    }
+
+    CRecordingLauncher m_launcher;
+};
+
+// ---- The web-link flow ----
+
+TEST_F(NetBoxesTest, AWebLinkOpensAtOnceOrAfterTheConnectionCheckAndTheNoConnectionBox)
+{
+    StartOnTitle();
+    struct Case
+    {
+        const char* pszName;
+        bool bAlwaysConnected;
+        bool bConfirmed; // a check succeeded earlier in the run
+        int nStatus;     // what the check answers
+        UINT nAnswer;    // the key pressed in the no-connection box (0: it must not show)
+        bool bChecked;   // the connection check showed
+        bool bLaunched;
+    } cases[] = {
+        {"always connected", true, false, kNetCheckNotConnected, 0, false, true},
+        {"confirmed in this run", false, true, kNetCheckNotConnected, 0, false, true},
+        {"the check connects", false, false, kNetCheckConnected, 0, true, true},
+        {"no connection, Yes", false, false, kNetCheckNotConnected, 13, true, true},
+        {"no connection, No", false, false, kNetCheckNotConnected, 27, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ResetWebLinkState();
+        if (c.bConfirmed)
+            OnWebLinkQuestion(kCmdBoxOk);
+        g_bAlwaysConnected = c.bAlwaysConnected;
+        CZorCheckINetConn::SetScriptedStatus(c.nStatus);
+        m_launcher.m_targets.clear();
+        m_mgr.OnCommand(0, kCmdMoreGames, 0);
+        if (c.bChecked)
+        {
+            ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
+            EXPECT_STREQ(kLink, GetPendingWebLink());
+            StepUntilNot(STATE_NETCHECK);
+            const DWORD dwSlept = m_clock.m_dwSlept;
+            Pump();
+            if (c.nAnswer)
+            {
+                EXPECT_GE(m_clock.m_dwSlept - dwSlept, kNoNetBoxDelayMs);
+                ASSERT_EQ(STATE_NONET, CurrentStateId());
+                m_mgr.OnKeyDown(c.nAnswer, 0);
+                Pump();
+                Pump();
+            }
+        }
+        EXPECT_EQ(STATE_TITLE, CurrentStateId());
+        EXPECT_EQ(c.bLaunched ? std::vector<std::string>{kLink} : std::vector<std::string>{}, m_launcher.m_targets);
+        EXPECT_STREQ("", GetPendingWebLink()) << "the link is used or dropped";
+    }
+
+    // After a check that connected, the next link skips the check.
+    m_launcher.m_targets.clear();
+    g_bAlwaysConnected = false;
+    ResetWebLinkState();
+    CZorCheckINetConn::SetScriptedStatus(kNetCheckConnected);
+    OpenWebLink(kLink);
+    StepUntilNot(STATE_NETCHECK);
+    Pump();
+    OpenWebLink("https://example.org/second");
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_EQ((std::vector<std::string>{kLink, "https://example.org/second"}), m_launcher.m_targets);
+}
+
+TEST_F(NetBoxesTest, AFailedLaunchShowsTheErrorAndAnEmptyOrOverlongLinkDoesNothing)
+{
+    StartOnTitle();
+    g_bAlwaysConnected = true;
+    OpenWebLink("");
+    OpenWebLink(nullptr);
+    OpenWebLink(("https://example.org/" + std::string(kMaxUrlLength, 'a')).c_str());
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_TRUE(m_launcher.m_targets.empty());
+    EXPECT_STREQ("", GetPendingWebLink());
+
+    // An empty more-games address: the button does nothing.
+    g_BuildParams.m_szMoreGamesUrl[0] = 0;
+    m_mgr.OnCommand(0, kCmdMoreGames, 0);
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+
+    m_launcher.m_bStarts = false;
+    OpenWebLink(kLink);
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    char szExpected[kBoxBodySize];
+    ASSERT_GT(GetText("ERROR_CANTLAUNCHWEBLINK", szExpected, sizeof(szExpected), ""), 0);
+    EXPECT_STREQ(szExpected, g_BoxParams.szBody);
+    EXPECT_EQ(kBoxContextNone, g_BoxParams.nContext);
+}
+
+TEST_F(NetBoxesTest, EscapeEndsTheCheckOnlyAfter750MsAndKeepsASuccess)
+{
+    StartOnTitle();
+    struct Case
+    {
+        int nStatus;
+        DWORD dwBeforeEscape;
+        bool bClosed;
+        LPARAM nPosted;
+    } cases[] = {
+        {kNetCheckRunning, kNetCheckMinShowMs - 100, false, 0},
+        {kNetCheckRunning, kNetCheckMinShowMs, false, 0},
+        {kNetCheckRunning, kNetCheckMinShowMs + 1, true, kCmdBoxCancel},
+        {kNetCheckConnected, kNetCheckMinShowMs + 1, true, kCmdBoxOk},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dwBeforeEscape);
+        ResetWebLinkState();
+        g_bAlwaysConnected = false;
+        CZorCheckINetConn::SetScriptedStatus(c.nStatus);
+        m_mgr.m_commands.clear();
+        OpenWebLink(kLink);
+        ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
+        // Time passes without a frame, so only the key can end the wait.
+        m_clock.m_dwNow += c.dwBeforeEscape;
+        EXPECT_TRUE(m_mgr.OnKeyDown(27, 0));
+        if (!c.bClosed)
+        {
+            EXPECT_EQ(STATE_NETCHECK, CurrentStateId());
+            // A check that is still running keeps the box up past the 750 ms too.
+            Step();
+            EXPECT_EQ(STATE_NETCHECK, CurrentStateId());
+            m_clock.m_dwNow += kNetCheckMinShowMs;
+            m_mgr.OnKeyDown(27, 0);
+        }
+        EXPECT_NE(STATE_NETCHECK, CurrentStateId());
+        Pump();
+        Pump();
+        EXPECT_EQ(std::vector<LPARAM>{c.bClosed ? c.nPosted : (LPARAM)kCmdBoxCancel}, CheckResults());
+        if (CurrentStateId() == STATE_NONET)
+        {
+            m_mgr.OnKeyDown(27, 0);
+            Pump();
+            Pump();
+        }
+        EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    }
+}
+
+TEST_F(NetBoxesTest, AlwaysConnectedTickedThenNoIsStoredAndTheNextLinkSkipsTheCheck)
+{
+    StartOnTitle();
+    g_bAlwaysConnected = false;
+    OpenWebLink(kLink);
+    StepUntilNot(STATE_NETCHECK);
+    Pump();
+    ASSERT_EQ(STATE_NONET, CurrentStateId());
+    CMessageBoxState* pBox = Box();
+    const int x = pBox->GetBoxLeft() + kNoNetCheckX, y = pBox->GetBoxTop() + kNoNetCheckY;
+    // A click on the label, right of the check box, ticks it.
+    m_mgr.OnLButtonDown(1, x + kNoNetCheckLabelWidth / 2, y);
+    m_mgr.OnLButtonUp(0, x + kNoNetCheckLabelWidth / 2, y);
+    Pump();
+    EXPECT_TRUE(g_bAlwaysConnected);
+    m_mgr.OnKeyDown(27, 0); // No
+    Pump();
+    Pump();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_TRUE(m_launcher.m_targets.empty());
+    EXPECT_TRUE(g_bAlwaysConnected);
+
+    OpenWebLink(kLink);
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_EQ(std::vector<std::string>{kLink}, m_launcher.m_targets);
+}
+
+TEST_F(NetBoxesTest, TheCommunicationBoxSwitchesWorldRecordsAndClosesWithOk)
+{
+    StartOnTitle();
+    g_bDisableWorldRecords = false;
+    ASSERT_TRUE(CNoCommState::Show(false));
+    ASSERT_EQ(STATE_NOCOMM, CurrentStateId());
+    EXPECT_FALSE(CNoNetState::Show(false)) << "one box at a time";
+    m_mgr.OnCommand(0, kCmdBoxCheckOn, 0);
+    EXPECT_TRUE(g_bDisableWorldRecords);
+    m_mgr.m_commands.clear();
+    m_mgr.OnKeyDown(27, 0);
+    Pump();
+    Pump();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    bool bPosted = false;
+    for (const auto& command : m_mgr.m_commands)
+        bPosted |= command.first == kCmdNoCommResult && command.second == (LPARAM)kCmdBoxOk;
+    EXPECT_TRUE(bPosted);
+}
+
+// ---- The e-mail box ----
+
+TEST_F(NetBoxesTest, OnlyAValidAddressIsAcceptedAndTheKeysSubmitOrDecline)
+{
+    StartOnTitle();
+    struct Case
+    {
+        const char* pszTyped;
+        UINT nKey;
+        bool bAccepted;
+    } cases[] = {
+        {"a@b.c", 13, false}, {"a@b.cd", 13, true}, {"a b@c.de", 13, false},
+        {"a,b@c.de", 13, false}, {"ab@cd.ef", 27, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        g_szEmail[0] = 0;
+        m_mgr.m_commands.clear();
+        ASSERT_TRUE(CEmailCaptureState::Show(false));
+        ASSERT_EQ(STATE_EMAILCAPTURE, CurrentStateId());
+        Type(c.pszTyped);
+        EXPECT_EQ(std::string(c.pszTyped) + "_", static_cast<CEmailCaptureState*>(Box())->GetAddress());
+        m_mgr.OnKeyDown(c.nKey, 0);
+        Pump();
+        if (c.nKey == 13 && !c.bAccepted)
+        {
+            // Refused: the field is emptied and the box stays.
+            ASSERT_EQ(STATE_EMAILCAPTURE, CurrentStateId());
+            EXPECT_STREQ("", static_cast<CEmailCaptureState*>(Box())->GetAddress());
+            m_mgr.OnKeyDown(27, 0);
+            Pump();
+        }
+        Pump();
+        EXPECT_EQ(STATE_TITLE, CurrentStateId());
+        EXPECT_STREQ(c.bAccepted ? c.pszTyped : "", g_szEmail);
+        std::vector<LPARAM> results;
+        for (const auto& command : m_mgr.m_commands)
+            if (command.first == kCmdEmailResult)
+                results.push_back(command.second);
+        EXPECT_EQ(std::vector<LPARAM>{c.bAccepted ? kCmdBoxSubmit : kCmdBoxNoThanks}, results);
+    }
+}
+
+TEST_F(NetBoxesTest, The79thCharacterFitsOnlyWhileTheCursorIsOffAndBackspaceSkipsIt)
+{
+    StartOnTitle();
+    ASSERT_TRUE(CEmailCaptureState::Show(false));
+    CEmailCaptureState* pBox = static_cast<CEmailCaptureState*>(Box());
+    Type("x\b");
+    EXPECT_STREQ("_", pBox->GetAddress());
+    Type("\b"); // only the cursor is left: nothing to remove
+    EXPECT_STREQ("_", pBox->GetAddress());
+    const std::string str78(kEmailTypeLimit, 'a');
+    Type(str78 + "b");
+    ASSERT_TRUE(CEmailCaptureState::IsCursorOn());
+    EXPECT_EQ(str78 + "_", pBox->GetAddress());
+    for (int i = 0; i < 20 && CEmailCaptureState::IsCursorOn(); ++i)
+        Step();
+    ASSERT_FALSE(CEmailCaptureState::IsCursorOn());
+    Type("bc");
+    EXPECT_EQ(str78 + "b", pBox->GetAddress());
+    // The cursor comes back after the 79th character and the text still fits.
+    for (int i = 0; i < 20 && !CEmailCaptureState::IsCursorOn(); ++i)
+        Step();
+    EXPECT_EQ(str78 + "b_", pBox->GetAddress());
+    Type("\b");
+    EXPECT_EQ(str78 + "_", pBox->GetAddress());
+    m_mgr.OnKeyDown(27, 0);
+    Pump();
+}
+
+// ---- The e-mail post ----
+
+class EmailPostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CZorServerPost::SetWatcher(&m_post);
+        g_BuildParams.SetDefaults();
+        strcpy(g_BuildParams.m_szEmailServer, "mail.example.org");
+        strcpy(g_BuildParams.m_szEmailFile, "/signup");
+        strcpy(g_BuildParams.m_szEmailPostString, "email=%s&src=game");
+        strcpy(g_szEmail, "a+b&c@d.ef");
+        g_bEmailPosted = false;
+    }
+    void TearDown() override
+    {
+        CZorServerPost::SetWatcher(nullptr);
+        g_BuildParams.SetDefaults();
+        g_szEmail[0] = 0;
+        g_bEmailPosted = false;
+    }
+    CRecordingPost m_post;
+};
+
+TEST_F(EmailPostTest, TheAddressGoesInEncodedOnceOverHttpsWithThePlainOrRedundantSettings)
+{
+    struct Case
+    {
+        bool bRedundant;
+        DWORD dwFlags;
+        int nTimeout, nTries;
+    } cases[] = {{false, 15, 60, 1}, {true, 0, 180, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bRedundant);
+        m_post.m_requests.clear();
+        g_bEmailPosted = false;
+        g_BuildParams.m_bRedundantEmailPost = c.bRedundant;
+        PostEmailAddress(kCmdBoxSubmit);
+        ASSERT_EQ(1u, m_post.m_requests.size());
+        const ServerPostRequest& r = m_post.m_requests[0];
+        EXPECT_STREQ("email=a%2Bb%26c%40d.ef&src=game", r.strText);
+        EXPECT_STREQ("https://mail.example.org", r.strHostKey);
+        EXPECT_STREQ("/signup", r.strPath);
+        EXPECT_EQ(c.dwFlags, r.dwFlags);
+        EXPECT_EQ(c.nTimeout, r.nTimeoutSeconds);
+        EXPECT_EQ(c.nTries, r.nTries);
+        EXPECT_EQ(60, r.nRetryInterval);
+        EXPECT_TRUE(g_bEmailPosted);
+        PostEmailAddress(kCmdBoxSubmit);
+        EXPECT_EQ(1u, m_post.m_requests.size()) << "posted once";
+    }
+    // A configured scheme is kept.
+    m_post.m_requests.clear();
+    g_bEmailPosted = false;
+    strcpy(g_BuildParams.m_szEmailServer, "http://mail.example.org");
+    PostEmailAddress(kCmdBoxSubmit);
+    ASSERT_EQ(1u, m_post.m_requests.size());
+    EXPECT_STREQ("http://mail.example.org", m_post.m_requests[0].strHostKey);
+}
+
+TEST_F(EmailPostTest, NothingIsPostedWithoutASubmittedAddressAServerOrAPlaceForIt)
+{
+    const std::string strLong = std::string(kEmailPostTextLength - 5, 'x') + "%s";
+    struct Case
+    {
+        const char* pszName;
+        int nResult;
+        const char* pszEmail;
+        const char* pszServer;
+        const char* pszFormat;
+        const char* pszPosted; // null: nothing
+    } cases[] = {
+        {"no thanks", kCmdBoxNoThanks, "a@b.cd", "mail.example.org", "e=%s", nullptr},
+        {"empty address", kCmdBoxSubmit, "", "mail.example.org", "e=%s", nullptr},
+        {"no server", kCmdBoxSubmit, "a@b.cd", "", "e=%s", nullptr},
+        {"no %s", kCmdBoxSubmit, "a@b.cd", "mail.example.org", "email=%d", nullptr},
+        {"one argument only", kCmdBoxSubmit, "a@b.cd", "mail.example.org", "%n%s%s", "%na%40b.cd%s"},
+        {"longer than 512", kCmdBoxSubmit, "a@b.cd", "mail.example.org", strLong.c_str(),
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_post.m_requests.clear();
+        g_bEmailPosted = false;
+        strcpy(g_szEmail, c.pszEmail);
+        strcpy(g_BuildParams.m_szEmailServer, c.pszServer);
+        strcpy(g_BuildParams.m_szEmailPostString, c.pszFormat);
+        PostEmailAddress(c.nResult);
+        if (c.pszPosted)
+        {
+            ASSERT_EQ(1u, m_post.m_requests.size());
+            EXPECT_STREQ(c.pszPosted, m_post.m_requests[0].strText);
+        }
+        else
+        {
+            EXPECT_TRUE(m_post.m_requests.empty());
+            EXPECT_FALSE(g_bEmailPosted);
+        }
+    }
+}
+
+TEST_F(EmailPostTest, WithoutTheQueueNothingIsMarkedPosted)
+{
+    CZorServerPost::SetWatcher(nullptr);
+    PostEmailAddress(kCmdBoxSubmit);
+    EXPECT_FALSE(g_bEmailPosted) << "a later run may still post it";
+}
+
+// ---- Screenshots ----
+
+TEST_F(NetBoxesTest, TheConnectionCheckBox)
+{
+    StartOnTitle();
+    CZorCheckINetConn::SetScriptedStatus(kNetCheckRunning);
+    OpenWebLink(kLink);
+    ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
+    Step();
+    Capture();
+    CMessageBoxState* pBox = Box();
+    const int w = pBox->GetBoxWidth(), h = pBox->GetBoxHeight();
+    EXPECT_EQ(400 - w / 2, pBox->GetBoxLeft());
+    EXPECT_EQ(300 - h / 2, pBox->GetBoxTop());
+    EXPECT_TRUE(DrawnAt(kBoxImageSet, kNetCheckBoxFrame, pBox->GetBoxLeft(), pBox->GetBoxTop()));
+    EXPECT_EQ(0, pBox->GetGuiMgr()->GetCount());
+}
+
+TEST_F(NetBoxesTest, TheNoConnectionBox)
+{
+    StartOnTitle();
+    OpenWebLink(kLink);
+    StepUntilNot(STATE_NETCHECK);
+    Pump();
+    ASSERT_EQ(STATE_NONET, CurrentStateId());
+    Step();
+    Capture();
+    CMessageBoxState* pBox = Box();
+    const int nLeft = pBox->GetBoxLeft(), nTop = pBox->GetBoxTop();
+    const int w = pBox->GetBoxWidth(), h = pBox->GetBoxHeight();
+    // The picture shows where no control covers it.
+    const std::pair<int, int> aptBox[] = {{8, h / 2}, {w - 9, h / 2}, {w / 2, 60}, {w / 2, h - 12}};
+    for (const auto& pt : aptBox)
+        EXPECT_EQ(FramePixel(kBoxImageSet, kNoNetBoxFrame, pt.first, pt.second),
+                  Pixel(nLeft + pt.first, nTop + pt.second))
+            << pt.first << "," << pt.second;
+    // Yes and No sit on the line of a box kNoNetButtonRaise lower; then the check box.
+    std::vector<CZorGuiCtrl*> controls;
+    CZorGuiMgr* pGui = pBox->GetGuiMgr();
+    for (CZorGuiCtrl* p = pGui->GetFirst(); p; p = pGui->GetNext())
+        controls.push_back(p);
+    ASSERT_EQ(3u, controls.size());
+    const int nLine = nTop + h - kNoNetButtonRaise - kBoxButtonLine;
+    CImage* pYes = g_pOrv->GetImageMgr()->GetImage("GAME_BUTTONS_YES", 1);
+    ASSERT_NE(nullptr, pYes);
+    const int d = pYes->GetWidth() + 20;
+    EXPECT_EQ(nLeft + w / 2 - d / 2, CreatedCentreX(controls[0]));
+    EXPECT_EQ(nLeft + w / 2 - d / 2 + d, CreatedCentreX(controls[1]));
+    EXPECT_EQ(nLine, CreatedCentreY(controls[0]));
+    EXPECT_EQ(nLine, CreatedCentreY(controls[1]));
+    EXPECT_TRUE(DrawnAt("GAME_BUTTONS_YES", 1, CreatedCentreX(controls[0]) - pYes->GetWidth() / 2,
+                        nLine - pYes->GetHeight() / 2));
+    EXPECT_EQ(kBoxCheckCtrlId, controls[2]->GetID());
+    CImage* pCheck = g_pOrv->GetImageMgr()->GetImage(kBoxCheckImageSet, 1);
+    ASSERT_NE(nullptr, pCheck);
+    EXPECT_EQ(nLeft + kNoNetCheckX - pCheck->GetWidth() / 2, controls[2]->GetRectLeft());
+    EXPECT_EQ(nTop + kNoNetCheckY, CreatedCentreY(controls[2]));
+    EXPECT_TRUE(DrawnAt(kBoxCheckImageSet, 1, nLeft + kNoNetCheckX - pCheck->GetWidth() / 2,
+                        nTop + kNoNetCheckY - pCheck->GetHeight() / 2));
+}
+
+TEST_F(NetBoxesTest, TheEmailBoxWithAnAddressTyped)
+{
+    StartOnTitle();
+    g_BuildParams.m_bDoEmailCapture = true;
+    m_mgr.OnCommand(0, kCmdEmailOffer, 0);
+    ASSERT_EQ(STATE_EMAILCAPTURE, CurrentStateId());
+    EXPECT_TRUE(g_bDidEmailDlg);
+    m_texts.clear();
+    Type("ada@example.org");
+    Step();
+    Capture();
+    CMessageBoxState* pBox = Box();
+    const int nLeft = pBox->GetBoxLeft(), nTop = pBox->GetBoxTop();
+    EXPECT_TRUE(RectIs(nLeft + kEmailFieldLeft, nTop + kEmailFieldTop, nLeft + kEmailTextLeft,
+                       nTop + kEmailFieldBottom, 0));
+    EXPECT_TRUE(RectIs(nLeft + kEmailFieldLeft, nTop + kEmailTextBottom, nLeft + kEmailFieldRight,
+                       nTop + kEmailFieldBottom, 0));
+    ASSERT_FALSE(m_texts.empty());
+    const TextDraw& t = m_texts.back();
+    EXPECT_EQ("ada@example.org_", t.strText);
+    EXPECT_EQ(nLeft + kEmailTextLeft, t.nLeft);
+    EXPECT_EQ(nTop + kEmailTextTop, t.nTop);
+    EXPECT_EQ(nLeft + kEmailTextRight, t.nRight);
+    EXPECT_EQ(nTop + kEmailTextBottom, t.nBottom);
+    EXPECT_GT(InkAround(nLeft + kEmailTextLeft + 40, nTop + (kEmailTextTop + kEmailTextBottom) / 2, 8, 0), 0)
+        << "the address shows in the field";
+    EXPECT_EQ(2, pBox->GetGuiMgr()->GetCount());
+}
+} // namespace
