@@ -45,14 +45,17 @@ public:
     // The panel's rectangle on the page (exclusive right and bottom) while a dialog is open.
     RECT GetPanelRect() const { return m_rcPanel; }
 
+protected:
+    // Text in the rectangle (inclusive), 0x00BBGGRR colour, alignment style bits. Every
+    // text of the panel goes through here, so a derived renderer can see what is shown.
+    virtual void Text(const char* pszText, int l, int t, int r, int b, DWORD dwColour, UINT nStyle, int nSize);
+
 private:
     CZorDialogRenderer(const CZorDialogRenderer&) = delete;
     CZorDialogRenderer& operator=(const CZorDialogRenderer&) = delete;
 
     void Fill(int l, int t, int r, int b, DWORD dwArgb);
     void Frame(int l, int t, int r, int b, DWORD dwArgb);
-    // Text in the rectangle (inclusive), 0x00BBGGRR colour, alignment style bits.
-    void Text(const char* pszText, int l, int t, int r, int b, DWORD dwColour, UINT nStyle, int nSize);
     void DrawControl(CDialog* pDialog, CDialogControl* pControl);
 
     CDirectDrawMgr* m_pMgr;

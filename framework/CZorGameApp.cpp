@@ -170,6 +170,9 @@ bool CZorGameApp::PumpStep(HOSTEVENTFILTER pfnFilter, void* pContext)
 {
     if (m_bQuit)
         return false;
+    // A termination signal closes the window as its close button would.
+    if (TakeCloseSignal() && m_pWindow && m_pWindow->IsValid() && !m_pWindow->IsClosing())
+        m_pWindow->PostMessage(WM_CLOSE, 0, 0);
     DWORD dwNow = GetTickCount();
     DWORD dwWait = HasReached(dwNow, m_dwNextTick) ? 0 : m_dwNextTick - dwNow;
     if (dwWait > kZorTickMs)

@@ -73,3 +73,11 @@ bool RunPumpStep(HOSTEVENTFILTER pfnFilter, void* pFilterContext, DWORD dwTimeou
 // Drops the queued input events of one kind: WM_KEYDOWN (256) every key press,
 // WM_LBUTTONDOWN (513) every mouse press. Other kinds do nothing.
 void FlushHostEvents(UINT uKind);
+
+// With bInstall, SIGTERM, SIGINT and SIGHUP become a request to close the game's window:
+// the handler only notes the signal, and the application's loop posts the close message
+// at its next step, so that shutdown runs (and saves) as for the window's close button.
+// Without, the default actions come back. Main thread, outside any signal handler.
+void InstallCloseSignals(bool bInstall);
+// True once after such a signal arrived (any number of them) since the last call.
+bool TakeCloseSignal();

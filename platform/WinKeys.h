@@ -143,9 +143,13 @@ enum
 // Bytes of the keyboard map: bit (k & 7) of byte (k >> 3) is set while virtual key k is held.
 #define KEYBOARD_MAP_BYTES 16
 
-// Fills the map of held keys from the host's current keyboard state; all clear when the
-// host has no keyboard state (no window system started).
+// Fills the map of held keys from the host's current keyboard state. Before the window
+// system is started only Shift can be read, and only on an X11 desktop; every other key,
+// and Shift elsewhere, reads as up.
 void GetKeyboardMap(BYTE abMap[KEYBOARD_MAP_BYTES]);
+// Makes GetKeyboardMap give a copy of pMap (KEYBOARD_MAP_BYTES bytes) instead of the
+// host's state (tests); null restores the host's.
+void SetKeyboardMapOverride(const BYTE* pMap);
 
 // Windows-style codes of the held-state query: the mouse buttons and the two modifiers.
 #define VK_LBUTTON 0x01

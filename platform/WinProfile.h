@@ -1,8 +1,9 @@
 // Windows-style private-profile settings over the program's preference file: one text
 // file ($XDG_CONFIG_HOME/Quorvel/preferences by default) of entries addressed by the
 // key "section:key". The file name argument of every call is ignored: all callers share
-// one set of entries. Every write is on disk when the call returns; writes of another
-// running copy of the program are seen and kept. Any thread; calls are serialised.
+// one set of entries. Outside a batch every write is on disk when the call returns;
+// writes of another running copy of the program are seen and kept. The file is readable
+// by its owner only. Any thread; calls are serialised.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -28,6 +29,23 @@ DWORD GetPrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszDef
 BOOL WritePrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszValue,
                                LPCTSTR pszFile);
 
+// The preference stored under pszKey itself rather than "section:key" (keys of their own,
+// such as "Misc,LastGetContentTime"); otherwise as the two calls above, with the same
+// limit on the key's length.
+DWORD GetPreferenceString(LPCTSTR pszKey, LPCTSTR pszDefault, LPTSTR pszBuffer, DWORD dwSize);
+BOOL WritePreferenceString(LPCTSTR pszKey, LPCTSTR pszValue);
+
+// Starts a batch: until the matching CommitProfileBatch, writes (from any thread) are
+// held in memory, seen by reads, and return 1 when their key is valid. Batches nest.
+void BeginProfileBatch();
+
+// Ends a batch; the outermost commit writes all its entries in one replacement of the
+// file (temporary file, fsync, rename). Returns 1 when they are on disk (or an inner
+// batch ended); 0 when the file could not be written, in which case the file keeps its
+// previous contents byte for byte and the batch's entries are dropped, or when no batch
+// was open.
+BOOL CommitProfileBatch();
+
 // Points the store at another preference file (tests); null returns to the default
-// location. The next call reads the file afresh.
+// location. The next call reads the file afresh; an open batch is dropped.
 void SetPreferencesPath(LPCTSTR pszPath);

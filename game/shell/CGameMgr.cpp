@@ -15,6 +15,7 @@
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/CMessageBoxDrawer.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/CUserList.h"
 #include "game/shell/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/GameDialogs.h"
 #include "game/shell/GameUtil.h"
@@ -99,7 +100,7 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
 } // namespace
 
 CGameMgr::CGameMgr()
-    : m_bFullScreen(1), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
+    : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
       m_bTermDone(false), m_bInitStarted(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
 {
     Reset();
@@ -114,6 +115,15 @@ CGameMgr::~CGameMgr()
 void CGameMgr::Reset()
 {
     m_bFullScreen = 1;
+    for (int nMode = 0; nMode < 2; ++nMode)
+    {
+        m_nLastLevel[nMode] = kDefaultLevel;
+        m_nMaxLevel[nMode] = kDefaultLevel;
+        m_nNumModeRuns[nMode] = 0;
+    }
+    m_nNumRuns = 0;
+    m_nNumScoreSubmits = 0;
+    m_bMuteSound = false;
     m_nDesktopWidth = 0;
     m_nDesktopHeight = 0;
     CZorGameMgr::Clear();
@@ -146,11 +156,6 @@ void CGameMgr::PostClose()
 {
     if (GetGameWnd())
         PostMessage(GetGameWnd()->GetWindowRef(), WM_CLOSE, 0, 0);
-}
-
-void CGameMgr::LoadOptions()
-{
-    m_bFullScreen = GetPrivateProfileInt("Display", "FullScreen", 1, g_szSettingsFile) != 0;
 }
 
 bool CGameMgr::InitFoldersAndLog()
@@ -471,6 +476,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LogPrintf("Loading option settings...\n");
     LoadOptions();
     LogPrintf("Initializing and loading the user manager...\n");
+    g_UserList.Init();
+    g_UserList.Load(g_szSettingsFile);
+    g_UserList.EnsureCurrentUser();
 
     if (!CheckWindowMode())
         return false;
@@ -533,6 +541,8 @@ void CGameMgr::Term()
     LogPrintf("Saving options...\n");
     SaveOptions();
     LogPrintf("Saving users...\n");
+    g_UserList.StoreCurrentUser();
+    g_UserList.SaveUsersFile();
     // The database stand-ins never write.
     g_PictureDb.SaveToFile(g_szPictureDbPath, false);
     g_PictureDb.Term();
@@ -543,6 +553,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating the Update manager...\n");
     g_ContentUpdater.Term();
     LogPrintf("Terminating the User manager...\n");
+    g_UserList.Term();
     LogPrintf("Terminating the HighScores manager...\n");
     LogPrintf("Terminating the music loader...\n");
     g_MusicLoader.Term();
@@ -599,4 +610,16 @@ void CGameMgr::SetWindowTitle()
         SetWindowText(GetGameWnd()->GetWindowRef(), szTitle);
     if (g_StateMgr.GetCurrentStateId() == STATE_TITLE && GetGameWnd())
         PostMessage(GetGameWnd()->GetWindowRef(), WM_COMMAND, kCmdReenterTitle, 0);
+}
+
+const char* CGameMgr::GetScoreName()
+{
+    g_UserList.EnsureCurrentUser();
+    return g_CurrentUser.GetScoreName();
+}
+
+void CGameMgr::SetScoreName(const char* pszName)
+{
+    g_UserList.EnsureCurrentUser();
+    g_CurrentUser.SetScoreName(pszName);
 }

@@ -63,10 +63,28 @@ public:
 
     // "GAME_TITLE" becomes the window title; on the title screen the title is re-entered.
     void SetWindowTitle();
-    // Start-up's "Display"/"FullScreen"; the other options keep their initial values.
+    // Reads every option setting from the settings store (absent or damaged values take
+    // their defaults) and makes a new installation GUID when none is stored.
     void LoadOptions();
-    // Writes nothing until the settings land.
-    void SaveOptions() {}
+    // Writes every option setting in one batch of the settings store; a failed write is
+    // logged with its key, and a failed batch leaves the previous file whole.
+    void SaveOptions();
+    // Clamps both to 0..100: the engine's sound volume and the music volume (also of the
+    // music playing now).
+    void SetVolumes(int nEffects, int nMusic);
+    // Games started in mode 0 or 1; 0 for any other mode.
+    int GetNumModeRuns(int nMode) const;
+    int GetNumRuns() const { return m_nNumRuns; }
+    int GetNumScoreSubmits() const { return m_nNumScoreSubmits; }
+    void IncNumScoreSubmits() { ++m_nNumScoreSubmits; }
+    int GetLastLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nLastLevel[nMode] : 0; }
+    int GetMaxLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nMaxLevel[nMode] : 0; }
+    bool GetMuteSound() const { return m_bMuteSound; }
+    // The current player's name on the boards; when no player is current, one is made
+    // current first. The text stays valid until the current player changes.
+    const char* GetScoreName();
+    // Stores at most the profile's room for it (longer names are cut at a character).
+    void SetScoreName(const char* pszName);
 
     // The engine flags for a start in full screen or a window under the options.
     static DWORD ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages);
@@ -124,6 +142,12 @@ private:
     void ShowLoadGameError();
 
     int m_bFullScreen;
+    int m_nLastLevel[2];
+    int m_nMaxLevel[2];
+    int m_nNumModeRuns[2];
+    int m_nNumRuns;
+    int m_nNumScoreSubmits;
+    bool m_bMuteSound;
     int m_nDesktopWidth;
     int m_nDesktopHeight;
     int m_nDesktopOverrideW;

@@ -1,7 +1,11 @@
 // The title screen's first face.
 #include "game/shell/CTitleState.h"
 
+#include <cstdio>
+
+#include "game/shell/CUserProfile.h"
 #include "game/shell/GameDraw.h"
+#include "game/shell/GameUtil.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CFixedMgr.h"
@@ -54,6 +58,13 @@ void CTitleState::DrawScreen()
     DrawTextOnBothPages(g_szFullVersion, kVersionLeft, kVersionTop, kVersionRight, kVersionBottom, kTitleFont, 0,
                         kVersionSize, kVersionColour, 255, 1, 1, kVersionShadowColour, kVersionShadowAlpha, 0,
                         kVersionStyle, kVersionLast);
+    char szGreeting[kWelcomeGreetingSize];
+    GetText("ZIS_TITLE_WELCOME_USER", szGreeting, sizeof(szGreeting), nullptr);
+    char szWelcome[kWelcomeGreetingSize + kUserNameSize];
+    snprintf(szWelcome, sizeof(szWelcome), "%s %s", szGreeting, g_CurrentUser.GetName());
+    DrawTextOnBothPages(szWelcome, kWelcomeLeft, kWelcomeTop, kWelcomeRight, kWelcomeBottom, kTitleFont, 0,
+                        kWelcomeSize, kWelcomeColour, 255, 1, 1, kWelcomeShadowColour, kWelcomeShadowAlpha, 0,
+                        kWelcomeStyle, kWelcomeLast);
 }
 
 bool CTitleState::Redraw(bool bNoPresent)

@@ -14,6 +14,16 @@ const DWORD kVersionShadowColour = 0x777777;
 const BYTE kVersionShadowAlpha = 100;
 const UINT kVersionStyle = 0x404;
 const int kVersionLast = 75;
+// The welcome line over the current player's name.
+const int kWelcomeLeft = 20, kWelcomeTop = 16, kWelcomeRight = 780, kWelcomeBottom = 30;
+const int kWelcomeSize = 1400;
+const DWORD kWelcomeColour = 0x0FFFFFFF;
+const DWORD kWelcomeShadowColour = 0;
+const BYTE kWelcomeShadowAlpha = 128;
+const UINT kWelcomeStyle = 0x400;
+const int kWelcomeLast = 75;
+// The greeting text's buffer (at most 63 characters).
+const int kWelcomeGreetingSize = 64;
 extern const char* const kTitleFont;
 
 class CTitleState : public CBaseState

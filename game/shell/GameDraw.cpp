@@ -54,6 +54,11 @@ void NoteTextDrawn(const TextDrawRecord& record)
         s_pTextLog->OnTextDrawn(record);
 }
 
+void ReportTextDrawn(const TextDrawRecord& record)
+{
+    NoteTextDrawn(record);
+}
+
 bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, const char* pszFont,
                          int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY,
                          DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle, int nExtraSpacing)

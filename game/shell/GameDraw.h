@@ -31,6 +31,8 @@ public:
 void SetTextDrawLog(CTextDrawLog* pLog);
 // Hands the record to the log, when one is set (drawers that call the renderer themselves).
 void NoteTextDrawn(const TextDrawRecord& record);
+// Same as NoteTextDrawn; kept for the drawers of dialog windows.
+void ReportTextDrawn(const TextDrawRecord& record);
 
 // Draws the text on the back page and then on the saved background, so it survives the
 // next frames. False as soon as a page or its surface is missing.

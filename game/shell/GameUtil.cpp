@@ -73,6 +73,21 @@ void LogPrintf(const char* pszFormat, ...)
     g_GameLog.Write(szLine);
 }
 
+bool WriteProfileText(const char* pszSection, const char* pszKey, const char* pszValue, const char* pszFile)
+{
+    if (WritePrivateProfileString(pszSection, pszKey, pszValue, pszFile))
+        return true;
+    LogPrintf("Could not write %s/%s\n", pszSection ? pszSection : "", pszKey ? pszKey : "");
+    return false;
+}
+
+bool WritePrivateProfileInt(const char* pszSection, const char* pszKey, int nValue, const char* pszFile)
+{
+    char szValue[16];
+    snprintf(szValue, sizeof(szValue), "%i", nValue);
+    return WriteProfileText(pszSection, pszKey, szValue, pszFile);
+}
+
 bool ReadRegistryString(const char* pszKey, const char* pszFolder, char* pszBuffer, int nSize)
 {
     if (!pszKey || !pszBuffer || nSize <= 0)
@@ -85,7 +100,7 @@ bool WriteRegistryString(const char* pszKey, const char* pszFolder, const char* 
 {
     if (!pszKey || !pszText)
         return false;
-    return WritePrivateProfileString(pszFolder, pszKey, pszText, g_szSettingsFile) != 0;
+    return WriteProfileText(pszFolder, pszKey, pszText, g_szSettingsFile);
 }
 
 bool ExportResourceToFile(HWND, const char*, const char*, const char*)
@@ -114,4 +129,30 @@ bool IsValidLanguageName(const char* pszName)
             return false;
     }
     return true;
+}
+
+int CopyTextCut(char* pszDest, int nSize, const char* pszSource, int nMaxChars)
+{
+    if (!pszDest || !pszSource || nSize <= 0)
+        return 0;
+    int nLen = 0;
+    int nChars = 0;
+    while (pszSource[nLen] && nLen < nSize - 1)
+    {
+        // A character's continuation bytes are 10xxxxxx: count the lead bytes only.
+        if (((unsigned char)pszSource[nLen] & 0xC0) != 0x80)
+        {
+            if (nMaxChars >= 0 && nChars == nMaxChars)
+                break;
+            ++nChars;
+        }
+        ++nLen;
+    }
+    // A cut inside a character drops the whole character.
+    if (pszSource[nLen] && ((unsigned char)pszSource[nLen] & 0xC0) == 0x80)
+        while (nLen > 0 && ((unsigned char)pszSource[nLen] & 0xC0) == 0x80)
+            --nLen;
+    memcpy(pszDest, pszSource, (size_t)nLen);
+    pszDest[nLen] = 0;
+    return nLen;
 }

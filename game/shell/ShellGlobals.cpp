@@ -60,3 +60,37 @@ CPlayStateBase* g_pPlayState = nullptr;
 MessageBoxParams g_BoxParams = {
     {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
     nullptr};
+
+// Profiles: CUserProfile.h, CUserList.h.
+#include "game/shell/CUserList.h"
+
+CUserProfile g_CurrentUser;
+CUserList g_UserList;
+
+// Option settings: ShellOptions.h, ShellOptions.cpp.
+#include "game/shell/ShellOptions.h"
+
+int g_nMusicVolume = 100;
+int g_nEffectsVolume = 100;
+int g_nMusicTrack = 1;
+bool g_bDisableAllAudio = false;
+bool g_bDisableLowMemDS = false;
+bool g_bDisableFreqControl = false;
+bool g_bForceAudioDS = false;
+bool g_bConvertSoundsTo8Bit = false;
+bool g_bConvertSounds44to22 = false;
+bool g_bDisableSysMemToVid = false;
+bool g_bFullScreen32Bit = true;
+bool g_bPreLoadAllImages = false;
+bool g_bDisableOptiBlits = false;
+bool g_bDidSlowFps = false;
+bool g_bDisableWaterEffects = true;
+bool g_bAlwaysConnected = false;
+bool g_bAlwaysDownload = false;
+bool g_bNeverDownload = false;
+bool g_bDisableWorldRecords = false;
+bool g_bEmailPosted = false;
+bool g_bDidEmailDlg = false;
+char g_szEmail[kEmailSize];
+char g_szAppGuid[kAppGuidSize];
+int64_t g_nLastGetContentTime = 0;

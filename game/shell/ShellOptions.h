@@ -1,11 +1,27 @@
-// The option values that start-up reads, with their initial values. Until the settings
-// and profiles land, only "Display"/"FullScreen" is read and nothing is written.
-// Main thread only.
+// The option settings: the switches, volumes and counters that the game manager reads at
+// start-up (CGameMgr::LoadOptions) and writes at shutdown (CGameMgr::SaveOptions), kept
+// in between in these globals and the manager's fields. Main thread only.
 #pragma once
+
+#include <cstdint>
+
+// Text sizes, terminator included.
+const int kEmailSize = 255;
+const int kAppGuidSize = 64;
+// Read buffers: an "AppGuid" that does not fit 63 bytes reads as empty and is replaced.
+const int kAppGuidReadSize = 63;
+// The level both modes start from when none is stored.
+const int kDefaultLevel = 20;
+// The content-update client's "last processed update" when none is stored.
+const int64_t kDefaultLastUpdateProcessed = 99;
+// Capacity of each local high-score board.
+const int kLocalBoardCapacity = 25;
 
 extern int g_nMusicVolume;
 extern int g_nEffectsVolume;
+extern int g_nMusicTrack;
 extern bool g_bDisableAllAudio;
+extern bool g_bDisableLowMemDS;
 extern bool g_bDisableFreqControl;
 extern bool g_bForceAudioDS;
 extern bool g_bConvertSoundsTo8Bit;
@@ -13,7 +29,24 @@ extern bool g_bConvertSounds44to22;
 extern bool g_bDisableSysMemToVid;
 extern bool g_bFullScreen32Bit;
 extern bool g_bPreLoadAllImages;
+extern bool g_bDisableOptiBlits;
+extern bool g_bDidSlowFps;
 extern bool g_bDisableWaterEffects;
+extern bool g_bAlwaysConnected;
+extern bool g_bAlwaysDownload;
+extern bool g_bNeverDownload;
+extern bool g_bDisableWorldRecords;
+extern bool g_bEmailPosted;
+extern bool g_bDidEmailDlg;
+extern char g_szEmail[kEmailSize];
+extern char g_szAppGuid[kAppGuidSize];
+extern int64_t g_nLastGetContentTime;
 
 // Puts every option back to its initial value.
 void ResetShellOptions();
+
+// 64-bit values stored as decimal text under a preference key of their own. Read: the
+// default when absent or not a whole decimal number in range; *pbFound (may be null)
+// tells which. Write: false when the store could not take it.
+int64_t ReadPreferenceInt64(const char* pszKey, int64_t nDefault, bool* pbFound);
+bool WritePreferenceInt64(const char* pszKey, int64_t nValue);

@@ -21,6 +21,9 @@ const off_t kMaxFileSize = 256 * 1024 * 1024;
 
 const char kHeader[] = "# Quorvel preferences\n";
 
+// Settings may hold names and e-mail addresses: the file is its owner's alone.
+const mode_t kFileMode = 0600;
+
 // Creates every missing folder of strDir.
 bool MakeFolders(const std::string& strDir)
 {
@@ -58,7 +61,7 @@ int HexDigit(char ch)
 }
 
 CHostProfileStore::CHostProfileStore(const std::string& strPath)
-    : m_strPath(strPath), m_bLoaded(false), m_stamp()
+    : m_strPath(strPath), m_bLoaded(false), m_stamp(), m_nBatchDepth(0)
 {
 }
 
@@ -83,6 +86,12 @@ bool CHostProfileStore::FileStamp::operator==(const FileStamp& other) const
 
 bool CHostProfileStore::Get(const std::string& strKey, std::string& strValue)
 {
+    auto itBatch = m_batch.find(strKey);
+    if (itBatch != m_batch.end())
+    {
+        strValue = itBatch->second;
+        return true;
+    }
     if (!Load())
         return false;
     auto it = m_entries.find(strKey);
@@ -93,6 +102,34 @@ bool CHostProfileStore::Get(const std::string& strKey, std::string& strValue)
 }
 
 bool CHostProfileStore::Set(const std::string& strKey, const std::string& strValue)
+{
+    if (m_nBatchDepth > 0)
+    {
+        m_batch[strKey] = strValue;
+        return true;
+    }
+    std::map<std::string, std::string> changes;
+    changes[strKey] = strValue;
+    return WriteChanges(changes);
+}
+
+void CHostProfileStore::BeginBatch()
+{
+    m_nBatchDepth++;
+}
+
+bool CHostProfileStore::CommitBatch()
+{
+    if (m_nBatchDepth <= 0)
+        return false;
+    if (--m_nBatchDepth > 0)
+        return true;
+    std::map<std::string, std::string> changes;
+    changes.swap(m_batch);
+    return changes.empty() || WriteChanges(changes);
+}
+
+bool CHostProfileStore::WriteChanges(const std::map<std::string, std::string>& changes)
 {
     std::string strFolder = FolderOf(m_strPath);
     if (!MakeFolders(strFolder))
@@ -111,7 +148,8 @@ bool CHostProfileStore::Set(const std::string& strKey, const std::string& strVal
     if (bOk)
     {
         std::map<std::string, std::string> entries = m_entries;
-        entries[strKey] = strValue;
+        for (const auto& change : changes)
+            entries[change.first] = change.second;
         bOk = Save(entries);
         if (bOk)
         {
@@ -312,7 +350,8 @@ bool CHostProfileStore::Save(const std::map<std::string, std::string>& entries)
     FILE* pStream = HostCreateTempBeside(strTarget, strTemp);
     if (!pStream)
         return false;
-    if (fwrite(strData.data(), 1, strData.size(), pStream) != strData.size())
+    if (fchmod(fileno(pStream), kFileMode) != 0 ||
+        fwrite(strData.data(), 1, strData.size(), pStream) != strData.size())
     {
         HostDiscardTemp(pStream, strTemp);
         return false;

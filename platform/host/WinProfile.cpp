@@ -73,15 +73,16 @@ INT GetPrivateProfileInt(LPCTSTR pszSection, LPCTSTR pszKey, INT nDefault, LPCTS
     return nDefault;
 }
 
-DWORD GetPrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszDefault,
-                              LPTSTR pszBuffer, DWORD dwSize, LPCTSTR pszFile)
+namespace
 {
-    (void)pszFile;
+DWORD CopyStoredOrDefault(const std::string& strKey, bool bKeyOk, LPCTSTR pszDefault, LPTSTR pszBuffer,
+                          DWORD dwSize)
+{
     if (!pszBuffer || dwSize == 0)
         return 0;
-    std::string strKey, strValue;
+    std::string strValue;
     bool bFound = false;
-    if (MakeKey(pszSection, pszKey, strKey))
+    if (bKeyOk)
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         bFound = Store().Get(strKey, strValue);
@@ -101,6 +102,40 @@ DWORD GetPrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszDef
     return (DWORD)nLength;
 }
 
+bool PlainKey(LPCTSTR pszKey, std::string& strKey)
+{
+    if (!pszKey || strlen(pszKey) > PROFILE_MAX_KEY)
+        return false;
+    strKey = pszKey;
+    return true;
+}
+}
+
+DWORD GetPrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszDefault,
+                              LPTSTR pszBuffer, DWORD dwSize, LPCTSTR pszFile)
+{
+    (void)pszFile;
+    std::string strKey;
+    bool bKeyOk = MakeKey(pszSection, pszKey, strKey);
+    return CopyStoredOrDefault(strKey, bKeyOk, pszDefault, pszBuffer, dwSize);
+}
+
+DWORD GetPreferenceString(LPCTSTR pszKey, LPCTSTR pszDefault, LPTSTR pszBuffer, DWORD dwSize)
+{
+    std::string strKey;
+    bool bKeyOk = PlainKey(pszKey, strKey);
+    return CopyStoredOrDefault(strKey, bKeyOk, pszDefault, pszBuffer, dwSize);
+}
+
+BOOL WritePreferenceString(LPCTSTR pszKey, LPCTSTR pszValue)
+{
+    std::string strKey;
+    if (!pszValue || !PlainKey(pszKey, strKey))
+        return FALSE;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return Store().Set(strKey, pszValue) ? TRUE : FALSE;
+}
+
 BOOL WritePrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszValue,
                                LPCTSTR pszFile)
 {
@@ -110,6 +145,18 @@ BOOL WritePrivateProfileString(LPCTSTR pszSection, LPCTSTR pszKey, LPCTSTR pszVa
         return FALSE;
     std::lock_guard<std::mutex> lock(g_mutex);
     return Store().Set(strKey, pszValue) ? TRUE : FALSE;
+}
+
+void BeginProfileBatch()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Store().BeginBatch();
+}
+
+BOOL CommitProfileBatch()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return Store().CommitBatch() ? TRUE : FALSE;
 }
 
 void SetPreferencesPath(LPCTSTR pszPath)

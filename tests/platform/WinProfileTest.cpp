@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -303,4 +304,76 @@ TEST_F(SettingsTest, ConcurrentWritersLoseNothing)
         }
     EXPECT_EQ("from the other copy", ReadString("Misc", "Other", 64));
     EXPECT_EQ("from this copy", ReadString("Misc", "Mine", 64));
+}
+
+TEST_F(SettingsTest, BatchWritesTheFileOnceAtCommit)
+{
+    ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    std::string strBefore = ReadWholeFile(m_strPath);
+
+    BeginProfileBatch();
+    EXPECT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
+    BeginProfileBatch();  // a nested batch commits with the outer one
+    EXPECT_EQ(1, WritePrivateProfileString("User0", "Name", "Ada", nullptr));
+    EXPECT_EQ(0, WritePrivateProfileString("Misc", nullptr, "x", nullptr));
+    EXPECT_EQ(1, CommitProfileBatch());
+    EXPECT_EQ(strBefore, ReadWholeFile(m_strPath)) << "written before the outer commit";
+    // Reads see the batch, and another store on the file does not yet.
+    EXPECT_EQ(0, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+    EXPECT_EQ("Ada", ReadString("User0", "Name", 16));
+    CHostProfileStore other(m_strPath);
+    ASSERT_TRUE(other.Set("Misc:Other", "kept"));
+    EXPECT_EQ(1, CommitProfileBatch());
+
+    Reopen();
+    EXPECT_EQ(0, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+    EXPECT_EQ("Ada", ReadString("User0", "Name", 16));
+    EXPECT_EQ("kept", ReadString("Misc", "Other", 16));
+    EXPECT_EQ(0, CommitProfileBatch()) << "no batch open";
+    // Outside a batch, writes reach the disk at once again.
+    ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    CHostProfileStore fresh(m_strPath);
+    std::string strValue;
+    ASSERT_TRUE(fresh.Get("Display:FullScreen", strValue));
+    EXPECT_EQ("1", strValue);
+}
+
+TEST_F(SettingsTest, FailedCommitKeepsThePreviousFileByteForByte)
+{
+    ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    std::string strBefore = ReadWholeFile(m_strPath);
+    std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+    RunAsOrdinaryUser(m_strDir, [this, &strBefore]() {
+        BeginProfileBatch();
+        for (int i = 0; i < 50; i++)
+            EXPECT_EQ(1, WritePrivateProfileString("User1", ("Key" + std::to_string(i)).c_str(),
+                                                   "v", nullptr));
+        EXPECT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
+        EXPECT_EQ(0, CommitProfileBatch());
+        // The batch is dropped: reads give what the file holds.
+        EXPECT_EQ(1, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
+        EXPECT_EQ("none", ReadString("User1", "Key0", 16));
+        EXPECT_EQ(strBefore, ReadWholeFile(m_strPath));
+    });
+    std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_all);
+    EXPECT_EQ(strBefore, ReadWholeFile(m_strPath));
+    EXPECT_EQ(1u, (size_t)std::distance(std::filesystem::directory_iterator(m_strDir + "/Quorvel"),
+                                        std::filesystem::directory_iterator()))
+        << "temporary files left";
+}
+
+TEST_F(SettingsTest, PreferenceFileIsForItsOwnerOnly)
+{
+    ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    struct stat st;
+    ASSERT_EQ(0, stat(m_strPath.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    // A file that others could read is narrowed at the next write.
+    ASSERT_EQ(0, chmod(m_strPath.c_str(), 0644));
+    BeginProfileBatch();
+    ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "0", nullptr));
+    ASSERT_EQ(1, CommitProfileBatch());
+    ASSERT_EQ(0, stat(m_strPath.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
 }

@@ -2,7 +2,9 @@
 #include "game/shell/CGameApp.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
+#include "game/shell/StartupOptions.h"
 #include "platform/WinClock.h"
+#include "platform/WinEvents.h"
 
 namespace
 {
@@ -19,7 +21,12 @@ CGameApp g_GameApp(&g_GameWnd, &g_GameMgr);
 int main()
 {
     (void)kInstance;
+    // A logout or kill closes the game the orderly way, so that settings and profiles are saved.
+    InstallCloseSignals(true);
     Sleep(100);
+    // Shift held at start opens the start-up options; Cancel there ends the program.
+    if (!RunStartupOptions())
+        return 0;
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))
         return 0;
     g_GameApp.Run();

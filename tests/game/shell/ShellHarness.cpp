@@ -174,15 +174,20 @@ void ShellTest::Capture()
     g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
 
     // The picture for people to look at.
+    WriteScreenshot(m_capture.data(), 800, 600);
+}
+
+void ShellTest::WriteScreenshot(const DWORD* pPixels, int nWidth, int nHeight)
+{
     CKitImage image;
-    if (image.Create(800, 600, 24))
+    if (image.Create(nWidth, nHeight, 24))
     {
-        for (int y = 0; y < 600; ++y)
+        for (int y = 0; y < nHeight; ++y)
         {
-            BYTE* pRow = image.GetBits(599 - y);
-            for (int x = 0; x < 800; ++x)
+            BYTE* pRow = image.GetBits(nHeight - 1 - y);
+            for (int x = 0; x < nWidth; ++x)
             {
-                DWORD c = m_capture[(size_t)y * 800 + x];
+                DWORD c = pPixels[(size_t)y * nWidth + x];
                 pRow[x * 3] = (BYTE)c;
                 pRow[x * 3 + 1] = (BYTE)(c >> 8);
                 pRow[x * 3 + 2] = (BYTE)(c >> 16);

@@ -134,6 +134,8 @@ protected:
 
     // Copies the view page and writes build/test/screens/<test>.png.
     void Capture();
+    // Writes the pixels (0x00RRGGBB, rows top down) to build/test/screens/<test>.png.
+    void WriteScreenshot(const DWORD* pPixels, int nWidth, int nHeight);
     // The captured pixel (0x00RRGGBB).
     DWORD Pixel(int x, int y) const { return m_capture[(size_t)y * 800 + x] & 0x00FFFFFF; }
     // Captured pixels of the box of half-size nHalf around (x, y) that differ from the colour.

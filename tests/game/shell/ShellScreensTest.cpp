@@ -8,6 +8,8 @@
 #include "game/shell/CLogo2State.h"
 #include "game/shell/CLogoState.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/CTitleState.h"
+#include "game/shell/CUserProfile.h"
 #include "game/shell/LogoLogics.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/CPageMgr.h"
@@ -293,5 +295,39 @@ TEST_F(ScreensTest, TitleShowsItsPictureAndTheVersionLine)
         }
     EXPECT_TRUE(bFound) << "the version line was not drawn";
     EXPECT_EQ(0, std::string(g_szFullVersion).find("v1.0.mac.kwr ("));
+}
+
+TEST_F(ScreensTest, TitleWelcomesTheCurrentPlayerByName)
+{
+    WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
+    SetPreference("Misc", "NumUsers", "1");
+    SetPreference("Misc", "DefaultUserGuid", "1-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("User0", "Name", "Ada");
+    SetPreference("User0", "Guid", "1-2-3-4-5-6-7-8-9-A-B");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_STREQ("Ada", g_CurrentUser.GetName());
+    Step();
+    Capture();
+    bool bFound = false;
+    for (const TextDraw& t : m_texts)
+        if (t.strText == "Welcome, Ada")
+        {
+            bFound = true;
+            EXPECT_EQ(kWelcomeLeft, t.nLeft);
+            EXPECT_EQ(kWelcomeTop, t.nTop);
+            EXPECT_EQ(kWelcomeRight, t.nRight);
+            EXPECT_EQ(kWelcomeBottom, t.nBottom);
+            EXPECT_EQ("COMIC", t.strFont);
+            EXPECT_EQ(kWelcomeSize, t.nSize);
+            EXPECT_EQ(kWelcomeColour, t.dwColour);
+        }
+    EXPECT_TRUE(bFound) << "the welcome line was not drawn";
+    // White letters in the line's band (the background there is a dark teal).
+    int nInk = 0;
+    for (int y = kWelcomeTop; y < kWelcomeBottom + 4; ++y)
+        for (int x = kWelcomeLeft; x < kWelcomeRight; ++x)
+            nInk += (Pixel(x, y) & 0xF0F0F0) == 0xF0F0F0;
+    EXPECT_GT(nInk, 50);
 }
 } // namespace
