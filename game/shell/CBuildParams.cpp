@@ -5,8 +5,6 @@
 
 #include "game/shell/GameUtil.h"
 
-CBuildParams g_BuildParams;
-
 const char* const kDefaultMoreGamesUrl = "https://quorvel.example/more-games";
 
 namespace

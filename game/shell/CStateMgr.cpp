@@ -7,8 +7,6 @@
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CTitleState.h"
 
-CStateMgr g_StateMgr;
-
 namespace
 {
 struct StateName

@@ -19,8 +19,6 @@
 #include "platform/WinShell.h"
 #include "platform/WinWindow.h"
 
-DWORD g_dwPlayClickBlockDeadline = 0;
-
 namespace
 {
 // Longest registry number text read, terminator included.

@@ -7,10 +7,6 @@
 #include "game/shell/ShellGlobals.h"
 #include "platform/WinProfile.h"
 
-CZorServerPost g_ServerPost;
-CHighScoreMgr g_HighScores[kHighScoreBoards];
-CContentUpdateClient g_ContentUpdater;
-
 namespace
 {
 const char kScoresSection[] = "Scores";

@@ -3,9 +3,6 @@
 
 #include "lib/ZorStd/ZorFile.h"
 
-CPictureMgr g_PictureDb;
-CPictureMgr g_UserPictureDb;
-
 namespace
 {
 // A database larger than this is refused unread.

@@ -1,11 +1,55 @@
-// The shell's process-wide values.
+// The game's global objects, all defined in this one file: C++ builds the objects of one
+// file top to bottom and destroys them in the reverse order, while the order across files
+// is unspecified. Constructors only clear; CGameMgr::Init sets the objects up and
+// CGameMgr::Term undoes it. Each object is entered in the registration log right after it
+// is built and reported to the destruction hook right before it is destroyed.
 #include "game/shell/ShellGlobals.h"
 
-CZorInfo g_ZorInfo;
-CZorLog g_GameLog;
-CZorText g_ZorText;
-bool g_bLoggingOn = false;
+#include "game/shell/CBuildParams.h"
+#include "game/shell/CGameApp.h"
+#include "game/shell/CGameMgr.h"
+#include "game/shell/CGameWnd.h"
+#include "game/shell/CStateMgr.h"
+#include "game/shell/CUserList.h"
+#include "game/shell/GameUtil.h"
+#include "game/shell/OnlineStandIns.h"
+#include "game/shell/PuzzleStandIns.h"
+#include "game/shell/ShellOptions.h"
+#include "orv32/COrv.h"
+#include "rez/CRezMgr.h"
 
+namespace
+{
+// The registration log. Plain data, set before any object of this file is built.
+const int kMaxGlobalObjects = 64;
+const char* s_apszRegistered[kMaxGlobalObjects];
+int s_nRegistered = 0;
+GLOBALDESTROYPROC s_pfnDestroyHook = nullptr;
+
+// Defined right after its object: built after it, so destroyed right before it.
+class CGlobalRegistration
+{
+public:
+    explicit CGlobalRegistration(const char* pszName) : m_pszName(pszName)
+    {
+        if (s_nRegistered < kMaxGlobalObjects)
+            s_apszRegistered[s_nRegistered++] = pszName;
+    }
+    ~CGlobalRegistration()
+    {
+        if (s_pfnDestroyHook)
+            s_pfnDestroyHook(m_pszName);
+    }
+
+private:
+    const char* m_pszName;
+};
+} // namespace
+
+#define REGISTER_GLOBAL(name) static CGlobalRegistration s_reg_##name(#name)
+
+// Plain values: constant-initialised before anything runs.
+bool g_bLoggingOn = false;
 char g_szDataFolder[kShellPathSize];
 char g_szSettingsFile[kShellPathSize];
 char g_szPictureDbPath[kShellPathSize];
@@ -14,19 +58,65 @@ char g_szVersion[kVersionTextSize];
 char g_szFullVersion[kVersionTextSize];
 char g_szChannelId[kChannelIdSize];
 uint64_t g_nProgramStartTime = 0;
-
 DWORD g_dwGameClock = 0;
 DWORD g_dwGameFrameDelta = 0;
 int g_nMouseX = 0;
 int g_nMouseY = 0;
-
 bool g_bZimStartup = false;
-
-#include "orv32/COrv.h"
-#include "rez/CRezMgr.h"
-
+DWORD g_dwPlayClickBlockDeadline = 0;
 COrv* g_pOrv = nullptr;
+
+// The build's overrides, read before everything else at start-up.
+CBuildParams g_BuildParams;
+REGISTER_GLOBAL(g_BuildParams);
+
+// The objects, in the game's order.
+CHighScoreMgr g_HighScores[kHighScoreBoards];
+REGISTER_GLOBAL(g_HighScores);
 CRezMgr g_RezMgr;
+REGISTER_GLOBAL(g_RezMgr);
+CZorInfo g_ZorInfo;
+REGISTER_GLOBAL(g_ZorInfo);
+CZorText g_ZorText;
+REGISTER_GLOBAL(g_ZorText);
+CStateMgr g_StateMgr;
+REGISTER_GLOBAL(g_StateMgr);
+CZorServerPost g_ServerPost;
+REGISTER_GLOBAL(g_ServerPost);
+CZorLog g_GameLog;
+REGISTER_GLOBAL(g_GameLog);
+// Only the window's and the manager's addresses are taken here; they are built next.
+CGameApp g_GameApp(&g_GameWnd, &g_GameMgr);
+REGISTER_GLOBAL(g_GameApp);
+CGameWnd g_GameWnd;
+REGISTER_GLOBAL(g_GameWnd);
+CGameMgr g_GameMgr;
+REGISTER_GLOBAL(g_GameMgr);
+CPictureMgr g_UserPictureDb;
+REGISTER_GLOBAL(g_UserPictureDb);
+CPictureMgr g_PictureDb;
+REGISTER_GLOBAL(g_PictureDb);
+CContentUpdateClient g_ContentUpdater;
+REGISTER_GLOBAL(g_ContentUpdater);
+CUserProfile g_CurrentUser;
+REGISTER_GLOBAL(g_CurrentUser);
+CUserList g_UserList;
+REGISTER_GLOBAL(g_UserList);
+
+int GetNumGlobalObjects()
+{
+    return s_nRegistered;
+}
+
+const char* GetGlobalObjectName(int nIndex)
+{
+    return nIndex >= 0 && nIndex < s_nRegistered ? s_apszRegistered[nIndex] : nullptr;
+}
+
+void SetGlobalDestroyHook(GLOBALDESTROYPROC pfnHook)
+{
+    s_pfnDestroyHook = pfnHook;
+}
 
 bool IsEngineValid()
 {
@@ -61,15 +151,7 @@ MessageBoxParams g_BoxParams = {
     {0}, false, {0}, {1, 0, 0, 0}, 1, 0, kBoxDefaultHeaderFontSize, kBoxDefaultBodyFontSize, false, 0, 0, 0, 0,
     nullptr};
 
-// Profiles: CUserProfile.h, CUserList.h.
-#include "game/shell/CUserList.h"
-
-CUserProfile g_CurrentUser;
-CUserList g_UserList;
-
 // Option settings: ShellOptions.h, ShellOptions.cpp.
-#include "game/shell/ShellOptions.h"
-
 int g_nMusicVolume = 100;
 int g_nEffectsVolume = 100;
 int g_nMusicTrack = 1;

@@ -1,6 +1,8 @@
 // Process-wide values of the game shell: the info-file set, the log, the folders and file
 // names found at start-up, the version strings and the per-frame game clock and mouse
-// position. Filled by the game manager's Init, read everywhere. Main thread only.
+// position, and the application, window and manager of the game. All global objects are
+// defined in ShellGlobals.cpp in one order. Filled by the game manager's Init, read
+// everywhere. Main thread only.
 #pragma once
 
 #include "data/CZorInfo.h"
@@ -50,3 +52,19 @@ bool IsEngineValid();
 
 // The game mode: 0 casual, 1 expert. Kept by the play screen, saved with a game.
 extern int g_nGameMode;
+
+class CGameApp;
+class CGameWnd;
+class CGameMgr;
+// The game's application, window and manager (main runs the application).
+extern CGameApp g_GameApp;
+extern CGameWnd g_GameWnd;
+extern CGameMgr g_GameMgr;
+
+// The registration log of the global objects: their names in the order they were built.
+int GetNumGlobalObjects();
+// Null for an index outside 0..GetNumGlobalObjects() - 1.
+const char* GetGlobalObjectName(int nIndex);
+// Called with each object's name right before it is destroyed at exit; null removes it.
+typedef void (*GLOBALDESTROYPROC)(const char* pszName);
+void SetGlobalDestroyHook(GLOBALDESTROYPROC pfnHook);

@@ -2,6 +2,7 @@
 #include "game/shell/CGameApp.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
+#include "game/shell/ShellGlobals.h"
 #include "game/shell/StartupOptions.h"
 #include "platform/WinClock.h"
 #include "platform/WinEvents.h"
@@ -12,10 +13,6 @@ namespace
 const DWORD kInstance = 0xDEADBEEF;
 // Application flags: windowed (1) and centred (4), plus bits the host ignores.
 const DWORD kAppFlags = 277;
-
-CGameWnd g_GameWnd;
-CGameMgr g_GameMgr;
-CGameApp g_GameApp(&g_GameWnd, &g_GameMgr);
 } // namespace
 
 int main()

@@ -3,9 +3,11 @@
 #include "ShellHarness.h"
 
 #include "game/shell/CStateMgr.h"
+#include "game/shell/CUserList.h"
 #include "game/shell/ShellGlobals.h"
 #include "game/shell/ShellOptions.h"
 #include "platform/PathUtil.h"
+#include "platform/WinProfile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -215,5 +217,27 @@ TEST_F(StartupTest, ASecondTermWritesOnlyTheOneShotLine)
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(nAfterFirst + 1, lines.size());
     EXPECT_EQ("CGameMgr::Term() - Exit (one-shot early return)", lines.back());
+}
+
+TEST_F(StartupTest, TheCurrentPlayerIsWrittenBackAtShutdown)
+{
+    SetPreference("Misc", "NumUsers", "2");
+    SetPreference("Misc", "DefaultUserGuid", "B-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("User0", "Name", "Ada");
+    SetPreference("User0", "Guid", "A-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("User1", "Name", "Bo");
+    SetPreference("User1", "Guid", "B-2-3-4-5-6-7-8-9-A-B");
+    ASSERT_TRUE(Start());
+    ASSERT_STREQ("Bo", g_CurrentUser.GetName());
+    g_CurrentUser.NumPlays = 3;
+    m_mgr.Term();
+    EXPECT_EQ(0, g_UserList.GetNumUsers());
+    char sz[64];
+    GetPrivateProfileString("User1", "NumPlays", "", sz, sizeof(sz), "");
+    EXPECT_STREQ("3", sz);
+    GetPrivateProfileString("Misc", "NumUsers", "", sz, sizeof(sz), "");
+    EXPECT_STREQ("2", sz);
+    GetPrivateProfileString("Misc", "DefaultUserGuid", "", sz, sizeof(sz), "");
+    EXPECT_STREQ("B-2-3-4-5-6-7-8-9-A-B", sz);
 }
 } // namespace
