@@ -305,8 +305,11 @@ TEST_F(MessageBoxTest, ClosingPostsTheContextGivenAtShowTimeAndPutsEverythingBac
         EXPECT_STREQ("FIRST", g_BoxParams.szHeader);
         for (int i = 0; i < 10; ++i)
             Step();
-        // A press of No: the button's own command reaches the box.
-        PostMessage(m_wnd.GetWindowRef(), WM_COMMAND, kCmdBoxNo, 0);
+        // A click on No.
+        std::vector<std::pair<int, int>> centres = ButtonCentres();
+        ASSERT_EQ(2u, centres.size());
+        EXPECT_TRUE(m_mgr.OnLButtonDown(1, centres[1].first, centres[1].second));
+        EXPECT_TRUE(m_mgr.OnLButtonUp(0, centres[1].first, centres[1].second));
         Pump(); // the box closes and posts
         Pump();
         ASSERT_EQ(STATE_TITLE, CurrentStateId()) << nContext;
