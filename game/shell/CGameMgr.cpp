@@ -485,7 +485,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     if (!StartEngine())
         return false;
 
-    m_pOrv->SetSurfaceRestoreHandler(nullptr);
+    InstallRestorationHandler();
     m_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);
     // Our pictures carry their transparency in the PNG alpha channel.
     g_bPngAlpha = true;

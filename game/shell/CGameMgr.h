@@ -102,6 +102,13 @@ public:
     int GetDesktopHeight() const { return m_nDesktopHeight; }
     COrv* GetEngine() const { return m_pOrv; }
 
+    // Switches the engine between a window and full screen and rebuilds every image for
+    // the new display. False when refused (no engine or state, a logo on screen, a desktop
+    // too low for a window) or when the switch or the rebuild failed.
+    bool ToggleScreen();
+    // The engine's hook for lost surfaces: restores the pages, the global and the states'
+    // images. Non-zero on success. A failed run leaves later losses unhandled.
+    static int RestorationHandler();
     // The current player's save game (SaveGameFile.h). Each needs a valid engine; the
     // snapshot and the writes also need the play screen. False when the file could not be
     // written whole: the previous one then stays as it was.
@@ -116,6 +123,9 @@ public:
     void DeleteSaveGame();
 
 protected:
+    // The engine's switch between a window and full screen; 0 when it failed.
+    virtual int SwitchEngineDisplay();
+
     // The engine object start-up initialises; tests script its Init.
     virtual COrv* NewEngine();
     // The pointer in window coordinates; false when it cannot be read.
@@ -136,6 +146,13 @@ private:
     // Loads an info file from the executable's folder, else from the archives.
     bool LoadInfoOverride(const char* pszName, bool* pbFromExe);
     void PostClose();
+    // Makes RestorationHandler the engine's hook, its guard open.
+    void InstallRestorationHandler();
+    // The result of a shell box: the quit question's Yes closes the game, the records
+    // question's Yes empties both local boards.
+    void OnBoxClosed(int nContext, int nResult);
+    // Two whole frames, so that a pressed button is drawn before a slow command acts.
+    void RunTwoFrames();
     // The new-game, load-game and load-error commands.
     void OnNewGame();
     void OnLoadGame();

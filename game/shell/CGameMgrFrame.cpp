@@ -1,5 +1,4 @@
-// The game manager's frame, paint, input forwarding and the commands the start-up
-// screens need.
+// The game manager's frame, paint and input forwarding.
 #include "game/shell/CBaseState.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CMusicLoader.h"
@@ -10,8 +9,6 @@
 #include "framework/CZorGameWnd.h"
 #include "platform/WinMessages.h"
 #include "platform/WinWindow.h"
-
-int g_nChangeStateCommandsHandled = 0;
 
 namespace
 {
@@ -66,44 +63,6 @@ bool CGameMgr::OnPaint()
     }
     // The host window has no update region to begin and end: handling the event is all.
     return GetGameWnd() != nullptr;
-}
-
-bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
-{
-    if (CZorGameState* pState = Current())
-        if (pState->OnCommand(nCode, nId, lParam))
-            return true;
-    switch (nId)
-    {
-    case kCmdChangeState:
-        g_nChangeStateCommandsHandled++;
-        g_StateMgr.ChangeState((int)lParam, 0, 0, 0);
-        return true;
-    case kCmdTitle:
-    case kCmdReenterTitle:
-        g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
-        return true;
-    case kCmdQuit:
-        if (GetGameWnd())
-            PostMessage(GetGameWnd()->GetWindowRef(), WM_CLOSE, 0, 0);
-        return true;
-    case kCmdNewGame:
-        OnNewGame();
-        return true;
-    case kCmdLoadGame:
-        OnLoadGame();
-        return true;
-    case kCmdLoadGameError:
-        ShowLoadGameError();
-        return true;
-    case kCmdRedraw:
-    case kCmdRedraw2:
-        if (CZorGameState* pState = Current())
-            static_cast<CBaseState*>(pState)->Redraw(false);
-        return true;
-    default:
-        return CZorGameMgr::OnCommand(nCode, nId, lParam);
-    }
 }
 
 bool CGameMgr::OnKeyDown(UINT nChar, UINT nKeyCode)

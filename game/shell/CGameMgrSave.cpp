@@ -6,8 +6,11 @@
 #include "data/ZorEnc.h"
 #include "framework/CZorGameWnd.h"
 #include "game/shell/CGameMgr.h"
+#include "game/shell/GameplayStandIns.h"
 #include "game/shell/CPlayStateBase.h"
+#include "game/shell/CMessageBoxState.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/MessageBoxLaunchers.h"
 #include "game/shell/GameDialogs.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/ProfileStandIns.h"
@@ -205,8 +208,8 @@ void CGameMgr::DeleteSaveGame()
 
 void CGameMgr::OnNewGame()
 {
-    Update();
-    Update();
+    RunTwoFrames();
+    g_bResumePlay = false;
     s_nSnapshotSize = 0;
     DeleteSaveGame();
     g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
@@ -222,9 +225,7 @@ void CGameMgr::OnLoadGame()
 
 void CGameMgr::ShowLoadGameError()
 {
-    // Until the game's own boxes land, the load error is the platform's alert.
-    MessageBoxByTextIds("ERROR_LOADGAME", "GAME_TITLE", GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr,
-                        MB_OK);
+    ShowOkBoxById("ERROR_LOADGAME", false, kBoxContextNone);
 }
 
 bool CPlayStateBase::ReadLoadedGame()

@@ -10,6 +10,7 @@
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/CPlayStateBase.h"
+#include "game/shell/GameplayStandIns.h"
 #include "game/shell/ShellGlobals.h"
 #include "game/shell/TextFormat.h"
 #include "orv32/CImage.h"

@@ -32,6 +32,24 @@ const StateName kStateNames[] = {
 };
 } // namespace
 
+namespace
+{
+CZorGameState* (*g_pfnFactoryHook)(int) = nullptr;
+} // namespace
+
+void CStateMgr::SetFactoryHook(CZorGameState* (*pfnHook)(int nId))
+{
+    g_pfnFactoryHook = pfnHook;
+}
+
+CZorGameState* CStateMgr::CreateState(int nId)
+{
+    if (g_pfnFactoryHook)
+        if (CZorGameState* pState = g_pfnFactoryHook(nId))
+            return pState;
+    return MakeState(nId);
+}
+
 const char* CStateMgr::GetStateName(int nId)
 {
     for (const StateName& entry : kStateNames)

@@ -43,7 +43,12 @@ public:
     // A new object of the number's class; null for a number without one.
     static CZorGameState* MakeState(int nId);
 
-    CZorGameState* CreateState(int nId) override { return MakeState(nId); }
+    // Asks the factory set by SetFactoryHook first, then the table.
+    CZorGameState* CreateState(int nId) override;
+
+    // A factory asked before the table for every number (tests put fake screens in
+    // with it); a null result falls back to the table. Null removes it.
+    static void SetFactoryHook(CZorGameState* (*pfnHook)(int nId));
 };
 
 extern CStateMgr g_StateMgr;

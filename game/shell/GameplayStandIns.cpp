@@ -44,3 +44,5 @@ int GetPieceSizeClass(int nPieceType)
         return 1;
     return nPieceType <= 12 ? 2 : 3;
 }
+
+bool g_bResumePlay = false;

@@ -17,3 +17,7 @@ int GetStationTrackLayout();
 void SetStationTrackLayout(int nLayout);
 // 0 for piece type 0, 1 for types 1..7, 2 for 8..12, 3 for 13 and up.
 int GetPieceSizeClass(int nPieceType);
+
+// Set: the play screen continues the game in progress instead of starting a new one.
+// The new-game command clears it.
+extern bool g_bResumePlay;

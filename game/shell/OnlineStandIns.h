@@ -33,6 +33,8 @@ public:
     // refused the write (logged with its key).
     bool Save();
     void Term();
+    // Emptying a board (the records reset): the stand-in keeps no entries to remove.
+    void RemoveAll() {}
 
     const char* GetName() const { return m_strName; }
     int GetModeFlag() const { return m_nModeFlag; }
@@ -67,5 +69,7 @@ private:
 extern CZorServerPost g_ServerPost;
 // Local expert, local casual, daily expert, daily casual, all-time expert, all-time casual.
 const int kHighScoreBoards = 6;
+// The first two are the local boards.
+const int kLocalHighScoreBoards = 2;
 extern CHighScoreMgr g_HighScores[kHighScoreBoards];
 extern CContentUpdateClient g_ContentUpdater;

@@ -144,6 +144,9 @@ int g_nPlayingMusicTrack = 0;
 int g_nGameMode = 0;
 CPlayStateBase* g_pPlayState = nullptr;
 
+// CGameMgrDisplay, CGameMgrCommands
+char g_szBoxTextId[kBoxTextIdSize];
+
 // Message boxes (CMessageBoxState).
 #include "game/shell/CMessageBoxState.h"
 

@@ -50,6 +50,11 @@ extern CRezMgr g_RezMgr;
 // True when the engine exists and is valid.
 bool IsEngineValid();
 
+// CGameMgrDisplay, CGameMgrCommands: the text id of the notice box that command 42077
+// shows, filled by whoever sends it.
+const int kBoxTextIdSize = 256;
+extern char g_szBoxTextId[kBoxTextIdSize];
+
 // The game mode: 0 casual, 1 expert. Kept by the play screen, saved with a game.
 extern int g_nGameMode;
 

@@ -4,6 +4,8 @@
 #include "platform/host/CHostKeyTable.h"
 #include "platform/host/CHostWindow.h"
 
+#include "platform/WinAccelerators.h"
+
 namespace
 {
 DWORD ModifiersOf(Uint16 uModifiers)
@@ -140,7 +142,20 @@ bool CHostInput::Wait(HostEvent* pEvent, DWORD dwTimeoutMs)
         if (CHostEventQueue::Dispatch(event) == 0 || CHostEventQueue::IsMessageEvent(event))
             return true;
     }
-    Convert(event, (Uint16)SDL_GetModState(), CHostWindow::GetMain(), pEvent);
+    CHostWindow* pMain = CHostWindow::GetMain();
+    Convert(event, (Uint16)SDL_GetModState(), pMain, pEvent);
+    if (pEvent->nKind == HOSTEVENT_KEYDOWN)
+    {
+        // A key equivalent of the accelerator menu becomes its command, not a key.
+        UINT nCommand = FindAcceleratorCommand(pEvent->nKeyCode, pEvent->dwModifiers);
+        if (nCommand != 0 && pMain)
+        {
+            PostMessage(pMain->GetHandle(), WM_COMMAND, nCommand, 0);
+            *pEvent = HostEvent();
+        }
+    }
+    else if (pEvent->nKind == HOSTEVENT_ZOOM && pMain)
+        pMain->UndoMaximize();
     return true;
 }
 

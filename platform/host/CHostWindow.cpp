@@ -33,7 +33,9 @@ CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, 
         return nullptr;
     KeepOpenGLDriverLoaded();
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Resizable, so that the desktop offers the zoom box; a zoom is undone at once
+    // (UndoMaximize) and a window of another size shows the playfield scaled.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (bFullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (bHidden)
@@ -127,6 +129,14 @@ bool CHostWindow::SetFullScreen(bool bFullScreen)
     if (!bFullScreen)
         SDL_SetWindowSize(m_pWindow, m_nWidth, m_nHeight);
     return true;
+}
+
+void CHostWindow::UndoMaximize()
+{
+    if (m_bFullScreen)
+        return;
+    SDL_RestoreWindow(m_pWindow);
+    SDL_SetWindowSize(m_pWindow, m_nWidth, m_nHeight);
 }
 
 HostRect CHostWindow::FitRect(int nInnerW, int nInnerH, int nOuterW, int nOuterH)

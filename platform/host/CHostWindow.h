@@ -54,6 +54,9 @@ public:
     // gives the window back its playfield size. false when SDL refuses.
     bool SetFullScreen(bool bFullScreen);
     bool IsFullScreen() const { return m_bFullScreen; }
+    // The zoom box stands in for a request: the window is given back its playfield size at
+    // once (nothing in full screen, where the size is the desktop's).
+    void UndoMaximize();
 
     // Where the playfield lies in the drawable (pixels, for OpenGL) and in the window
     // (window coordinates, for the mouse).

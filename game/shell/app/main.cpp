@@ -4,6 +4,8 @@
 #include "game/shell/CGameWnd.h"
 #include "game/shell/ShellGlobals.h"
 #include "game/shell/StartupOptions.h"
+#include "game/shell/ShellCommandIds.h"
+#include "platform/WinAccelerators.h"
 #include "platform/WinClock.h"
 #include "platform/WinEvents.h"
 
@@ -24,6 +26,8 @@ int main()
     // Shift held at start opens the start-up options; Cancel there ends the program.
     if (!RunStartupOptions())
         return 0;
+    // The accelerator menu, hidden: its key equivalents send the commands.
+    InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))
         return 0;
     g_GameApp.Run();

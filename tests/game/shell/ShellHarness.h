@@ -93,8 +93,17 @@ public:
         return CGameMgr::OnCommand(nCode, nId, lParam);
     }
 
+    int m_nUpdates = 0;         // manager updates run
+    bool m_bFailSwitch = false; // the display switch fails
+    bool Update() override
+    {
+        m_nUpdates++;
+        return CGameMgr::Update();
+    }
+
 protected:
     COrv* NewEngine() override;
+    int SwitchEngineDisplay() override { return m_bFailSwitch ? 0 : CGameMgr::SwitchEngineDisplay(); }
     bool ReadMousePosition(int* pX, int* pY) override;
 };
 
