@@ -6,6 +6,8 @@
 #include "game/shell/CLogoState.h"
 #include "game/shell/CMessageBoxState.h"
 #include "game/shell/CTitleState.h"
+#include "game/shell/CUserListState.h"
+#include "game/shell/CUserNameState.h"
 
 namespace
 {
@@ -72,6 +74,10 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CLoadingState;
     case STATE_MESSAGEBOX:
         return new CMessageBoxState;
+    case STATE_USERNAME:
+        return new CUserNameState;
+    case STATE_USERLIST:
+        return new CUserListState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;
