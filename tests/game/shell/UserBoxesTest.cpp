@@ -431,9 +431,7 @@ TEST_F(UserBoxesTest, ScreenshotOfTheUserNameBoxAfterTypingAda)
         m_mgr.OnChar((UINT)ch, 0);
     // The cursor shows right after a change of the text.
     CTextEntry* pEntry = NameBox()->GetEntry();
-    if (!pEntry->IsCursorOn())
-        pEntry->ToggleCursor();
-    pEntry->SetDirty(true);
+    pEntry->RestartBlink();
     Step(1);
     Capture();
     const int x = NameBox()->GetBoxLeft() + 227, y = NameBox()->GetBoxTop() + 169;
