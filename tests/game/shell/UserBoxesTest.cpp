@@ -161,14 +161,14 @@ TEST_F(UserBoxesTest, BarsStandAtTheirRowsWithTheRowPicturesAndTheCurrentOneWhit
             EXPECT_EQ(ImagePixel(pSource, x, yy), ImagePixel(pButton, x, yy)) << strBar;
         }
         EXPECT_EQ(nullptr, pList->GetGuiMgr()->FindCtrl((int)kCmdUserBarFirst + nCount));
+        // White and orange bars differ where the test compares them.
+        EXPECT_NE(ImagePixel(Frame("USERLIST_BARS_WHITE_MID", 1), 12, 16),
+                  ImagePixel(Frame("USERLIST_BARS_ORANGE_MID", 1), 12, 16));
         m_mgr.OnKeyDown(27, 0);
         Pump();
         Pump();
         ASSERT_EQ(STATE_TITLE, CurrentStateId());
     }
-    // White and orange bars differ where the test compares them.
-    EXPECT_NE(ImagePixel(Frame("USERLIST_BARS_WHITE_MID", 1), 12, 16),
-              ImagePixel(Frame("USERLIST_BARS_ORANGE_MID", 1), 12, 16));
 }
 
 TEST_F(UserBoxesTest, EachBarFrameGetsItsNameInItsSizeAndColourLargerWhenSelected)
@@ -219,6 +219,7 @@ TEST_F(UserBoxesTest, ABarClickSwitchesWithWriteBackAndASecondClickWithin350MsAc
     // A click on another bar 349 ms later is a double click: OK, and Bob stays current.
     m_clock.m_dwNow += kUserBarDoubleClickMs - 1;
     Click((int)kCmdUserBarFirst + 2);
+    Pump(); // the OK it posted closes the box
     EXPECT_STREQ("Bob", g_CurrentUser.GetName());
     EXPECT_EQ(STATE_TITLE, CurrentStateId());
     EXPECT_EQ(std::vector<LPARAM>{(LPARAM)kCmdBoxOk}, Posted(kCmdUserListClosed));
@@ -276,14 +277,16 @@ TEST_F(UserBoxesTest, ButtonsAndKeysCloseWithTheirId)
 TEST_F(UserBoxesTest, AMissingBarSetLeavesThatBarOutAndTheBoxStillWorks)
 {
     UseProfiles({"Ada", "Bob", "Cy"});
-    g_pOrv->GetImageMgr()->DeleteImageSet("USERLIST_BUTTONS_USER1");
     OpenList();
+    // Rows 1 and 2 are orange "MID" bars; without that picture the refresh leaves them out.
+    g_pOrv->GetImageMgr()->DeleteImageSet("USERLIST_BARS_ORANGE_MID");
+    List()->Redraw(true);
     CZorGuiMgr* pGui = List()->GetGuiMgr();
     EXPECT_NE(nullptr, pGui->FindCtrl((int)kCmdUserBarFirst));
     EXPECT_EQ(nullptr, pGui->FindCtrl((int)kCmdUserBarFirst + 1));
-    EXPECT_NE(nullptr, pGui->FindCtrl((int)kCmdUserBarFirst + 2));
-    Click((int)kCmdUserBarFirst + 2);
-    EXPECT_STREQ("Cy", g_CurrentUser.GetName());
+    EXPECT_EQ(nullptr, pGui->FindCtrl((int)kCmdUserBarFirst + 2));
+    Click((int)kCmdUserBarFirst);
+    EXPECT_STREQ("Ada", g_CurrentUser.GetName());
     Click((int)kCmdUserListAccept);
     EXPECT_EQ(STATE_TITLE, CurrentStateId());
     EXPECT_EQ(std::vector<LPARAM>{(LPARAM)kCmdUserListAccept}, Posted(kCmdUserListClosed));
@@ -387,7 +390,13 @@ TEST_F(UserBoxesTest, ScreenshotOfTheUserListWithThreeProfiles)
     Capture();
     const int nLeft = pList->GetBoxLeft(), nTop = pList->GetBoxTop();
     const int cx = nLeft + pList->GetBoxWidth() / 2;
-    EXPECT_TRUE(DrawnTopLeftAt("USERLIST_DIALOG", 1, nLeft, nTop));
+    // The box picture shows where the bars and buttons leave it uncovered.
+    CImage* pBox = Frame("USERLIST_DIALOG", 1);
+    const int w = pBox->GetWidth(), h = pBox->GetHeight();
+    const std::pair<int, int> aptBox[] = {{8, h / 2}, {w - 9, h / 2}, {w / 2, h - 12}, {12, 70}};
+    for (const auto& pt : aptBox)
+        EXPECT_EQ(ImagePixel(pBox, pt.first, pt.second), Pixel(nLeft + pt.first, nTop + pt.second))
+            << pt.first << "," << pt.second;
     const char* const kNames[] = {"Ada", "Bob", "Cy"};
     for (int r = 0; r < 3; ++r)
     {
@@ -437,7 +446,15 @@ TEST_F(UserBoxesTest, ScreenshotOfTheUserNameBoxAfterTypingAda)
     const int x = NameBox()->GetBoxLeft() + 227, y = NameBox()->GetBoxTop() + 169;
     EXPECT_EQ(x, NameBox()->GetFieldX());
     EXPECT_EQ(y, NameBox()->GetFieldY());
-    EXPECT_TRUE(FrameDrawnAt("USERNAME_EDIT", 2, x, y));
+    // Frame 2 of the field shows right of the short name.
+    CImage* pField = Frame("USERNAME_EDIT", 2);
+    const int nFieldLeft = x + pField->GetOffsetX() - pField->GetHotspotX();
+    const int nFieldTop = y + pField->GetOffsetY() - pField->GetHotspotY();
+    const int fw = pField->GetWidth(), fh = pField->GetHeight();
+    const std::pair<int, int> aptField[] = {{fw - 12, fh / 2}, {fw / 2 + 80, fh / 2}, {fw - 40, fh / 2 - 6}};
+    for (const auto& pt : aptField)
+        EXPECT_EQ(ImagePixel(pField, pt.first, pt.second), Pixel(nFieldLeft + pt.first, nFieldTop + pt.second))
+            << pt.first << "," << pt.second;
     bool bLogged = false;
     for (const TextDraw& t : m_texts)
         if (t.strText == "Ada_")
