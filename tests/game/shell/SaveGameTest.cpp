@@ -4,6 +4,7 @@
 #include "ShellHarness.h"
 
 #include "game/shell/CPlayStateBase.h"
+#include "game/shell/CMessageBoxState.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/ProfileStandIns.h"
@@ -193,8 +194,9 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedUntouchedWithTheLoadErrorBox)
         EXPECT_FALSE(IsLoadedGame());
         EXPECT_EQ(0, g_nGameMode);
         EXPECT_TRUE(bad == FileBytes()) << "the file is left as it was";
-        ASSERT_EQ(1u, m_boxes.m_boxes.size());
-        EXPECT_EQ(LoadErrorText(), m_boxes.m_boxes[0].strText);
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+        EXPECT_EQ(LoadErrorText(), g_BoxParams.szBody);
+        g_StateMgr.PopState();
         if (c.pszLog)
             EXPECT_TRUE(LogHas(c.pszLog, nLogLines));
         if (c.pszNotLog)
@@ -209,9 +211,10 @@ TEST_F(SaveGameTest, ABodyThePlayScreenCannotReadReturnsToTheTitleWithTheLoadErr
     m_play.m_bFailLoad = true;
     EXPECT_FALSE(m_play.StartUp());
     Pump();
-    ASSERT_EQ(1u, m_boxes.m_boxes.size());
-    EXPECT_EQ(LoadErrorText(), m_boxes.m_boxes[0].strText);
-    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    EXPECT_EQ(LoadErrorText(), g_BoxParams.szBody);
+    ASSERT_NE(nullptr, g_StateMgr.GetPushedState());
+    EXPECT_EQ(STATE_TITLE, g_StateMgr.GetPushedState()->GetID());
 }
 
 TEST_F(SaveGameTest, AFailedWriteReturnsFalseAndKeepsThePreviousFile)

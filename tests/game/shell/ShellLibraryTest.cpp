@@ -143,7 +143,7 @@ TEST_F(ShellLibraryTest, StateNamesAndTheFactoryFollowTheTable)
     {
         CZorGameState* pState = CStateMgr::MakeState(nId);
         bool bBuilt = nId == STATE_LOGO || nId == STATE_LOGO2 || nId == STATE_TITLE || nId == STATE_LOADING ||
-                      nId == STATE_MESSAGEBOX;
+                      nId == STATE_MESSAGEBOX || nId == STATE_USERNAME || nId == STATE_USERLIST;
         EXPECT_EQ(bBuilt, pState != nullptr) << nId;
         delete pState;
     }
