@@ -19,6 +19,8 @@
 #include "game/shell/CNoCommState.h"
 #include "game/shell/CNoNetState.h"
 #include "game/shell/CTitleState.h"
+#include "game/shell/CUserListState.h"
+#include "game/shell/CUserNameState.h"
 
 namespace
 {
@@ -111,6 +113,10 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CNoNetState;
     case STATE_NOCOMM:
         return new CNoCommState;
+    case STATE_USERNAME:
+        return new CUserNameState;
+    case STATE_USERLIST:
+        return new CUserListState;
     default:
         // The screens and boxes of the other numbers come with their own classes.
         return nullptr;

@@ -147,7 +147,7 @@ TEST_F(ShellLibraryTest, StateNamesAndTheFactoryFollowTheTable)
                       nId == STATE_DOWNLOAD || nId == STATE_OPTIONS || nId == STATE_GAMEPLAY ||
                       nId == STATE_POPUPTIP || nId == STATE_SCORENAME || nId == STATE_SCORES ||
                       nId == STATE_EMAILCAPTURE || nId == STATE_NETCHECK || nId == STATE_NONET ||
-                      nId == STATE_NOCOMM;
+                      nId == STATE_NOCOMM || nId == STATE_USERNAME || nId == STATE_USERLIST;
         EXPECT_EQ(bBuilt, pState != nullptr) << nId;
         delete pState;
     }
