@@ -124,8 +124,6 @@ public:
     // Empties the board; the next Save stores it empty.
     void RemoveAll();
     void Term();
-    // Emptying a board (the records reset): the stand-in keeps no entries to remove.
-    void RemoveAll() {}
 
     const char* GetName() const { return m_strName; }
     int GetModeFlag() const { return m_nModeFlag; }
