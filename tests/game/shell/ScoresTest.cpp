@@ -300,8 +300,12 @@ TEST_F(ScoresTest, ARefusalOrAFailureCancelsAllSixAndShowsTheFailedFace)
         m_mgr.OnKeyDown(13, 0);
         Pump();
         Pump();
-        EXPECT_EQ(STATE_TITLE, CurrentStateId());
         EXPECT_EQ(std::vector<LPARAM>({(LPARAM)kCmdBoxOk}), Posted(kCmdScoreNameClosed));
+        // The title goes on to the scores screen once the box is closed.
+        EXPECT_EQ(STATE_SCORES, CurrentStateId());
+        g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+        Pump();
+        ASSERT_EQ(STATE_TITLE, CurrentStateId());
     }
 }
 

@@ -334,8 +334,10 @@ TEST_F(TitleTest, TheUserListButtonsRefuseASixthAndTheLastPlayer)
     EXPECT_STREQ(szText, g_BoxParams.szBody);
     m_mgr.OnKeyDown(13, 0);
     Settle();
-    EXPECT_EQ(STATE_TITLE, CurrentStateId());
     EXPECT_EQ(1, TimesOffered(kCmdTitleChangeProfile)) << "OK goes back to the user list";
+    ASSERT_EQ(STATE_USERLIST, CurrentStateId());
+    g_StateMgr.PopState();
+    Settle();
 
     for (const char* pszName : {"Bo", "Cy", "Di", "Ed"})
         ASSERT_TRUE(g_UserList.AddUser(pszName, false));
@@ -370,8 +372,10 @@ TEST_F(TitleTest, TheDeleteQuestionRemovesThePlayerOnlyOnYesAndAlwaysReturnsToTh
         EXPECT_STREQ("DELETE PROFILE?", g_BoxParams.szHeader) << "the language file has no header text";
         EXPECT_STREQ("Remove Ada? %d%n%s", g_BoxParams.szBody);
         Command(nAnswer);
-        EXPECT_EQ(STATE_TITLE, CurrentStateId());
         EXPECT_EQ(nBefore + 1, TimesOffered(kCmdTitleChangeProfile));
+        ASSERT_EQ(STATE_USERLIST, CurrentStateId()) << "back to the user list";
+        g_StateMgr.PopState();
+        Settle();
     }
     ASSERT_EQ(1, g_UserList.GetNumUsers());
     EXPECT_STREQ("Bob", g_UserList.GetUser(0)->GetName());

@@ -249,12 +249,13 @@ TEST_F(UserBoxesTest, ButtonsAndKeysCloseWithTheirId)
         UINT nButton; // 0: the key
         UINT nKey;
         UINT nExpected;
+        int nThen; // what the title opens on the closing id
     } cases[] = {
-        {kCmdUserListNew, 0, kCmdUserListNew},
-        {kCmdUserListDelete, 0, kCmdUserListDelete},
-        {kCmdUserListAccept, 0, kCmdUserListAccept},
-        {0, 13, kCmdBoxOk},
-        {0, 27, kCmdBoxCancel},
+        {kCmdUserListNew, 0, kCmdUserListNew, STATE_USERNAME},
+        {kCmdUserListDelete, 0, kCmdUserListDelete, STATE_MESSAGEBOX},
+        {kCmdUserListAccept, 0, kCmdUserListAccept, STATE_TITLE},
+        {0, 13, kCmdBoxOk, STATE_TITLE},
+        {0, 27, kCmdBoxCancel, STATE_TITLE},
     };
     for (const Case& c : cases)
     {
@@ -268,9 +269,11 @@ TEST_F(UserBoxesTest, ButtonsAndKeysCloseWithTheirId)
             Pump();
             Pump();
         }
-        EXPECT_EQ(STATE_TITLE, CurrentStateId()) << c.nExpected;
+        EXPECT_EQ(c.nThen, CurrentStateId()) << c.nExpected;
         EXPECT_EQ(std::vector<LPARAM>{(LPARAM)c.nExpected}, Posted(kCmdUserListClosed));
         EXPECT_STREQ("Ada", g_CurrentUser.GetName());
+        if (CurrentStateId() != STATE_TITLE)
+            g_StateMgr.PopState();
     }
 }
 
@@ -352,7 +355,7 @@ TEST_F(UserBoxesTest, CancelPostsItsIdAndAddsNothing)
     m_mgr.OnKeyDown(27, 0);
     Pump();
     Pump();
-    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_EQ(STATE_USERLIST, CurrentStateId()) << "the title reopens the user list";
     EXPECT_EQ(std::vector<LPARAM>{(LPARAM)kCmdBoxCancel}, Posted(kCmdUserNameDone));
     EXPECT_EQ((int)kCmdBoxCancel, g_BoxParams.nResult);
     EXPECT_EQ(1, g_UserList.GetNumUsers());
