@@ -2,6 +2,7 @@
 #include "game/shell/CGameplayState.h"
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
 #include "game/shell/CStateMgr.h"
@@ -26,12 +27,6 @@ const UINT kKeyReturn = 13;
 const UINT kKeySpaceBar = 32;
 const UINT kKeyEsc = 27;
 
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
-}
 bool HasSavedBackground()
 {
     return IsEngineValid() && g_pOrv->GetPageMgr() && g_pOrv->GetPageMgr()->GetVirtPage2() &&
@@ -80,7 +75,7 @@ bool CGameplayState::Update()
 
 bool CGameplayState::CreateControls()
 {
-    m_GuiMgr.Init(MainWindow(), 0);
+    m_GuiMgr.Init(GameWindowHandle(), 0);
     const int nCentreX = m_nBoxLeft + m_nHalfWidth;
     const int nLine = m_nBoxTop + m_nBoxHeight - kTipsButtonLine;
     struct ButtonSpec
@@ -158,7 +153,7 @@ bool CGameplayState::OnCommand(UINT, UINT nId, LPARAM)
             pUnder->Redraw(true);
         // The pop deletes the box: the post uses only what is taken before it.
         const int nResult = (int)nId;
-        HWND hWnd = MainWindow();
+        HWND hWnd = GameWindowHandle();
         g_StateMgr.PopState();
         PostMessage(hWnd, WM_COMMAND, kCmdTipsClosed, (LPARAM)nResult);
         return true;
@@ -171,7 +166,7 @@ bool CGameplayState::OnCommand(UINT, UINT nId, LPARAM)
 bool CGameplayState::OnKeyDown(UINT nChar, UINT)
 {
     if (nChar == kKeyReturn || nChar == kKeySpaceBar || nChar == kKeyEsc)
-        PostMessage(MainWindow(), WM_COMMAND, kCmdBoxOk, (LPARAM)g_BoxParams.nContext);
+        PostMessage(GameWindowHandle(), WM_COMMAND, kCmdBoxOk, (LPARAM)g_BoxParams.nContext);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/CZorGameWnd.h"
 #include "framework/CZorGuiOrv32ButtonCtrl.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
 #include "game/shell/CStateMgr.h"
@@ -77,13 +78,6 @@ const int kFourButtonInset = 16;
 // Longest string resources a show call takes.
 const int kResHeaderLength = 253;
 const int kResBodyLength = 1022;
-
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
-}
 
 CVirtPage* Page2()
 {
@@ -421,7 +415,7 @@ bool CMessageBoxState::CreateControls()
     const MessageBoxParams& p = g_BoxParams;
     if (!p.anButtons[0])
         return false;
-    m_GuiMgr.Init(MainWindow(), 0);
+    m_GuiMgr.Init(GameWindowHandle(), 0);
     int nCount = 1;
     while (nCount < kBoxButtonCount && p.anButtons[nCount])
         ++nCount;
@@ -483,7 +477,7 @@ void CMessageBoxState::CloseBox(CMessageBoxState* pBox, int nCommand)
     // The pop ends the box (its end resets the shared parameters) and deletes it: what
     // the post needs is taken first.
     int nContext = g_BoxParams.nContext;
-    HWND hWnd = MainWindow();
+    HWND hWnd = GameWindowHandle();
     g_StateMgr.PopState();
     PostMessage(hWnd, WM_COMMAND, kCmdBoxClosed, (LPARAM)nContext);
 }
@@ -515,7 +509,7 @@ bool CMessageBoxState::OnKeyDown(UINT nChar, UINT)
     else if (nChar == kKeyN && hasButton(kCmdBoxNo))
         nCommand = m_nCancelCommand;
     if (nCommand)
-        PostMessage(MainWindow(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)p.nContext);
+        PostMessage(GameWindowHandle(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)p.nContext);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "game/shell/COptionsState.h"
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CGameWnd.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
@@ -48,13 +49,6 @@ const CheckCommands kCheckCommands[OPTIONS_CHECK_COUNT] = {
 int ClampVolume(int n)
 {
     return n < 0 ? 0 : (n > kVolumeMax ? kVolumeMax : n);
-}
-
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
 }
 
 CSoundMgr* Sounds()
@@ -169,7 +163,7 @@ bool COptionsState::CreateControls()
         const int y = m_nBoxTop + s.y;
         if (pSlider->CreateByName(kSliderCtrlId, (int)s.nPress, (int)s.nMove, (int)s.nRelease, g_pOrv, kSliderSet,
                                   m_nBoxLeft + kOptionsSliderLeft, y, m_nBoxLeft + kOptionsSliderRight, y, 0,
-                                  kVolumeMax, s.nValue, m_nBoxLeft + kOptionsSliderTrackX, y, true, MainWindow(), 0,
+                                  kVolumeMax, s.nValue, m_nBoxLeft + kOptionsSliderTrackX, y, true, GameWindowHandle(), 0,
                                   0) &&
             m_GuiMgr.AddCtrl(pSlider, true))
             *s.ppSlider = pSlider;
@@ -233,7 +227,7 @@ void COptionsState::Apply()
     if ((m_nEffectsVolume != m_nEffectsVolumeAtOpen || m_nMusicVolume != m_nMusicVolumeAtOpen) && g_pGameMgr)
         g_pGameMgr->SetVolumes(m_nEffectsVolume, m_nMusicVolume);
     if (m_bFullScreenWanted != m_bFullScreenNow)
-        PostMessage(MainWindow(), WM_COMMAND, kCmdToggleScreen, 0);
+        PostMessage(GameWindowHandle(), WM_COMMAND, kCmdToggleScreen, 0);
 }
 
 void COptionsState::Close(COptionsState* pBox, int nResult, bool bDrawControls)
@@ -245,7 +239,7 @@ void COptionsState::Close(COptionsState* pBox, int nResult, bool bDrawControls)
     if (CBaseState* pUnder = ScreenUnder())
         pUnder->Redraw(true);
     // The pop deletes the box: the post uses only what is taken before it.
-    HWND hWnd = MainWindow();
+    HWND hWnd = GameWindowHandle();
     g_StateMgr.PopState();
     PostMessage(hWnd, WM_COMMAND, kCmdOptionsClosed, (LPARAM)nResult);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
 #include "game/shell/CPlayStateBase.h"
@@ -71,13 +72,6 @@ bool IsLeftButtonHeld()
     if (s_pfnButtonQuery)
         return s_pfnButtonQuery();
     return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-}
-
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
 }
 
 int Share(int d)
@@ -211,7 +205,7 @@ bool CPopupTipState::CreateControls()
 {
     if (g_BoxParams.anButtons[0] < 1)
         return false;
-    m_GuiMgr.Init(MainWindow(), 0);
+    m_GuiMgr.Init(GameWindowHandle(), 0);
     const int nLine = m_nBoxTop + m_nBoxHeight - kTipButtonLine;
     struct ButtonSpec
     {
@@ -268,6 +262,6 @@ bool CPopupTipState::OnLButtonUp(WORD wFlags, int x, int y)
     if (timeGetTime() - m_dwOpenTime < kTipClickGuardMs)
         return true;
     if (!m_GuiMgr.OnLButtonUp(wFlags, x, y))
-        PostMessage(MainWindow(), WM_COMMAND, kCmdTipResume, 0);
+        PostMessage(GameWindowHandle(), WM_COMMAND, kCmdTipResume, 0);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
 #include "game/shell/CMessageBoxRadioCtrl.h"
@@ -53,13 +54,6 @@ const int kWorldBoardRows = 20;
 const UINT kKeyReturn = 13;
 const UINT kKeyEsc = 27;
 const UINT kKeyBackspace = 8;
-
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
-}
 
 CVirtPage* Page2()
 {
@@ -243,7 +237,7 @@ bool CScoreNameState::CreateControls()
     if (m_bWorking)
     {
         p.anButtons[0] = FindButtonIndex((int)kCmdBoxCancel);
-        m_GuiMgr.Init(MainWindow(), 0);
+        m_GuiMgr.Init(GameWindowHandle(), 0);
         CMessageBoxButtonCtrl* pCancel = new CMessageBoxButtonCtrl;
         if (!pCancel->CreateByName(kCancelCtrlId, m_nBoxLeft + m_nBoxWidth / 2,
                                    m_nBoxTop + m_nBoxHeight - kWorkingCancelLine, kCmdBoxCancel, g_pOrv, kCancelSet,
@@ -465,7 +459,7 @@ bool CScoreNameState::OnKeyDown(UINT nChar, UINT)
     else if (nChar == kKeyEsc)
         nCommand = m_bWorking ? (int)kCmdBoxCancel : (int)kCmdBoxOk;
     if (nCommand)
-        PostMessage(MainWindow(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)g_BoxParams.nContext);
+        PostMessage(GameWindowHandle(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)g_BoxParams.nContext);
     return true;
 }
 
@@ -518,7 +512,7 @@ bool CScoreNameState::OnCommand(UINT, UINT nId, LPARAM)
     m_GuiMgr.Update();
     DrawControlsIntoBackground();
     const LPARAM nResult = (LPARAM)nId;
-    HWND hWnd = MainWindow();
+    HWND hWnd = GameWindowHandle();
     g_StateMgr.PopState();
     PostMessage(hWnd, WM_COMMAND, kCmdScoreNameClosed, nResult);
     return true;

@@ -7,6 +7,7 @@
 #include "framework/CZorGameWnd.h"
 #include "framework/CZorGuiMgr.h"
 #include "framework/CZorGuiOrv32ButtonCtrl.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameDraw.h"
@@ -150,16 +151,9 @@ int BoardKindOfTab(int nTab)
     return (nTab - 1) % 3;
 }
 
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
-}
-
 void ChangeToTitle()
 {
-    PostMessage(MainWindow(), WM_COMMAND, kCmdChangeState, (LPARAM)STATE_TITLE);
+    PostMessage(GameWindowHandle(), WM_COMMAND, kCmdChangeState, (LPARAM)STATE_TITLE);
 }
 } // namespace
 
@@ -237,7 +231,7 @@ bool CScoresState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     s_bReady = false;
     ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
     s_GuiMgr.RemoveAll();
-    s_GuiMgr.Init(MainWindow(), 0);
+    s_GuiMgr.Init(GameWindowHandle(), 0);
     CZorGuiOrv32ButtonCtrl* pMenu = new CZorGuiOrv32ButtonCtrl;
     if (pMenu->CreateByName(kMenuCtrlId, kScoresMenuX, kScoresMenuY, kCmdScoresMenu, g_pOrv, kMenuSet, 0,
                             kMenuCtrlFlags) &&

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
 #include "game/shell/CStateMgr.h"
@@ -50,13 +51,6 @@ struct BarFrame
 };
 const BarFrame kBarFrames[] = {{1, 1}, {2, 4}, {4, 4}};
 
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
-}
-
 CImageSet* FindSet(const char* pszName)
 {
     if (!IsEngineValid() || !g_pOrv->GetImageMgr())
@@ -102,10 +96,7 @@ CUserListState::~CUserListState() {}
 
 bool CUserListState::Show(bool bDarken)
 {
-    if (g_StateMgr.HasPushedState())
-        return true;
-    g_BoxParams.bDarken = bDarken;
-    return g_StateMgr.PushState(STATE_USERLIST, 0, 0, 0);
+    return ShowBoxState(STATE_USERLIST, bDarken) != 0;
 }
 
 bool CUserListState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
@@ -193,7 +184,7 @@ void CUserListState::RefreshUserBars()
 
 bool CUserListState::CreateControls()
 {
-    m_GuiMgr.Init(MainWindow(), 0);
+    m_GuiMgr.Init(GameWindowHandle(), 0);
     const int cx = m_nBoxLeft + m_nBoxWidth / 2;
     const int y = m_nBoxTop + kUserListButtonsTop;
     const struct
@@ -237,7 +228,7 @@ bool CUserListState::OnKeyDown(UINT nChar, UINT)
     else if (nChar == kKeyEsc)
         nCommand = kCmdBoxCancel;
     if (nCommand)
-        PostMessage(MainWindow(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)g_BoxParams.nContext);
+        PostMessage(GameWindowHandle(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)g_BoxParams.nContext);
     return true;
 }
 
@@ -255,7 +246,7 @@ bool CUserListState::OnCommand(UINT, UINT nId, LPARAM)
         if (CBaseState* pUnder = ScreenUnder())
             pUnder->Redraw(true);
         // The pop deletes the box: the window is taken first.
-        HWND hWnd = MainWindow();
+        HWND hWnd = GameWindowHandle();
         g_StateMgr.PopState();
         PostMessage(hWnd, WM_COMMAND, kCmdUserListClosed, (LPARAM)nId);
         return true;
@@ -269,7 +260,7 @@ bool CUserListState::OnCommand(UINT, UINT nId, LPARAM)
     DWORD dwNow = timeGetTime();
     if (m_nBarClicks > 0 && dwNow - m_dwLastBarClick < kUserBarDoubleClickMs)
     {
-        PostMessage(MainWindow(), WM_COMMAND, kCmdBoxOk, (LPARAM)g_BoxParams.nContext);
+        PostMessage(GameWindowHandle(), WM_COMMAND, kCmdBoxOk, (LPARAM)g_BoxParams.nContext);
         return true;
     }
     m_dwLastBarClick = dwNow;

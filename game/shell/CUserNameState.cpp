@@ -2,6 +2,7 @@
 #include "game/shell/CUserNameState.h"
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/BoxPattern.h"
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CUserList.h"
@@ -36,12 +37,6 @@ const int kTextExtraSpacing = 75;
 const UINT kKeyReturn = 13;
 const UINT kKeyEsc = 27;
 
-HWND MainWindow()
-{
-    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
-        return g_pGameMgr->GetGameWnd()->GetWindowRef();
-    return nullptr;
-}
 } // namespace
 
 CUserNameState::CUserNameState() {}
@@ -50,10 +45,7 @@ CUserNameState::~CUserNameState() {}
 
 bool CUserNameState::Show(bool bDarken)
 {
-    if (g_StateMgr.HasPushedState())
-        return true;
-    g_BoxParams.bDarken = bDarken;
-    return g_StateMgr.PushState(STATE_USERNAME, 0, 0, 0);
+    return ShowBoxState(STATE_USERNAME, bDarken) != 0;
 }
 
 bool CUserNameState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
@@ -128,7 +120,7 @@ bool CUserNameState::OnKeyDown(UINT nChar, UINT)
     else if (nChar == kKeyEsc)
         nCommand = kCmdBoxCancel;
     if (nCommand)
-        PostMessage(MainWindow(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)g_BoxParams.nContext);
+        PostMessage(GameWindowHandle(), WM_COMMAND, (WPARAM)nCommand, (LPARAM)g_BoxParams.nContext);
     return true;
 }
 
@@ -137,7 +129,7 @@ void CUserNameState::Close(LPARAM lValue)
     if (CBaseState* pUnder = ScreenUnder())
         pUnder->Redraw(true);
     // The pop deletes the box: the window is taken first.
-    HWND hWnd = MainWindow();
+    HWND hWnd = GameWindowHandle();
     g_StateMgr.PopState();
     PostMessage(hWnd, WM_COMMAND, kCmdUserNameDone, lValue);
 }
