@@ -9,6 +9,7 @@
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CMessageBoxButtonCtrl.h"
 #include "game/shell/CStateMgr.h"
+#include "game/shell/GameImages.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/CPlayStateBase.h"
 #include "game/shell/GameplayStandIns.h"
@@ -86,16 +87,9 @@ CVirtPage* Page2()
     return g_pOrv->GetPageMgr()->GetVirtPage2();
 }
 
-CImageSet* FindSet(const char* pszName)
-{
-    if (!g_pOrv || !g_pOrv->GetImageMgr() || !pszName)
-        return nullptr;
-    return g_pOrv->GetImageMgr()->FindImageSet(pszName);
-}
-
 int ButtonWidth(int nKind)
 {
-    CImageSet* pSet = FindSet(CMessageBoxState::GetButtonImageSet(nKind));
+    CImageSet* pSet = FindGameImageSet(CMessageBoxState::GetButtonImageSet(nKind));
     CImage* pImage = pSet ? pSet->GetFirstImage() : nullptr;
     return pImage ? pImage->GetWidth() : kBoxMissingButtonWidth;
 }
@@ -304,7 +298,7 @@ bool CMessageBoxState::DrawBoxFrame(bool bRedraw)
         pPages->SavePage1ToPage2();
     else
         pPages->GrabScreenToPage2();
-    CImageSet* pSet = FindSet(m_pszImageSet);
+    CImageSet* pSet = FindGameImageSet(m_pszImageSet);
     CImage* pImage = pSet ? pSet->GetFrame(m_nBoxFrame) : nullptr;
     if (!pImage || !pImage->GetSurface())
         return false;
@@ -331,9 +325,9 @@ bool CMessageBoxState::DrawBox(bool bRedraw)
     CImageSet* pHeaderSet = nullptr;
     if (p.bHeaderIsImage)
     {
-        pHeaderSet = FindSet(p.szHeader);
+        pHeaderSet = FindGameImageSet(p.szHeader);
         if (!pHeaderSet)
-            pHeaderSet = FindSet(kBoxDefaultHeader);
+            pHeaderSet = FindGameImageSet(kBoxDefaultHeader);
         if (!pHeaderSet)
         {
             char szTitle[kTitleHeaderSize];

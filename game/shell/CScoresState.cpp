@@ -11,6 +11,7 @@
 #include "game/shell/CGameMgr.h"
 #include "game/shell/CStateMgr.h"
 #include "game/shell/GameDraw.h"
+#include "game/shell/GameImages.h"
 #include "game/shell/GameSprites.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/OnlineStandIns.h"
@@ -52,13 +53,6 @@ CZorGuiMgr s_GuiMgr;
 CSprite* s_apHighlights[kScoresTabs + 1];
 bool s_bReady = false;
 
-CImage* Frame(const char* pszSet, int nFrame)
-{
-    if (!IsEngineValid() || !g_pOrv->GetImageMgr())
-        return nullptr;
-    return g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame);
-}
-
 void BltTo(CVirtPage* pPage, CImage* pImage, int x, int y)
 {
     if (!pPage || !pPage->GetSurface() || !pImage || !pImage->GetSurface())
@@ -72,7 +66,7 @@ void BltTo(CVirtPage* pPage, CImage* pImage, int x, int y)
 // background and then the back page.
 void DrawPicture(const char* pszSet, int nFrame, int x, int y)
 {
-    CImage* pImage = Frame(pszSet, nFrame);
+    CImage* pImage = FindGameImage(pszSet, nFrame);
     if (!pImage)
         return;
     BltTo(g_pOrv->GetPageMgr()->GetVirtPage2(), pImage, x, y);
@@ -116,8 +110,8 @@ void DrawStars(int nEfficiency, int nTop)
     bool bHalf = false;
     // Efficiency is kept in thousandths of a percent: 73500 is 73.5%.
     CScoresState::GetStars(nEfficiency / 1000.0f, &nWhole, &bHalf);
-    CImage* pWhole = Frame(kStarsSet, 1);
-    CImage* pHalf = Frame(kStarsSet, 2);
+    CImage* pWhole = FindGameImage(kStarsSet, 1);
+    CImage* pHalf = FindGameImage(kStarsSet, 2);
     CVirtPage* pPage = g_pOrv->GetPageMgr()->GetVirtPage2();
     int x = kStarsX;
     for (int i = 0; i < nWhole; ++i, x += kStarPitch)
@@ -215,7 +209,7 @@ bool CScoresState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     for (int n = 1; n <= kScoresTabs; ++n)
     {
         s_apHighlights[n] = nullptr;
-        CImage* pImage = Frame(kHighlightSet, n);
+        CImage* pImage = FindGameImage(kHighlightSet, n);
         if (!pImage)
             continue;
         CSprite* pSprite =

@@ -1,6 +1,7 @@
 // Numbers drawn with digit frames stamped as fixed objects, and their save record.
 #include "game/shell/CSpriteNumCounter.h"
 
+#include "game/shell/GameImages.h"
 #include "game/shell/GameUtil.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/CDynamicMgr.h"
@@ -97,9 +98,7 @@ bool CSpriteNumCounter::SetBackground(int nX, int nY, const char* pszImageSetNam
 {
     m_nBackX = nX;
     m_nBackY = nY;
-    m_pBackground = (g_pOrv && g_pOrv->GetImageMgr() && pszImageSetName)
-                        ? g_pOrv->GetImageMgr()->GetImage(pszImageSetName, nFrame)
-                        : nullptr;
+    m_pBackground = FindGameImage(pszImageSetName, nFrame);
     return m_pBackground != nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/shell/CSpriteNumCounter.h"
 #include "game/shell/GameDraw.h"
+#include "game/shell/GameImages.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/CFixedMgr.h"
 #include "orv32/CImageMgr.h"
@@ -41,9 +42,7 @@ bool CTextNumberLabel::SetBackground(int nX, int nY, const char* pszImageSetName
 {
     m_nBackX = nX;
     m_nBackY = nY;
-    m_pBackground = (g_pOrv && g_pOrv->GetImageMgr() && pszImageSetName)
-                        ? g_pOrv->GetImageMgr()->GetImage(pszImageSetName, nFrame)
-                        : nullptr;
+    m_pBackground = FindGameImage(pszImageSetName, nFrame);
     return m_pBackground != nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "game/shell/CStateMgr.h"
 #include "game/shell/CUserList.h"
 #include "game/shell/GameDraw.h"
+#include "game/shell/GameImages.h"
 #include "game/shell/ShellGlobals.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
@@ -50,13 +51,6 @@ struct BarFrame
     int nBarFrame;
 };
 const BarFrame kBarFrames[] = {{1, 1}, {2, 4}, {4, 4}};
-
-CImageSet* FindSet(const char* pszName)
-{
-    if (!IsEngineValid() || !g_pOrv->GetImageMgr())
-        return nullptr;
-    return g_pOrv->GetImageMgr()->FindImageSet(pszName);
-}
 
 void UserButtonSetName(int nRow, char* pszName, int nSize)
 {
@@ -129,8 +123,8 @@ bool CUserListState::PrepareUserBarFrames(int nRow, const CUserProfile& profile,
     const char* pszPart = nRow == 0 ? "TOP" : nRow == kUserBarLastRow ? "BOT" : "MID";
     snprintf(szBarSet, sizeof(szBarSet), "%s%s", bSelected ? kWhiteBarPrefix : kOrangeBarPrefix, pszPart);
     UserButtonSetName(nRow, szButtonSet, sizeof(szButtonSet));
-    CImageSet* pBars = FindSet(szBarSet);
-    CImageSet* pButtons = FindSet(szButtonSet);
+    CImageSet* pBars = FindGameImageSet(szBarSet);
+    CImageSet* pButtons = FindGameImageSet(szButtonSet);
     if (!pBars || !pButtons)
         return false;
     for (const BarFrame& frame : kBarFrames)
@@ -151,7 +145,7 @@ bool CUserListState::AddUserBar(int nRow, const CUserProfile& profile, bool bSel
         return false;
     char szButtonSet[kSetNameSize];
     UserButtonSetName(nRow, szButtonSet, sizeof(szButtonSet));
-    CImage* pLit = FindSet(szButtonSet)->GetFrame(4);
+    CImage* pLit = FindGameImageSet(szButtonSet)->GetFrame(4);
     int x = m_nBoxLeft + m_nBoxWidth / 2 - kUserBarShiftX;
     int y = UserBarCentreY(m_nBoxTop, nRow, pLit->GetHeight());
     int nId = (int)kCmdUserBarFirst + nRow;

@@ -150,3 +150,17 @@ int TileImageSetOverScreen(const char* pszSetName, int nFrame)
         return 0;
     return TileImageOverScreen(g_pOrv->GetImageMgr()->GetImage(pszSetName, nFrame));
 }
+
+CImageSet* FindGameImageSet(const char* pszName)
+{
+    if (!IsEngineValid() || !g_pOrv->GetImageMgr() || !pszName)
+        return nullptr;
+    return g_pOrv->GetImageMgr()->FindImageSet(pszName);
+}
+
+CImage* FindGameImage(const char* pszSet, int nFrame)
+{
+    if (!IsEngineValid() || !g_pOrv->GetImageMgr() || !pszSet)
+        return nullptr;
+    return g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame);
+}

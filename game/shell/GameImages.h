@@ -7,6 +7,12 @@
 #include "platform/WinTypes.h"
 
 class CImage;
+class CImageSet;
+
+// The engine's image set of that name, or one frame of it; null while the engine is not
+// valid, for a null name, or when the set or frame is missing.
+CImageSet* FindGameImageSet(const char* pszName);
+CImage* FindGameImage(const char* pszSet, int nFrame);
 
 // The whole source placed by its hot spot at (x, y): opaque, or skipping the source's
 // transparent colour.
