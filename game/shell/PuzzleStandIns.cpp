@@ -16,20 +16,20 @@ DWORD ReadLE32(const BYTE* p)
 }
 } // namespace
 
-bool CPictureMgr::Init()
+bool CPictureDbStandIn::Init()
 {
     m_nValid = 0;
     m_bLoaded = true;
     return true;
 }
 
-void CPictureMgr::Term()
+void CPictureDbStandIn::Term()
 {
     m_nValid = 0;
     m_bLoaded = false;
 }
 
-int CPictureMgr::ReadFile(const char* pszPath)
+int CPictureDbStandIn::ReadFile(const char* pszPath)
 {
     if (!pszPath || !*pszPath)
         return 0;
@@ -62,7 +62,7 @@ int CPictureMgr::ReadFile(const char* pszPath)
     return nValid;
 }
 
-bool CPictureMgr::SaveToFile(const char*, bool)
+bool CPictureDbStandIn::SaveToFile(const char*, bool)
 {
     return false;
 }

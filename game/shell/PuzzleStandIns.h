@@ -18,10 +18,10 @@ const DWORD kPictureRecordSize = 236;
 const int kMaxPictures = 1000;
 const DWORD kEmptyPictureId = 65535;
 
-class CPictureMgr
+class CPictureDbStandIn
 {
 public:
-    CPictureMgr() : m_bLoaded(false), m_nValid(0), m_nMaxId(0) {}
+    CPictureDbStandIn() : m_bLoaded(false), m_nValid(0), m_nMaxId(0) {}
 
     bool Init();
     void Term();
@@ -43,8 +43,8 @@ private:
 };
 
 // The shipped database and the current player's own puzzles.
-extern CPictureMgr g_PictureDb;
-extern CPictureMgr g_UserPictureDb;
+extern CPictureDbStandIn g_PictureDb;
+extern CPictureDbStandIn g_UserPictureDb;
 
 // Set by the download box when it starts; the title's new-game decision offers the
 // download at most once per run.

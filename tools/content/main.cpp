@@ -1,7 +1,7 @@
 // contentkit: the builders of the game's built-in content.
 //   contentkit sound <recipe> <out.wav>     a sound effect recipe to 16-bit WAV
 //   contentkit music <score> <out.ogg>      a note list to Ogg Vorbis
-//   contentkit pack <list> <out.rez>        an archive from a list of "dir<TAB>file<TAB>source"
+//   contentkit pack <list>... <out.rez>     an archive from lists of "dir<TAB>file<TAB>source"
 //                                           lines (dir "" for the root), every entry stamped
 //                                           with one fixed time so that builds are identical
 //   contentkit sheet <archive> <font> <out.png>   the contact sheet of the archive's images
@@ -58,13 +58,9 @@ int BuildSound(const char* pszIn, const char* pszOut, bool bOgg)
     return 0;
 }
 
-int Pack(const char* pszList, const char* pszOut)
+// Adds every entry of one list to the archive.
+int AddListed(CRezWriter& writer, const char* pszList, const std::string& strText)
 {
-    std::string strText, strError;
-    if (!ReadTextFile(pszList, strText, strError))
-        return Fail(strError);
-    CRezWriter writer;
-    writer.SetTime(kPackTime);
     std::istringstream in(strText);
     std::string strLine;
     int nLine = 0;
@@ -95,6 +91,24 @@ int Pack(const char* pszList, const char* pszOut)
         if (!writer.AddFile(strDir.c_str(), strName.c_str(), data.data(), data.size()))
             return Fail(SourceError(pszList, nLine, strDir + "/" + strName + ": a clash or an extension of more than four characters"));
     }
+    return 0;
+}
+
+int Pack(char** ppszLists, int nLists, const char* pszOut)
+{
+    CRezWriter writer;
+    writer.SetTime(kPackTime);
+    for (int i = 0; i < nLists; ++i)
+    {
+        const char* pszList = ppszLists[i];
+        std::string strText, strError;
+        if (!ReadTextFile(pszList, strText, strError))
+            return Fail(strError);
+        int nResult = AddListed(writer, pszList, strText);
+        if (nResult != 0)
+            return nResult;
+    }
+    std::string strError;
     if (!writer.WriteFile((std::string(pszOut) + ".tmp").c_str(), strError))
         return Fail(std::string(pszOut) + ": " + strError);
     if (rename((std::string(pszOut) + ".tmp").c_str(), pszOut) != 0)
@@ -165,7 +179,7 @@ int Usage()
     fprintf(stderr,
             "usage: contentkit sound <recipe> <out.wav>\n"
             "       contentkit music <score> <out.ogg>\n"
-            "       contentkit pack <list> <out.rez>\n"
+            "       contentkit pack <list>... <out.rez>\n"
             "       contentkit sheet <archive> <font.ttf> <out.png>\n");
     return 2;
 }
@@ -180,8 +194,8 @@ int main(int argc, char** argv)
         return BuildSound<CSoundRecipe>(argv[2], argv[3], false);
     if (strCommand == "music" && argc == 4)
         return BuildSound<CMusicScore>(argv[2], argv[3], true);
-    if (strCommand == "pack" && argc == 4)
-        return Pack(argv[2], argv[3]);
+    if (strCommand == "pack" && argc >= 4)
+        return Pack(argv + 2, argc - 3, argv[argc - 1]);
     if (strCommand == "sheet" && argc == 5)
         return Sheet(argv[2], argv[3], argv[4]);
     return Usage();

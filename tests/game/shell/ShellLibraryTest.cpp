@@ -195,7 +195,7 @@ TEST_F(ShellLibraryTest, PictureDatabaseStandInCountsUsedRecordsAndNeverWrites)
         b.resize(b.size() - nCut);
         std::ofstream(strPath, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
     };
-    CPictureMgr db;
+    CPictureDbStandIn db;
     write(32, 1402, 5, 5, 0);
     EXPECT_EQ(5, db.ReadFile(strPath.c_str()));
     write(32, 1402, 3, 3, 236 * 999); // a short file counts its whole records only
