@@ -506,15 +506,30 @@ int PlaySoundRowPack(int nRows)
     return PlayGameSoundNumbered("GAME_ROWPACK", nRows > kRowPackSounds ? kRowPackSounds : nRows);
 }
 
+namespace
+{
+PieceSizeClassFn s_pfnPieceSizeClass = nullptr;
+
+bool IsSpecialPiece(int nPieceType)
+{
+    return s_pfnPieceSizeClass && s_pfnPieceSizeClass(nPieceType) == kSpecialPieceSizeClass;
+}
+} // namespace
+
+void SetPieceSizeClassSource(PieceSizeClassFn pfnSource)
+{
+    s_pfnPieceSizeClass = pfnSource;
+}
+
 int PlaySoundPiecePickUp(int nPieceType)
 {
-    bool bSpecial = GetPieceSizeClass(nPieceType) == kSpecialPieceSizeClass;
+    bool bSpecial = IsSpecialPiece(nPieceType);
     return PlayGameSound(bSpecial ? "GAME_PIECEPICKUPSPECIAL" : "GAME_PIECEPICKUP");
 }
 
 int PlaySoundPiecePlaceInGrid(int nPieceType)
 {
-    bool bSpecial = GetPieceSizeClass(nPieceType) == kSpecialPieceSizeClass;
+    bool bSpecial = IsSpecialPiece(nPieceType);
     return PlayGameSound(bSpecial ? "GAME_PIECEPLACEINGRIDSPECIAL" : "GAME_PIECEPLACEINGRID");
 }
 

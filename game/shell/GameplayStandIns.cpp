@@ -36,13 +36,4 @@ void SetStationTrackLayout(int nLayout)
     s_nTrackLayout = nLayout;
 }
 
-int GetPieceSizeClass(int nPieceType)
-{
-    if (nPieceType <= 0)
-        return 0;
-    if (nPieceType <= 7)
-        return 1;
-    return nPieceType <= 12 ? 2 : 3;
-}
-
 bool g_bResumePlay = false;
