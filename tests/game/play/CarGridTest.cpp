@@ -1,7 +1,8 @@
 #include "game/play/CCarGrid.h"
 #include "game/play/CPiece.h"
 #include "game/play/PowerupSeam.h"
-#include "lib/ZorStd/ZorRand.h"
+#include "rez/RezFormat.h"
+#include "tests/ScriptedRand.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,6 @@ bool RecordReport(int nVehicle, int nColumn, int nRow)
     return false;
 }
 
-std::vector<INT> g_draws;
-size_t g_nDraw = 0;
-INT ScriptedRand()
-{
-    return g_draws.empty() ? 0 : g_draws[g_nDraw++ % g_draws.size()];
-}
-
 class CarGridTest : public ::testing::Test
 {
 protected:
@@ -73,7 +67,6 @@ protected:
     void TearDown() override
     {
         SetPowerupCellCoveredHandler(nullptr);
-        ZorSetRandSource(nullptr);
     }
     // Fills every cell but those listed with a BLOCKER.
     void FillExcept(std::initializer_list<std::pair<int, int>> empty)
@@ -219,20 +212,17 @@ TEST_F(CarGridTest, CoverableCellsAreThoseALegalPlacementReaches)
 TEST_F(CarGridTest, RandomEmptyCellProbesRowsTimesColumns)
 {
     FillExcept({{7, 3}});
-    g_draws = {0, 0, 5, 9, 7, 3};
-    g_nDraw = 0;
-    ZorSetRandSource(ScriptedRand);
+    ScriptedRand rand({0, 0, 5, 9, 7, 3});
     int x = -1, y = -1;
     ASSERT_TRUE(m_grid.FindRandomEmptyCell(&x, &y));
     EXPECT_EQ(7, x);
     EXPECT_EQ(3, y);
-    EXPECT_EQ(6u, g_nDraw);
+    EXPECT_EQ(6u, rand.GetCount());
 
     // Every probe misses: 12 x 16 probes of two draws each, then false.
-    g_draws = {0};
-    g_nDraw = 0;
+    rand.Script({0});
     EXPECT_FALSE(m_grid.FindRandomEmptyCell(&x, &y));
-    EXPECT_EQ(2u * 12 * 16, g_nDraw);
+    EXPECT_EQ(2u * 12 * 16, rand.GetCount());
 }
 
 TEST(CarGridBlock, GridWithGapsRoundTripsInItsBlock)
@@ -293,8 +283,7 @@ TEST(CarGridBlock, DamagedBlocksAndDescriptorsAreRefused)
     for (const Case& c : cases)
     {
         std::vector<BYTE> block = good;
-        for (int i = 0; i < 4; ++i)
-            block[c.nWord * 4 + i] = (BYTE)(c.dwValue >> (8 * i));
+        RezFormat::PutU32(&block[c.nWord * 4], c.dwValue);
         EXPECT_EQ(nullptr, target.Load(block.data(), block.data() + block.size())) << c.pszName;
         EXPECT_EQ(before, SaveBlock(target)) << c.pszName;
     }

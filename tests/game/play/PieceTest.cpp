@@ -1,5 +1,6 @@
 #include "game/play/CPiece.h"
 #include "game/play/PieceImages.h"
+#include "rez/RezFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -209,8 +210,7 @@ TEST(PieceBlock, DamagedBlocksAreRefused)
     for (const Case& c : cases)
     {
         std::vector<BYTE> block = good;
-        for (int i = 0; i < 4; ++i)
-            block[c.nOffset + i] = (BYTE)(c.dwValue >> (8 * i));
+        RezFormat::PutU32(&block[c.nOffset], c.dwValue);
         EXPECT_EQ(nullptr, target.Load(block.data(), block.data() + block.size())) << c.pszName;
         EXPECT_EQ(before, SaveBlock(target)) << c.pszName;
     }

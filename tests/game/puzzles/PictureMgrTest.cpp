@@ -1,7 +1,7 @@
 #include "game/puzzles/CPictureMgr.h"
-#include "lib/ZorStd/ZorRand.h"
 #include "rez/RezFormat.h"
 #include "tests/AsOrdinaryUser.h"
+#include "tests/ScriptedRand.h"
 #include "tests/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,24 +53,10 @@ std::vector<BYTE> FileImage(const std::vector<RecordSpec>& records)
     return image;
 }
 
-std::vector<INT> g_draws;
-size_t g_nDraw = 0;
-INT ScriptedRand()
-{
-    return g_draws.empty() ? 0 : g_draws[g_nDraw++ % g_draws.size()];
-}
-
 class PictureMgrTest : public ::testing::Test
 {
 protected:
     void SetUp() override { m_db->Init(); }
-    void TearDown() override { ZorSetRandSource(nullptr); }
-    void Script(std::vector<INT> draws)
-    {
-        g_draws = std::move(draws);
-        g_nDraw = 0;
-        ZorSetRandSource(ScriptedRand);
-    }
     // Puts a picture of the id and use count into the slot.
     void PutAt(int nSlot, int nId, int nUseCount, const std::vector<BYTE>& mask = kPlayable)
     {
@@ -195,7 +181,7 @@ TEST_F(PictureMgrTest, DealingPrefersTheLeastUsedAndNotTheLastDealt)
     PutAt(1, 11, 1);
     PutAt(2, 12, 1);
     // Every deal first probes slot 0 (used 3 times), then slot 1, then slot 2.
-    Script({0, 1, 0, 1, 2});
+    ScriptedRand rand({0, 1, 0, 1, 2});
     CPicture* pFirst = m_db->GetRandomPicture();
     CPicture* pSecond = m_db->GetRandomPicture();
     ASSERT_NE(nullptr, pFirst);
