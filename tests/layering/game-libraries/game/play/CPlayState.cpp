@@ -1,0 +1,2 @@
+// The play screen stands on the shell.
+#include "game/shell/core/CStateTable.h"
