@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/play/CPiece.h"
-#include "game/shell/GameImages.h"
+#include "game/shell/draw/GameImages.h"
 #include "orv32/CSprite.h"
 
 namespace

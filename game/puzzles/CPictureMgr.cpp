@@ -1,7 +1,7 @@
 // The database's slots: storing, lookups, navigation, deleting and dealing.
 #include "game/puzzles/CPictureMgr.h"
 
-#include "game/shell/GameUtil.h"
+#include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "game/shell/GameUtil.h"
+#include "game/shell/util/GameUtil.h"
 #include "platform/CFile.h"
 #include "platform/FileMgrUtil.h"
 #include "platform/FileSpec.h"
