@@ -1,7 +1,7 @@
 // A picture database: 1000 slots of cargo layouts, read from and written to one fixed-size
 // file, dealt out to grid cars so that every layout is used about equally often, and the
 // lookups, navigation and clean-up of the puzzle editor and the download. Two exist: the
-// main database and the current player's own (PictureDatabases.h). Main thread only.
+// main database and the current player's own (CPictureDatabases.h). Main thread only.
 #pragma once
 
 #include "game/puzzles/CPicture.h"

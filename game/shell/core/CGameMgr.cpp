@@ -14,6 +14,7 @@
 #include "game/shell/boxes/CMessageBoxDrawer.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CPictureDbBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"
@@ -26,7 +27,6 @@
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CAniMgr.h"
@@ -276,25 +276,33 @@ void CGameMgr::LoadChannelAndVersion()
 bool CGameMgr::LoadPictureDatabase()
 {
     LogPrintf("Loading picture database...\n");
-    g_PictureDb.Init();
-    if (g_PictureDb.ReadFile(g_szPictureDbPath) > 0)
-        return true;
-    char szShipped[kShellPathSize];
-    if (GetResourcePath("Quorvel.dat", szShipped, kShellPathSize))
+    // The main database: the data folder's copy, else (the first run) the shipped one,
+    // which is then copied into the data folder.
+    CPictureDbBase* pDatabases = GetPictureDatabases();
+    if (pDatabases)
     {
-        // The resource path of an item ends in "/"; the file's own path does not.
-        size_t nLen = strlen(szShipped);
-        if (nLen > 0 && szShipped[nLen - 1] == '/')
-            szShipped[nLen - 1] = 0;
-        if (g_PictureDb.ReadFile(szShipped) > 0)
-        {
-            CopyIntoDataFolder(szShipped, g_szPictureDbPath, g_szDataFolder);
+        pDatabases->InitMain();
+        if (pDatabases->ReadMain(g_szPictureDbPath) > 0)
             return true;
+        char szShipped[kShellPathSize];
+        if (GetResourcePath("Quorvel.dat", szShipped, kShellPathSize))
+        {
+            // The resource path of an item ends in "/"; the file's own path does not.
+            size_t nLen = strlen(szShipped);
+            if (nLen > 0 && szShipped[nLen - 1] == '/')
+                szShipped[nLen - 1] = 0;
+            if (pDatabases->ReadMain(szShipped) > 0)
+            {
+                CopyIntoDataFolder(szShipped, g_szPictureDbPath, g_szDataFolder);
+                return true;
+            }
         }
+        ExportResourceToFile(nullptr, "CONTENT", "ZORDB", g_szPictureDbPath);
+        if (pDatabases->ReadMain(g_szPictureDbPath) > 0)
+            return true;
     }
-    ExportResourceToFile(nullptr, "CONTENT", "ZORDB", g_szPictureDbPath);
-    if (g_PictureDb.ReadFile(g_szPictureDbPath) > 0)
-        return true;
+    else
+        LogPrintf("No picture databases are registered\n");
     // No second attempt under a drive-letter name: that would be a stray file in the
     // current folder, and shutdown would later write the database there.
     char szText[256];
@@ -553,10 +561,8 @@ void CGameMgr::Term()
     g_UserList.SaveUsersFile();
     if (!CommitProfileBatch())
         LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
-    // The database stand-ins never write.
-    g_PictureDb.SaveToFile(g_szPictureDbPath, false);
-    g_PictureDb.Term();
-    g_UserPictureDb.Term();
+    if (CPictureDbBase* pDatabases = GetPictureDatabases())
+        pDatabases->SaveAndTerm(g_szPictureDbPath);
 
     g_StateMgr.Term();
     LogPrintf("Terminating the Water-Effects manager...\n");

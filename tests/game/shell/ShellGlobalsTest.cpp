@@ -10,7 +10,6 @@
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "rez/CRezMgr.h"
@@ -77,7 +76,6 @@ TEST(GlobalsChild, DISABLED_ClearedBeforeInit)
     EXPECT_EQ(nullptr, g_pOrv);
     EXPECT_FALSE(IsEngineValid());
     EXPECT_FALSE(g_GameLog.IsOpen());
-    EXPECT_FALSE(g_PictureDb.IsLoaded());
     EXPECT_EQ(nullptr, g_GameApp.GetGameWnd());
     EXPECT_FALSE(g_CheatCodeMgr.IsCheated());
     const char* pszLog = getenv(kDestroyLogVar);
@@ -101,8 +99,8 @@ TEST(GlobalsTest, ClearedBeforeInitAndDestroyedInReverseOrder)
     const std::vector<std::string> expectedOrder = {
         "g_BuildParams",   "g_TitleGuiMgr",   "g_HighScores",    "g_CheatCodeMgr", "g_PlayCounters",   "g_RezMgr",
         "g_ZorInfo",       "g_ZorText",       "g_StateMgr",     "g_ServerPost",     "g_GameLog",
-        "g_GameApp",       "g_GameWnd",       "g_GameMgr",      "g_UserPictureDb",  "g_DialogWebLinks",
-        "g_MusicLoader",   "g_PictureDb",     "g_ContentUpdater", "g_CurrentUser",  "g_UserList"};
+        "g_GameApp",       "g_GameWnd",       "g_GameMgr",      "g_DialogWebLinks", "g_MusicLoader",
+        "g_ContentUpdater", "g_CurrentUser",  "g_UserList"};
     EXPECT_EQ(expectedOrder, built);
     EXPECT_EQ(std::vector<std::string>(built.rbegin(), built.rend()), destroyed);
 }

@@ -3,6 +3,7 @@
 #include "ShellHarness.h"
 
 #include "framework/CZorLog.h"
+#include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/CUserList.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace
 {
@@ -63,10 +66,32 @@ TEST_F(StartupTest, UnreadablePictureDatabaseShowsTheErrorBoxAndWritesNothingNea
     EXPECT_FALSE(std::filesystem::exists("c:\\Quorvel.dat"));
 }
 
-TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoTheDataFolder)
+TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoTheDataFolderAndWrittenBackAtShutdown)
 {
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(std::filesystem::exists(m_data.Path() + "/Quorvel.dat"));
+    const std::string strPath = m_data.Path() + "/Quorvel.dat";
+    ASSERT_TRUE(std::filesystem::exists(strPath));
+    EXPECT_EQ(40, GetPictureDatabases()->GetNumPictures());
+    // A picture dealt in this run is saved with its use count.
+    CPicture* pDealt = g_PictureDb.GetRandomPicture();
+    ASSERT_NE(nullptr, pDealt);
+    const int nId = pDealt->GetId();
+    m_mgr.Term();
+    EXPECT_FALSE(g_PictureDb.IsLoaded());
+    auto saved = std::make_unique<CPictureMgr>();
+    ASSERT_TRUE(saved->LoadFromFile(strPath.c_str()));
+    EXPECT_EQ(40, saved->GetNumPictures());
+    EXPECT_EQ(1, saved->GetNumUsedPictures());
+    EXPECT_EQ(1, saved->GetPictureById(nId)->GetUseCount());
+}
+
+TEST_F(StartupTest, TheDataFoldersDatabaseIsReadBeforeTheShippedOne)
+{
+    const std::vector<unsigned char> own = PictureDb(7);
+    std::ofstream((m_data.Path() + "/Quorvel.dat").c_str(), std::ios::binary)
+        .write((const char*)own.data(), (std::streamsize)own.size());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(7, GetPictureDatabases()->GetNumPictures());
 }
 
 struct DesktopCase

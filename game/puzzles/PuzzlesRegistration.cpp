@@ -1,0 +1,8 @@
+#include "game/puzzles/PuzzlesRegistration.h"
+
+#include "game/puzzles/CPictureDatabases.h"
+
+void RegisterPuzzlesWithShell()
+{
+    RegisterPictureDatabases(&g_PictureDatabases);
+}
