@@ -155,6 +155,20 @@ TEST_F(CarGridTest, PlacingWritesTheTypeAndReportsCoveredCells)
     EXPECT_FALSE(m_grid.PlacePiece(nullptr, 10, 10, 0));
 }
 
+TEST(CarGridStore, PlacingPastTheLastColumnWritesNothingOutsideTheStore)
+{
+    // 20 x 20 cells: the pixel at the rectangle's right edge converts to column 20.
+    CCarGridDesc desc = {kCell, kCell, kGridMaxSide, kGridMaxSide, 0, 0, 0, 0, kCell * 20, kCell * 20};
+    CCarGrid grid;
+    ASSERT_TRUE(grid.Init(&desc, kCellEmpty));
+    PiecePtr longPiece = Make(PIECE_LONG, 1); // one column, four rows
+    ASSERT_TRUE(grid.PlacePiece(longPiece.get(), kCell * 20 + kCell / 2, CentreY(18, 4), -1));
+    EXPECT_EQ(0, grid.CountCellsNotEqual(kCellEmpty));
+    grid.SetCell(kGridMaxSide, 0, PIECE_SINGLE);
+    grid.SetCell(0, -1, PIECE_SINGLE);
+    EXPECT_EQ(0, grid.CountCellsNotEqual(kCellEmpty));
+}
+
 TEST_F(CarGridTest, SingleHolesAreEmptyCellsWalledInOnFourSides)
 {
     m_grid.SetCell(1, 0, PIECE_BLOCKER);
