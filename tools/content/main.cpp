@@ -5,6 +5,7 @@
 //                                           lines (dir "" for the root), every entry stamped
 //                                           with one fixed time so that builds are identical
 //   contentkit sheet <archive> <font> <out.png>   the contact sheet of the archive's images
+//                                           (more pages as out-2.png, out-3.png, ...)
 // Every failure prints one line naming the file (and the line of a bad source) and exits 1.
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
@@ -16,6 +17,7 @@
 #include "tools/content/ContentAudioFiles.h"
 #include "tools/rezpack/CRezWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -162,15 +164,24 @@ int Sheet(const char* pszArchive, const char* pszFont, const char* pszOut)
     rezMgr.Close();
     for (const std::string& s : bad)
         fprintf(stderr, "contentkit: %s: the image does not decode\n", s.c_str());
-    std::vector<uint8_t> png;
-    std::string strError;
     if (!bad.empty())
         return 1;
-    if (!sheet.Render(pszFont, png, strError))
-        return Fail(strError);
-    if (!WriteFileAtomic(pszOut, png, strError))
-        return Fail(strError);
-    printf("%zu images\n", sheet.GetCount());
+    // The first page is the named file; the next ones take "-2", "-3", ... before ".png".
+    const std::string strOut = pszOut;
+    const size_t nDot = strOut.rfind('.');
+    const std::string strStem = nDot == std::string::npos ? strOut : strOut.substr(0, nDot);
+    const std::string strExt = nDot == std::string::npos ? "" : strOut.substr(nDot);
+    for (int nPage = 0; nPage < std::max(sheet.GetPageCount(), 1); ++nPage)
+    {
+        std::vector<uint8_t> png;
+        std::string strError;
+        if (!sheet.Render(pszFont, nPage, png, strError))
+            return Fail(strError);
+        const std::string strPage = nPage == 0 ? strOut : strStem + "-" + std::to_string(nPage + 1) + strExt;
+        if (!WriteFileAtomic(strPage, png, strError))
+            return Fail(strError);
+    }
+    printf("%zu images on %d pages\n", sheet.GetCount(), sheet.GetPageCount());
     return 0;
 }
 
