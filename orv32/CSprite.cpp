@@ -261,3 +261,9 @@ void CSprite::ForgetImages(CImageSet* pSet, CImage* pImage)
     if (pImage && m_pImage == pImage)
         m_pImage = nullptr;
 }
+
+void CSprite::ForgetSound(const CSound* pSound)
+{
+    if (pSound && m_pSound == pSound)
+        m_pSound = nullptr;
+}

@@ -3,9 +3,12 @@
 // frame (two without a usable background).
 
 #include "ImageEngineTestSupport.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include "orv32/CDot.h"
 #include "orv32/CMultiSprite.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CViewPage.h"
 #include "orv32/CPixel.h"
 #include "orv32/CSprite.h"
 #include "orv32/CTile.h"
@@ -158,11 +161,52 @@ TEST_F(SpriteTest, EraseRestoresAndDirtyCopyJoinsMeetingRectangles)
     EXPECT_EQ(kBackground, Pixel(Page1(), 14, 8));
 }
 
+TEST_F(SpriteTest, DirtyRectanglesReachTheDisplayAndPageOneIsRestored)
+{
+    ASSERT_NE(nullptr, AddPicture("RED", 0, SolidPicture(4, 4, 0xFF0000)));
+    CPageMgr* pPages = m_orv.GetPageMgr();
+    CDirectSurf* pView = pPages->GetViewPage()->GetSurface();
+    auto viewPixel = [&](int x, int y) {
+        const DWORD* pBits = pView->GetSurface()->GetPage();
+        return pBits ? pBits[(size_t)y * pView->GetWidth() + x] & 0x00FFFFFF : 0xDEADBEEF;
+    };
+    CSprite* pSprite = MakeSprite(10, 10, 0);
+    pSprite->SetImageSet("RED", 0);
+    Page2()->Fill(0xFF0000FF);
+    pView->Fill(0xFF000000);
+
+    // Drawn at 10: only its rectangle reaches the display; page 1 is background again.
+    m_orv.DrawDynamics();
+    EXPECT_EQ(DD_OK, pPages->PresentDirtyRects());
+    EXPECT_EQ(0xFF0000u, viewPixel(11, 11));
+    EXPECT_EQ(0x000000u, viewPixel(20, 20));
+    EXPECT_EQ(0x0000FFu, Pixel(Page1(), 11, 11));
+
+    // Moved to 30: the new rectangle and the old one (background now) are presented.
+    pSprite->SetX(30);
+    m_orv.DrawDynamics();
+    EXPECT_EQ(DD_OK, pPages->PresentDirtyRects());
+    EXPECT_EQ(0xFF0000u, viewPixel(31, 11));
+    EXPECT_EQ(0x0000FFu, viewPixel(11, 11));
+    EXPECT_EQ(0x000000u, viewPixel(20, 20));
+    EXPECT_EQ(0x0000FFu, Pixel(Page1(), 31, 11));
+
+    // The whole page shown, then only the objects erased from it.
+    Page1()->Fill(0xFF00FF00);
+    pSprite->SetX(50);
+    m_orv.DrawDynamics();
+    EXPECT_EQ(DD_OK, pPages->FlipAndErase());
+    EXPECT_EQ(0xFF0000u, viewPixel(51, 11));
+    EXPECT_EQ(0x00FF00u, viewPixel(20, 20));
+    EXPECT_EQ(0x0000FFu, Pixel(Page1(), 51, 11));
+    EXPECT_EQ(0x00FF00u, Pixel(Page1(), 20, 20));
+}
+
 TEST_F(SpriteTest, DotsDrawInsideTheirClipAndJoinCloseDirtyRectangles)
 {
-    CDot* pDot = new CDot(&m_orv, 1, 0);
-    ASSERT_EQ(1, pDot->Init(5, 6, 0, m_pLogic, 0x7F));
-    ASSERT_EQ(1, m_orv.GetDynamicMgr()->AddObject(pDot));
+    CDot* pDot = m_orv.GetDynamicMgr()->CreateDot(1, 5, 6, 0, m_pLogic, 0x7F, 0);
+    ASSERT_NE(nullptr, pDot);
+    EXPECT_EQ(0x7F, pDot->GetColour());
     m_orv.DrawDynamics();
     EXPECT_EQ(0x7Fu, Pixel(Page1(), 5, 6) & 0xFF);
     EXPECT_EQ(0, pDot->GetDrawRecord().nState);
