@@ -76,6 +76,8 @@ public:
     // Clears DYNF_RESORT and inserts the object again by its z (maps untouched).
     void ReSortObject(CDynamic* pObj);
     void DeleteFlaggedObjects();
+    // Every object: each plane's object areas drop their sleepers first, then the listed
+    // objects go (state 29 notices as for DeleteObject), then any sleeper left.
     virtual void DeleteAllObjects();
     void Clear() { DeleteAllObjects(); }
     // Every listed object without DYNF_PROTECTED.

@@ -278,6 +278,9 @@ int CSprite::Serialize(CArchiver* ar, int nPhase, LPARAM nA, LPARAM nB)
         if (!ar->ReadS32(nReserved) || !ar->ReadS32(nFrame) || !ar->ReadS32(nHasImage) ||
             !ar->ReadText(szSet, STATE_TEXT_SIZE) || !ar->ReadText(szSound, STATE_TEXT_SIZE))
             return 0;
+        // A frame number is an index into the image set: none, or one a set can hold.
+        if (nFrame < -1 || nFrame > IMAGESET_MAX_FRAME)
+            return 0;
         m_nReserved = nReserved;
         m_nFrame = nFrame;
         if (szSet[0])

@@ -192,8 +192,9 @@ void CSprite::NextFrame()
 {
     if (!m_pImageSet)
         return;
-    int nNext = m_nFrame + 1;
-    SetFrame(m_pImageSet->GetFrame(nNext) ? nNext : m_pImageSet->GetFirstFrame());
+    long long nNext = (long long)m_nFrame + 1;
+    BOOL bHas = nNext <= IMAGESET_MAX_FRAME && m_pImageSet->GetFrame((int)nNext);
+    SetFrame(bHas ? (int)nNext : m_pImageSet->GetFirstFrame());
 }
 
 void CSprite::PrevFrame()

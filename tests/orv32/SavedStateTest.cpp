@@ -367,6 +367,16 @@ TEST_F(SavedStateTest, WhereAnObjectStandsInTheManagerIsNeverTakenFromTheFile)
         {"edges across an int", {-0x7FFFFFF0, 0, -0x7FFFFFF0, 0, 0x7FFFFFF0, 1, -32, 2, 0}, 0},
         {"unknown state", {10, 20, 10, 20, 13, 21, 4, 2, 5}, 0},
     };
+    // The sprite record before it: reserved, then the frame, an index into the image set.
+    const size_t nFrame = nRecord - 268 + 4;
+    ASSERT_EQ((DWORD)-1, GetLe32(good, nFrame));
+    for (int nFrameNumber : {IMAGESET_MAX_FRAME + 1, 0x7FFFFFFF, -2})
+    {
+        std::vector<BYTE> bad = good;
+        PutLe32(bad, nFrame, (DWORD)nFrameNumber);
+        WriteFile("frame.sav", bad);
+        EXPECT_EQ(0, m_orv.LoadState(Hook, (m_dir / "frame.sav").string().c_str(), 0)) << nFrameNumber;
+    }
     for (const Case& c : cases)
     {
         std::vector<BYTE> bad = good;

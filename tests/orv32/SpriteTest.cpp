@@ -175,31 +175,39 @@ TEST_F(SpriteTest, DirtyRectanglesReachTheDisplayAndPageOneIsRestored)
     Page2()->Fill(0xFF0000FF);
     pView->Fill(0xFF000000);
 
-    // Drawn at 10: only its rectangle reaches the display; page 1 is background again.
-    m_orv.DrawDynamics();
-    EXPECT_EQ(DD_OK, pPages->PresentDirtyRects());
-    EXPECT_EQ(0xFF0000u, viewPixel(11, 11));
-    EXPECT_EQ(0x000000u, viewPixel(20, 20));
-    EXPECT_EQ(0x0000FFu, Pixel(Page1(), 11, 11));
-
-    // Moved to 30: the new rectangle and the old one (background now) are presented.
-    pSprite->SetX(30);
-    m_orv.DrawDynamics();
-    EXPECT_EQ(DD_OK, pPages->PresentDirtyRects());
-    EXPECT_EQ(0xFF0000u, viewPixel(31, 11));
-    EXPECT_EQ(0x0000FFu, viewPixel(11, 11));
-    EXPECT_EQ(0x000000u, viewPixel(20, 20));
-    EXPECT_EQ(0x0000FFu, Pixel(Page1(), 31, 11));
-
-    // The whole page shown, then only the objects erased from it.
-    Page1()->Fill(0xFF00FF00);
-    pSprite->SetX(50);
-    m_orv.DrawDynamics();
-    EXPECT_EQ(DD_OK, pPages->FlipAndErase());
-    EXPECT_EQ(0xFF0000u, viewPixel(51, 11));
-    EXPECT_EQ(0x00FF00u, viewPixel(20, 20));
-    EXPECT_EQ(0x0000FFu, Pixel(Page1(), 51, 11));
-    EXPECT_EQ(0x00FF00u, Pixel(Page1(), 20, 20));
+    struct Probe
+    {
+        int x, y;
+        DWORD dwColour;
+    };
+    struct Step
+    {
+        const char* pszName;
+        int nX;
+        bool bWholePage; // FlipAndErase instead of the dirty rectangles
+        std::vector<Probe> view, page1;
+    } steps[] = {
+        // Only the sprite's rectangle reaches the display; page 1 is background again.
+        {"drawn at 10", 10, false, {{11, 11, 0xFF0000}, {20, 20, 0x000000}}, {{11, 11, 0x0000FF}}},
+        // The new rectangle and the old one (background by now) are presented.
+        {"moved to 30", 30, false, {{31, 11, 0xFF0000}, {11, 11, 0x0000FF}, {20, 20, 0x000000}},
+         {{31, 11, 0x0000FF}}},
+        // The whole of page 1 is shown (filled green first), then only the sprite is
+        // erased from it.
+        {"flipped at 50", 50, true, {{51, 11, 0xFF0000}, {20, 20, 0x00FF00}}, {{51, 11, 0x0000FF}, {20, 20, 0x00FF00}}},
+    };
+    for (const Step& step : steps)
+    {
+        if (step.bWholePage)
+            Page1()->Fill(0xFF00FF00);
+        pSprite->SetX(step.nX);
+        m_orv.DrawDynamics();
+        EXPECT_EQ(DD_OK, step.bWholePage ? pPages->FlipAndErase() : pPages->PresentDirtyRects()) << step.pszName;
+        for (const Probe& p : step.view)
+            EXPECT_EQ(p.dwColour, viewPixel(p.x, p.y)) << step.pszName << " view " << p.x;
+        for (const Probe& p : step.page1)
+            EXPECT_EQ(p.dwColour, Pixel(Page1(), p.x, p.y)) << step.pszName << " page 1 " << p.x;
+    }
 }
 
 TEST_F(SpriteTest, DotsDrawInsideTheirClipAndJoinCloseDirtyRectangles)
