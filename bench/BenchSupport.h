@@ -61,6 +61,14 @@ inline int DiscAlpha(int x, int y)
     return 1 + (int)(t * 253.0);
 }
 
+// The pixel with its colour multiplied by its alpha, as pixman takes it.
+inline DWORD Premultiplied(DWORD p)
+{
+    DWORD a = p >> 24;
+    auto mul = [a](DWORD c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+}
+
 // A display manager over its own device, with surfaces of ours.
 struct OurWorld
 {

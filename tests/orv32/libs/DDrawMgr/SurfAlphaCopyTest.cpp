@@ -23,7 +23,8 @@ protected:
             return d;
         if (a == 255)
             return bAllBytes ? s : (d & 0xFF000000) | (s & 0x00FFFFFF);
-        DWORD na = bAllBytes ? DDBlendChannel(a, d >> 24, a) : d >> 24;
+        // Composite copies: alpha a + d's alpha (255 - a) / 255.
+        DWORD na = bAllBytes ? DDBlendChannel(255, d >> 24, a) : d >> 24;
         return (na << 24) | (DDBlendChannel((s >> 16) & 0xFF, (d >> 16) & 0xFF, a) << 16) |
                (DDBlendChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8) | DDBlendChannel(s & 0xFF, d & 0xFF, a);
     }
