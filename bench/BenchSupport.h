@@ -6,6 +6,7 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include "BenchTimes.h"
 
@@ -93,6 +94,8 @@ struct OurWorld
                 for (int x = 0; x < w; ++x)
                     bits[y * (p->GetPitch() / 4) + x] = fn(x, y);
             p->Unlock();
+            // Filled as a loader fills a surface: it then knows whether it is opaque.
+            p->GetSurface()->CheckOpaque();
         }
         return p;
     }

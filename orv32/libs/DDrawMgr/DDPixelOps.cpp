@@ -232,9 +232,18 @@ __attribute__((target("avx2"))) int BlendRunAvx2(DWORD* d, const DWORD* s, int n
 
 #endif
 
-// A run of opaque pixels stored as they are.
+// Runs from this length on are worth a call of the C library's copy.
+const int kLongRun = 16;
+
+// A run of opaque pixels stored as they are: long runs by the C library's copy, which
+// uses the widest stores the processor has.
 inline void StoreRun(DWORD* d, const DWORD* s, int n)
 {
+    if (n >= kLongRun)
+    {
+        memcpy(d, s, (size_t)n * 4);
+        return;
+    }
     int x = 0;
 #if DD_HAVE_SSE2
     for (; x + 8 <= n; x += 8)
@@ -373,15 +382,20 @@ void CopyBySpans(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
     int w = rcSrc.Width(), h = rcSrc.Height();
     if (w <= 0 || h <= 0)
         return;
-    PrefetchRow(dst, dy, dx, w);
-    if (h > 1)
-        PrefetchRow(dst, dy + 1, dx, w);
+    // Only copies that read the destination ask for its lines ahead.
+    bool bPrefetch = !bStoreOpaque || spans.HasPartial();
+    if (bPrefetch)
+    {
+        PrefetchRow(dst, dy, dx, w);
+        if (h > 1)
+            PrefetchRow(dst, dy + 1, dx, w);
+    }
     int nLeft = rcSrc.left, nRight = rcSrc.right;
     bool bWholeRow = nLeft == 0 && w == src.nWidth;
     for (int y = 0; y < h; ++y)
     {
         int sy = bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y;
-        if (y + 2 < h)
+        if (bPrefetch && y + 2 < h)
             PrefetchRow(dst, dy + y + 2, dx, w);
         DWORD* d = Row(dst, dy + y) + dx;
         const DWORD* s = Row(src, sy);

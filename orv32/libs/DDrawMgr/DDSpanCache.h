@@ -29,6 +29,8 @@ public:
     {
         return m_pRuns && m_bKeyed == bKeyed && (!bKeyed || m_dwKey == dwKey);
     }
+    // Some run is partly transparent (a copy then reads the destination).
+    bool HasPartial() const { return m_bPartial; }
     // The runs of row y, each (kind << kKindShift) | length, covering the row in order.
     const DWORD* Runs(int y, int* pnCount) const
     {
@@ -45,5 +47,6 @@ private:
     DWORD* m_pRuns = nullptr;     // every row's runs, one after the other
     DWORD* m_pRowStart = nullptr; // height + 1 offsets into m_pRuns
     bool m_bKeyed = false;
+    bool m_bPartial = false;
     DWORD m_dwKey = 0;
 };

@@ -529,6 +529,18 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
     DDSetSimdLevel(kSimdAvx2);
 }
 
+// A level set by a caller (as every test does) is what the kernels use: measuring the
+// machine afterwards changes nothing.
+TEST(RowKernels, MeasurementLeavesAChosenLevelAlone)
+{
+    DDSetSimdLevel(kSimdSse2);
+    DDPickSimdByMeasurement();
+    EXPECT_TRUE(DDUseSimd());
+    for (int k = 0; k < kKernelCount; ++k)
+        EXPECT_FALSE(DDUseAvx2(k)) << k;
+    DDSetSimdLevel(kSimdAvx2);
+}
+
 TEST(LowFuncs, MadeOnceAndKept)
 {
     COffscreenSurf surf; // the constructor makes the kernel object
