@@ -345,17 +345,27 @@ private:
 
 int main(int argc, char** argv)
 {
+    bool bFilter = false;
+    for (int i = 1; i < argc; ++i)
+        bFilter = bFilter || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     CRatioReporter reporter;
-    // One size at a time, its files removed before the next size's are made.
-    for (int nSize : kSizes)
+    if (bFilter)
     {
-        benchmark::RunSpecifiedBenchmarks(&reporter, "/" + std::to_string(nSize) + "$");
-        g_fixtures.clear();
+        benchmark::RunSpecifiedBenchmarks(&reporter); // what the caller asked for, as it comes
     }
-    benchmark::RunSpecifiedBenchmarks(&reporter, "BM_OpenOneItem");
+    else
+    {
+        // One size at a time, its files removed before the next size's are made.
+        for (int nSize : kSizes)
+        {
+            benchmark::RunSpecifiedBenchmarks(&reporter, "/" + std::to_string(nSize) + "$");
+            g_fixtures.clear();
+        }
+        benchmark::RunSpecifiedBenchmarks(&reporter, "BM_OpenOneItem");
+    }
     g_fixtures.clear();
     reporter.PrintRatios();
     benchmark::Shutdown();

@@ -374,41 +374,47 @@ inline void CopyRun(int nKind, DWORD* d, const DWORD* s, int n, bool bRoom)
 }
 
 // The copy of rcSrc to (dx, dy) by the source's runs, rows in order (bottom first with
-// bMirrorY), every run of every row in one loop.
+// bMirrorY), every run of every row in one loop. Everything the loop reads is held in
+// locals: the run copies are calls the compiler cannot see through.
 template <bool bStoreOpaque, bool bBlendAll>
 void CopyBySpans(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc, bool bMirrorY,
                  const DDSpanCache& spans)
 {
-    int w = rcSrc.Width(), h = rcSrc.Height();
+    const int w = rcSrc.Width(), h = rcSrc.Height();
     if (w <= 0 || h <= 0)
         return;
     // Only copies that read the destination ask for its lines ahead.
-    bool bPrefetch = !bStoreOpaque || spans.HasPartial();
+    const bool bPrefetch = !bStoreOpaque || spans.HasPartial();
     if (bPrefetch)
     {
         PrefetchRow(dst, dy, dx, w);
         if (h > 1)
             PrefetchRow(dst, dy + 1, dx, w);
     }
-    int nLeft = rcSrc.left, nRight = rcSrc.right;
-    bool bWholeRow = nLeft == 0 && w == src.nWidth;
-    for (int y = 0; y < h; ++y)
+    const int nLeft = rcSrc.left, nRight = rcSrc.right;
+    const bool bWholeRow = nLeft == 0 && w == src.nWidth;
+    const ptrdiff_t nDstPitch = dst.nPitch, nSrcPitch = src.nPitch;
+    const DWORD* const pAllRuns = spans.AllRuns();
+    const DWORD* const pRowStarts = spans.RowStarts();
+    DWORD* pDstRow = dst.pBits + dy * nDstPitch + dx;
+    const int nRowStep = bMirrorY ? -1 : 1;
+    int sy = bMirrorY ? rcSrc.bottom - 1 : rcSrc.top;
+    for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
     {
-        int sy = bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y;
         if (bPrefetch && y + 2 < h)
             PrefetchRow(dst, dy + y + 2, dx, w);
-        DWORD* d = Row(dst, dy + y) + dx;
-        const DWORD* s = Row(src, sy);
-        int nRuns;
-        const DWORD* pRuns = spans.Runs(sy, &nRuns);
+        const DWORD* s = src.pBits + sy * nSrcPitch;
+        const DWORD* pRun = pAllRuns + pRowStarts[sy];
+        const DWORD* const pRunsEnd = pAllRuns + pRowStarts[sy + 1];
         if (bWholeRow)
         {
             // The copy takes the whole row: no run needs cutting.
+            DWORD* d = pDstRow;
             int nLeftOver = w;
-            for (int i = 0; i < nRuns; ++i)
+            for (; pRun < pRunsEnd; ++pRun)
             {
-                int nKind = (int)(pRuns[i] >> DDSpanCache::kKindShift);
-                int n = (int)(pRuns[i] & DDSpanCache::kLengthMask);
+                int nKind = (int)(*pRun >> DDSpanCache::kKindShift);
+                int n = (int)(*pRun & DDSpanCache::kLengthMask);
                 if (nKind != DDSpanCache::kClear)
                     CopyRun<bStoreOpaque, bBlendAll>(nKind, d, s, n, nLeftOver >= 4);
                 d += n;
@@ -418,13 +424,13 @@ void CopyBySpans(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
             continue;
         }
         int x = 0;
-        for (int i = 0; i < nRuns && x < nRight; ++i)
+        for (; pRun < pRunsEnd && x < nRight; ++pRun)
         {
-            int nKind = (int)(pRuns[i] >> DDSpanCache::kKindShift);
-            int nEnd = x + (int)(pRuns[i] & DDSpanCache::kLengthMask);
+            int nKind = (int)(*pRun >> DDSpanCache::kKindShift);
+            int nEnd = x + (int)(*pRun & DDSpanCache::kLengthMask);
             int a = x > nLeft ? x : nLeft, b = nEnd < nRight ? nEnd : nRight;
             if (a < b && nKind != DDSpanCache::kClear)
-                CopyRun<bStoreOpaque, bBlendAll>(nKind, d + (a - nLeft), s + a, b - a, a + 4 <= nRight);
+                CopyRun<bStoreOpaque, bBlendAll>(nKind, pDstRow + (a - nLeft), s + a, b - a, a + 4 <= nRight);
             x = nEnd;
         }
     }

@@ -38,6 +38,11 @@ public:
         return m_pRuns + m_pRowStart[y];
     }
 
+    // Every row's runs one after the other, and the height + 1 offsets of each row's
+    // first run into them (row y's runs end where row y + 1's start).
+    const DWORD* AllRuns() const { return m_pRuns; }
+    const DWORD* RowStarts() const { return m_pRowStart; }
+
     static const int kKindShift = 30;
     static const DWORD kLengthMask = (1u << kKindShift) - 1;
 
