@@ -25,11 +25,14 @@ DWORD SpriteColour(int x, int y)
 
 // ---- Ours ---------------------------------------------------------------------------
 
-void BM_TranslucentSprites_Ours(benchmark::State& state)
+// 1,000 translucent sprites of fn's picture; with bAlpha the picture carries alpha and
+// the level is scaled by each pixel's.
+void RunOurTranslucent(benchmark::State& state, DWORD (*fn)(int, int), bool bAlpha)
 {
     OurWorld w;
     COffscreenSurf* page = w.Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel);
-    COffscreenSurf* sprite = w.Make(kSprite, kSprite, 0xFFFFFFFF, SpriteColour);
+    COffscreenSurf* sprite = w.Make(kSprite, kSprite, 0xFFFFFFFF, fn);
+    sprite->SetAlphaChannel(bAlpha);
     std::vector<Point> pos = SpritePositions();
     RECT rs = {0, 0, kSprite, kSprite};
     for (auto _ : state)
@@ -43,29 +46,20 @@ void BM_TranslucentSprites_Ours(benchmark::State& state)
     }
 }
 
-// A picture that carries alpha: the level is scaled by each pixel's alpha.
+// A picture that carries alpha: a soft-edged disc.
 DWORD DiscSpritePixel(int x, int y)
 {
     return (SpriteColour(x, y) & 0xFFFFFF) | ((DWORD)DiscAlpha(x, y) << 24);
 }
 
+void BM_TranslucentSprites_Ours(benchmark::State& state)
+{
+    RunOurTranslucent(state, SpriteColour, false);
+}
+
 void BM_TranslucentAlphaSprites_Ours(benchmark::State& state)
 {
-    OurWorld w;
-    COffscreenSurf* page = w.Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel);
-    COffscreenSurf* sprite = w.Make(kSprite, kSprite, 0xFFFFFFFF, DiscSpritePixel);
-    sprite->SetAlphaChannel(TRUE);
-    std::vector<Point> pos = SpritePositions();
-    RECT rs = {0, 0, kSprite, kSprite};
-    for (auto _ : state)
-    {
-        for (const Point& p : pos)
-        {
-            RECT rd = {p.x, p.y, p.x + kSprite, p.y + kSprite};
-            page->BltTranslucent(&rd, sprite, &rs, kHalf);
-        }
-        benchmark::ClobberMemory();
-    }
+    RunOurTranslucent(state, DiscSpritePixel, true);
 }
 
 void BM_AlphaPlaneSprites_Ours(benchmark::State& state)

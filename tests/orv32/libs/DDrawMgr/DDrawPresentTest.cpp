@@ -40,26 +40,35 @@ DDBLTFX FillFx(DWORD colour)
     return fx;
 }
 
-TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
+// A window of 800 x 600 and its primary surface of these caps; false (and no window) when
+// the host offers no OpenGL context.
+bool MakePrimary(IDirectDraw& dd, DWORD dwCaps, CHostWindow** ppWnd, IDirectDrawSurface** ppPrimary)
 {
-    CHostWindow* wnd = CHostWindow::Create("present", 800, 600, false);
-    ASSERT_NE(nullptr, wnd);
-    IDirectDraw dd;
-    ASSERT_EQ(DD_OK, dd.SetCooperativeLevel(wnd->GetHandle(), DDSCL_NORMAL));
-
+    *ppWnd = CHostWindow::Create("present", 800, 600, false);
+    if (!*ppWnd)
+        return false;
+    EXPECT_EQ(DD_OK, dd.SetCooperativeLevel((*ppWnd)->GetHandle(), DDSCL_NORMAL));
     DDSURFACEDESC desc;
     memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.dwBackBufferCount = 1;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwFlags = DDSD_CAPS | ((dwCaps & DDSCAPS_FLIP) ? DDSD_BACKBUFFERCOUNT : 0);
+    desc.dwBackBufferCount = (dwCaps & DDSCAPS_FLIP) ? 1 : 0;
+    desc.ddsCaps.dwCaps = dwCaps;
+    if (dd.CreateSurface(&desc, ppPrimary, nullptr) == DD_OK)
+        return true;
+    delete *ppWnd;
+    *ppWnd = nullptr;
+    return false;
+}
+
+TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
+{
+    IDirectDraw dd;
+    CHostWindow* wnd = nullptr;
     IDirectDrawSurface* primary = nullptr;
-    HRESULT hr = dd.CreateSurface(&desc, &primary, nullptr);
-    if (hr != DD_OK)
-    {
-        delete wnd;
+    if (!MakePrimary(dd, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, &wnd, &primary))
         SKIP_OUTSIDE_CI() << "no OpenGL context can be made on this host's offscreen video driver";
-    }
+    DDSURFACEDESC desc;
     ASSERT_EQ(800, primary->GetWidth());
     ASSERT_EQ(600, primary->GetHeight());
     IDirectDrawSurface* back = nullptr;
@@ -140,21 +149,15 @@ TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
 // page learns that frame only when it is read or partly drawn, and then holds exactly it.
 TEST(DDrawPresent, AWholePageIsShownWithoutACopyAndReadBackWhenNeeded)
 {
-    CHostWindow* wnd = CHostWindow::Create("present", 800, 600, false);
-    ASSERT_NE(nullptr, wnd);
     IDirectDraw dd;
-    ASSERT_EQ(DD_OK, dd.SetCooperativeLevel(wnd->GetHandle(), DDSCL_NORMAL));
+    CHostWindow* wnd = nullptr;
+    IDirectDrawSurface* primary = nullptr;
+    if (!MakePrimary(dd, DDSCAPS_PRIMARYSURFACE, &wnd, &primary))
+        SKIP_OUTSIDE_CI() << "no OpenGL context can be made on this host's offscreen video driver";
     DDSURFACEDESC desc;
     memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface* primary = nullptr;
-    if (dd.CreateSurface(&desc, &primary, nullptr) != DD_OK)
-    {
-        delete wnd;
-        SKIP_OUTSIDE_CI() << "no OpenGL context can be made on this host's offscreen video driver";
-    }
     desc.dwWidth = 800;
     desc.dwHeight = 600;
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
