@@ -24,6 +24,9 @@ bool CMappedFile::Open(const char* pszPath)
     close(fd);
     if (pView == MAP_FAILED)
         return false;
+    // Only the pages read are brought in from disk, not a window around each: what opening
+    // an archive and reading an item cost then does not grow with the archive.
+    madvise(pView, (size_t)st.st_size, MADV_RANDOM);
     m_pData = static_cast<const BYTE*>(pView);
     m_qwSize = (uint64_t)st.st_size;
     return true;

@@ -373,6 +373,41 @@ inline void CopyRun(int nKind, DWORD* d, const DWORD* s, int n, bool bRoom)
     }
 }
 
+#if DD_HAVE_SSE2
+// The store-only copy of whole source rows that hold no partly transparent pixel: each
+// opaque run is stored with 32-byte moves, the rest of it with 16-byte and single moves.
+__attribute__((target("avx2"))) void StoreWholeRowsAvx2(DWORD* pDstRow, ptrdiff_t nDstPitch, const DWORD* pSrc,
+                                                        ptrdiff_t nSrcPitch, const DWORD* pAllRuns,
+                                                        const DWORD* pRowStarts, int sy, int nRowStep, int h)
+{
+    for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
+    {
+        const DWORD* s = pSrc + sy * nSrcPitch;
+        DWORD* d = pDstRow;
+        const DWORD* pRunsEnd = pAllRuns + pRowStarts[sy + 1];
+        for (const DWORD* pRun = pAllRuns + pRowStarts[sy]; pRun < pRunsEnd; ++pRun)
+        {
+            int n = (int)(*pRun & DDSpanCache::kLengthMask);
+            if ((*pRun >> DDSpanCache::kKindShift) == DDSpanCache::kOpaque)
+            {
+                int x = 0;
+                for (; x + 8 <= n; x += 8)
+                    _mm256_storeu_si256((__m256i*)(d + x), _mm256_loadu_si256((const __m256i*)(s + x)));
+                if (x + 4 <= n)
+                {
+                    _mm_storeu_si128((__m128i*)(d + x), _mm_loadu_si128((const __m128i*)(s + x)));
+                    x += 4;
+                }
+                for (; x < n; ++x)
+                    d[x] = s[x];
+            }
+            d += n;
+            s += n;
+        }
+    }
+}
+#endif
+
 // The copy of rcSrc to (dx, dy) by the source's runs, rows in order (bottom first with
 // bMirrorY), every run of every row in one loop. Everything the loop reads is held in
 // locals: the run copies are calls the compiler cannot see through.
@@ -399,6 +434,13 @@ void CopyBySpans(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
     DWORD* pDstRow = dst.pBits + dy * nDstPitch + dx;
     const int nRowStep = bMirrorY ? -1 : 1;
     int sy = bMirrorY ? rcSrc.bottom - 1 : rcSrc.top;
+#if DD_HAVE_SSE2
+    if (bStoreOpaque && bWholeRow && !spans.HasPartial() && DDUseAvx2(kKernelStore))
+    {
+        StoreWholeRowsAvx2(pDstRow, nDstPitch, src.pBits, nSrcPitch, pAllRuns, pRowStarts, sy, nRowStep, h);
+        return;
+    }
+#endif
     for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
     {
         if (bPrefetch && y + 2 < h)

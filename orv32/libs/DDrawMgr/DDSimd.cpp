@@ -57,6 +57,9 @@ public:
         case kKernelBlend:
             DDCopyKeyed(dst, 0, 0, {m_half.data(), kW, kH, kW}, rc, 0, false, false, &m_partial);
             break;
+        case kKernelStore:
+            DDCopyKeyed(dst, 0, 0, {m_src.data(), kW, kH, kW}, rc, 0, false, false, &m_opaque, true);
+            break;
         case kKernelPlane:
             for (int y = 0; y < kH; ++y)
                 DDBlendPlaneRow32((BYTE*)&m_dst[y * kW], (const BYTE*)&m_src[y * kW], m_plane.data(), kW, 200,

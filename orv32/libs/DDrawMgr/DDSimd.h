@@ -25,7 +25,8 @@ enum DDSimdKernel
     kKernelBlend = 1,       // runs of partly transparent pixels by their own alpha
     kKernelPlane = 2,       // alpha-plane rows
     kKernelTranslucent = 3, // translucent rows
-    kKernelCount = 4,
+    kKernelStore = 4,       // opaque runs stored whole
+    kKernelCount = 5,
 };
 
 // Sets the level of every kernel, lowered to what the processor offers; from then on
