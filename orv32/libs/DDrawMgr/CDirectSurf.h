@@ -116,6 +116,11 @@ public:
     BOOL HasColorKey() const { return m_bColorKey; }
     DWORD GetColorKey() const { return m_dwColorKey; }
     BOOL HasAlphaPlane() const { return m_pAlphaPlane != nullptr; }
+    // Byte 3 of the 32-bit pixels holds the picture's own opacity (an image loaded with its
+    // alpha channel): the translucent blits then scale their level by it. Set by the image
+    // loaders that keep alpha, cleared by every other fill from image data and by Release.
+    BOOL HasAlphaChannel() const { return m_bAlphaChannel; }
+    void SetAlphaChannel(BOOL bAlpha) { m_bAlphaChannel = bAlpha ? 1 : 0; }
     BYTE* GetAlphaPlane() const { return m_pAlphaPlane; }
     // False also when the device cannot tell.
     BOOL IsInSystemMemory() const;
@@ -365,6 +370,7 @@ protected:
     int m_nSourceRowStride;
     DWORD m_dwColorKey;
     BYTE* m_pAlphaPlane; // width x height opacity bytes, owned
+    BOOL m_bAlphaChannel;
 
     // Both rectangles given, of one size and inside their surfaces.
     bool RectsFit(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect) const;

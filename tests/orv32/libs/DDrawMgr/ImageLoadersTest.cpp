@@ -7,6 +7,7 @@
 #include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 #include "orv32/libs/DDrawMgr/DDColorKey.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "orv32/libs/DDrawMgr/PidFormat.h"
 #include "tests/TestTempDir.h"
 #include "tests/lib/ImageKit/KitTestImages.h"
@@ -390,17 +391,29 @@ TEST_F(ImageLoaders, BmpWritersMakeTheFilesTheyRead)
 TEST_F(ImageLoaders, KitFormatsGiveKnownPixels)
 {
     // PNG keeps its alpha only while g_bPngAlpha is set.
+    // Only the surface that kept alpha says so (the translucent blits mix by it), and only
+    // the opaque picture is known to be opaque (until a lock).
     Bytes png = Png(5, 3, Pattern, true);
     CDirectSurf* p = Fresh();
     ASSERT_EQ(1, p->CreateFromPngMemory(&m_mgr, png.data(), (DWORD)png.size(), 0, 0));
+    EXPECT_TRUE(p->GetSurface()->IsOpaque());
+    EXPECT_FALSE(p->HasAlphaChannel());
     ExpectPixels(p, 5, 3, PatternPixel);
     g_bPngAlpha = true;
     CDirectSurf* a = Fresh();
     ASSERT_EQ(1, a->CreateFromPngMemory(&m_mgr, png.data(), (DWORD)png.size(), 0, 0));
+    EXPECT_FALSE(a->GetSurface()->IsOpaque());
+    EXPECT_TRUE(a->HasAlphaChannel());
     ExpectPixels(a, 5, 3, [](int x, int y) {
         Rgba c = Pattern(x, y);
         return Argb(c.r, c.g, c.b, c.a);
     });
+    // A later opaque load clears the alpha.
+    g_bPngAlpha = false;
+    ASSERT_EQ(1, a->LoadPngFromMemory(&m_mgr, png.data(), (DWORD)png.size(), 0));
+    EXPECT_FALSE(a->HasAlphaChannel());
+    EXPECT_TRUE(a->GetSurface()->IsOpaque());
+    g_bPngAlpha = true;
 
     // An 8-bit palette PNG is raised to 24 bits.
     const Rgba colors[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {12, 34, 56, 255}};
