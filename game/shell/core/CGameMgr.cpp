@@ -18,6 +18,7 @@
 #include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/SaveGameFile.h"
@@ -473,7 +474,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
         return false;
 
     LogPrintf("Initializing network communications...\n");
-    g_ServerPost.Init();
+    if (!g_ServerPost.Init())
+        LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
     for (int i = 0; i < 4; ++i)
         g_HighScores[2 + i].Init(kLeaderboards[i], 0, 20);
     LogPrintf("Initializing the Updater manager...\n");
