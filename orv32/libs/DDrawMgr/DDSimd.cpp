@@ -21,3 +21,10 @@ void DDSetSimdLevel(int nLevel)
     g_bDDUseSimd = DD_HAVE_SSE2 && nLevel >= kSimdSse2;
     g_bDDUseAvx2 = g_bDDUseSimd && nLevel >= kSimdAvx2 && CpuHasAvx2();
 }
+
+int DDOfferedSimdLevel()
+{
+    if (!DD_HAVE_SSE2)
+        return kSimdPortable;
+    return CpuHasAvx2() ? kSimdAvx2 : kSimdSse2;
+}

@@ -19,6 +19,8 @@ enum DDSimdLevel
 
 // Sets the level, lowered to what the processor offers.
 void DDSetSimdLevel(int nLevel);
+// The highest level the processor offers (a DDSimdLevel), whatever level is set.
+int DDOfferedSimdLevel();
 
 extern bool g_bDDUseSimd; // read through DDUseSimd only
 extern bool g_bDDUseAvx2; // read through DDUseAvx2 only
