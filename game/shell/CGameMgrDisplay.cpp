@@ -62,11 +62,23 @@ bool CGameMgr::ToggleScreen()
     }
 
     g_pOrv->SetBusy();
-    if (!SwitchEngineDisplay())
+    const int nRebuilds = g_pOrv->GetDisplayRebuildCount();
+    const bool bSwitched = SwitchEngineDisplay() != 0;
+    if (!bSwitched && !g_pOrv->IsValid())
+    {
+        // Neither mode: the engine holds no pages and stays busy, so no frame draws; the
+        // game ends as a start-up without a display does.
+        ReportNoDisplay();
+        PostClose();
+        return false;
+    }
+    if (!bSwitched && g_pOrv->GetDisplayRebuildCount() == nRebuilds)
     {
         g_pOrv->ClearBusy();
         return false;
     }
+    // The display was rebuilt (in the new mode, or in the old one after a refusal): every
+    // image surface went with it.
 
     ShowCursorShape(IDC_WAIT);
     g_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);
@@ -87,7 +99,7 @@ bool CGameMgr::ToggleScreen()
     if (CZorGameState* pState = g_StateMgr.GetCurrentState())
         AsBase(pState)->Redraw(false);
     ShowCursorShape(IDC_ARROW);
-    return true;
+    return bSwitched;
 }
 
 void CGameMgr::InstallRestorationHandler()

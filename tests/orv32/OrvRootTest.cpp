@@ -148,6 +148,53 @@ TEST_F(OrvRoot, FailedSwitchKeepsThePreviousMode)
     EXPECT_EQ(DD_OK, m_pOrv->Flip());
 }
 
+// A switch whose way back fails too leaves no pages and busy set; a later switch builds
+// the pages anew from nothing, to the other mode or to the one the engine is in, and
+// clears busy.
+TEST_F(OrvRoot, ASwitchAfterBothWaysFailedBuildsThePagesAnew)
+{
+    ASSERT_EQ(1, m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, 0));
+    // A display with neither: 800 x 600 is no mode of it, and a window's page of its width
+    // cannot be made.
+    const DDHostMode bad = {40000, 10, 60};
+    const DDHostMode good = {kDisplayWidth, kDisplayHeight, 60};
+    const struct
+    {
+        const char* pszName;
+        bool bToWindowed; // the switch that fails both ways
+        bool bThenWindowed;
+    } cases[] = {
+        {"full screen, then to a window", true, true},
+        {"windowed, then to full screen", false, false},
+        {"full screen, then full screen again", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        IDirectDraw::SetMemoryDisplay(&bad);
+        int nRebuilds = m_pOrv->GetDisplayRebuildCount();
+        EXPECT_EQ(0, c.bToWindowed ? m_pOrv->SetWindowed() : m_pOrv->SetFullScreen());
+        EXPECT_EQ(nRebuilds + 2, m_pOrv->GetDisplayRebuildCount());
+        EXPECT_EQ(nullptr, m_pOrv->GetPageMgr()->GetViewPage());
+        EXPECT_FALSE(m_pOrv->IsReady());
+        EXPECT_FALSE(m_pOrv->IsValid());
+        EXPECT_EQ(c.bToWindowed, m_pOrv->IsFullScreen() != 0) << "the mode it had";
+        EXPECT_EQ(-1, m_pOrv->Flip());
+
+        IDirectDraw::SetMemoryDisplay(&good);
+        EXPECT_EQ(1, c.bThenWindowed ? m_pOrv->SetWindowed() : m_pOrv->SetFullScreen());
+        EXPECT_EQ(c.bThenWindowed, m_pOrv->IsWindowed() != 0);
+        EXPECT_TRUE(m_pOrv->IsReady());
+        EXPECT_TRUE(m_pOrv->IsValid());
+        CViewPage* pView = m_pOrv->GetPageMgr()->GetViewPage();
+        ASSERT_NE(nullptr, pView);
+        EXPECT_EQ(kDisplayWidth, pView->GetWidth());
+        EXPECT_EQ(kDisplayHeight, pView->GetHeight());
+        EXPECT_EQ(32, pView->GetBitsPerPixel());
+        EXPECT_EQ(DD_OK, m_pOrv->Flip());
+    }
+}
+
 TEST_F(OrvRoot, FrameOperationsNeedPages)
 {
     // Nothing initialised: the frame calls do nothing and the present reports it.
