@@ -214,6 +214,9 @@ int COrv::RebuildPages(int nWidth, int nHeight, int nDepth)
     // first, so that nothing holds or deletes a palette twice.
     if (m_pPalMgr)
         m_pPalMgr->ReleaseDevicePalettes();
+    // Likewise every image surface: the images keep none that the shutdown frees.
+    if (m_pImageMgr)
+        m_pImageMgr->ForgetSurfaces();
     m_pPageMgr->Term();
     m_pDisplay->Shutdown(TRUE);
     ++m_nDisplayRebuilds;

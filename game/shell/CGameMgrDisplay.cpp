@@ -64,21 +64,23 @@ bool CGameMgr::ToggleScreen()
     g_pOrv->SetBusy();
     const int nRebuilds = g_pOrv->GetDisplayRebuildCount();
     const bool bSwitched = SwitchEngineDisplay() != 0;
-    if (!bSwitched && !g_pOrv->IsValid())
-    {
-        // Neither mode: the engine holds no pages and stays busy, so no frame draws; the
-        // game ends as a start-up without a display does.
-        ReportNoDisplay();
-        PostClose();
-        return false;
-    }
     if (!bSwitched && g_pOrv->GetDisplayRebuildCount() == nRebuilds)
     {
         g_pOrv->ClearBusy();
         return false;
     }
-    // The display was rebuilt (in the new mode, or in the old one after a refusal): every
-    // image surface went with it.
+    // The display was rebuilt (in the new mode, in the old one after a refusal, or in
+    // none): every surface went with it.
+    if (!g_pOrv->IsValid())
+    {
+        // Neither mode: the engine holds no pages and stays busy, so no frame draws; the
+        // shared box surfaces are let go (nothing to make new ones on) and the game ends
+        // as a start-up without a display does.
+        CMessageBoxDrawer::RecreateStatics(g_pOrv);
+        ReportNoDisplay();
+        PostClose();
+        return false;
+    }
 
     ShowCursorShape(IDC_WAIT);
     g_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);

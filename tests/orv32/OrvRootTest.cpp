@@ -3,6 +3,7 @@
 #include "OrvTestSupport.h"
 
 #include "orv32/CDynamicMgr.h"
+#include "orv32/CImage.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
 #include "orv32/CVirtPage.h"
@@ -150,10 +151,14 @@ TEST_F(OrvRoot, FailedSwitchKeepsThePreviousMode)
 
 // A switch whose way back fails too leaves no pages and busy set; a later switch builds
 // the pages anew from nothing, to the other mode or to the one the engine is in, and
-// clears busy.
+// clears busy. Every rebuild deletes the display's surfaces, so the images let go of
+// theirs first (the engine's Term would otherwise delete them again).
 TEST_F(OrvRoot, ASwitchAfterBothWaysFailedBuildsThePagesAnew)
 {
     ASSERT_EQ(1, m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, 0));
+    CImage* pImage = m_pOrv->GetImageMgr()->AddBlankFrame(8, 8, "TEST", 0, FALSE);
+    ASSERT_NE(nullptr, pImage);
+    ASSERT_NE(nullptr, pImage->GetSurface());
     // A display with neither: 800 x 600 is no mode of it, and a window's page of its width
     // cannot be made.
     const DDHostMode bad = {40000, 10, 60};
@@ -176,6 +181,7 @@ TEST_F(OrvRoot, ASwitchAfterBothWaysFailedBuildsThePagesAnew)
         EXPECT_EQ(0, c.bToWindowed ? m_pOrv->SetWindowed() : m_pOrv->SetFullScreen());
         EXPECT_EQ(nRebuilds + 2, m_pOrv->GetDisplayRebuildCount());
         EXPECT_EQ(nullptr, m_pOrv->GetPageMgr()->GetViewPage());
+        EXPECT_EQ(nullptr, pImage->GetSurface());
         EXPECT_FALSE(m_pOrv->IsReady());
         EXPECT_FALSE(m_pOrv->IsValid());
         EXPECT_EQ(c.bToWindowed, m_pOrv->IsFullScreen() != 0) << "the mode it had";
