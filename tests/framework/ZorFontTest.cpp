@@ -233,3 +233,48 @@ TEST_F(ZorFont, MeasureBoundsFollowTheFlags)
     EXPECT_EQ(r + 10, mr);
     delete[] text;
 }
+
+// A face whose head table claims a tiny em scales its outlines up by em / units: at 20
+// pixels "A" would render thousands of pixels wide. Such glyphs are refused before they
+// are rendered (the line fails as on a render error); the same face at its true em draws.
+TEST(ZorFontLimits, GlyphsFarLargerThanThePixelSizeAreRefusedBeforeRendering)
+{
+    const std::string strFace = ReadWhole(DejaVuPath("DejaVuSans.ttf"));
+    ASSERT_GT(strFace.size(), 12u);
+    // The "head" table's units per em (offset 18 in the table), found in the table directory.
+    size_t nHead = 0;
+    const BYTE* p = (const BYTE*)strFace.data();
+    int nTables = (p[4] << 8) | p[5];
+    for (int i = 0; i < nTables; ++i)
+    {
+        const BYTE* e = p + 12 + i * 16;
+        if (memcmp(e, "head", 4) == 0)
+            nHead = ((size_t)e[8] << 24) | (e[9] << 16) | (e[10] << 8) | e[11];
+    }
+    ASSERT_NE(0u, nHead);
+    const DWORD text[] = {'A', 0};
+    const struct
+    {
+        int nUnitsPerEm;
+        bool bDrawn;
+    } cases[] = {{2048, true}, {64, false}, {16, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nUnitsPerEm);
+        std::string strBytes = strFace;
+        strBytes[nHead + 18] = (char)(c.nUnitsPerEm >> 8);
+        strBytes[nHead + 19] = (char)c.nUnitsPerEm;
+        CZorFont font;
+        ASSERT_TRUE(font.LoadFromMemory((const BYTE*)strBytes.data(), (long)strBytes.size(), 0, 3000));
+        TestImage img(64, 64, 0);
+        EXPECT_EQ(c.bDrawn, font.Draw(&img.image, nullptr, nullptr, text, 4, 4, 0, 20 * 64, 0xFFFFFF, 255,
+                                      CZorFont::kFlagOwnBearing, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+        EXPECT_EQ(c.bDrawn, img.CountNot(0) > 0);
+        int w = 0, rows = 0, left = 0, top = 0, pitch = 0;
+        BYTE* pBits = font.RenderGlyph('A', 0, 20 * 64, w, rows, left, top, pitch, 0);
+        EXPECT_EQ(c.bDrawn, pBits != nullptr);
+        if (pBits)
+            EXPECT_LE(w, 20);
+        delete[] pBits;
+    }
+}

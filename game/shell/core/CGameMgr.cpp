@@ -247,6 +247,8 @@ void CGameMgr::LoadInfoFiles()
         LogPrintf("failed to load %s\n", szName);
     if (g_bLoggingOn)
         g_ZorInfo.DumpToLog();
+    // The dialogs run from here on, for the game's life.
+    InstallGameDialogs();
 }
 
 void CGameMgr::LoadChannelAndVersion()
@@ -342,9 +344,15 @@ bool CGameMgr::StartEngine()
     }
     if (bOk)
         return true;
-    LogPrintf("ERROR - Can't initialize ORV32!\n");
-    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", hWnd, MB_ICONSTOP);
+    ReportNoDisplay();
     return false;
+}
+
+void CGameMgr::ReportNoDisplay()
+{
+    LogPrintf("ERROR - Can't initialize ORV32!\n");
+    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr,
+                        MB_ICONSTOP);
 }
 
 void CGameMgr::StartAudio()
@@ -583,6 +591,7 @@ void CGameMgr::Term()
     if (g_RezMgr.IsOpen())
         g_RezMgr.Close();
     LogPrintf("Terminating ZorText...\n");
+    RemoveGameDialogs();
     g_ZorText.Term();
     LogPrintf("Terminating the FreeType library...\n");
     CZorFont::DoneFreeType();
