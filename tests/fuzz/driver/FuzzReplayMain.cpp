@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #if defined(__has_include)
 #if __has_include(<sanitizer/common_interface_defs.h>)
@@ -26,6 +30,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* pArgc, char*** pArgv);
+
+// Undefined behaviour ends the run with abort(), so that the failing input is written out.
+extern "C" const char* __ubsan_default_options()
+{
+    return "abort_on_error=1:print_stacktrace=1";
+}
 
 namespace
 {
@@ -41,19 +51,32 @@ std::string g_strCurrent;
 std::string g_strFailureDir = ".";
 std::string g_strProgram = "fuzz";
 
+// Writes the input that failed and names it; only calls that are safe in a dying process.
 void WriteFailure()
 {
-    if (!g_pCurrent)
+    static bool s_bWritten = false;
+    if (!g_pCurrent || s_bWritten)
         return;
-    std::string strOut = g_strFailureDir + "/" + g_strProgram + "-failure.bin";
-    FILE* pFile = fopen(strOut.c_str(), "wb");
-    if (pFile)
-    {
-        fwrite(g_pCurrent->data(), 1, g_pCurrent->size(), pFile);
-        fclose(pFile);
-    }
-    fprintf(stderr, "\nfuzz replay: failed on %s (%zu bytes); input written to %s\n", g_strCurrent.c_str(),
-            g_pCurrent->size(), pFile ? strOut.c_str() : "(nowhere: cannot write)");
+    s_bWritten = true;
+    static char s_szPath[4096];
+    snprintf(s_szPath, sizeof(s_szPath), "%s/%s-failure.bin", g_strFailureDir.c_str(), g_strProgram.c_str());
+    int fd = open(s_szPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool bWritten = fd >= 0 && write(fd, g_pCurrent->data(), g_pCurrent->size()) == (ssize_t)g_pCurrent->size();
+    if (fd >= 0)
+        close(fd);
+    static char s_szLine[8192];
+    int n = snprintf(s_szLine, sizeof(s_szLine), "\nfuzz replay: failed on %s (%zu bytes); input written to %s\n",
+                     g_strCurrent.c_str(), g_pCurrent->size(), bWritten ? s_szPath : "(nowhere: cannot write)");
+    if (n > 0)
+        (void)!write(2, s_szLine, (size_t)n < sizeof(s_szLine) ? (size_t)n : sizeof(s_szLine) - 1);
+}
+
+// UndefinedBehaviorSanitizer stops by abort() (see __ubsan_default_options), which lands here.
+void OnAbort(int nSignal)
+{
+    WriteFailure();
+    signal(nSignal, SIG_DFL);
+    raise(nSignal);
 }
 
 bool ReadFile(const std::string& strPath, std::vector<uint8_t>& out)
@@ -155,6 +178,7 @@ int main(int argc, char** argv)
 #ifdef QUORVEL_HAVE_SANITIZER_DEATH_CALLBACK
     __sanitizer_set_death_callback(WriteFailure);
 #endif
+    signal(SIGABRT, OnAbort);
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
 
