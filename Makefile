@@ -5,7 +5,8 @@ TESTDIR ?= build/test
 BENCHDIR ?= build/bench
 PLAYDIR ?= build/play
 FUZZDIR ?= build/fuzz
-# libFuzzer time per target in seconds, its processes per target, and the targets (all when empty).
+# libFuzzer time per target in seconds, its processes per target, and the targets (all when empty);
+# FUZZ_FLAGS adds libFuzzer options (scripts/run-fuzz).
 FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=

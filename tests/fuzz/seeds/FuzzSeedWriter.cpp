@@ -9,6 +9,8 @@
 #include "framework/ZorWaterMgr.h"
 #include "game/shell/CCheatCodeMgr.h"
 #include "game/shell/CSpriteNumCounter.h"
+#include "game/shell/CUserList.h"
+#include "game/shell/PuzzleStandIns.h"
 #include "game/shell/SaveGameFile.h"
 #include "game/shell/ShellGlobals.h"
 #include "lib/ImageKit/CKitImage.h"
@@ -32,9 +34,11 @@
 #include "tests/orv32/WorldWriter.h"
 #include "tools/aniwriter/CAniWriter.h"
 #include "tools/content/ContentAudioFiles.h"
+#include "platform/WinProfile.h"
 #include "tools/rezpack/CRezWriter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -636,6 +640,86 @@ Seeds SaveGameSeeds()
     return seeds;
 }
 
+// ---- Further readers ----------------------------------------------------------------------
+
+Seeds PaletteSeeds()
+{
+    Bytes pal(768);
+    for (size_t n = 0; n < pal.size(); ++n)
+        pal[n] = (uint8_t)(n * 7);
+    Bytes bmp = Bmp8(256);
+    return {{"colours.pal", pal}, {"image.pcx", Pcx(1)}, {"table.bmp", bmp}};
+}
+
+Seeds StringTableSeeds()
+{
+    return {{"strings.txt", FromText("# string resources
+1=OK
+2=Cancel
+100=Tab\there\nand a line
+"
+                                     "-32768=lowest
+32767=highest
+7=bytes \x41\x7e\\
+
+")}};
+}
+
+// The user list through its own writer into a preference file of a temporary folder.
+Seeds PreferencesSeeds()
+{
+    const char* pszTmp = getenv("TMPDIR");
+    std::string strFolder = std::string(pszTmp && *pszTmp ? pszTmp : "/tmp") + "/quorvel-seed-prefs-XXXXXX";
+    if (!mkdtemp(&strFolder[0]))
+        return {};
+    setenv("XDG_CONFIG_HOME", strFolder.c_str(), 1);
+    CUserList users;
+    bool bMade = users.AddUser("Ann", true) && users.AddUser("Bo \"Quoted\" = Name", false);
+    // Fixed GUIDs in place of the random ones, so that the seed comes out the same each time.
+    for (int n = 0; bMade && n < 2; ++n)
+        snprintf(users.GetUser(n)->Guid, sizeof(users.GetUser(n)->Guid), "0123ABCD-0000-1111-2222-00000000000%d", n);
+    bMade = bMade && users.Save("Quorvel.ini", users.GetUser(0)->Guid) == 2 &&
+                 WritePrivateProfileString("Display", "FullScreen", "0", "Quorvel.ini");
+    Bytes file = bMade ? ReadBack((strFolder + "/Quorvel/preferences").c_str()) : Bytes();
+    std::error_code ec;
+    std::filesystem::remove_all(strFolder, ec);
+    return {{"users", file}};
+}
+
+Seeds PictureDbSeeds()
+{
+    Bytes v;
+    for (DWORD dw : {kPictureDbHeaderSize, kPictureDbVersion, 3u})
+        Le(v, dw, 4);
+    v.resize(kPictureDbHeaderSize, 0);
+    for (DWORD dwId : {7u, kEmptyPictureId, 1200u})
+    {
+        size_t nAt = v.size();
+        v.resize(nAt + kPictureRecordSize, 0);
+        for (int k = 0; k < 4; ++k)
+            v[nAt + (size_t)k] = (uint8_t)(dwId >> (8 * k));
+        for (DWORD n = 4; n < kPictureRecordSize; ++n)
+            v[nAt + n] = (uint8_t)(n % 5);
+    }
+    return {{"three-records.dat", v}};
+}
+
+// Replies as the server echoes them: the requests our scrambler builds.
+Seeds ServerReplySeeds()
+{
+    Seeds seeds;
+    char szText[256];
+    if (ZorEncBuildRequest("name=Ann&score=1200", szText, (int)sizeof(szText), 0))
+        seeds["zorenc1.txt"] = FromText(szText);
+    const BYTE abData[] = {1, 2, 3, 250, 0, 77};
+    BYTE abBuffer[kSimpBinMaxHeader + sizeof(abData)];
+    int nBytes = SimpBinBuildRequest(abData, abBuffer, (int)sizeof(abData), 0);
+    if (nBytes > 0)
+        seeds["simpbin.bin"] = Bytes(abBuffer, abBuffer + nBytes);
+    seeds["plain.txt"] = FromText("OK rank=12");
+    return seeds;
+}
+
 bool WriteSeeds(const std::filesystem::path& folder, const char* pszTarget, const Seeds& seeds)
 {
     std::filesystem::path dir = folder / pszTarget;
@@ -695,6 +779,11 @@ int main(int argc, char** argv)
         {"counter_record", CounterSeeds},
         {"sprite_number_record", SpriteNumberSeeds},
         {"cheat_record", CheatSeeds},
+        {"palette", PaletteSeeds},
+        {"string_table", StringTableSeeds},
+        {"preferences", PreferencesSeeds},
+        {"picture_db", PictureDbSeeds},
+        {"server_reply", ServerReplySeeds},
     };
     bool bAll = true;
     for (const auto& target : targets)

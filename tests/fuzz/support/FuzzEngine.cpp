@@ -123,10 +123,13 @@ void CFuzzEngine::Frame(DWORD dwMs)
         return;
     Advance(dwMs);
     m_orv.DoLogics(1);
-    CPageMgr* pPages = m_orv.GetPageMgr();
-    if (m_orv.GetWorldMgr() && pPages && pPages->GetVirtPage1())
-        m_orv.GetWorldMgr()->Draw(pPages->GetVirtPage1(), m_orv.GetDynamicMgr());
     m_orv.DrawFixed();
-    m_orv.DrawDynamics();
+    // A loaded world draws the objects among its planes; without one they are drawn alone.
+    CPageMgr* pPages = m_orv.GetPageMgr();
+    CWorldMgr* pWorld = m_orv.GetWorldMgr();
+    if (pWorld && pWorld->HasWorld() && pPages && pPages->GetVirtPage1())
+        pWorld->Draw(pPages->GetVirtPage1(), m_orv.GetDynamicMgr());
+    else
+        m_orv.DrawDynamics();
     m_orv.Flip();
 }

@@ -42,8 +42,8 @@ public:
     // A logic that does nothing, registered under the name (objects in saved states and
     // worlds name their logic).
     void AddIdleLogic(const char* pszName);
-    // One engine frame as the game runs it: clock on by dwMs, logic pass, fixed and dynamic
-    // objects drawn, pages presented.
+    // One engine frame as the game runs it: clock on by dwMs, logic pass, fixed objects, the
+    // world with its objects (or the objects alone), pages presented.
     void Frame(DWORD dwMs = 25);
 
 private:
