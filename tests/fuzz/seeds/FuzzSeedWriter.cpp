@@ -247,14 +247,17 @@ Seeds BmpSeeds()
         CFuzzEngine engine(ORVF_NOSOUND, nDepth == 24 ? 32 : 16);
         CDirectSurf* pSurf = engine.AddSurface(6, 4, nDepth);
         const char* pszPath = WriteFuzzTempFile(nullptr, 0, "bmp");
-        RECT rc = {1, 1, 4, 3};
         std::string strName = "rgb" + std::to_string(nDepth) + ".bmp";
-        if (pSurf)
+        // Every byte of the rows written by hand, so that the file comes out the same.
+        BYTE* pBits = pSurf ? (BYTE*)pSurf->Lock(nullptr) : nullptr;
+        if (pBits)
         {
-            pSurf->Fill(0x00FF00FF);
-            pSurf->FillRect(&rc, 0x00336699);
+            for (int y = 0; y < pSurf->GetHeight(); ++y)
+                for (int x = 0; x < pSurf->GetPitch(); ++x)
+                    pBits[(size_t)y * pSurf->GetPitch() + x] = (BYTE)(x * 29 + y * 71);
+            pSurf->Unlock();
         }
-        if (pSurf && pszPath && pSurf->SaveBmp(pszPath, nullptr, 0))
+        if (pBits && pszPath && pSurf->SaveBmp(pszPath, nullptr, 0))
             seeds[strName] = ReadBack(pszPath);
         else
             seeds[strName] = {}; // reported as not made
@@ -653,16 +656,8 @@ Seeds PaletteSeeds()
 
 Seeds StringTableSeeds()
 {
-    return {{"strings.txt", FromText("# string resources
-1=OK
-2=Cancel
-100=Tab\there\nand a line
-"
-                                     "-32768=lowest
-32767=highest
-7=bytes \x41\x7e\\
-
-")}};
+    return {{"strings.txt", FromText("# string resources\n1=OK\n2=Cancel\n100=Tab\\there\\nand a line\n"
+                                     "-32768=lowest\n32767=highest\n7=bytes \\x41\\x7e\\\\\n\n")}};
 }
 
 // The user list through its own writer into a preference file of a temporary folder.
