@@ -1,5 +1,7 @@
 #include "lib/ImageKit/KitRle.h"
 
+#include "lib/ImageKit/CKitImage.h"
+
 #include <cstring>
 
 bool RleCanHold(DWORD dwSrcSize, uint64_t nValues)
@@ -47,6 +49,34 @@ bool RleDecodeLines(const BYTE* pSrc, DWORD dwSrcSize, DWORD nLineValues, DWORD 
                 ++nLine;
                 pOut += nKeep;
             }
+        }
+    }
+    return true;
+}
+
+bool RleEncodeRows(const BYTE* pPixels, DWORD nWidth, DWORD nHeight, CArray<BYTE>& out)
+{
+    for (DWORD y = 0; y < nHeight; ++y)
+    {
+        const BYTE* pRow = pPixels + (size_t)y * nWidth;
+        for (DWORD x = 0; x < nWidth;)
+        {
+            DWORD n = 1;
+            while (x + n < nWidth && n < kRleCountMask && pRow[x + n] == pRow[x])
+                ++n;
+            BYTE v = pRow[x];
+            if (n == 1 && (v & kRleRunMark) != kRleRunMark)
+            {
+                if (!KitAppend(out, &v, 1))
+                    return false;
+            }
+            else
+            {
+                BYTE pair[2] = {(BYTE)(kRleRunMark | n), v};
+                if (!KitAppend(out, pair, 2))
+                    return false;
+            }
+            x += n;
         }
     }
     return true;

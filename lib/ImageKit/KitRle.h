@@ -1,9 +1,10 @@
 // The byte run-length coding of PCX files and of the PID surface files: a byte with both
 // top bits set starts a run of its low six bits' count of the byte that follows; any other
-// byte stands for itself. The decoder stays inside the bytes it is given. Stateless; any
-// thread.
+// byte stands for itself. Both ways; the decoder stays inside the bytes it is given.
+// Stateless; any thread.
 #pragma once
 
+#include "platform/CArray.h"
 #include "platform/WinTypes.h"
 
 const BYTE kRleRunMark = 0xC0;
@@ -17,3 +18,6 @@ bool RleDecodeLines(const BYTE* pSrc, DWORD dwSrcSize, DWORD nLineValues, DWORD 
 // Whether dwSrcSize bytes of the coding could hold nValues values at all (a code pair
 // stands for at most 63): a cheap refusal of impossible sizes before anything is allocated.
 bool RleCanHold(DWORD dwSrcSize, uint64_t nValues);
+// Appends the coding of nWidth x nHeight packed pixels, rows from the top, runs kept inside
+// rows. False when the output would grow too large.
+bool RleEncodeRows(const BYTE* pPixels, DWORD nWidth, DWORD nHeight, CArray<BYTE>& out);

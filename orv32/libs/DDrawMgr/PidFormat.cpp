@@ -39,34 +39,6 @@ bool PidReadHeader(const BYTE* pData, DWORD dwSize, PidHeader* pHeader)
     return true;
 }
 
-bool RleEncodeRows(const BYTE* pPixels, DWORD nWidth, DWORD nHeight, CArray<BYTE>& out)
-{
-    for (DWORD y = 0; y < nHeight; ++y)
-    {
-        const BYTE* pRow = pPixels + (size_t)y * nWidth;
-        for (DWORD x = 0; x < nWidth;)
-        {
-            DWORD n = 1;
-            while (x + n < nWidth && n < kRleCountMask && pRow[x + n] == pRow[x])
-                ++n;
-            BYTE v = pRow[x];
-            if (n == 1 && (v & kRleRunMark) != kRleRunMark)
-            {
-                if (!AppendByte(out, v))
-                    return false;
-            }
-            else
-            {
-                BYTE pair[2] = {(BYTE)(kRleRunMark | n), v};
-                if (!KitAppend(out, pair, 2))
-                    return false;
-            }
-            x += n;
-        }
-    }
-    return true;
-}
-
 bool PidEncodeRuns(const BYTE* pPixels, DWORD nWidth, DWORD nHeight, int nTransparent, CArray<BYTE>& out)
 {
     for (DWORD y = 0; y < nHeight; ++y)

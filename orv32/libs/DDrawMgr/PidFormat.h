@@ -1,8 +1,7 @@
 // The PID image file: a 32-byte header, pixel data in one of two codings (transparent runs
-// for sprite images, the byte run-length coding for surfaces, whose decoder the image kit
-// holds in KitRle.h) and an optional 768-byte palette at the end. Header reading, both
-// codings both ways, and the file writer. Every reader stays inside the bytes it is given.
-// Stateless; any thread.
+// for sprite images, the byte run-length coding of KitRle.h for surfaces) and an optional
+// 768-byte palette at the end. Header reading, both codings both ways, and the file
+// writer. Every reader stays inside the bytes it is given. Stateless; any thread.
 #pragma once
 
 #include "lib/ImageKit/KitRle.h"
@@ -40,9 +39,6 @@ struct PidHeader
 // False when the data is shorter than the header.
 bool PidReadHeader(const BYTE* pData, DWORD dwSize, PidHeader* pHeader);
 
-// Appends the byte run-length coding of nWidth x nHeight packed pixels, rows from the top,
-// runs kept inside rows. False when the output would grow too large.
-bool RleEncodeRows(const BYTE* pPixels, DWORD nWidth, DWORD nHeight, CArray<BYTE>& out);
 
 // Appends the transparent-run coding of nWidth x nHeight packed pixels; nTransparent -1
 // means none (every pixel is then a literal).
