@@ -96,3 +96,11 @@ int ZimRunScript(CZorRez* pRez, const BYTE* pData, DWORD dwSize, CKitImage* pIma
     }
     return nCount;
 }
+
+bool ZimDecodeImage(CZorRez* pRez, const BYTE* pData, DWORD dwSize, CKitImage* pImage, CZorText* pText)
+{
+    if (ZimRunScript(pRez, pData, dwSize, pImage, kZimImageType, kZimBits, pText) < 0)
+        return false;
+    // The loaders take pictures with pixels only, and at 24 bits.
+    return pImage->IsValid() && pImage->GetWidth() >= 1 && pImage->GetHeight() >= 1 && pImage->IncreaseBpp(24);
+}

@@ -26,6 +26,10 @@ const int64_t kZimMaxImageBytes = 64 << 20;
 // Whether a picture of that size stays within those limits (0 x 0 does).
 bool ZimSizeAllowed(int64_t nWidth, int64_t nHeight);
 
+// The type tag and depth of the pictures that Zim items become.
+const int kZimImageType = 7;
+const int kZimBits = 24;
+
 // Runs the script on the caller's image. The first command must be "startsize" (a new
 // picture of nBits bits per pixel with the type tag nImageType) or "startimage" (a copy of
 // an image file read through pRez). pRez may be null (every file read then fails); pText is
@@ -34,3 +38,9 @@ bool ZimSizeAllowed(int64_t nWidth, int64_t nHeight);
 // commands before made of it. A null image gives kZimErrScript.
 int ZimRunScript(CZorRez* pRez, const BYTE* pData, DWORD dwSize, CKitImage* pImage, int nImageType, int nBits,
                  CZorText* pText);
+
+// A Zim item for the image loaders: runs the script with kZimImageType and kZimBits. True
+// when it ran (a result of 0 or more) and made a picture of at least 1 x 1, which is then
+// raised to 24 bits (a palette picture that "startimage" copied); false otherwise, also
+// when a script ends without pixels.
+bool ZimDecodeImage(CZorRez* pRez, const BYTE* pData, DWORD dwSize, CKitImage* pImage, CZorText* pText);

@@ -275,3 +275,42 @@ TEST_F(ZimScriptRun, LoadingImageFiles)
                                               nullptr));
 }
 } // namespace
+
+namespace
+{
+using namespace zimtest;
+
+class ZimDecode : public ZimTest
+{
+};
+
+// What the image loaders get: a picture with pixels at 24 bits, or nothing.
+TEST_F(ZimDecode, PicturesWithPixelsOnly)
+{
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        bool bWant;
+    } cases[] = {
+        {"startsize", "ZIM 1.0\nstartsize 3 2\nfill 1 2 3\n", true},
+        {"palette picture raised", "ZIM 1.0\nstartimage ZIM/PAL.PCX\n", true},
+        {"comments only", "ZIM 1.0\n# nothing\n", false},
+        {"no pixels", "ZIM 1.0\nstartsize 0 5\n", false},
+        {"undecodable file", "ZIM 1.0\nstartimage ZIM/BAD.PNG\n", false},
+        {"error", "ZIM 1.0\nstartsize 3 2\nsharpen\n", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CKitImage image;
+        EXPECT_EQ(c.bWant, ZimDecodeImage(&m_archive.rez, (const BYTE*)c.script.data(), (DWORD)c.script.size(),
+                                          &image, nullptr));
+        if (c.bWant)
+        {
+            EXPECT_EQ(24u, image.GetBpp());
+            EXPECT_GE(image.GetWidth(), 1u);
+        }
+    }
+}
+} // namespace
