@@ -7,11 +7,23 @@
 
 namespace
 {
-// Every pixel of the rectangle whose colour lies in the box lo..hi gets the alpha alphaOf
-// gives it.
-template <typename AlphaOf>
-void SetAlphaInBox(CKitImage& image, int x1, int y1, int x2, int y2, RGBQUAD lo, RGBQUAD hi, AlphaOf alphaOf)
+// The rest of a "setmaskifcolor" or "computemaskfromcolor" line: colour 1 (required), colour
+// 2 (colour 1 by default) and the rectangle; then every pixel of the rectangle whose colour
+// lies in the box from colour 1 to colour 2 gets the alpha alphaOf gives it. False without
+// colour 1 or an alpha plane.
+template <typename AlphaOf> bool SetAlphaInBox(ZimCall& call, AlphaOf alphaOf)
 {
+    RGBQUAD lo;
+    if (!ZimReadColor(call, lo))
+        return false;
+    RGBQUAD hi = lo;
+    ZimReadColor(call, hi);
+    CKitImage& image = *call.pImage;
+    int x1, y1, x2, y2;
+    ZimWholeRect(image, x1, y1, x2, y2);
+    ZimReadRect(call, x1, y1, x2, y2);
+    if (!ZimHasAlpha(image))
+        return false;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
         {
@@ -19,6 +31,7 @@ void SetAlphaInBox(CKitImage& image, int x1, int y1, int x2, int y2, RGBQUAD lo,
             if (ZimInBox(c, lo, hi))
                 ZimSetAlpha(image, x, y, alphaOf(c));
         }
+    return true;
 }
 } // namespace
 
@@ -49,19 +62,9 @@ bool ZimFillMask(ZimCall& call)
 bool ZimSetMaskIfColor(ZimCall& call)
 {
     BYTE nAlpha;
-    RGBQUAD c1;
-    if (!NextTokenByte(call.pszLine, call.nPos, nAlpha) || !ZimReadColor(call, c1))
+    if (!NextTokenByte(call.pszLine, call.nPos, nAlpha))
         return false;
-    RGBQUAD c2 = c1;
-    ZimReadColor(call, c2);
-    CKitImage& image = *call.pImage;
-    int x1, y1, x2, y2;
-    ZimWholeRect(image, x1, y1, x2, y2);
-    ZimReadRect(call, x1, y1, x2, y2);
-    if (!ZimHasAlpha(image))
-        return false;
-    SetAlphaInBox(image, x1, y1, x2, y2, c1, c2, [&](RGBQUAD) { return nAlpha; });
-    return true;
+    return SetAlphaInBox(call, [&](RGBQUAD) { return nAlpha; });
 }
 
 bool ZimComputeMaskFromColor(ZimCall& call)
@@ -75,18 +78,7 @@ bool ZimComputeMaskFromColor(ZimCall& call)
                 return false;
     if (d[0] == 0 || d[1] == 0 || d[2] == 0)
         return false;
-    RGBQUAD c1;
-    if (!ZimReadColor(call, c1))
-        return false;
-    RGBQUAD c2 = c1;
-    ZimReadColor(call, c2);
-    CKitImage& image = *call.pImage;
-    int x1, y1, x2, y2;
-    ZimWholeRect(image, x1, y1, x2, y2);
-    ZimReadRect(call, x1, y1, x2, y2);
-    if (!ZimHasAlpha(image))
-        return false;
-    SetAlphaInBox(image, x1, y1, x2, y2, c1, c2, [&](RGBQUAD c) {
+    return SetAlphaInBox(call, [&](RGBQUAD c) {
         // 64-bit terms: a channel times a 32-bit factor cannot overflow.
         const int64_t v[3] = {c.rgbRed, c.rgbGreen, c.rgbBlue};
         int64_t nSum = 0;
@@ -95,5 +87,4 @@ bool ZimComputeMaskFromColor(ZimCall& call)
         int64_t nAlpha = nSum / 3;
         return (BYTE)(nAlpha < 0 ? 0 : nAlpha > 255 ? 255 : nAlpha);
     });
-    return true;
 }

@@ -16,16 +16,11 @@
 namespace zimtest
 {
 using kittest::Rgba;
+using kittest::SameRgb;
 
 inline Rgba At(const CKitImage& image, int x, int y)
 {
-    RGBQUAD c = image.GetPixelColor(x, (long)image.GetHeight() - 1 - y, true);
-    return Rgba{c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved};
-}
-
-inline bool SameRgb(Rgba a, Rgba b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
+    return kittest::TopAt(image, x, y);
 }
 
 // Runs one command line on the image through the keyword table; false when the keyword is

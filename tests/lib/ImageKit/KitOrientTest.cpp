@@ -8,18 +8,6 @@ namespace
 {
 using namespace kittest;
 
-// The colour of (x, y from the top) as r, g, b and the alpha.
-Rgba TopAt(const CKitImage& image, int x, int y)
-{
-    RGBQUAD c = image.GetPixelColor(x, (long)image.GetHeight() - 1 - y, true);
-    return Rgba{c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved};
-}
-
-bool Same(Rgba a, Rgba b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 TEST(KitPixels, RowsCountFromTheBottomAndOutsideIsIgnored)
 {
     CKitImage image;

@@ -12,17 +12,6 @@ namespace
 {
 using namespace kittest;
 
-Rgba TopAt(const CKitImage& image, int x, int y)
-{
-    RGBQUAD c = image.GetPixelColor(x, (long)image.GetHeight() - 1 - y, true);
-    return Rgba{c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved};
-}
-
-bool Same(Rgba a, Rgba b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 // A one-row 24-bit picture of grey levels.
 void GreyRow(CKitImage& image, std::initializer_list<int> levels)
 {

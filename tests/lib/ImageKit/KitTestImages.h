@@ -42,6 +42,23 @@ inline void Paint(CKitImage& image, int w, int h, const PixelFn& fn, bool bAlpha
         }
 }
 
+// Pixel (x, y from the top) through the kit's pixel access: colour and alpha.
+inline Rgba TopAt(const CKitImage& image, int x, int y)
+{
+    RGBQUAD c = image.GetPixelColor(x, (long)image.GetHeight() - 1 - y, true);
+    return Rgba{c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved};
+}
+
+inline bool Same(Rgba a, Rgba b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+inline bool SameRgb(Rgba a, Rgba b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
 inline Bytes ToBytes(const CArray<BYTE>& a)
 {
     Bytes v(a.GetSize());
