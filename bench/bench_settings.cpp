@@ -3,11 +3,11 @@
 // writing the same entries once as one file through a temporary file, fsync and rename,
 // and against the same entries written one at a time (each write replacing the file).
 // Prints ours over the one-file write, and the unbatched time.
-#include "game/shell/CBuildParams.h"
-#include "game/shell/CGameMgr.h"
-#include "game/shell/CUserList.h"
-#include "game/shell/ShellGlobals.h"
-#include "game/shell/ShellOptions.h"
+#include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/ShellGlobals.h"
+#include "game/shell/player/CUserList.h"
+#include "game/shell/player/ShellOptions.h"
 #include "platform/WinProfile.h"
 #include "platform/host/CHostProfileStore.h"
 #include "platform/host/HostFileIo.h"

@@ -1,11 +1,19 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
-# quorvel_library(<target> [DEPS <libs>...])
-# One static library from every .cpp in the calling folder and in its host/ folder.
+# quorvel_library(<target> [SUBDIRS <folders>...] [DEPS <libs>...])
+# One static library from every .cpp in the calling folder, in its host/ folder and in each
+# folder named by SUBDIRS (relative to the calling folder; a subsystem laid out by concern
+# stays one library).
 function(quorvel_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp)
+  foreach(dir ${ARG_SUBDIRS})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "quorvel_library(${target}): no folder ${dir}")
+    endif()
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})

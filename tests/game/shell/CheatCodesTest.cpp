@@ -3,7 +3,7 @@
 // and the saved flag.
 #include "ShellHarness.h"
 
-#include "game/shell/CCheatCodeMgr.h"
+#include "game/shell/widgets/CCheatCodeMgr.h"
 #include "tests/framework/CommandRecorder.h"
 
 namespace

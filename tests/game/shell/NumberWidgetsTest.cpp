@@ -4,11 +4,11 @@
 // started game with its fonts and content.
 #include "ShellHarness.h"
 
-#include "game/shell/CSpriteDigitCounter.h"
-#include "game/shell/CSpriteNum.h"
-#include "game/shell/CSpriteNumCounter.h"
-#include "game/shell/CTextNumberLabel.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/widgets/CSpriteDigitCounter.h"
+#include "game/shell/widgets/CSpriteNum.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
+#include "game/shell/widgets/CTextNumberLabel.h"
 #include "orv32/CSprite.h"
 #include "orv32/CViewPage.h"
 #include "tests/orv32/ImageEngineTestSupport.h"

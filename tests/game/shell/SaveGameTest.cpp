@@ -3,13 +3,11 @@
 // previous file, the longest body, and the new-game command that leaves nothing to write.
 #include "ShellHarness.h"
 
-#include "game/shell/CMessageBoxState.h"
-#include "game/shell/CPlayStateBase.h"
-#include "game/shell/CMessageBoxState.h"
-#include "game/shell/CStateMgr.h"
-#include "game/shell/GameUtil.h"
-#include "game/shell/SaveGameFile.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/player/SaveGameFile.h"
+#include "game/shell/util/GameUtil.h"
 #include "platform/WinMessages.h"
 
 #include <signal.h>

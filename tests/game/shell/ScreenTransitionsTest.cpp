@@ -2,9 +2,9 @@
 // pacing, and the block sizes that present the whole page instead.
 #include "ShellHarness.h"
 
-#include "game/shell/CGameMgr.h"
-#include "game/shell/ScreenTransitions.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/screens/ScreenTransitions.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 // The alerts by text id and string resource, and the number, string, simple and web-link
 // dialogs run on the game's own templates with scripted input.
-#include "game/shell/GameDialogs.h"
-#include "game/shell/GameUtil.h"
-#include "game/shell/ShellGlobals.h"
+#include "data/CZorInfo.h"
+#include "game/shell/util/GameDialogs.h"
+#include "game/shell/util/GameUtil.h"
 #include "platform/CDialog.h"
 #include "platform/CDialogEventSource.h"
 #include "platform/CDialogRenderer.h"

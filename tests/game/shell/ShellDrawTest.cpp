@@ -2,10 +2,10 @@
 // with a per-pixel opacity: over a bare engine, and over the started game for real glyphs.
 #include "ShellHarness.h"
 
-#include "game/shell/CTitleState.h"
-#include "game/shell/GameDraw.h"
-#include "game/shell/GameImages.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameDraw.h"
+#include "game/shell/draw/GameImages.h"
+#include "game/shell/screens/CTitleState.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CFixedMgr.h"
 #include "orv32/CImage.h"

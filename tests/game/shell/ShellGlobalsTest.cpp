@@ -1,13 +1,18 @@
 // The global objects: usable in their cleared state before the game manager's Init, and
 // destroyed in the reverse order of their building. Both need a process of their own, so
 // each check runs in a fresh copy of this test program.
-#include "game/shell/CCheatCodeMgr.h"
-#include "game/shell/CGameApp.h"
-#include "game/shell/CGameMgr.h"
-#include "game/shell/CStateMgr.h"
-#include "game/shell/CUserList.h"
-#include "game/shell/PuzzleStandIns.h"
-#include "game/shell/ShellGlobals.h"
+#include "framework/CZorLog.h"
+#include "game/shell/core/CGameApp.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CGameWnd.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellGlobals.h"
+#include "game/shell/draw/GameDraw.h"
+#include "game/shell/player/CUserList.h"
+#include "game/shell/standins/PuzzleStandIns.h"
+#include "game/shell/util/GameUtil.h"
+#include "game/shell/widgets/CCheatCodeMgr.h"
 #include "rez/CRezMgr.h"
 
 #include "tests/TestTempDir.h"

@@ -1,8 +1,9 @@
 #include "ShellHarness.h"
 
-#include "game/shell/CStateMgr.h"
-#include "game/shell/ShellGlobals.h"
-#include "game/shell/ShellOptions.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/player/ShellOptions.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"

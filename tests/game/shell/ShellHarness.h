@@ -6,10 +6,10 @@
 // build/test/screens/<test>.png and reads its pixels back.
 #pragma once
 
-#include "game/shell/CGameApp.h"
-#include "game/shell/CGameMgr.h"
-#include "game/shell/CGameWnd.h"
-#include "game/shell/GameDraw.h"
+#include "game/shell/core/CGameApp.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CGameWnd.h"
+#include "game/shell/draw/GameDraw.h"
 #include "orv32/COrv.h"
 #include "platform/WinClock.h"
 #include "platform/WinMessageBox.h"

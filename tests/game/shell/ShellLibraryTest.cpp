@@ -1,13 +1,15 @@
 // The shell's library: texts and info values, the log line writer, registry values, the
 // build values and version, the state table, the loading arithmetic and the engine flags.
-#include "game/shell/CBuildParams.h"
-#include "game/shell/CGameMgr.h"
-#include "game/shell/CLoadingState.h"
-#include "game/shell/CStateMgr.h"
-#include "game/shell/GameDialogs.h"
-#include "game/shell/GameUtil.h"
-#include "game/shell/PuzzleStandIns.h"
-#include "game/shell/ShellGlobals.h"
+#include "data/CZorInfo.h"
+#include "framework/CZorLog.h"
+#include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/ShellGlobals.h"
+#include "game/shell/screens/CLoadingState.h"
+#include "game/shell/standins/PuzzleStandIns.h"
+#include "game/shell/util/GameDialogs.h"
+#include "game/shell/util/GameUtil.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinProfile.h"
@@ -151,6 +153,50 @@ TEST_F(ShellLibraryTest, StateNamesAndTheFactoryFollowTheTable)
         EXPECT_EQ(bBuilt, pState != nullptr) << nId;
         delete pState;
     }
+}
+
+// A screen of a layer above the shell, as its registration makes it.
+class CUpperScreen : public CZorGameState
+{
+};
+
+CZorGameState* MakeUpperScreen()
+{
+    return new CUpperScreen;
+}
+
+TEST_F(ShellLibraryTest, RegisteredCreatorsMakeTheirTableNumbersFirst)
+{
+    CStateMgr mgr;
+    ASSERT_TRUE(mgr.Init(nullptr));
+    EXPECT_FALSE(mgr.ChangeState(STATE_PLAY, 0, 0, 0));
+    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_PLAY, MakeUpperScreen));
+    ASSERT_TRUE(mgr.ChangeState(STATE_PLAY, 0, 0, 0));
+    EXPECT_EQ(STATE_PLAY, mgr.GetCurrentStateId());
+    EXPECT_NE(nullptr, dynamic_cast<CUpperScreen*>(mgr.GetCurrentState()));
+
+    // A registration comes before the shell's own class; removing it brings that back.
+    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, MakeUpperScreen));
+    CZorGameState* pState = CStateMgr::MakeState(STATE_DOWNLOAD);
+    EXPECT_NE(nullptr, dynamic_cast<CUpperScreen*>(pState));
+    delete pState;
+    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr));
+    pState = CStateMgr::MakeState(STATE_DOWNLOAD);
+    EXPECT_EQ(nullptr, dynamic_cast<CUpperScreen*>(pState));
+    delete pState;
+
+    // Only numbers of the table take a creator.
+    for (int nId : {-1, 0, 17, 33, 1000})
+    {
+        EXPECT_FALSE(CStateMgr::RegisterStateCreator(nId, MakeUpperScreen)) << nId;
+        EXPECT_EQ(nullptr, CStateMgr::MakeState(nId)) << nId;
+    }
+
+    // Without its registration the play screen is refused again; the current one stays.
+    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_PLAY, nullptr));
+    EXPECT_FALSE(mgr.ChangeState(STATE_PLAY, 0, 0, 0));
+    EXPECT_NE(nullptr, dynamic_cast<CUpperScreen*>(mgr.GetCurrentState()));
+    mgr.Term();
 }
 
 TEST_F(ShellLibraryTest, LoadingBarArithmetic)

@@ -1,8 +1,9 @@
 // GUID texts, player profiles and the user list with its users file.
-#include "game/shell/CUserList.h"
-#include "game/shell/GameGuid.h"
-#include "game/shell/GameUtil.h"
-#include "game/shell/ShellGlobals.h"
+#include "data/CZorInfo.h"
+#include "game/shell/core/ShellGlobals.h"
+#include "game/shell/player/CUserList.h"
+#include "game/shell/util/GameGuid.h"
+#include "game/shell/util/GameUtil.h"
 #include "platform/WinAccount.h"
 #include "platform/WinGuid.h"
 #include "platform/WinProfile.h"

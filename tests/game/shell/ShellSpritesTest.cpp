@@ -1,7 +1,7 @@
 // Sprite queries and logic runs by id over a real engine, including logics that add
 // sprites or compact deletions while a query walks, and the point hit tests.
-#include "game/shell/GameSprites.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"

@@ -4,7 +4,7 @@
 #include "ShellHarness.h"
 
 #include "framework/CZorDialogRenderer.h"
-#include "game/shell/StartupOptions.h"
+#include "game/shell/core/StartupOptions.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "platform/CDialogEventSource.h"
 #include "platform/CDialogTemplates.h"

@@ -2,10 +2,12 @@
 // window mode question, engine retries, build overrides, the log's step order and Term.
 #include "ShellHarness.h"
 
-#include "game/shell/CStateMgr.h"
-#include "game/shell/CUserList.h"
-#include "game/shell/ShellGlobals.h"
-#include "game/shell/ShellOptions.h"
+#include "framework/CZorLog.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/ShellGlobals.h"
+#include "game/shell/player/CUserList.h"
+#include "game/shell/player/ShellOptions.h"
+#include "game/shell/util/GameUtil.h"
 #include "platform/PathUtil.h"
 #include "platform/WinProfile.h"
 

@@ -1,7 +1,7 @@
 // The shell library's value mapping, countdowns, number and text formatting, registry
 // numbers, files, browser launch, waits and the click block.
-#include "game/shell/GameUtil.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/util/GameUtil.h"
 #include "platform/WinProfile.h"
 #include "platform/WinShell.h"
 #include "platform/host/CHostFolders.h"

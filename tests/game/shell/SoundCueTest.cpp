@@ -3,11 +3,11 @@
 // sounds it leaves playing: their names, volume, pan and frequency.
 #include "ShellHarness.h"
 
-#include "game/shell/CMusicLoader.h"
-#include "game/shell/GameSounds.h"
-#include "game/shell/GameplayStandIns.h"
-#include "game/shell/ShellGlobals.h"
-#include "game/shell/ShellOptions.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/player/ShellOptions.h"
+#include "game/shell/sound/CMusicLoader.h"
+#include "game/shell/sound/GameSounds.h"
+#include "game/shell/standins/GameplayStandIns.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"

@@ -1,6 +1,6 @@
 // The text entry field: editing at its limits, the display text with its cursor, and the
 // blink on the millisecond clock.
-#include "game/shell/CTextEntry.h"
+#include "game/shell/widgets/CTextEntry.h"
 
 #include "tests/framework/ScriptedClock.h"
 

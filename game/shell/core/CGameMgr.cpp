@@ -1,0 +1,635 @@
+// The game manager's start-up and shutdown.
+#include "game/shell/core/CGameMgr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "data/CZorInfo.h"
+#include "framework/CZorFont.h"
+#include "framework/CZorGameWnd.h"
+#include "framework/CZorLog.h"
+#include "framework/CZorText.h"
+#include "game/shell/boxes/CMessageBoxDrawer.h"
+#include "game/shell/core/CBaseState.h"
+#include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellGlobals.h"
+#include "game/shell/draw/GameDraw.h"
+#include "game/shell/player/CUserList.h"
+#include "game/shell/player/SaveGameFile.h"
+#include "game/shell/player/ShellOptions.h"
+#include "game/shell/sound/CMusicLoader.h"
+#include "game/shell/sound/GameSounds.h"
+#include "game/shell/standins/GameplayStandIns.h"
+#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/standins/PuzzleStandIns.h"
+#include "game/shell/util/GameDialogs.h"
+#include "game/shell/util/GameUtil.h"
+#include "orv32/CAniMgr.h"
+#include "orv32/CImageMgr.h"
+#include "orv32/COrv.h"
+#include "orv32/CSound.h"
+#include "orv32/CSoundMgr.h"
+#include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
+#include "orv32/libs/DSndMgr/CDirectSoundMgr.h"
+#include "orv32/libs/DSndMgr/CZorOggVorbisDecoderOrv32.h"
+#include "orv32/libs/DSndMgr/IDirectSoundBuffer.h"
+#include "platform/FileMgrUtil.h"
+#include "platform/PathUtil.h"
+#include "platform/StrFuncs.h"
+#include "platform/WinClock.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinMessages.h"
+#include "platform/WinProfile.h"
+#include "platform/WinWindow.h"
+#include "rez/CRezMgr.h"
+#include "rez/CZorRezWrapRezMgr.h"
+
+CGameMgr* g_pGameMgr = nullptr;
+
+namespace
+{
+// The instance value that archive opening needs to be non-zero.
+const HINSTANCE kInstance = (HINSTANCE)(uintptr_t)0xDEADBEEF;
+const char* const kOptionalArchives[] = {"PARTNER", "LOCALIZE", "EXTRA"};
+const char* const kInfoFiles[] = {"game.zif", "build.zif", "config.zif"};
+const char* const kWindowedQuestion =
+    "Your desktop resolution needs to be in 1024x768 or higher to run the game in windowed mode.  "
+    "Would you like to continue running the game in full screen mode?";
+const char* const kLeaderboards[] = {"expert_daily", "expert_alltime", "easy_daily", "easy_alltime"};
+// Replay intervals of two global sounds.
+const DWORD kBeltStopInterval = 333;
+const DWORD kExplodeInterval = 15;
+
+void CopyText(char* pszDest, int nSize, const char* pszText)
+{
+    strncpy(pszDest, pszText ? pszText : "", (size_t)nSize - 1);
+    pszDest[nSize - 1] = 0;
+}
+
+bool FileReadable(const char* pszPath)
+{
+    FILE* pFile = fopen(pszPath, "rb");
+    if (!pFile)
+        return false;
+    fclose(pFile);
+    return true;
+}
+
+bool RefFromPath(const char* pszPath, FSRef* pRef)
+{
+    FSSpec spec;
+    if (SpecFromPosixPath(pszPath, &spec, nullptr) != 0)
+        return false;
+    return RefFromParts(spec.nVolume, spec.szFolder, spec.szName, pRef) == 0;
+}
+
+// Copies the shipped database into the data folder; an existing copy is kept.
+void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* pszFolder)
+{
+    if (FileReadable(pszDest))
+        return;
+    char szFolder[kShellPathSize];
+    CopyText(szFolder, sizeof(szFolder), pszFolder);
+    size_t nLen = strlen(szFolder);
+    if (nLen > 1 && szFolder[nLen - 1] == '/')
+        szFolder[nLen - 1] = 0;
+    FSRef source, folder;
+    if (RefFromPath(pszSource, &source) && RefFromPath(szFolder, &folder))
+        CopyFileToFolder(&source, &folder, 0, nullptr, 0, nullptr);
+}
+} // namespace
+
+CGameMgr::CGameMgr()
+    : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
+      m_bTermDone(false), m_bInitStarted(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
+{
+    Reset();
+}
+
+CGameMgr::~CGameMgr()
+{
+    if (g_pGameMgr == this)
+        g_pGameMgr = nullptr;
+}
+
+void CGameMgr::Reset()
+{
+    m_bFullScreen = 1;
+    for (int nMode = 0; nMode < 2; ++nMode)
+    {
+        m_nLastLevel[nMode] = kDefaultLevel;
+        m_nMaxLevel[nMode] = kDefaultLevel;
+        m_nNumModeRuns[nMode] = 0;
+    }
+    m_nNumRuns = 0;
+    m_nNumScoreSubmits = 0;
+    m_bMuteSound = false;
+    m_nDesktopWidth = 0;
+    m_nDesktopHeight = 0;
+    CZorGameMgr::Clear();
+}
+
+COrv* CGameMgr::NewEngine()
+{
+    return new COrv;
+}
+
+DWORD CGameMgr::ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages)
+{
+    DWORD dwFlags = bFullScreen ? kOrvFlagSysMemToVid : (kOrvFlagWindowed | kOrvFlagSysMemToVid);
+    if (bDisableSysMemToVid)
+        dwFlags &= ~kOrvFlagSysMemToVid;
+    if (bPreLoadAllImages)
+        dwFlags |= kOrvFlagPreLoadAll;
+    return dwFlags | kOrvFlagCapDelay | kOrvFlagAlways;
+}
+
+void CGameMgr::BuildVersion(const char* pszSuffix, char* pszOut, int nSize)
+{
+    if (pszSuffix && *pszSuffix)
+        snprintf(pszOut, (size_t)nSize, "v1.0.%s", pszSuffix);
+    else
+        snprintf(pszOut, (size_t)nSize, "v1.0");
+}
+
+void CGameMgr::PostClose()
+{
+    if (GetGameWnd())
+        PostMessage(GetGameWnd()->GetWindowRef(), WM_CLOSE, 0, 0);
+}
+
+bool CGameMgr::InitFoldersAndLog()
+{
+    g_bLoggingOn = false;
+    g_bZimStartup = true;
+    if (!GetDataFolderPath(g_szDataFolder, kShellPathSize - 24))
+        g_szDataFolder[0] = 0;
+    snprintf(g_szSettingsFile, kShellPathSize, "%.1000sQuorvel.ini", g_szDataFolder);
+    snprintf(g_szPictureDbPath, kShellPathSize, "%.1000sQuorvel.dat", g_szDataFolder);
+    if (GetPrivateProfileInt("Internal", "EnableLogging", 0, g_szSettingsFile))
+    {
+        // The log goes to the data folder: a desktop start's current folder may be anywhere.
+        char szLog[kShellPathSize + 16];
+        snprintf(szLog, sizeof(szLog), "%s%s.log", g_szDataFolder, "QUORVEL");
+        g_bLoggingOn = true;
+        if (!g_GameLog.IsOpen())
+            g_GameLog.Open(szLog, true);
+        LogPrintf("Application started.\n");
+    }
+    return true;
+}
+
+bool CGameMgr::OpenArchives()
+{
+    LogPrintf("Initializing RezMgr by opening the main rez file...\n");
+    if (!g_RezMgr.OpenResourceArchive(kInstance, "MAIN"))
+        return false;
+    LogPrintf("Added MAIN rez file\n");
+    for (const char* pszName : kOptionalArchives)
+    {
+        LogPrintf("Attempting to add optional %s rez file...\n", pszName);
+        if (g_RezMgr.AddResourceArchive(kInstance, pszName, TRUE))
+            LogPrintf("Added %s rez file\n", pszName);
+        else
+            LogPrintf("%s rez file not found\n", pszName);
+    }
+    return true;
+}
+
+bool CGameMgr::LoadInfoOverride(const char* pszName, bool* pbFromExe)
+{
+    // Overrides come from the executable's own folder only, never from the current one.
+    char szPath[kShellPathSize + 64];
+    *pbFromExe = false;
+    if (GetExecutableFolderPath(szPath, kShellPathSize))
+    {
+        StrCatN(szPath, pszName, sizeof(szPath));
+        if (g_ZorInfo.Load(szPath, nullptr))
+        {
+            *pbFromExe = true;
+            return true;
+        }
+    }
+    snprintf(szPath, sizeof(szPath), "info\\%s", pszName);
+    CZorRezWrapRezMgr rez(&g_RezMgr);
+    return g_ZorInfo.Load(szPath, &rez);
+}
+
+void CGameMgr::LoadInfoFiles()
+{
+    LogPrintf("Loading zif files...\n");
+    g_ZorInfo.SetLog(g_bLoggingOn ? &g_GameLog : nullptr);
+    bool bFromExe = false;
+    for (const char* pszName : kInfoFiles)
+        LoadInfoOverride(pszName, &bFromExe);
+    if (LoadInfoOverride("language.zif", &bFromExe))
+        LogPrintf(bFromExe ? "loaded info\\language.zif from file in exe directory\n" : "loaded info\\language.zif\n");
+    else
+        LogPrintf("failed to load info\\language.zif\n");
+
+    CopyInfoString(g_szLanguage, kLanguageSize, "language", "default", "english");
+    if (!IsValidLanguageName(g_szLanguage))
+    {
+        LogPrintf("Language name not usable in a file name, using english\n");
+        CopyText(g_szLanguage, kLanguageSize, "english");
+    }
+    char szName[1088];
+    snprintf(szName, sizeof(szName), "lang-%s.zif", g_szLanguage);
+    if (LoadInfoOverride(szName, &bFromExe))
+        LogPrintf(bFromExe ? "loaded %s from file in exe directory\n" : "loaded %s\n", szName);
+    else
+        LogPrintf("failed to load %s\n", szName);
+    if (g_bLoggingOn)
+        g_ZorInfo.DumpToLog();
+}
+
+void CGameMgr::LoadChannelAndVersion()
+{
+    LogPrintf("Loading build parameter overrides...\n");
+    g_BuildParams.Load();
+    CopyText(g_szChannelId, kChannelIdSize, g_BuildParams.m_szChannelId);
+    LogPrintf("Looking for a custom channel id...\n");
+    if (CustomChannelIdLookup())
+        LogPrintf("Custom channel id found: %s\n", g_szChannelId);
+    else
+        LogPrintf("Custom channel id not found\n");
+    LogPrintf("Loading build parameter overrides from the registry...\n");
+    char szChannel[kChannelIdSize];
+    if (ReadRegistryString("ChannelID", g_BuildParams.m_szRegistryFolder, szChannel, kChannelIdSize) && szChannel[0])
+        CopyText(g_szChannelId, kChannelIdSize, szChannel);
+
+    BuildVersion(g_BuildParams.m_szVersionSuffix, g_szVersion, kVersionTextSize);
+    snprintf(g_szFullVersion, kVersionTextSize, "%.1080s (%s)", g_szVersion, __TIME__);
+    LogPrintf("Version string is %s...\n", g_szVersion);
+    LogPrintf("Version string with time stamp is %s\n", g_szFullVersion);
+    if (g_szChannelId[0])
+        LogPrintf("Channel ID is %s\n", g_szChannelId);
+    else
+        LogPrintf("Channel ID is empty\n");
+}
+
+bool CGameMgr::LoadPictureDatabase()
+{
+    LogPrintf("Loading picture database...\n");
+    g_PictureDb.Init();
+    if (g_PictureDb.ReadFile(g_szPictureDbPath) > 0)
+        return true;
+    char szShipped[kShellPathSize];
+    if (GetResourcePath("Quorvel.dat", szShipped, kShellPathSize))
+    {
+        // The resource path of an item ends in "/"; the file's own path does not.
+        size_t nLen = strlen(szShipped);
+        if (nLen > 0 && szShipped[nLen - 1] == '/')
+            szShipped[nLen - 1] = 0;
+        if (g_PictureDb.ReadFile(szShipped) > 0)
+        {
+            CopyIntoDataFolder(szShipped, g_szPictureDbPath, g_szDataFolder);
+            return true;
+        }
+    }
+    ExportResourceToFile(nullptr, "CONTENT", "ZORDB", g_szPictureDbPath);
+    if (g_PictureDb.ReadFile(g_szPictureDbPath) > 0)
+        return true;
+    // No second attempt under a drive-letter name: that would be a stray file in the
+    // current folder, and shutdown would later write the database there.
+    char szText[256];
+    CopyText(szText, sizeof(szText),
+             GetInfoTextById("string", "ERROR_ACCESS_PICTURE_DATABASE", "val",
+                             "ERROR - Unable to access the picture database file!"));
+    MessageBox(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr, szText, "Quorvel", MB_ICONEXCLAMATION);
+    PostClose();
+    return false;
+}
+
+bool CGameMgr::CheckWindowMode()
+{
+    LogPrintf("Checking for valid window mode settings...\n");
+    if (m_bFullScreen || m_nDesktopHeight >= kMinWindowedDesktopHeight)
+        return true;
+    int nAnswer = MessageBox(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr, kWindowedQuestion, "Quorvel",
+                             MB_YESNO | MB_ICONQUESTION);
+    if (nAnswer == IDYES)
+    {
+        m_bFullScreen = 1;
+        return true;
+    }
+    PostClose();
+    return false;
+}
+
+bool CGameMgr::StartEngine()
+{
+    DWORD dwFlags = ComputeEngineFlags(m_bFullScreen != 0, g_bDisableSysMemToVid, g_bPreLoadAllImages);
+    int nDepth = g_bFullScreen32Bit ? 32 : 16;
+    LogPrintf("Initializing ORV with Flags value = %i\n", (int)dwFlags);
+    LogPrintf("StartFullScreen = %s\n", m_bFullScreen ? "true" : "false");
+    HWND hWnd = GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr;
+    m_pOrv = NewEngine();
+    g_pOrv = m_pOrv;
+    bool bOk = m_pOrv->Init(hWnd, kGameWidth, kGameHeight, nDepth, dwFlags) != 0;
+    if (!bOk && m_bFullScreen && nDepth != 16)
+    {
+        LogPrintf("Trying to initialize ORV again but in full-screen 16-bit color this time...\n");
+        bOk = m_pOrv->Init(hWnd, kGameWidth, kGameHeight, 16, dwFlags) != 0;
+        if (!bOk)
+            bOk = m_pOrv->Init(hWnd, kGameWidth, kGameHeight, 16, dwFlags | kOrvFlagWindowed) != 0;
+    }
+    if (bOk)
+        return true;
+    LogPrintf("ERROR - Can't initialize ORV32!\n");
+    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", hWnd, MB_ICONSTOP);
+    return false;
+}
+
+void CGameMgr::StartAudio()
+{
+    if (g_bDisableAllAudio)
+    {
+        LogPrintf("All audio is disabled.\n");
+        CSoundMgr::DisableSound();
+        return;
+    }
+    CDirectSoundMgr* pDevice = m_pOrv->GetSoundDevice();
+    if (!pDevice)
+        return;
+    const char* pszName = pDevice->GetDeviceName();
+    if (pszName && *pszName)
+        LogPrintf("Sound Device Name is %s\n", pszName);
+    else
+        LogPrintf("Sound Device Name is NULL\n");
+    bool bNoFreqDevice = pszName && strcasecmp(pszName, "Emu10k1m.sys") == 0;
+    if (g_bDisableFreqControl || bNoFreqDevice)
+    {
+        LogPrintf("Frequency control is disabled.\n");
+        pDevice->SetNoFrequencyChange(TRUE);
+    }
+}
+
+void CGameMgr::LoadGlobalResources()
+{
+    LogPrintf("Loading global images...\n");
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES"))
+        m_pOrv->GetImageMgr()->LoadFromRezDir(pDir, "GAME", "_");
+    LogPrintf("Loading global sounds...\n");
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_SOUNDS"))
+        if (m_pOrv->GetSoundMgr())
+            m_pOrv->GetSoundMgr()->LoadFromRezDir(pDir, "GAME", "_");
+    LogPrintf("Loading global animations...\n");
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_ANIS"))
+        if (m_pOrv->GetAniMgr())
+            m_pOrv->GetAniMgr()->LoadFromRezDir(pDir, "GAME", "_");
+}
+
+void CGameMgr::LogPrimaryFormat()
+{
+    CSoundMgr* pSounds = m_pOrv->GetSoundMgr();
+    if (pSounds && pSounds->SetPrimaryFormatFromSounds(FALSE, TRUE))
+        LogPrintf("Successfully set primary audio buffer format to first sound's settings\n");
+    else
+        LogPrintf("WARNING - Unable to set the primary buffer format for the sounds!\n");
+    CDirectSoundMgr* pDevice = pSounds ? pSounds->GetDevice() : nullptr;
+    if (!pSounds)
+        LogPrintf("WARNING - Unable to get sound mgr to check primary buffer format!\n");
+    else if (!pDevice || !pDevice->GetPrimaryBuffer())
+        LogPrintf("WARNING - Unable to get primary buffer to check format!\n");
+    else
+    {
+        WAVEFORMATEX format;
+        memset(&format, 0, sizeof(format));
+        DWORD dwWritten = 0;
+        if (pDevice->GetPrimaryBuffer()->GetFormat(&format, sizeof(format), &dwWritten) != 0)
+            LogPrintf("WARNING - Unable to get format of primary buffer!\n");
+        else
+        {
+            LogPrintf("Primary Buffer Format:\n");
+            LogPrintf("           cbsize = %u\n", (unsigned)format.cbSize);
+            LogPrintf("  nAvgBytesPerSec = %u\n", (unsigned)format.nAvgBytesPerSec);
+            LogPrintf("      nBlockAlign = %u\n", (unsigned)format.nBlockAlign);
+            LogPrintf("        nChannels = %u\n", (unsigned)format.nChannels);
+            LogPrintf("   nSamplesPerSec = %u\n", (unsigned)format.nSamplesPerSec);
+            LogPrintf("   wBitsPerSample = %u\n", (unsigned)format.wBitsPerSample);
+            LogPrintf("       wFormatTag = %u\n", (unsigned)format.wFormatTag);
+        }
+    }
+    if (pSounds)
+    {
+        if (CSound* pSound = pSounds->FindSound("GAME_PIECEBELTSTOP"))
+            pSound->SetMinInterval(kBeltStopInterval);
+        if (CSound* pSound = pSounds->FindSound("GAME_PIECEEXPLODE"))
+            pSound->SetMinInterval(kExplodeInterval);
+    }
+}
+
+bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
+{
+    g_pGameMgr = this;
+    m_bInitStarted = true;
+    m_bTermDone = false;
+    InitFoldersAndLog();
+
+    LogPrintf("CGameMgr::Init() - Enter\n");
+    if (!CZorGameMgr::Init(pWindow, pszExtraText))
+        return false;
+    g_nProgramStartTime = (uint64_t)time(nullptr);
+
+    if (m_nDesktopOverrideH > 0)
+    {
+        m_nDesktopWidth = m_nDesktopOverrideW;
+        m_nDesktopHeight = m_nDesktopOverrideH;
+    }
+    else
+    {
+        RECT rc;
+        GetMainScreenRect(&rc);
+        m_nDesktopWidth = rc.right - rc.left;
+        m_nDesktopHeight = rc.bottom - rc.top;
+    }
+
+    SetFpsLimit(60);
+    srand(timeGetTime());
+
+    if (!OpenArchives())
+        return false;
+
+    LogPrintf("Initializing FreeType library...\n");
+    CZorFont::InitFreeType();
+    LoadInfoFiles();
+    LoadChannelAndVersion();
+
+    LogPrintf("Initializing ZorText...\n");
+    {
+        CZorRezWrapRezMgr rez(&g_RezMgr);
+        g_ZorText.Init(&g_ZorInfo, &rez, "c:\\windows\\fonts\\", true);
+    }
+    LogPrintf("Performing version adjustments...\n");
+    SetWindowTitle();
+
+    if (!LoadPictureDatabase())
+        return false;
+
+    LogPrintf("Initializing network communications...\n");
+    g_ServerPost.Init();
+    for (int i = 0; i < 4; ++i)
+        g_HighScores[2 + i].Init(kLeaderboards[i], 0, 20);
+    LogPrintf("Initializing the Updater manager...\n");
+    g_ContentUpdater.Init();
+    LogPrintf("Loading option settings...\n");
+    LoadOptions();
+    LogPrintf("Initializing and loading the user manager...\n");
+    g_UserList.Init();
+    g_UserList.Load(g_szSettingsFile);
+    g_UserList.EnsureCurrentUser();
+
+    if (!CheckWindowMode())
+        return false;
+    if (!StartEngine())
+        return false;
+
+    InstallRestorationHandler();
+    m_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);
+    // Our pictures carry their transparency in the PNG alpha channel.
+    g_bPngAlpha = true;
+    CSoundMgr::SetVolume(g_nEffectsVolume);
+    StartAudio();
+
+    LogPrintf("ORV has been successfully initialized.\n");
+    LogPrintf("Adding OggVorbis sound decoder...\n");
+    m_pOggDecoder = new CZorOggVorbisDecoderOrv32;
+    m_pOggDecoder->SetRateHalving(g_bConvertSounds44to22);
+    m_pOggDecoder->SetEightBit(g_bConvertSoundsTo8Bit);
+    if (m_pOrv->GetSoundMgr())
+        m_pOrv->GetSoundMgr()->AddDecoder(m_pOggDecoder);
+    LogPrintf("Adding Zim decoder...\n");
+    m_pZimDecoder = new CZorZimDirectSurfCustomImageDecoder;
+    CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
+
+    LogPrintf("Adding logics...\n");
+    RegisterGameLogics(m_pOrv);
+
+    LogPrintf("Initializing the State manager...\n");
+    if (!g_StateMgr.Init(nullptr))
+        return false;
+    if (GetGameWnd())
+        ShowWindow(GetGameWnd()->GetWindowRef(), SW_SHOW);
+    g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
+
+    LoadGlobalResources();
+    LogPrintf("Initializing message box draw statics...\n");
+    CMessageBoxDrawer::InitStatics(m_pOrv);
+    LogPrimaryFormat();
+    LogPrintf("Initializing the music loader...\n");
+    g_MusicLoader.Init();
+    ResetSoundCueTimers();
+
+    int nFirst = g_BuildParams.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
+    LogPrintf("Setting starting state (%i)...\n", nFirst);
+    if (!g_StateMgr.ChangeState(nFirst, 0, 0, 0))
+        return false;
+    LogPrintf("CGameMgr::Init() - Exit\n");
+    return true;
+}
+
+void CGameMgr::Term()
+{
+    if (m_bTermDone)
+    {
+        LogPrintf("CGameMgr::Term() - Exit (one-shot early return)\n");
+        return;
+    }
+    m_bTermDone = true;
+    LogPrintf("CGameMgr::Term() - Enter\n");
+    // Options and users go to the one preference file: one outer batch replaces it once,
+    // so a failure leaves the whole previous file.
+    BeginProfileBatch();
+    LogPrintf("Saving options...\n");
+    SaveOptions();
+    LogPrintf("Saving users...\n");
+    g_UserList.StoreCurrentUser();
+    g_UserList.SaveUsersFile();
+    if (!CommitProfileBatch())
+        LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
+    // The database stand-ins never write.
+    g_PictureDb.SaveToFile(g_szPictureDbPath, false);
+    g_PictureDb.Term();
+    g_UserPictureDb.Term();
+
+    g_StateMgr.Term();
+    LogPrintf("Terminating the Water-Effects manager...\n");
+    LogPrintf("Terminating the Update manager...\n");
+    g_ContentUpdater.Term();
+    LogPrintf("Terminating the User manager...\n");
+    g_UserList.Term();
+    LogPrintf("Terminating the HighScores manager...\n");
+    LogPrintf("Terminating the music loader...\n");
+    g_MusicLoader.Term();
+    LogPrintf("Terminating ORV...\n");
+    if (m_pOrv)
+    {
+        CMessageBoxDrawer::FreeStatics(m_pOrv);
+        m_pOrv->Term();
+        delete m_pOrv;
+        m_pOrv = nullptr;
+    }
+    g_pOrv = nullptr;
+    FreeSaveGameBuffers();
+    LogPrintf("Closing RezMgr...\n");
+    if (g_RezMgr.IsOpen())
+        g_RezMgr.Close();
+    LogPrintf("Terminating ZorText...\n");
+    g_ZorText.Term();
+    LogPrintf("Terminating the FreeType library...\n");
+    CZorFont::DoneFreeType();
+    if (m_pOggDecoder)
+    {
+        LogPrintf("Deleting the OggVorbis decoder...\n");
+        delete m_pOggDecoder;
+        m_pOggDecoder = nullptr;
+    }
+    if (m_pZimDecoder)
+    {
+        LogPrintf("Deleting the Zim decoder...\n");
+        delete m_pZimDecoder;
+        m_pZimDecoder = nullptr;
+    }
+    LogPrintf("Terminating the leaderboards...\n");
+    for (CHighScoreMgr& board : g_HighScores)
+        board.Term();
+    LogPrintf("Terminating the network communications...\n");
+    g_ServerPost.Term();
+    LogPrintf("Terminating the base class...\n");
+    CZorGameMgr::Term();
+    g_ZorInfo.SetLog(nullptr);
+    g_ZorInfo.Clear();
+    g_BuildParams.SetDefaults();
+    LogPrintf("Terminating the log system - END\n");
+    if (g_bLoggingOn)
+        g_GameLog.Close();
+    g_bLoggingOn = false;
+}
+
+void CGameMgr::SetWindowTitle()
+{
+    char szTitle[100];
+    GetText("GAME_TITLE", szTitle, sizeof(szTitle), "Quorvel");
+    if (GetGameWnd())
+        SetWindowText(GetGameWnd()->GetWindowRef(), szTitle);
+    if (g_StateMgr.GetCurrentStateId() == STATE_TITLE && GetGameWnd())
+        PostMessage(GetGameWnd()->GetWindowRef(), WM_COMMAND, kCmdReenterTitle, 0);
+}
+
+const char* CGameMgr::GetScoreName()
+{
+    g_UserList.EnsureCurrentUser();
+    return g_CurrentUser.GetScoreName();
+}
+
+void CGameMgr::SetScoreName(const char* pszName)
+{
+    g_UserList.EnsureCurrentUser();
+    g_CurrentUser.SetScoreName(pszName);
+}

@@ -1,0 +1,197 @@
+// The game's manager: the whole start-up sequence (folders, log, archives, info files,
+// build values, version, text, picture database, network stand-ins, options, display
+// mode, engine, audio, decoders, logics, states, global resources, first screen), the
+// per-frame work, input forwarding and the shutdown. One global; main thread only.
+#pragma once
+
+#include "framework/CZorGameMgr.h"
+
+class COrv;
+class CZorOggVorbisDecoderOrv32;
+class CZorZimDirectSurfCustomImageDecoder;
+
+// The engine's size and flags as the game starts it.
+const int kGameWidth = 800;
+const int kGameHeight = 600;
+const DWORD kOrvFlagWindowed = 0x200;
+const DWORD kOrvFlagSysMemToVid = 0x400;
+const DWORD kOrvFlagPreLoadAll = 0x800;
+const DWORD kOrvFlagCapDelay = 0x1000;
+const DWORD kOrvFlagAlways = 0x80;
+// The lowest desktop height that may run the game in a window.
+const int kMinWindowedDesktopHeight = 768;
+// The largest game-clock step of one frame.
+const DWORD kMaxGameFrameDelta = 100;
+// Command ids the manager posts.
+const UINT kCmdChangeState = 42023;
+const UINT kCmdHelp = 42060;
+const UINT kCmdReenterTitle = 40012;
+const UINT kCmdTitle = 40001;
+const UINT kCmdQuit = 40002;
+const UINT kCmdRedraw = 42059;
+const UINT kCmdRedraw2 = 42076;
+const UINT kCmdNewGame = 40005;
+const UINT kCmdLoadGame = 43042;
+const UINT kCmdLoadGameError = 43090;
+
+// How many change-state commands the manager has handled; a screen that repeats its own
+// post waits until this moves past the value it saw when it posted.
+extern int g_nChangeStateCommandsHandled;
+
+class CGameMgr : public CZorGameMgr
+{
+public:
+    CGameMgr();
+    ~CGameMgr() override;
+
+    bool Init(CZorGameWnd* pWindow, const char* pszExtraText) override;
+    // The first call shuts down; every later one writes one line and returns.
+    void Term() override;
+    void Clear() override { Reset(); }
+    void Reset();
+
+    bool Update() override;
+    bool OnPaint() override;
+    bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
+    bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
+    bool OnChar(UINT nChar, UINT nFlags) override;
+    bool OnMouseMove(WORD wFlags, int x, int y) override;
+    bool OnLButtonDown(WORD wFlags, int x, int y) override;
+    bool OnRButtonDown(WORD wFlags, int x, int y) override;
+    bool OnLButtonUp(WORD wFlags, int x, int y) override;
+    bool OnRButtonUp(WORD wFlags, int x, int y) override;
+
+    // "GAME_TITLE" becomes the window title; on the title screen the title is re-entered.
+    void SetWindowTitle();
+    // Reads every option setting from the settings store (absent or damaged values take
+    // their defaults) and makes a new installation GUID when none is stored.
+    void LoadOptions();
+    // Writes every option setting in one batch of the settings store; a failed write is
+    // logged with its key, and a failed batch leaves the previous file whole.
+    void SaveOptions();
+    // Clamps both to 0..100: the engine's sound volume and the music volume (also of the
+    // music playing now).
+    void SetVolumes(int nEffects, int nMusic);
+    // Games started in mode 0 or 1; 0 for any other mode.
+    int GetNumModeRuns(int nMode) const;
+    int GetNumRuns() const { return m_nNumRuns; }
+    int GetNumScoreSubmits() const { return m_nNumScoreSubmits; }
+    void IncNumScoreSubmits() { ++m_nNumScoreSubmits; }
+    int GetLastLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nLastLevel[nMode] : 0; }
+    int GetMaxLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nMaxLevel[nMode] : 0; }
+    bool GetMuteSound() const { return m_bMuteSound; }
+    // The current player's name on the boards; when no player is current, one is made
+    // current first. The text stays valid until the current player changes.
+    const char* GetScoreName();
+    // Stores at most the profile's room for it (longer names are cut at a character).
+    void SetScoreName(const char* pszName);
+
+    // The engine flags for a start in full screen or a window under the options.
+    static DWORD ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages);
+    // "v1.0", with "." and the suffix appended when the suffix is not empty.
+    static void BuildVersion(const char* pszSuffix, char* pszOut, int nSize);
+
+    // Replaces the measured desktop (tests); a height of 0 measures the real one again.
+    void SetDesktopOverride(int nWidth, int nHeight)
+    {
+        m_nDesktopOverrideW = nWidth;
+        m_nDesktopOverrideH = nHeight;
+    }
+    bool IsFullScreen() const { return m_bFullScreen != 0; }
+    int GetDesktopWidth() const { return m_nDesktopWidth; }
+    int GetDesktopHeight() const { return m_nDesktopHeight; }
+    COrv* GetEngine() const { return m_pOrv; }
+
+    // Switches the engine between a window and full screen and rebuilds every image for
+    // the new display. False when refused (no engine or state, a logo on screen, a desktop
+    // too low for a window) or when the switch or the rebuild failed.
+    bool ToggleScreen();
+    // The engine's hook for lost surfaces: restores the pages, the global and the states'
+    // images. Non-zero on success. A failed run leaves later losses unhandled.
+    static int RestorationHandler();
+    // The current player's save game (SaveGameFile.h). Each needs a valid engine; the
+    // snapshot and the writes also need the play screen. False when the file could not be
+    // written whole: the previous one then stays as it was.
+    bool SnapshotGame();
+    bool WriteSnapshot();
+    bool SaveGame();
+    // Reads and checks the file, decodes the body and changes to the play screen. False
+    // for a file that is missing, damaged or of another version (logged); nothing changes.
+    bool LoadGame();
+    bool SaveGameExists();
+    int CountSaveGames();
+    void DeleteSaveGame();
+
+protected:
+    // The engine's switch between a window and full screen; 0 when it failed.
+    virtual int SwitchEngineDisplay();
+
+    // The engine object start-up initialises; tests script its Init.
+    virtual COrv* NewEngine();
+    // The pointer in window coordinates; false when it cannot be read.
+    virtual bool ReadMousePosition(int* pX, int* pY);
+
+private:
+    // Start-up steps that end it when they fail; each returns false then.
+    bool InitFoldersAndLog();
+    bool OpenArchives();
+    void LoadInfoFiles();
+    void LoadChannelAndVersion();
+    bool LoadPictureDatabase();
+    bool CheckWindowMode();
+    bool StartEngine();
+    void StartAudio();
+    void LoadGlobalResources();
+    void LogPrimaryFormat();
+    // Loads an info file from the executable's folder, else from the archives.
+    bool LoadInfoOverride(const char* pszName, bool* pbFromExe);
+    void PostClose();
+    // Makes RestorationHandler the engine's hook, its guard open.
+    void InstallRestorationHandler();
+    // The result of a shell box: the quit question's Yes closes the game, the records
+    // question's Yes empties both local boards.
+    void OnBoxClosed(int nContext, int nResult);
+    // Two whole frames, so that a pressed button is drawn before a slow command acts.
+    void RunTwoFrames();
+    // The new-game, load-game and load-error commands.
+    void OnNewGame();
+    void OnLoadGame();
+    void ShowLoadGameError();
+
+    int m_bFullScreen;
+    int m_nLastLevel[2];
+    int m_nMaxLevel[2];
+    int m_nNumModeRuns[2];
+    int m_nNumRuns;
+    int m_nNumScoreSubmits;
+    bool m_bMuteSound;
+    int m_nDesktopWidth;
+    int m_nDesktopHeight;
+    int m_nDesktopOverrideW;
+    int m_nDesktopOverrideH;
+    bool m_bTermDone;
+    bool m_bInitStarted;
+    COrv* m_pOrv;
+    CZorOggVorbisDecoderOrv32* m_pOggDecoder;
+    CZorZimDirectSurfCustomImageDecoder* m_pZimDecoder;
+};
+
+// The manager that ran Init last (the program's one global); null before.
+extern CGameMgr* g_pGameMgr;
+// The game's manager (the application runs it).
+extern CGameMgr g_GameMgr;
+
+// The game clock (ms of game time), the last frame's share of it, and the pointer in
+// window coordinates, all written once per frame by the manager.
+extern DWORD g_dwGameClock;
+extern DWORD g_dwGameFrameDelta;
+extern int g_nMouseX;
+extern int g_nMouseY;
+
+// The image-effect script's start-up flag, set by the manager's first step.
+extern bool g_bZimStartup;
+
+// CGameMgrDisplay, CGameMgrCommands: the text id of the notice box that command 42077
+// shows, filled by whoever sends it.
+const int kBoxTextIdSize = 256;
+extern char g_szBoxTextId[kBoxTextIdSize];

@@ -1,0 +1,149 @@
+// The switch between a window and full screen, and the handler that brings the display
+// back after its surfaces were lost. Both rebuild the global image sets, the shared box
+// surfaces and the images of the current and the suspended state.
+#include "framework/CZorGameApp.h"
+#include "framework/CZorGameWnd.h"
+#include "game/shell/boxes/CMessageBoxDrawer.h"
+#include "game/shell/core/CBaseState.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/util/GameUtil.h"
+#include "orv32/CImageMgr.h"
+#include "orv32/COrv.h"
+#include "orv32/CPageMgr.h"
+#include "platform/WinCursor.h"
+#include "platform/WinMessages.h"
+#include "rez/CRezMgr.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const kGlobalImages = "GAME_IMAGES";
+const char* const kCantRunWindowed = "CANTRUNWINDOWED";
+
+// Closed while a restore runs, and left closed after one failed.
+bool g_bRestoreOpen = true;
+
+void ShowCursorShape(int nId)
+{
+    SetCursor(LoadCursor(nullptr, nId));
+}
+
+CBaseState* AsBase(CZorGameState* pState)
+{
+    return static_cast<CBaseState*>(pState);
+}
+} // namespace
+
+int CGameMgr::SwitchEngineDisplay()
+{
+    return m_pOrv ? m_pOrv->ToggleDisplayMode() : 0;
+}
+
+bool CGameMgr::ToggleScreen()
+{
+    CZorGameState* pCurrent = g_StateMgr.GetCurrentState();
+    if (!IsEngineValid() || !pCurrent)
+        return false;
+    const int nCurrent = g_StateMgr.GetCurrentStateId();
+    if (nCurrent == STATE_LOGO || nCurrent == STATE_LOGO2)
+        return false;
+
+    if (g_pOrv->IsFullScreen() && m_nDesktopHeight < kMinWindowedDesktopHeight)
+    {
+        strncpy(g_szBoxTextId, kCantRunWindowed, sizeof(g_szBoxTextId) - 1);
+        g_szBoxTextId[sizeof(g_szBoxTextId) - 1] = '\0';
+        if (GetGameWnd())
+            SendMessage(GetGameWnd()->GetWindowRef(), WM_COMMAND, kCmdNoticeBox, 0);
+        return false;
+    }
+
+    g_pOrv->SetBusy();
+    if (!SwitchEngineDisplay())
+    {
+        g_pOrv->ClearBusy();
+        return false;
+    }
+
+    ShowCursorShape(IDC_WAIT);
+    g_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalImages))
+        if (g_pOrv->GetImageMgr()->RecreateFromRezDir(pDir, "GAME", "_") < 0)
+        {
+            g_pOrv->ClearBusy();
+            ShowCursorShape(IDC_ARROW);
+            return false;
+        }
+
+    CMessageBoxDrawer::RecreateStatics(g_pOrv);
+    if (CZorGameState* pSuspended = g_StateMgr.GetPushedState())
+        AsBase(pSuspended)->RecreateImageSets();
+    if (CZorGameState* pState = g_StateMgr.GetCurrentState())
+        AsBase(pState)->RecreateImageSets();
+    g_pOrv->ClearBusy();
+    if (CZorGameState* pState = g_StateMgr.GetCurrentState())
+        AsBase(pState)->Redraw(false);
+    ShowCursorShape(IDC_ARROW);
+    return true;
+}
+
+void CGameMgr::InstallRestorationHandler()
+{
+    g_bRestoreOpen = true;
+    m_pOrv->SetSurfaceRestoreHandler(&CGameMgr::RestorationHandler);
+}
+
+int CGameMgr::RestorationHandler()
+{
+    if (!g_bRestoreOpen)
+        return 0;
+    g_bRestoreOpen = false;
+    if (!g_pOrv || !g_pOrv->GetImageMgr() || !g_StateMgr.GetCurrentState())
+        return 0;
+
+    LogPrintf("RestorationHandler() - BEGIN\n");
+    ShowCursorShape(IDC_WAIT);
+    if (!g_pOrv->GetPageMgr() || !g_pOrv->GetPageMgr()->CheckSurfaces())
+    {
+        LogPrintf("RestorationHandler() - Page restoration failed\n");
+        ShowCursorShape(IDC_ARROW);
+        return 0;
+    }
+
+    LogPrintf("RestorationHandler() - Restore global images\n");
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalImages))
+        g_pOrv->GetImageMgr()->RestoreFromRezDir(pDir, "GAME", "_");
+
+    LogPrintf("RestorationHandler() - Restore message box draw statics\n");
+    CMessageBoxDrawer::RestoreStatics();
+
+    if (CZorGameState* pSuspended = g_StateMgr.GetPushedState())
+    {
+        LogPrintf("RestorationHandler() - Restore saved state\n");
+        if (!AsBase(pSuspended)->RestoreImageSets())
+        {
+            ShowCursorShape(IDC_ARROW);
+            return 0;
+        }
+    }
+    LogPrintf("RestorationHandler() - Restore current game state\n");
+    if (!AsBase(g_StateMgr.GetCurrentState())->RestoreImageSets())
+    {
+        ShowCursorShape(IDC_ARROW);
+        return 0;
+    }
+
+    CZorGameWnd* pWnd = g_pGameMgr ? g_pGameMgr->GetGameWnd() : nullptr;
+    if (pWnd && pWnd->GetGameApp() && pWnd->GetGameApp()->IsActive())
+    {
+        LogPrintf("RestorationHandler() - Forcing a repaint because we are the foreground window\n");
+        PostMessage(pWnd->GetWindowRef(), WM_COMMAND, kCmdRedraw, 0);
+    }
+    ShowCursorShape(IDC_ARROW);
+    g_bRestoreOpen = true;
+    LogPrintf("RestorationHandler() - SUCCESS\n");
+    return 1;
+}

@@ -1,0 +1,258 @@
+// The game manager's save games, and the play screen's pick-up of a loaded game.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "data/ZorEnc.h"
+#include "framework/CZorGameWnd.h"
+#include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/boxes/MessageBoxLaunchers.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/player/CUserList.h"
+#include "game/shell/player/SaveGameFile.h"
+#include "game/shell/standins/GameplayStandIns.h"
+#include "game/shell/util/GameDialogs.h"
+#include "game/shell/util/GameUtil.h"
+#include "lib/ZorStd/ZorRand.h"
+#include "platform/CFile.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinMessages.h"
+#include "platform/WinWindow.h"
+
+namespace
+{
+// The scrambler's table set for save games.
+const int kSaveKey = 0;
+// Game modes a save may hold.
+const int kLastGameMode = 1;
+
+BYTE* s_pBody = nullptr;   // the plain body
+BYTE* s_pLoad = nullptr;   // the file as read
+BYTE* s_pOutput = nullptr; // the file image being written
+int s_nSnapshotSize = 0;
+bool s_bLoadedGame = false;
+
+BYTE* Buffer(BYTE*& pBuffer)
+{
+    if (!pBuffer)
+        pBuffer = new (std::nothrow) BYTE[kSaveFileSize]();
+    return pBuffer;
+}
+
+bool SaveFileName(char* pszName)
+{
+    return GetCurrentSaveFileName(pszName, kSaveFileNameSize);
+}
+
+// Scrambles nLength bytes of the body buffer into the output buffer with the version and
+// mode bytes, then writes it in place of the player's file. The file is replaced only
+// once the new one is wholly on disk.
+bool WriteBody(int nLength)
+{
+    BYTE* pBody = SaveGameBody();
+    BYTE* pOut = Buffer(s_pOutput);
+    char szName[kSaveFileNameSize];
+    // A longer body would have its text overwritten by the version and mode bytes and
+    // could never be read back.
+    if (!pBody || !pOut || nLength < 1 || nLength > kMaxSaveBody || !SaveFileName(szName))
+        return false;
+    if (!ZorEncEncode(pBody, nLength, (char*)pOut, kSaveFileSize, kSaveKey))
+        return false;
+    pOut[kSaveVersionOffset] = (BYTE)kSaveVersion;
+    pOut[kSaveModeOffset] = (BYTE)g_nGameMode;
+    CFile file;
+    if (!file.Open(szName, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary))
+        return false;
+    bool bWritten = file.Write(pOut, kSaveFileSize);
+    return file.Close() && bWritten;
+}
+} // namespace
+
+BYTE* SaveGameBody()
+{
+    return Buffer(s_pBody);
+}
+
+int GetSnapshotSize()
+{
+    return s_nSnapshotSize;
+}
+
+void SetSnapshotSize(int nBytes)
+{
+    s_nSnapshotSize = nBytes;
+}
+
+bool IsLoadedGame()
+{
+    return s_bLoadedGame;
+}
+
+void ClearLoadedGame()
+{
+    s_bLoadedGame = false;
+}
+
+void FreeSaveGameBuffers()
+{
+    delete[] s_pBody;
+    delete[] s_pLoad;
+    delete[] s_pOutput;
+    s_pBody = s_pLoad = s_pOutput = nullptr;
+}
+
+bool CGameMgr::SnapshotGame()
+{
+    BYTE* pBody = SaveGameBody();
+    if (!g_pPlayState || !IsEngineValid() || !pBody)
+        return false;
+    BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
+    if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
+        return false;
+    s_nSnapshotSize = (int)(pEnd - pBody);
+    return true;
+}
+
+bool CGameMgr::WriteSnapshot()
+{
+    if (!g_pPlayState || !IsEngineValid())
+        return false;
+    return WriteBody(s_nSnapshotSize);
+}
+
+bool CGameMgr::SaveGame()
+{
+    BYTE* pBody = SaveGameBody();
+    if (!g_pPlayState || !IsEngineValid() || !pBody)
+        return false;
+    for (int i = 0; i < kSaveFileSize; ++i)
+        pBody[i] = (BYTE)RandInRange(0, 255);
+    BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
+    if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
+        return false;
+    return WriteBody((int)(pEnd - pBody));
+}
+
+bool CGameMgr::LoadGame()
+{
+    if (!IsEngineValid())
+        return false;
+    char szName[kSaveFileNameSize];
+    BYTE* pLoad = Buffer(s_pLoad);
+    BYTE* pBody = SaveGameBody();
+    if (!SaveFileName(szName) || !pLoad || !pBody)
+        return false;
+    CFile file;
+    if (!file.Open(szName, CFile::modeRead | CFile::typeBinary))
+        return false;
+    // Only a file of exactly the save size is read.
+    bool bRead = file.GetLength() == kSaveFileSize && file.Read(pLoad, kSaveFileSize) == (UINT)kSaveFileSize;
+    file.Close();
+    if (!bRead)
+        return false;
+    signed char nVersion = (signed char)pLoad[kSaveVersionOffset];
+    if (nVersion != kSaveVersion)
+    {
+        LogPrintf("CGameMgr::LoadGame() - Save file version mismatch! (%i / %i)\n", nVersion, kSaveVersion);
+        return false;
+    }
+    int nMode = pLoad[kSaveModeOffset];
+    if (nMode < 0 || nMode > kLastGameMode)
+    {
+        LogPrintf("CGameMgr::LoadGame() - Invalid game mode in save data!\n");
+        return false;
+    }
+    // The text must end before the version byte; the bytes after it are not text.
+    const void* pEnd = memchr(pLoad, 0, kSaveVersionOffset);
+    int nLength = 0;
+    if (!pEnd ||
+        !ZorEncDecode((const char*)pLoad, (int)((const BYTE*)pEnd - pLoad), pBody, kSaveFileSize, &nLength, kSaveKey))
+    {
+        LogPrintf("CGameMgr::LoadGame() - Unable to decrypt the save data!\n");
+        return false;
+    }
+    g_nGameMode = nMode;
+    s_nSnapshotSize = nLength;
+    s_bLoadedGame = true;
+    g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+    return true;
+}
+
+bool CGameMgr::SaveGameExists()
+{
+    char szName[kSaveFileNameSize];
+    if (!SaveFileName(szName))
+        return false;
+    FILE* pFile = fopen(szName, "rb");
+    if (!pFile)
+        return false;
+    fclose(pFile);
+    return true;
+}
+
+int CGameMgr::CountSaveGames()
+{
+    return SaveGameExists() ? 1 : 0;
+}
+
+void CGameMgr::DeleteSaveGame()
+{
+    char szName[kSaveFileNameSize];
+    if (SaveFileName(szName))
+        remove(szName);
+}
+
+void CGameMgr::OnNewGame()
+{
+    RunTwoFrames();
+    if (g_nGameMode == 0 || g_nGameMode == 1)
+        m_nNumModeRuns[g_nGameMode]++;
+    g_bResumePlay = false;
+    s_nSnapshotSize = 0;
+    DeleteSaveGame();
+    g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+}
+
+void CGameMgr::OnLoadGame()
+{
+    Update();
+    Update();
+    if (!LoadGame())
+        ShowLoadGameError();
+}
+
+void CGameMgr::ShowLoadGameError()
+{
+    ShowOkBoxById("ERROR_LOADGAME", false, kBoxContextNone);
+}
+
+bool GetCurrentSaveFileName(char* pszBuffer, int nSize)
+{
+    if (!pszBuffer || nSize <= 0)
+        return false;
+    g_UserList.EnsureCurrentUser();
+    char szPath[kProfilePathSize];
+    if (!g_CurrentUser.GetSaveFileName(szPath) || strlen(szPath) >= (size_t)nSize)
+        return false;
+    memcpy(pszBuffer, szPath, strlen(szPath) + 1);
+    return true;
+}
+
+bool CPlayStateBase::ReadLoadedGame()
+{
+    if (!s_bLoadedGame)
+        return false;
+    s_bLoadedGame = false;
+    if (s_pBody && s_nSnapshotSize > 0 && LoadGameData(s_pBody, s_nSnapshotSize))
+        return true;
+    if (g_pGameMgr && g_pGameMgr->GetGameWnd())
+    {
+        HWND hWnd = g_pGameMgr->GetGameWnd()->GetWindowRef();
+        PostMessage(hWnd, WM_COMMAND, kCmdChangeState, STATE_TITLE);
+        PostMessage(hWnd, WM_COMMAND, kCmdLoadGameError, 0);
+    }
+    return false;
+}

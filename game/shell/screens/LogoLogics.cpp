@@ -1,0 +1,106 @@
+// The logo screen's sprite logics.
+#include "game/shell/screens/LogoLogics.h"
+
+#include "lib/ZorStd/ZorRand.h"
+#include "orv32/CDynamic.h"
+#include "orv32/CLogic.h"
+#include "orv32/CSprite.h"
+#include "orv32/OrvTypes.h"
+
+namespace
+{
+int s_nStarFrame = 0;
+int s_nStarDelay = 0;
+
+CSprite* AsSprite(CDynamic* pObject)
+{
+    if (!pObject || !pObject->GetLogic() || pObject->GetType() != ORVTYPE_SPRITE)
+        return nullptr;
+    return static_cast<CSprite*>(pObject);
+}
+
+// The star's frame order: 0 -> 2 -> 1 -> 3 -> 0.
+int NextStarFrame(int nFrame)
+{
+    switch (nFrame)
+    {
+    case 0:
+        return 2;
+    case 2:
+        return 1;
+    case 1:
+        return 3;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+int LogoBallLogic(CDynamic* pObject)
+{
+    CSprite* pSprite = AsSprite(pObject);
+    if (!pSprite)
+        return 0;
+    CLogic* pLogic = pSprite->GetLogic();
+    if (pLogic->GetState() == 0)
+    {
+        pSprite->SetPosition(kLogoBallX, kLogoBallY);
+        pSprite->SetImageSet("LOGO_BALL", kLogoBallRestFrame);
+        pLogic->SetState(kLogoRunState);
+        pLogic->SetDelay(kLogoBallDelay);
+        return 1;
+    }
+    if (pSprite->GetImage())
+    {
+        int nFrame = RandInRange(kLogoBallFirstSpin, kLogoBallLastSpin);
+        // Two more draws at most while the draw repeats the frame on show.
+        for (int nTry = 0; nTry < 2 && nFrame == pSprite->GetFrame(); ++nTry)
+            nFrame = RandInRange(kLogoBallFirstSpin, kLogoBallLastSpin);
+        pSprite->SetFrame(nFrame);
+    }
+    pLogic->SetDelay(kLogoBallDelay);
+    return 1;
+}
+
+int LogoStarLogic(CDynamic* pObject)
+{
+    CSprite* pSprite = AsSprite(pObject);
+    if (!pSprite)
+        return 0;
+    CLogic* pLogic = pSprite->GetLogic();
+    if (pLogic->GetState() == 0)
+    {
+        s_nStarFrame = 0;
+        s_nStarDelay = 0;
+        pSprite->SetPosition(kLogoStarX, kLogoStarY);
+        pSprite->SetImageSet("LOGO_STAR", 0);
+        pLogic->SetState(kLogoRunState);
+        pLogic->SetDelay(0);
+        return 1;
+    }
+    s_nStarDelay++;
+    s_nStarFrame = NextStarFrame(s_nStarFrame);
+    pSprite->SetFrame(s_nStarFrame);
+    pLogic->SetDelay((DWORD)s_nStarDelay);
+    return 1;
+}
+
+int LogoUrlLogic(CDynamic* pObject)
+{
+    CSprite* pSprite = AsSprite(pObject);
+    if (!pSprite)
+        return 0;
+    CLogic* pLogic = pSprite->GetLogic();
+    if (pLogic->GetState() == 0)
+    {
+        pSprite->SetPosition(kLogoUrlX, kLogoUrlY);
+        pSprite->SetImageSet("LOGO_URL", 1);
+        pLogic->SetState(kLogoRunState);
+        pLogic->SetDelay(kLogoUrlDelay);
+        return 1;
+    }
+    if (pSprite->GetImageSet() && pSprite->GetFrame() < pSprite->GetSetLastFrame())
+        pSprite->NextFrame();
+    pLogic->SetDelay(kLogoUrlDelay);
+    return 1;
+}
