@@ -2,7 +2,7 @@
 // small archive of image items as its file source and the alpha switch on. The seeds in
 // corpus/zim_script hold every command line; the picture limits keep each run's memory
 // bounded.
-#include "game/puzzles/ZimScript.h"
+#include "game/puzzles/zim/ZimScript.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 #include "tests/game/puzzles/ZimTestArchive.h"

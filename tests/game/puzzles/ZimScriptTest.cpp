@@ -2,8 +2,8 @@
 // the loading of image files named in a script.
 #include "ZimTestSupport.h"
 
-#include "game/puzzles/ZimArgs.h"
-#include "game/puzzles/ZimImageFile.h"
+#include "game/puzzles/zim/ZimArgs.h"
+#include "game/puzzles/zim/ZimImageFile.h"
 
 #include <cstring>
 #include <vector>

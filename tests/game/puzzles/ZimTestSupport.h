@@ -4,9 +4,9 @@
 
 #include "ZimTestArchive.h"
 
-#include "game/puzzles/ZimCommands.h"
-#include "game/puzzles/ZimScript.h"
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimCommands.h"
+#include "game/puzzles/zim/ZimScript.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 #include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 
 #include <gtest/gtest.h>

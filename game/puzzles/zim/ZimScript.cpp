@@ -1,9 +1,9 @@
 // The script's run: header, line loop, the two start commands and the keyword dispatch.
-#include "game/puzzles/ZimScript.h"
+#include "game/puzzles/zim/ZimScript.h"
 
-#include "game/puzzles/ZimCommands.h"
-#include "game/puzzles/ZimImageFile.h"
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimCommands.h"
+#include "game/puzzles/zim/ZimImageFile.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "platform/WinThreads.h"
 

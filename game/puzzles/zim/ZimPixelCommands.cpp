@@ -1,8 +1,8 @@
 // The commands that recolour pixels: "fill", the "setif" family, "recolorrange", "light" and
 // "gamma". Colour writes leave the alpha plane as it is.
-#include "game/puzzles/ZimCommands.h"
+#include "game/puzzles/zim/ZimCommands.h"
 
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 
 #include <cmath>
 

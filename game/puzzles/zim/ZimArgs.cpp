@@ -1,6 +1,6 @@
-#include "game/puzzles/ZimArgs.h"
+#include "game/puzzles/zim/ZimArgs.h"
 
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 #include "lib/ImageKit/KitSampling.h"
 
 #include <strings.h>

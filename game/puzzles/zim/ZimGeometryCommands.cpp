@@ -1,10 +1,10 @@
 // The commands that move pixels: quarter and half turns, reflections of the whole picture
 // or of a rectangle, resampling, translation and turning by any angle.
-#include "game/puzzles/ZimCommands.h"
+#include "game/puzzles/zim/ZimCommands.h"
 
-#include "game/puzzles/ZimArgs.h"
-#include "game/puzzles/ZimScript.h"
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimArgs.h"
+#include "game/puzzles/zim/ZimScript.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 #include "lib/ImageKit/KitSampling.h"
 
 #include <climits>

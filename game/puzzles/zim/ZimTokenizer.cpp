@@ -1,4 +1,4 @@
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 
 #include <climits>
 #include <cstdint>

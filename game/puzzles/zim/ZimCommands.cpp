@@ -1,7 +1,7 @@
 // The keyword table and the helpers the handlers share.
-#include "game/puzzles/ZimCommands.h"
+#include "game/puzzles/zim/ZimCommands.h"
 
-#include "game/puzzles/ZimArgs.h"
+#include "game/puzzles/zim/ZimArgs.h"
 #include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 
 #include <strings.h>

@@ -1,6 +1,6 @@
-#include "game/puzzles/ZimImageFile.h"
+#include "game/puzzles/zim/ZimImageFile.h"
 
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "rez/CZorRez.h"
 

@@ -1,9 +1,9 @@
 // The commands that work on the alpha plane. All but "createmask" need a picture with an
 // alpha plane while the global alpha switch is on, and fail after reading their arguments
 // without one.
-#include "game/puzzles/ZimCommands.h"
+#include "game/puzzles/zim/ZimCommands.h"
 
-#include "game/puzzles/ZimTokenizer.h"
+#include "game/puzzles/zim/ZimTokenizer.h"
 
 namespace
 {
