@@ -84,9 +84,10 @@ bool ZimReadRect(ZimCall& call, int& x1, int& y1, int& x2, int& y2)
                      ZimHeight(*call.pImage) - 1);
 }
 
-void ZimWholeRect(const CKitImage& image, int& x1, int& y1, int& x2, int& y2)
+void ZimReadOptionalRect(ZimCall& call, int& x1, int& y1, int& x2, int& y2)
 {
     x1 = y1 = 0;
-    x2 = ZimWidth(image) - 1;
-    y2 = ZimHeight(image) - 1;
+    x2 = ZimWidth(*call.pImage) - 1;
+    y2 = ZimHeight(*call.pImage) - 1;
+    ZimReadRect(call, x1, y1, x2, y2);
 }

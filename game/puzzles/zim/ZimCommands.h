@@ -97,7 +97,8 @@ inline bool ZimInBox(RGBQUAD c, RGBQUAD lo, RGBQUAD hi)
 
 // Argument readers on the call (ParseColor, ParseRect): a colour, unchanged unless all three
 // numbers are there; a rectangle limited to the picture, unchanged unless all four are
-// there; and the whole picture as a rectangle (empty for a picture without pixels).
+// there; and an optional rectangle, the whole picture unless all four numbers are there
+// (empty for a picture without pixels).
 bool ZimReadColor(ZimCall& call, RGBQUAD& color);
 bool ZimReadRect(ZimCall& call, int& x1, int& y1, int& x2, int& y2);
-void ZimWholeRect(const CKitImage& image, int& x1, int& y1, int& x2, int& y2);
+void ZimReadOptionalRect(ZimCall& call, int& x1, int& y1, int& x2, int& y2);

@@ -115,8 +115,7 @@ bool ZimTranslate(ZimCall& call)
         return false;
     CKitImage& image = *call.pImage;
     int x1, y1, x2, y2;
-    ZimWholeRect(image, x1, y1, x2, y2);
-    ZimReadRect(call, x1, y1, x2, y2);
+    ZimReadOptionalRect(call, x1, y1, x2, y2);
     RGBQUAD fill;
     bool bFill = ZimReadColor(call, fill);
     int nAlpha;

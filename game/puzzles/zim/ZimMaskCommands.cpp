@@ -20,8 +20,7 @@ template <typename AlphaOf> bool SetAlphaInBox(ZimCall& call, AlphaOf alphaOf)
     ZimReadColor(call, hi);
     CKitImage& image = *call.pImage;
     int x1, y1, x2, y2;
-    ZimWholeRect(image, x1, y1, x2, y2);
-    ZimReadRect(call, x1, y1, x2, y2);
+    ZimReadOptionalRect(call, x1, y1, x2, y2);
     if (!ZimHasAlpha(image))
         return false;
     for (int y = y1; y <= y2; ++y)
@@ -49,8 +48,7 @@ bool ZimFillMask(ZimCall& call)
         return false;
     CKitImage& image = *call.pImage;
     int x1, y1, x2, y2;
-    ZimWholeRect(image, x1, y1, x2, y2);
-    ZimReadRect(call, x1, y1, x2, y2);
+    ZimReadOptionalRect(call, x1, y1, x2, y2);
     if (!ZimHasAlpha(image))
         return false;
     for (int y = y1; y <= y2; ++y)

@@ -55,8 +55,7 @@ bool ZimFill(ZimCall& call)
         return false;
     CKitImage& image = *call.pImage;
     int x1, y1, x2, y2;
-    ZimWholeRect(image, x1, y1, x2, y2);
-    ZimReadRect(call, x1, y1, x2, y2);
+    ZimReadOptionalRect(call, x1, y1, x2, y2);
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             ZimSetColor(image, x, y, c);
@@ -128,8 +127,7 @@ bool ZimRecolorRange(ZimCall& call)
     ZimReadColor(call, s4);
     CKitImage& image = *call.pImage;
     int x1, y1, x2, y2;
-    ZimWholeRect(image, x1, y1, x2, y2);
-    ZimReadRect(call, x1, y1, x2, y2);
+    ZimReadOptionalRect(call, x1, y1, x2, y2);
 
     // Per channel (red, green, blue): scale and offset that map the source range onto the
     // target range; a one-value source range gives t1.
