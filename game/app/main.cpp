@@ -1,9 +1,9 @@
 // The program's entry: the game's application over the one window and manager. It stands
 // over every game library, so it is where the layers above the shell register what the
-// shell reaches of them (their screens through CStateMgr::RegisterStateCreator, the
-// picture databases and the piece catalogue), before the application runs.
+// shell reaches of them (their screens through CStateMgr::RegisterStateCreator, the Zim
+// decoder, the picture databases and the piece catalogue), before the application runs.
 #include "game/play/PlayRegistration.h"
-#include "game/puzzles/PuzzlesRegistration.h"
+#include "game/puzzles/PuzzleRegistration.h"
 #include "game/shell/core/CGameApp.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CGameWnd.h"
@@ -30,8 +30,8 @@ int main()
     // Shift held at start opens the start-up options; Cancel there ends the program.
     if (!RunStartupOptions())
         return 0;
-    // The layers above the shell: the picture databases and the piece catalogue.
-    RegisterPuzzlesWithShell();
+    // The layers above the shell hand it what it reaches of them.
+    RegisterPuzzleContent();
     RegisterPlayWithShell();
     // The accelerator menu, hidden: its key equivalents send the commands.
     InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);

@@ -16,9 +16,9 @@
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CPictureDbBase.h"
 #include "game/shell/core/CStateMgr.h"
-#include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/SaveGameFile.h"
@@ -53,6 +53,9 @@ CGameMgr* g_pGameMgr = nullptr;
 
 namespace
 {
+// The custom image decoder's creator, registered by the layer above that owns the decoder.
+IMAGEDECODERCREATEPROC s_pfnCreateImageDecoder = nullptr;
+
 // The instance value that archive opening needs to be non-zero.
 const HINSTANCE kInstance = (HINSTANCE)(uintptr_t)0xDEADBEEF;
 const char* const kOptionalArchives[] = {"PARTNER", "LOCALIZE", "EXTRA"};
@@ -103,6 +106,11 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
         CopyFileToFolder(&source, &folder, 0, nullptr, 0, nullptr);
 }
 } // namespace
+
+void CGameMgr::RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate)
+{
+    s_pfnCreateImageDecoder = pfnCreate;
+}
 
 CGameMgr::CGameMgr()
     : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
@@ -246,6 +254,8 @@ void CGameMgr::LoadInfoFiles()
         LogPrintf("failed to load %s\n", szName);
     if (g_bLoggingOn)
         g_ZorInfo.DumpToLog();
+    // The dialogs run from here on, for the game's life.
+    InstallGameDialogs();
 }
 
 void CGameMgr::LoadChannelAndVersion()
@@ -349,9 +359,15 @@ bool CGameMgr::StartEngine()
     }
     if (bOk)
         return true;
-    LogPrintf("ERROR - Can't initialize ORV32!\n");
-    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", hWnd, MB_ICONSTOP);
+    ReportNoDisplay();
     return false;
+}
+
+void CGameMgr::ReportNoDisplay()
+{
+    LogPrintf("ERROR - Can't initialize ORV32!\n");
+    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr,
+                        MB_ICONSTOP);
 }
 
 void CGameMgr::StartAudio()
@@ -481,7 +497,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
         return false;
 
     LogPrintf("Initializing network communications...\n");
-    g_ServerPost.Init();
+    if (!g_ServerPost.Init())
+        LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
     for (int i = 0; i < 4; ++i)
         g_HighScores[2 + i].Init(kLeaderboards[i], 0, 20);
     LogPrintf("Initializing the Updater manager...\n");
@@ -513,8 +530,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     if (m_pOrv->GetSoundMgr())
         m_pOrv->GetSoundMgr()->AddDecoder(m_pOggDecoder);
     LogPrintf("Adding Zim decoder...\n");
-    m_pZimDecoder = new CZorZimDirectSurfCustomImageDecoder;
-    CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
+    m_pZimDecoder = s_pfnCreateImageDecoder ? s_pfnCreateImageDecoder() : nullptr;
+    if (m_pZimDecoder)
+        CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
 
     LogPrintf("Adding logics...\n");
     RegisterGameLogics(m_pOrv);
@@ -587,6 +605,7 @@ void CGameMgr::Term()
     if (g_RezMgr.IsOpen())
         g_RezMgr.Close();
     LogPrintf("Terminating ZorText...\n");
+    RemoveGameDialogs();
     g_ZorText.Term();
     LogPrintf("Terminating the FreeType library...\n");
     CZorFont::DoneFreeType();
@@ -599,6 +618,9 @@ void CGameMgr::Term()
     if (m_pZimDecoder)
     {
         LogPrintf("Deleting the Zim decoder...\n");
+        // The engine keeps no pointer to a deleted decoder.
+        if (g_pCustomImageDecoder == m_pZimDecoder)
+            g_pCustomImageDecoder = nullptr;
         delete m_pZimDecoder;
         m_pZimDecoder = nullptr;
     }

@@ -7,8 +7,11 @@
 #include "framework/CZorGameMgr.h"
 
 class COrv;
+class CDirectSurfCustomImageDecoderBase;
 class CZorOggVorbisDecoderOrv32;
-class CZorZimDirectSurfCustomImageDecoder;
+
+// Makes the custom image decoder (the puzzle layer's Zim decoder); null when it cannot.
+typedef CDirectSurfCustomImageDecoderBase* (*IMAGEDECODERCREATEPROC)();
 
 // The engine's size and flags as the game starts it.
 const int kGameWidth = 800;
@@ -90,6 +93,12 @@ public:
     static DWORD ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages);
     // "v1.0", with "." and the suffix appended when the suffix is not empty.
     static void BuildVersion(const char* pszSuffix, char* pszOut, int nSize);
+    // Registers the creator of the custom image decoder, which lives in a layer above the
+    // shell (the Zim decoder of the puzzle layer). Called from the program entry before the
+    // application runs, and from tests; null removes it. Init makes one decoder with it
+    // and registers it with the engine, and Term deletes it; without a creator no custom
+    // decoder is registered, so Zim items do not load.
+    static void RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate);
 
     // Replaces the measured desktop (tests); a height of 0 measures the real one again.
     void SetDesktopOverride(int nWidth, int nHeight)
@@ -104,7 +113,9 @@ public:
 
     // Switches the engine between a window and full screen and rebuilds every image for
     // the new display. False when refused (no engine or state, a logo on screen, a desktop
-    // too low for a window) or when the switch or the rebuild failed.
+    // too low for a window) or when the switch or the rebuild failed. A switch that fell
+    // back to the old mode rebuilds the images too; when neither mode can be had the
+    // engine stays busy, the start-up's "ERROR_CANTINITORV" box shows and the game closes.
     bool ToggleScreen();
     // The engine's hook for lost surfaces: restores the pages, the global and the states'
     // images. Non-zero on success. A failed run leaves later losses unhandled.
@@ -140,6 +151,8 @@ private:
     bool LoadPictureDatabase();
     bool CheckWindowMode();
     bool StartEngine();
+    // The engine cannot have the display: logged, and the box start-up shows.
+    void ReportNoDisplay();
     void StartAudio();
     void LoadGlobalResources();
     void LogPrimaryFormat();
@@ -173,7 +186,7 @@ private:
     bool m_bInitStarted;
     COrv* m_pOrv;
     CZorOggVorbisDecoderOrv32* m_pOggDecoder;
-    CZorZimDirectSurfCustomImageDecoder* m_pZimDecoder;
+    CDirectSurfCustomImageDecoderBase* m_pZimDecoder;
 };
 
 // The manager that ran Init last (the program's one global); null before.

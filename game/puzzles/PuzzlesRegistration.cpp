@@ -1,8 +1,0 @@
-#include "game/puzzles/PuzzlesRegistration.h"
-
-#include "game/puzzles/CPictureDatabases.h"
-
-void RegisterPuzzlesWithShell()
-{
-    RegisterPictureDatabases(&g_PictureDatabases);
-}
