@@ -1,10 +1,13 @@
 // The game manager's start-up and shutdown.
 #include "game/shell/core/CGameMgr.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "data/CZorInfo.h"
 #include "framework/CZorFont.h"
@@ -12,8 +15,10 @@
 #include "framework/CZorLog.h"
 #include "framework/CZorText.h"
 #include "game/shell/boxes/CMessageBoxDrawer.h"
+#include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"
@@ -29,6 +34,7 @@
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
+#include "game/shell/util/TextFormat.h"
 #include "orv32/CAniMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
@@ -67,8 +73,7 @@ const DWORD kExplodeInterval = 15;
 
 void CopyText(char* pszDest, int nSize, const char* pszText)
 {
-    strncpy(pszDest, pszText ? pszText : "", (size_t)nSize - 1);
-    pszDest[nSize - 1] = 0;
+    StrCopyN(pszDest, pszText ? pszText : "", nSize);
 }
 
 bool FileReadable(const char* pszPath)
@@ -106,8 +111,9 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
 
 CGameMgr::CGameMgr()
     : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
-      m_bTermDone(false), m_bInitStarted(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
+      m_bTermDone(false), m_bOptionsLoaded(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
 {
+    m_szStartupError[0] = 0;
     Reset();
 }
 
@@ -131,6 +137,8 @@ void CGameMgr::Reset()
     m_bMuteSound = false;
     m_nDesktopWidth = 0;
     m_nDesktopHeight = 0;
+    m_bOptionsLoaded = false;
+    m_storedOptions.RemoveAll();
     CZorGameMgr::Clear();
 }
 
@@ -155,6 +163,22 @@ void CGameMgr::BuildVersion(const char* pszSuffix, char* pszOut, int nSize)
         snprintf(pszOut, (size_t)nSize, "v1.0.%s", pszSuffix);
     else
         snprintf(pszOut, (size_t)nSize, "v1.0");
+}
+
+bool CGameMgr::FailStartup(bool bTellPlayer, const char* pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    vsnprintf(m_szStartupError, sizeof(m_szStartupError), pszFormat, args);
+    va_end(args);
+    LogPrintf("Start-up failed: %s\n", m_szStartupError);
+    if (bTellPlayer && GetGameWnd())
+    {
+        char szText[kStartupErrorSize + 64];
+        snprintf(szText, sizeof(szText), "Quorvel could not start: %s", m_szStartupError);
+        MessageBox(GetGameWnd()->GetWindowRef(), szText, "Quorvel", MB_ICONSTOP);
+    }
+    return false;
 }
 
 void CGameMgr::PostClose()
@@ -188,7 +212,22 @@ bool CGameMgr::OpenArchives()
 {
     LogPrintf("Initializing RezMgr by opening the main rez file...\n");
     if (!g_RezMgr.OpenResourceArchive(kInstance, "MAIN"))
-        return false;
+    {
+        // Nothing else of the game can be read: say which file the game looked for.
+        char szPath[kShellPathSize];
+        if (!GetResourcePath(nullptr, szPath, kShellPathSize - 16))
+        {
+            char szExe[kShellPathSize];
+            if (!GetExecutableFolderPath(szExe, kShellPathSize))
+                szExe[0] = 0;
+            return FailStartup(true, "the game's resources folder (resources/ beside %s) is missing", szExe);
+        }
+        StrCatN(szPath, "MAIN.REZ", sizeof(szPath));
+        struct stat st;
+        if (stat(szPath, &st) != 0)
+            return FailStartup(true, "the game's archive %s is missing (%s)", szPath, strerror(errno));
+        return FailStartup(true, "the game's archive %s cannot be read or is damaged", szPath);
+    }
     LogPrintf("Added MAIN rez file\n");
     for (const char* pszName : kOptionalArchives)
     {
@@ -215,9 +254,9 @@ bool CGameMgr::LoadInfoOverride(const char* pszName, bool* pbFromExe)
             return true;
         }
     }
-    snprintf(szPath, sizeof(szPath), "info\\%s", pszName);
-    CZorRezWrapRezMgr rez(&g_RezMgr);
-    return g_ZorInfo.Load(szPath, &rez);
+    // Names are short (the language name is checked); a longer one is cut, not overrun.
+    snprintf(szPath, sizeof(szPath), "info\\%.*s", (int)sizeof(szPath) - 6, pszName);
+    return g_ZorInfo.Load(szPath, &g_InfoRezSource);
 }
 
 void CGameMgr::LoadInfoFiles()
@@ -303,7 +342,8 @@ bool CGameMgr::LoadPictureDatabase()
                              "ERROR - Unable to access the picture database file!"));
     MessageBox(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr, szText, "Quorvel", MB_ICONEXCLAMATION);
     PostClose();
-    return false;
+    return FailStartup(false, "the picture database %s cannot be read, nor the one shipped in the resources folder",
+                       g_szPictureDbPath);
 }
 
 bool CGameMgr::CheckWindowMode()
@@ -319,7 +359,8 @@ bool CGameMgr::CheckWindowMode()
         return true;
     }
     PostClose();
-    return false;
+    return FailStartup(false, "the desktop (%i x %i) is too small for a window, and full screen was declined",
+                       m_nDesktopWidth, m_nDesktopHeight);
 }
 
 bool CGameMgr::StartEngine()
@@ -343,7 +384,8 @@ bool CGameMgr::StartEngine()
         return true;
     LogPrintf("ERROR - Can't initialize ORV32!\n");
     MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", hWnd, MB_ICONSTOP);
-    return false;
+    return FailStartup(false, "the display could not start at %i x %i in %i or 16 bits (%s)", kGameWidth, kGameHeight,
+                       nDepth, m_bFullScreen ? "full screen, then in a window" : "in a window");
 }
 
 void CGameMgr::StartAudio()
@@ -428,13 +470,14 @@ void CGameMgr::LogPrimaryFormat()
 bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 {
     g_pGameMgr = this;
-    m_bInitStarted = true;
     m_bTermDone = false;
+    m_szStartupError[0] = 0;
+    ResetWriteFailureNotices();
     InitFoldersAndLog();
 
     LogPrintf("CGameMgr::Init() - Enter\n");
     if (!CZorGameMgr::Init(pWindow, pszExtraText))
-        return false;
+        return FailStartup(false, "the game manager could not start over its window");
     g_nProgramStartTime = (uint64_t)time(nullptr);
 
     if (m_nDesktopOverrideH > 0)
@@ -462,10 +505,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LoadChannelAndVersion();
 
     LogPrintf("Initializing ZorText...\n");
-    {
-        CZorRezWrapRezMgr rez(&g_RezMgr);
-        g_ZorText.Init(&g_ZorInfo, &rez, "c:\\windows\\fonts\\", true);
-    }
+    // The archive source stays for the renderer's whole life: fonts may load later.
+    g_ZorText.Init(&g_ZorInfo, &g_InfoRezSource, "c:\\windows\\fonts\\", true);
     LogPrintf("Performing version adjustments...\n");
     SetWindowTitle();
 
@@ -484,6 +525,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     g_UserList.Init();
     g_UserList.Load(g_szSettingsFile);
     g_UserList.EnsureCurrentUser();
+    // A player whose settings cannot be kept is told before playing, not after.
+    if (!CanWritePreferences())
+        NoteWriteFailure(kWriteFailureSettings);
 
     if (!CheckWindowMode())
         return false;
@@ -513,7 +557,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 
     LogPrintf("Initializing the State manager...\n");
     if (!g_StateMgr.Init(nullptr))
-        return false;
+        return FailStartup(true, "the screens could not be set up");
     if (GetGameWnd())
         ShowWindow(GetGameWnd()->GetWindowRef(), SW_SHOW);
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
@@ -529,7 +573,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     int nFirst = g_BuildParams.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", nFirst);
     if (!g_StateMgr.ChangeState(nFirst, 0, 0, 0))
-        return false;
+        return FailStartup(true, "the first screen (%s) could not open", CStateMgr::GetStateName(nFirst));
     LogPrintf("CGameMgr::Init() - Exit\n");
     return true;
 }
@@ -543,8 +587,11 @@ void CGameMgr::Term()
     }
     m_bTermDone = true;
     LogPrintf("CGameMgr::Term() - Enter\n");
+    // The play screen ends first: its end writes the levels reached, the profile's counts
+    // and the saved game, which the saves below keep.
+    EndPlayState();
     // Options and users go to the one preference file: one outer batch replaces it once,
-    // so a failure leaves the whole previous file.
+    // so a failure leaves the whole previous file. What was never loaded is not written.
     BeginProfileBatch();
     LogPrintf("Saving options...\n");
     SaveOptions();
@@ -552,7 +599,12 @@ void CGameMgr::Term()
     g_UserList.StoreCurrentUser();
     g_UserList.SaveUsersFile();
     if (!CommitProfileBatch())
+    {
         LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
+        NoteWriteFailure(kWriteFailureSettings);
+    }
+    // No screen is left to tell the player: the platform's box does.
+    ShowWriteFailureAlerts(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr);
     // The database stand-ins never write.
     g_PictureDb.SaveToFile(g_szPictureDbPath, false);
     g_PictureDb.Term();
@@ -610,6 +662,18 @@ void CGameMgr::Term()
     if (g_bLoggingOn)
         g_GameLog.Close();
     g_bLoggingOn = false;
+}
+
+void CGameMgr::EndPlayState()
+{
+    CPlayStateBase* pPlay = g_pPlayState;
+    // Only a play screen the state manager holds is ended (and deleted) here.
+    if (!pPlay || (g_StateMgr.GetCurrentState() != pPlay && g_StateMgr.GetPushedState() != pPlay))
+        return;
+    LogPrintf("Terminating the play state...\n");
+    g_StateMgr.DeleteState(pPlay);
+    if (g_pPlayState == pPlay)
+        g_pPlayState = nullptr;
 }
 
 void CGameMgr::SetWindowTitle()

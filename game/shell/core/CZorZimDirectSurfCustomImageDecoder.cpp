@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "rez/CRezMgr.h"
@@ -22,5 +23,6 @@ CZorZimDirectSurfCustomImageDecoder::CZorZimDirectSurfCustomImageDecoder()
 
 bool CZorZimDirectSurfCustomImageDecoder::Decode(CKitImage* pImage, const BYTE* pData, DWORD dwSize)
 {
-    return ZimRunScript(nullptr, pData, dwSize, pImage, kZimImageType, kZimBits, &g_ZorText, nullptr) >= 0;
+    // Scripts read the files they start from through the game's archives.
+    return ZimRunScript(&g_InfoRezSource, pData, dwSize, pImage, kZimImageType, kZimBits, &g_ZorText, nullptr) >= 0;
 }

@@ -67,7 +67,18 @@ bool CPictureMgr::SaveToFile(const char*, bool)
     return false;
 }
 
-int ZimRunScript(void*, const BYTE*, DWORD, CKitImage*, int, int, CZorText*, void*)
+namespace
 {
+void* s_pLastZimContext = nullptr;
+} // namespace
+
+int ZimRunScript(void* pContext, const BYTE*, DWORD, CKitImage*, int, int, CZorText*, void*)
+{
+    s_pLastZimContext = pContext;
     return -1;
+}
+
+void* GetLastZimRunContext()
+{
+    return s_pLastZimContext;
 }

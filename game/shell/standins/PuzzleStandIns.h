@@ -53,3 +53,5 @@ extern bool g_bDownloadDoneThisRun;
 // Runs an image-effect script; the stand-in runs none and returns -1.
 int ZimRunScript(void* pContext, const BYTE* pData, DWORD dwSize, CKitImage* pImage, int nImageType, int nBits,
                  CZorText* pText, void* pUnused);
+// The resource context the last ZimRunScript call was given (tests).
+void* GetLastZimRunContext();

@@ -9,7 +9,9 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/draw/GameDraw.h"
+#include "framework/CZorGuiMgr.h"
 #include "game/shell/player/CUserList.h"
+#include "game/shell/screens/CScoresState.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
@@ -80,6 +82,7 @@ TEST(GlobalsChild, DISABLED_ClearedBeforeInit)
     EXPECT_FALSE(g_PictureDb.IsLoaded());
     EXPECT_EQ(nullptr, g_GameApp.GetGameWnd());
     EXPECT_FALSE(g_CheatCodeMgr.IsCheated());
+    EXPECT_EQ(0, g_ScoresGuiMgr.GetCount());
     const char* pszLog = getenv(kDestroyLogVar);
     ASSERT_NE(nullptr, pszLog);
     s_pDestroyLog = fopen(pszLog, "w");
@@ -99,10 +102,11 @@ TEST(GlobalsTest, ClearedBeforeInitAndDestroyedInReverseOrder)
     for (std::string strLine; std::getline(in, strLine);)
         (strLine.rfind("built ", 0) == 0 ? built : destroyed).push_back(strLine.substr(strLine.rfind(' ') + 1));
     const std::vector<std::string> expectedOrder = {
-        "g_BuildParams",   "g_TitleGuiMgr",   "g_HighScores",    "g_CheatCodeMgr", "g_PlayCounters",   "g_RezMgr",
-        "g_ZorInfo",       "g_ZorText",       "g_StateMgr",     "g_ServerPost",     "g_GameLog",
-        "g_GameApp",       "g_GameWnd",       "g_GameMgr",      "g_UserPictureDb",  "g_DialogWebLinks",
-        "g_MusicLoader",   "g_PictureDb",     "g_ContentUpdater", "g_CurrentUser",  "g_UserList"};
+        "g_BuildParams",  "g_TitleGuiMgr",     "g_HighScores",  "g_ScoresGuiMgr",   "g_CheatCodeMgr",
+        "g_PlayCounters", "g_RezMgr",          "g_InfoRezSource", "g_ZorInfo",      "g_ZorText",
+        "g_StateMgr",     "g_ServerPost",      "g_GameLog",     "g_GameApp",        "g_GameWnd",
+        "g_GameMgr",      "g_Fixup",           "g_UserPictureDb", "g_DialogWebLinks", "g_MusicLoader",
+        "g_PictureDb",    "g_ContentUpdater",  "g_CurrentUser", "g_UserList"};
     EXPECT_EQ(expectedOrder, built);
     EXPECT_EQ(std::vector<std::string>(built.rbegin(), built.rend()), destroyed);
 }
