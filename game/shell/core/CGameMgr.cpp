@@ -34,7 +34,6 @@
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
-#include "game/shell/util/TextFormat.h"
 #include "orv32/CAniMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
@@ -603,8 +602,9 @@ void CGameMgr::Term()
         LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
         NoteWriteFailure(kWriteFailureSettings);
     }
-    // No screen is left to tell the player: the platform's box does.
+    // No screen is left to tell the player: the platform's box does, and the run's notices end.
     ShowWriteFailureAlerts(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr);
+    ResetWriteFailureNotices();
     // The database stand-ins never write.
     g_PictureDb.SaveToFile(g_szPictureDbPath, false);
     g_PictureDb.Term();

@@ -180,16 +180,6 @@ int64_t ReadPreferenceInt64(const char* pszKey, int64_t nDefault, bool* pbFound)
     return bFound ? (int64_t)llValue : nDefault;
 }
 
-bool WritePreferenceInt64(const char* pszKey, int64_t nValue)
-{
-    char szText[32];
-    snprintf(szText, sizeof(szText), "%" PRId64, nValue);
-    if (WritePreferenceString(pszKey, szText))
-        return true;
-    LogPrintf("Could not write %s\n", pszKey);
-    return false;
-}
-
 void CGameMgr::LoadOptions()
 {
     COptionReader read(m_storedOptions);

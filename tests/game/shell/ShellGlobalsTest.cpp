@@ -1,6 +1,8 @@
 // The global objects: usable in their cleared state before the game manager's Init, and
 // destroyed in the reverse order of their building. Both need a process of their own, so
 // each check runs in a fresh copy of this test program.
+#include "data/CZorFixup.h"
+#include "framework/CZorGuiMgr.h"
 #include "framework/CZorLog.h"
 #include "game/shell/core/CGameApp.h"
 #include "game/shell/core/CGameMgr.h"
@@ -9,13 +11,13 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/draw/GameDraw.h"
-#include "framework/CZorGuiMgr.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/screens/CScoresState.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "rez/CRezMgr.h"
+#include "rez/CZorRezWrapRezMgr.h"
 
 #include "tests/TestTempDir.h"
 
@@ -83,6 +85,11 @@ TEST(GlobalsChild, DISABLED_ClearedBeforeInit)
     EXPECT_EQ(nullptr, g_GameApp.GetGameWnd());
     EXPECT_FALSE(g_CheatCodeMgr.IsCheated());
     EXPECT_EQ(0, g_ScoresGuiMgr.GetCount());
+    void* pData = nullptr;
+    DWORD dwSize = 0;
+    EXPECT_FALSE(g_InfoRezSource.ReadFile("info\\game.zif", &pData, &dwSize, nullptr, nullptr));
+    DWORD dwCell = 0;
+    EXPECT_FALSE(g_Fixup.Apply("FILL", 1, 1, &dwCell, 0, 0, 0, 0)) << "no rules before the puzzles load them";
     const char* pszLog = getenv(kDestroyLogVar);
     ASSERT_NE(nullptr, pszLog);
     s_pDestroyLog = fopen(pszLog, "w");
