@@ -26,6 +26,22 @@ bool IsKind(EWriteFailure eKind)
 }
 } // namespace
 
+namespace
+{
+// The first kind from nFrom on whose failure waits to be told, its text in pszText;
+// kWriteFailureKinds when none waits.
+int NextPending(int nFrom, char* pszText, int nSize)
+{
+    for (int nKind = nFrom; nKind < kWriteFailureKinds; ++nKind)
+        if (IsWriteFailurePending((EWriteFailure)nKind))
+        {
+            GetWriteFailureText((EWriteFailure)nKind, pszText, nSize);
+            return nKind;
+        }
+    return kWriteFailureKinds;
+}
+} // namespace
+
 void NoteWriteFailure(EWriteFailure eKind)
 {
     if (!IsKind(eKind) || s_aNotices[eKind].bFailed)
@@ -61,34 +77,24 @@ void GetWriteFailureText(EWriteFailure eKind, char* pszOut, int nSize)
 
 bool ShowWriteFailureBox()
 {
-    for (int i = 0; i < kWriteFailureKinds; ++i)
-    {
-        EWriteFailure eKind = (EWriteFailure)i;
-        if (!IsWriteFailurePending(eKind))
-            continue;
-        char szText[kNoticeTextSize];
-        GetWriteFailureText(eKind, szText, sizeof(szText));
-        if (!ShowOkBox(szText, true, kBoxContextNone))
-            return false;
-        s_aNotices[eKind].bTold = true;
-        return true;
-    }
-    return false;
+    char szText[kNoticeTextSize];
+    int nKind = NextPending(0, szText, sizeof(szText));
+    if (nKind == kWriteFailureKinds || !ShowOkBox(szText, true, kBoxContextNone))
+        return false;
+    s_aNotices[nKind].bTold = true;
+    return true;
 }
 
 void ShowWriteFailureAlerts(HWND hWnd)
 {
-    for (int i = 0; i < kWriteFailureKinds; ++i)
+    char szTitle[100];
+    GetText("GAME_TITLE", szTitle, sizeof(szTitle), "Quorvel");
+    char szText[kNoticeTextSize];
+    for (int nKind = NextPending(0, szText, sizeof(szText)); nKind < kWriteFailureKinds;
+         nKind = NextPending(nKind + 1, szText, sizeof(szText)))
     {
-        EWriteFailure eKind = (EWriteFailure)i;
-        if (!IsWriteFailurePending(eKind))
-            continue;
-        char szText[kNoticeTextSize];
-        GetWriteFailureText(eKind, szText, sizeof(szText));
-        char szTitle[100];
-        GetText("GAME_TITLE", szTitle, sizeof(szTitle), "Quorvel");
         MessageBox(hWnd, szText, szTitle, MB_ICONEXCLAMATION);
-        s_aNotices[eKind].bTold = true;
+        s_aNotices[nKind].bTold = true;
     }
 }
 

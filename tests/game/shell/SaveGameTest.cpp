@@ -205,9 +205,13 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedUntouchedWithTheLoadErrorBox)
         EXPECT_TRUE(bad == FileBytes()) << "the file is left as it was";
         ExpectLoadErrorBoxAndClose();
         if (c.pszLog)
+        {
             EXPECT_TRUE(LogHas(c.pszLog, nLogLines));
+        }
         if (c.pszNotLog)
+        {
             EXPECT_FALSE(LogHas(c.pszNotLog, nLogLines));
+        }
     }
 }
 

@@ -264,7 +264,9 @@ TEST_F(OptionsTest, AppGuidThatDoesNotFitIsReplaced)
         NewRun();
         EXPECT_EQ(c.bKept, strStored == g_szAppGuid) << c.nLength;
         if (!c.bKept)
+        {
             EXPECT_TRUE(IsValidGuidString(g_szAppGuid)) << g_szAppGuid;
+        }
     }
 }
 

@@ -158,7 +158,9 @@ TEST_P(SmallDesktopTest, AsksBeforeAWindowedStart)
     EXPECT_EQ(c.bStarts, Start());
     ASSERT_EQ(c.nBoxes, m_boxes.m_boxes.size());
     if (c.nBoxes)
+    {
         EXPECT_EQ((UINT)36, m_boxes.m_boxes[0].uType);
+    }
     // No means no engine at all.
     EXPECT_EQ(c.bStarts ? 1u : 0u, m_mgr.m_engineCalls.size());
 }
