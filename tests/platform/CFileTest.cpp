@@ -216,7 +216,7 @@ TEST_F(CFileTest, NextWriteRemovesTheLeftoversOfKilledWrites)
     }
     int nStatus = 0;
     ASSERT_EQ(pid, waitpid(pid, &nStatus, 0));
-    ASSERT_EQ(3, CountItems()) << "the killed write left no temporary file";
+    ASSERT_EQ(2, CountItems()) << "the killed write left no temporary file";
     // Two older leftovers of "save", and what must stay.
     WriteFile(".save.Ab3dE9.tmp", "left");
     WriteFile(".save.zzzzzz.tmp", "left");

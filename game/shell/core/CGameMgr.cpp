@@ -110,7 +110,7 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
 
 CGameMgr::CGameMgr()
     : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
-      m_bTermDone(false), m_bOptionsLoaded(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
+      m_bTermDone(false), m_bStartupDone(false), m_bOptionsLoaded(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
 {
     m_szStartupError[0] = 0;
     Reset();
@@ -136,6 +136,7 @@ void CGameMgr::Reset()
     m_bMuteSound = false;
     m_nDesktopWidth = 0;
     m_nDesktopHeight = 0;
+    m_bStartupDone = false;
     m_bOptionsLoaded = false;
     m_storedOptions.RemoveAll();
     CZorGameMgr::Clear();
@@ -470,6 +471,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 {
     g_pGameMgr = this;
     m_bTermDone = false;
+    m_bStartupDone = false;
     m_szStartupError[0] = 0;
     ResetWriteFailureNotices();
     InitFoldersAndLog();
@@ -574,6 +576,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     if (!g_StateMgr.ChangeState(nFirst, 0, 0, 0))
         return FailStartup(true, "the first screen (%s) could not open", CStateMgr::GetStateName(nFirst));
     LogPrintf("CGameMgr::Init() - Exit\n");
+    m_bStartupDone = true;
     return true;
 }
 
@@ -590,18 +593,24 @@ void CGameMgr::Term()
     // and the saved game, which the saves below keep.
     EndPlayState();
     // Options and users go to the one preference file: one outer batch replaces it once,
-    // so a failure leaves the whole previous file. What was never loaded is not written.
-    BeginProfileBatch();
-    LogPrintf("Saving options...\n");
-    SaveOptions();
-    LogPrintf("Saving users...\n");
-    g_UserList.StoreCurrentUser();
-    g_UserList.SaveUsersFile();
-    if (!CommitProfileBatch())
+    // so a failure leaves the whole previous file. A run that never started changed
+    // nothing the player chose: it writes nothing.
+    if (m_bStartupDone)
     {
-        LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
-        NoteWriteFailure(kWriteFailureSettings);
+        BeginProfileBatch();
+        LogPrintf("Saving options...\n");
+        SaveOptions();
+        LogPrintf("Saving users...\n");
+        g_UserList.StoreCurrentUser();
+        g_UserList.SaveUsersFile();
+        if (!CommitProfileBatch())
+        {
+            LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
+            NoteWriteFailure(kWriteFailureSettings);
+        }
     }
+    else
+        LogPrintf("Start-up did not go through: options and users are not written\n");
     // No screen is left to tell the player: the platform's box does, and the run's notices end.
     ShowWriteFailureAlerts(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr);
     ResetWriteFailureNotices();

@@ -50,8 +50,9 @@ public:
     // False when start-up failed: GetStartupError says why (and a box has told the player,
     // where a window exists and the player did not choose to stop).
     bool Init(CZorGameWnd* pWindow, const char* pszExtraText) override;
-    // The first call shuts down; every later one writes one line and returns. What was
-    // never loaded (options, players) is never written.
+    // The first call shuts down; every later one writes one line and returns. Options and
+    // players are written only after a start-up that went through: a failed one leaves
+    // the preference file as it was.
     void Term() override;
     // Why the last Init failed, one line naming what is missing; empty after a good start.
     const char* GetStartupError() const { return m_szStartupError; }
@@ -188,6 +189,8 @@ private:
     int m_nDesktopOverrideW;
     int m_nDesktopOverrideH;
     bool m_bTermDone;
+    // Set when Init went through: only a run that started saves options and players.
+    bool m_bStartupDone;
     // Set by LoadOptions: the shutdown save may write them.
     bool m_bOptionsLoaded;
     // What each option key held in the store at LoadOptions ("section:key" -> text).

@@ -30,20 +30,20 @@ CZorGameState* PlainFactory(int nId)
     return nId == STATE_SELECT ? new CPlainState : nullptr;
 }
 
-// Colours of the two background files (0x00RRGGBB as captured; every channel below 0xC0,
-// so that a PCX line holds them as plain bytes).
+// Colours of the two background files (0x00RRGGBB as read back); backgrounds are as large
+// as the page.
 const DWORD kPngColour = 0x204080;
 const DWORD kPcxColour = 0x806020;
-const int kPictureSize = 8;
+const int kPageWidth = 800, kPageHeight = 600;
 
 std::vector<BYTE> PngBytes(DWORD dwColour)
 {
     CKitImage image;
-    EXPECT_TRUE(image.Create(kPictureSize, kPictureSize, 24));
-    for (int y = 0; y < kPictureSize; ++y)
+    EXPECT_TRUE(image.Create(kPageWidth, kPageHeight, 24));
+    for (int y = 0; y < kPageHeight; ++y)
     {
         BYTE* pRow = image.GetBits(y);
-        for (int x = 0; x < kPictureSize; ++x)
+        for (int x = 0; x < kPageWidth; ++x)
         {
             pRow[x * 3] = (BYTE)dwColour;
             pRow[x * 3 + 1] = (BYTE)(dwColour >> 8);
@@ -55,7 +55,7 @@ std::vector<BYTE> PngBytes(DWORD dwColour)
     return std::vector<BYTE>(&png.ElementAt(0), &png.ElementAt(0) + png.GetSize());
 }
 
-// A 24-bit PCX of one colour: three planes a line, each line stored as plain bytes.
+// A 24-bit PCX of one colour: three planes a line, each plane's line in runs of at most 63.
 std::vector<BYTE> PcxBytes(DWORD dwColour)
 {
     std::vector<BYTE> v(128, 0);
@@ -63,14 +63,21 @@ std::vector<BYTE> PcxBytes(DWORD dwColour)
     v[1] = 5;
     v[2] = 1;
     v[3] = 8;
-    v[8] = kPictureSize - 1;
-    v[10] = kPictureSize - 1;
+    v[8] = (BYTE)((kPageWidth - 1) & 0xFF);
+    v[9] = (BYTE)((kPageWidth - 1) >> 8);
+    v[10] = (BYTE)((kPageHeight - 1) & 0xFF);
+    v[11] = (BYTE)((kPageHeight - 1) >> 8);
     v[65] = 3;
-    v[66] = kPictureSize;
+    v[66] = (BYTE)(kPageWidth & 0xFF);
+    v[67] = (BYTE)(kPageWidth >> 8);
     const BYTE planes[3] = {(BYTE)(dwColour >> 16), (BYTE)(dwColour >> 8), (BYTE)dwColour};
-    for (int y = 0; y < kPictureSize; ++y)
+    for (int y = 0; y < kPageHeight; ++y)
         for (BYTE b : planes)
-            v.insert(v.end(), kPictureSize, b);
+            for (int nLeft = kPageWidth; nLeft > 0; nLeft -= 63)
+            {
+                v.push_back((BYTE)(0xC0 | (nLeft < 63 ? nLeft : 63)));
+                v.push_back(b);
+            }
     return v;
 }
 
@@ -124,7 +131,7 @@ protected:
         CVirtPage* pPage = g_pOrv->GetPageMgr()->GetVirtPage1();
         int n = 0;
         for (int y = pPage->GetHeight() - 22; y < pPage->GetHeight(); ++y)
-            for (int x = 20; x < 300; ++x)
+            for (int x = 20; x < pPage->GetWidth() - 20; ++x)
                 n += Page1Pixel(x, y) != dwColour;
         return n;
     }
@@ -196,6 +203,7 @@ TEST_F(BaseStateTest, FrameRateLineNeedsTheDebugSwitchAndShift)
     EXPECT_TRUE(Plain()->DrawFps(" extra"));
     EXPECT_GT(StripInk(kBack), 50);
     EXPECT_EQ(kBack, Page1Pixel(400, 300)) << "only the strip is drawn";
+    EXPECT_EQ(kBack, Page1Pixel(400, 570)) << "only the strip is drawn";
 
     const struct
     {

@@ -60,8 +60,8 @@ public:
     bool Create(const CZorGameWndParams*, CZorGameApp*, bool) override { return false; }
 };
 
-// However start-up fails, the player's settings stay as they were, byte for byte: options
-// and players are written only once they were read.
+// However start-up fails (before or after the options and players were read), the
+// player's settings stay as they were, byte for byte.
 TEST_F(StartupTest, AFailedStartLeavesThePreferenceFileAsItWas)
 {
     const std::string strPrefs = m_prefs.Path() + "/preferences";
@@ -70,6 +70,7 @@ TEST_F(StartupTest, AFailedStartLeavesThePreferenceFileAsItWas)
     SetPreference("Audio", "MusicVolume", "23");
     SetPreference("Misc", "AppGuid", "A-2-3-4-5-6-7-8-9-A-B");
     SetPreference("Misc", "NumUsers", "1");
+    SetPreference("Misc", "DefaultUserGuid", "A-2-3-4-5-6-7-8-9-A-B");
     SetPreference("User0", "Name", "Ada");
     SetPreference("User0", "Guid", "A-2-3-4-5-6-7-8-9-A-B");
     const std::string strBefore = TestTempDir::ReadFile(strPrefs);
