@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 
 #include "data/CZorInfo.h"
 #include "framework/CZorFont.h"
@@ -223,10 +222,9 @@ bool CGameMgr::OpenArchives()
             return FailStartup(true, "the game's resources folder (resources/ beside %s) is missing", szExe);
         }
         StrCatN(szPath, "MAIN.REZ", sizeof(szPath));
-        struct stat st;
-        if (stat(szPath, &st) != 0)
-            return FailStartup(true, "the game's archive %s is missing (%s)", szPath, strerror(errno));
-        return FailStartup(true, "the game's archive %s cannot be read or is damaged", szPath);
+        if (!FileReadable(szPath))
+            return FailStartup(true, "the game's archive %s cannot be opened (%s)", szPath, strerror(errno));
+        return FailStartup(true, "the game's archive %s is damaged", szPath);
     }
     LogPrintf("Added MAIN rez file\n");
     for (const char* pszName : kOptionalArchives)
