@@ -2,44 +2,49 @@
 
 #include "game/shell/util/GameUtil.h"
 
-CPictureMgr g_PictureDb;
-CPictureMgr g_UserPictureDb;
-char g_szUserPictureDbPath[kShellPathSize];
+CPictureMgr g_PictureMgr;
+CPictureMgr g_CustomPictureMgr;
+char g_szCustomPictureDbPath[kShellPathSize];
 CPictureDatabases g_PictureDatabases;
 
 void CPictureDatabases::InitMain()
 {
-    g_PictureDb.Init();
+    g_PictureMgr.Init();
 }
 
 int CPictureDatabases::ReadMain(const char* pszPath)
 {
-    return g_PictureDb.ReadFile(pszPath);
+    return g_PictureMgr.ReadFile(pszPath);
 }
 
 void CPictureDatabases::SaveAndTerm(const char* pszMainPath)
 {
     // Each is written over its existing file only; a failure is logged and shutdown goes on.
-    if (g_PictureDb.IsLoaded() && !g_PictureDb.SaveToFile(pszMainPath, false))
+    if (g_PictureMgr.IsLoaded() && !g_PictureMgr.SaveToFile(pszMainPath, false))
         LogPrintf("The picture database could not be saved\n");
-    g_PictureDb.Term();
-    if (g_szUserPictureDbPath[0] && g_UserPictureDb.IsLoaded() &&
-        !g_UserPictureDb.SaveToFile(g_szUserPictureDbPath, false))
+    if (g_szCustomPictureDbPath[0] && g_CustomPictureMgr.IsLoaded() &&
+        !g_CustomPictureMgr.SaveToFile(g_szCustomPictureDbPath, false))
         LogPrintf("The player's picture database could not be saved\n");
-    g_UserPictureDb.Term();
+    Term();
+}
+
+void CPictureDatabases::Term()
+{
+    g_PictureMgr.Term();
+    g_CustomPictureMgr.Term();
 }
 
 int CPictureDatabases::GetNumPictures() const
 {
-    return g_PictureDb.GetNumPictures();
+    return g_PictureMgr.GetNumPictures();
 }
 
 int CPictureDatabases::GetNumUsedPictures() const
 {
-    return g_PictureDb.GetNumUsedPictures();
+    return g_PictureMgr.GetNumUsedPictures();
 }
 
 int CPictureDatabases::GetMaxId() const
 {
-    return g_PictureDb.GetMaxId();
+    return g_PictureMgr.GetMaxId();
 }

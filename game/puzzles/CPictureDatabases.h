@@ -7,11 +7,11 @@
 #include "game/shell/core/CPictureDbBase.h"
 #include "game/shell/core/ShellGlobals.h"
 
-extern CPictureMgr g_PictureDb;
-extern CPictureMgr g_UserPictureDb;
+extern CPictureMgr g_PictureMgr;
+extern CPictureMgr g_CustomPictureMgr;
 // The file of the player's own database; empty until the puzzle editor or a game of the
 // player's puzzles opens it, and shutdown saves that database only when it has one.
-extern char g_szUserPictureDbPath[kShellPathSize];
+extern char g_szCustomPictureDbPath[kShellPathSize];
 
 // The databases as the shell sees them, over the two globals.
 class CPictureDatabases : public CPictureDbBase
@@ -20,6 +20,7 @@ public:
     void InitMain() override;
     int ReadMain(const char* pszPath) override;
     void SaveAndTerm(const char* pszMainPath) override;
+    void Term() override;
     int GetNumPictures() const override;
     int GetNumUsedPictures() const override;
     int GetMaxId() const override;

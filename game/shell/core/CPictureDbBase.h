@@ -17,6 +17,8 @@ public:
     // Shutdown: the main database is saved over its existing file at the path (never
     // created), the player's own database over its file when it has one; both are emptied.
     virtual void SaveAndTerm(const char* pszMainPath) = 0;
+    // Shutdown after a start that did not go through: both are emptied, nothing is written.
+    virtual void Term() = 0;
 
     // The main database's valid pictures, those dealt at least once, and the largest id.
     virtual int GetNumPictures() const = 0;

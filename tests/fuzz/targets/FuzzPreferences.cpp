@@ -2,7 +2,6 @@
 // process's own, made at start), then the game's reads run over it as start-up runs them:
 // the user list and its profiles, the current player, the display options.
 #include "game/shell/player/CUserList.h"
-#include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "platform/WinProfile.h"
 
