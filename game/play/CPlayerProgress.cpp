@@ -41,6 +41,8 @@ float BitsFloat(DWORD dw)
 }
 } // namespace
 
+CPlayerProgress g_PlayerProgress;
+
 void CPlayerProgress::Clear()
 {
     m_nBargeLevel = 0;

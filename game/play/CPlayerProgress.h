@@ -63,3 +63,6 @@ private:
     DWORD m_nProfitableLevels; // kept and saved; nothing reads it
     DWORD m_nWaterDrops;
 };
+
+// The game's progress: zeroed at construction, NewGame at every new game, saved with it.
+extern CPlayerProgress g_PlayerProgress;
