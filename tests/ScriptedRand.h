@@ -1,6 +1,7 @@
 // A scripted random source for tests: while the object lives, ZorRand hands out its draws in
 // order, from the first again when they run out (0 when there are none); when it ends the
-// built-in generator is back. One at a time; main thread.
+// built-in generator is back. Use gives the same source to an object that takes its own
+// (SetRandSource). One script at a time; main thread.
 #pragma once
 
 #include <vector>
@@ -20,13 +21,17 @@ public:
     ScriptedRand& operator=(const ScriptedRand&) = delete;
 
     // New draws from the first on; the count of draws starts again at 0.
-    void Script(std::vector<INT> draws)
+    void Script(std::vector<INT> draws) { Use(std::move(draws)); }
+    // The draws handed out since the last Script.
+    size_t GetCount() const { return Count(); }
+    // Scripts the draws and returns the source that hands them out, for an object's own
+    // random source; the global generator is not touched.
+    static ZorRandSourceFn Use(std::vector<INT> draws)
     {
         Draws() = std::move(draws);
         Count() = 0;
+        return Next;
     }
-    // The draws handed out since the last Script.
-    size_t GetCount() const { return Count(); }
 
 private:
     static std::vector<INT>& Draws()
