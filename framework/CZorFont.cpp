@@ -257,7 +257,7 @@ const CZorGlyphCache::Entry* CZorFont::Metrics(DWORD nGlyph, bool bHinted)
 
 const CZorGlyphCache::Entry* CZorFont::Bitmap(DWORD nGlyph, bool bHinted, int nFracX, int nFracY)
 {
-    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 1, (BYTE)nFracX, (BYTE)nFracY, 0};
+    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 1, 0, (BYTE)nFracX, (BYTE)nFracY};
     CZorGlyphCache::Entry* pEntry = m_Bitmaps.Find(key);
     if (pEntry)
         return pEntry->bOk ? pEntry : nullptr;
@@ -309,7 +309,7 @@ DWORD CZorFont::CharIndex(DWORD nCodePoint)
 
 FT_Vector CZorFont::Kerning(DWORD nPrev, DWORD nGlyph)
 {
-    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, 0, 2, 0, 0, nPrev};
+    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, 0, 2, nPrev, 0, 0};
     CZorGlyphCache::Entry* pEntry = m_Metrics.Find(key);
     if (!pEntry)
     {

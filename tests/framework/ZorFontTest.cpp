@@ -278,3 +278,45 @@ TEST(ZorFontLimits, GlyphsFarLargerThanThePixelSizeAreRefusedBeforeRendering)
         delete[] pBits;
     }
 }
+
+TEST_F(ZorFont, EachPairOfGlyphsKeepsItsOwnKerning)
+{
+    // Two glyphs whose indices share the low byte, kerned differently before 'A': the
+    // kerning cache once kept only that byte of the leading glyph, so the second pair
+    // measured got the first pair's kerning.
+    FT_Library pLib = nullptr;
+    FT_Face pFace = nullptr;
+    ASSERT_EQ(0, FT_Init_FreeType(&pLib));
+    ASSERT_EQ(0, FT_New_Face(pLib, DejaVuPath("DejaVuSans.ttf").c_str(), 0, &pFace));
+    ASSERT_EQ(0, FT_Set_Char_Size(pFace, 0, kSize, 72, 72));
+    const FT_UInt nA = FT_Get_Char_Index(pFace, 'A');
+    DWORD anFirst[256] = {};
+    FT_Pos anKern[256] = {};
+    DWORD nLead1 = 0, nLead2 = 0;
+    for (DWORD c = 32; c < 0x2500 && !nLead2; ++c)
+    {
+        FT_UInt g = FT_Get_Char_Index(pFace, c);
+        FT_Vector kern = {0, 0};
+        if (!g || FT_Get_Kerning(pFace, g, nA, FT_KERNING_DEFAULT, &kern) != 0)
+            continue;
+        if (!anFirst[g & 0xFF])
+            anFirst[g & 0xFF] = c, anKern[g & 0xFF] = kern.x;
+        else if (anKern[g & 0xFF] != kern.x)
+            nLead1 = anFirst[g & 0xFF], nLead2 = c;
+    }
+    FT_Done_Face(pFace);
+    FT_Done_FreeType(pLib);
+    ASSERT_NE(0u, nLead2) << "the face has no such pair";
+
+    auto right = [](CZorFont& font, DWORD nLead) {
+        const DWORD text[] = {nLead, 'A', 0};
+        int l, t, r, b;
+        EXPECT_TRUE(font.Measure(text, l, t, r, b, 0, kSize, 0, 0, 0, 0, nullptr, nullptr));
+        return r;
+    };
+    CZorFont fresh;
+    ASSERT_TRUE(fresh.LoadFromFile(DejaVuPath("DejaVuSans.ttf").c_str(), 0, 3000));
+    const int nAlone = right(fresh, nLead2);
+    right(m_font, nLead1);
+    EXPECT_EQ(nAlone, right(m_font, nLead2)) << "U+" << std::hex << nLead1 << " then U+" << nLead2;
+}
