@@ -16,6 +16,7 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/draw/TextColour.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/player/ShellOptions.h"
@@ -563,6 +564,8 @@ TEST_F(TitleTest, TheWelcomeLineStaysWholeAboveTheChangePlayerButton)
     const int nInk = ink(&nLowest);
     EXPECT_GT(nInk, 500);
     EXPECT_LT(nLowest, nButtonTop) << "the line runs under the button";
+    // White reads on the backdrop beside the line.
+    EXPECT_GE(ContrastRatio(RgbFromTextColour(kWelcomeColour), Pixel(kWelcomeLeft + 4, 13)), kReadableContrast);
     m_mgr.OnMouseMove(0, 400, 45);
     Step();
     Step();

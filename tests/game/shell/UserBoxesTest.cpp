@@ -91,20 +91,6 @@ protected:
         return values;
     }
     static CImage* Frame(const char* pszSet, int nFrame) { return g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame); }
-    // A pixel of the frame (0x00RRGGBB), through a 32-bit copy.
-    static DWORD ImagePixel(CImage* pImage, int x, int y)
-    {
-        CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
-        COffscreenSurf* pScratch =
-            pDisplay->CreateOffscreenSurface(pImage->GetWidth(), pImage->GetHeight(), 32, 0, 0xFFFFFFFF);
-        RECT rc = {0, 0, pImage->GetWidth(), pImage->GetHeight()};
-        pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
-        const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
-        DWORD dwPixel = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF;
-        pScratch->Unlock();
-        pDisplay->DeleteSurface(pScratch);
-        return dwPixel;
-    }
     // Every pixel of the frame (0x00RRGGBB, rows top down), through one 32-bit copy.
     static std::vector<DWORD> ImagePixels(CImage* pImage)
     {
@@ -121,6 +107,11 @@ protected:
         pScratch->Unlock();
         pDisplay->DeleteSurface(pScratch);
         return pixels;
+    }
+    // A pixel of the frame (0x00RRGGBB).
+    static DWORD ImagePixel(CImage* pImage, int x, int y)
+    {
+        return ImagePixels(pImage)[(size_t)y * pImage->GetWidth() + x];
     }
     // The frame drawn by the box drawer with its top-left at (x, y).
     ::testing::AssertionResult DrawnTopLeftAt(const char* pszSet, int nFrame, int x, int y) const
