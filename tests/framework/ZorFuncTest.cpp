@@ -149,6 +149,24 @@ TEST(ZorFuncSimpProjectile, DegenerateThrowsStayFinite)
     EXPECT_FALSE(proj.GetXY(0, &x, &y));
 }
 
+TEST(ZorFuncFlipped, HeightsAtTheEndsOfTheIntRangeAreHeldNotOverflowed)
+{
+    const int kMin = -2147483647 - 1, kMax = 2147483647;
+    EXPECT_EQ(kMin, CZorFuncBase::FlipY(kMin, 5));
+    EXPECT_EQ(kMax, CZorFuncBase::FlipY(kMax, -5));
+    EXPECT_EQ(kMax, CZorFuncBase::FlipY(kMax, kMin));
+    EXPECT_EQ(kMin, CZorFuncBase::FlipY(kMin, kMax));
+    EXPECT_EQ(595, CZorFuncBase::FlipY(600, 5));
+
+    int x = 0, y = 0;
+    CZorFuncSimpProjectileYFlip flip;
+    ASSERT_TRUE(flip.Init(kMin, 0, 0, 5, 100, 5, 1000, kMax, false, false));
+    EXPECT_TRUE(flip.GetXY(500, &x, &y));
+    CZorFuncSimpVerticalBounceYFlip drop;
+    ASSERT_TRUE(drop.Init(kMax, 0, 0, -5, 0, 0, 0, 1000, kMin, 1000, 500, 2));
+    EXPECT_TRUE(drop.GetXY(500, &x, &y));
+}
+
 TEST(ZorFuncSimpVerticalBounce, BouncesThenRestsOnTheFloor)
 {
     // The falling sign: screen y 100 down to the floor at 240, four bounces.

@@ -506,7 +506,8 @@ bool CScoreNameState::OnCommand(UINT, UINT nId, LPARAM)
         ShowFailedFace();
         return false;
     }
-    if (nId != kCmdBoxOk && nId != kCmdBoxCancel)
+    // An OK while the exchange runs (a second Return in the same frame) is ignored.
+    if ((nId != kCmdBoxOk && nId != kCmdBoxCancel) || m_bWorking)
         return false;
     // The close: the pop deletes the box, so what the post needs is taken first.
     g_BoxParams.nResult = (int)nId;

@@ -5,7 +5,7 @@
 
 #include "game/shell/util/GameUtil.h"
 
-const char* const kDefaultMoreGamesUrl = "https://quorvel.example/more-games";
+const char* const kDefaultMoreGamesUrl = "";
 const char* const kDefaultRegion = "northamerica";
 
 namespace

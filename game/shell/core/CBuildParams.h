@@ -40,7 +40,8 @@ public:
 
 extern CBuildParams g_BuildParams;
 
-// The address behind the more-games link when the build names none.
+// The address behind the more-games link when the build names none: none, so that the
+// more-games buttons are left out until a build configures one.
 extern const char* const kDefaultMoreGamesUrl;
 // The region name when the build names none.
 extern const char* const kDefaultRegion;

@@ -67,7 +67,17 @@ const char* const kInfoFiles[] = {"game.zif", "build.zif", "config.zif"};
 const char* const kWindowedQuestion =
     "Your desktop resolution needs to be in 1024x768 or higher to run the game in windowed mode.  "
     "Would you like to continue running the game in full screen mode?";
-const char* const kLeaderboards[] = {"expert_daily", "expert_alltime", "easy_daily", "easy_alltime"};
+// Entries an online board keeps.
+const int kOnlineBoardCapacity = 20;
+// The online boards by their place in g_HighScores, in the start-up order of their names.
+const struct
+{
+    int nBoard;
+    const char* pszName;
+} kLeaderboards[] = {{kBoardDailyExpert, "expert_daily"},
+                     {kBoardAllTimeExpert, "expert_alltime"},
+                     {kBoardDailyCasual, "easy_daily"},
+                     {kBoardAllTimeCasual, "easy_alltime"}};
 // Replay intervals of two global sounds.
 const DWORD kBeltStopInterval = 333;
 const DWORD kExplodeInterval = 15;
@@ -531,8 +541,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LogPrintf("Initializing network communications...\n");
     if (!g_ServerPost.Init())
         LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
-    for (int i = 0; i < 4; ++i)
-        g_HighScores[2 + i].Init(kLeaderboards[i], 0, 20);
+    for (const auto& board : kLeaderboards)
+        g_HighScores[board.nBoard].Init(board.pszName, 0, kOnlineBoardCapacity);
     LogPrintf("Initializing the Updater manager...\n");
     g_ContentUpdater.Init();
     LogPrintf("Loading option settings...\n");

@@ -4,6 +4,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/boxes/BoxLinkCommands.h"
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/boxes/COptionsState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CBuildParams.h"
@@ -123,7 +124,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         ChangeTo(STATE_SELECT);
         return true;
     case kCmdOptions:
-        PushBox(STATE_OPTIONS);
+        COptionsState::Show(true);
         return true;
     case kCmdChangeState:
         g_nChangeStateCommandsHandled++;

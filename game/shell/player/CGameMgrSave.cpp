@@ -63,6 +63,10 @@ bool WriteBody(int nLength)
         return false;
     if (!ZorEncEncode(pBody, nLength, (char*)pOut, kSaveFileSize, kSaveKey))
         return false;
+    // The buffer is reused: the tail of an earlier, longer text would follow the
+    // terminator into the file.
+    const int nText = 2 * nLength + 3;
+    memset(pOut + nText, 0, (size_t)(kSaveFileSize - nText));
     pOut[kSaveVersionOffset] = (BYTE)kSaveVersion;
     pOut[kSaveModeOffset] = (BYTE)g_nGameMode;
     CFile file;
@@ -116,7 +120,12 @@ bool CGameMgr::SnapshotGame()
         return false;
     BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
     if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
+    {
+        // The body may be half overwritten: no snapshot is better than a damaged one
+        // that would be written with a valid checksum.
+        s_nSnapshotSize = 0;
         return false;
+    }
     s_nSnapshotSize = (int)(pEnd - pBody);
     return true;
 }
@@ -133,12 +142,15 @@ bool CGameMgr::SaveGame()
     BYTE* pBody = SaveGameBody();
     if (!g_pPlayState || !IsEngineValid() || !pBody)
         return false;
+    // The body buffer is refilled, so the snapshot becomes this body, or none.
+    s_nSnapshotSize = 0;
     for (int i = 0; i < kSaveFileSize; ++i)
         pBody[i] = (BYTE)RandInRange(0, 255);
     BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
     if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
         return false;
-    return WriteBody((int)(pEnd - pBody));
+    s_nSnapshotSize = (int)(pEnd - pBody);
+    return WriteBody(s_nSnapshotSize);
 }
 
 bool CGameMgr::LoadGame()
@@ -148,7 +160,8 @@ bool CGameMgr::LoadGame()
     char szName[kSaveFileNameSize];
     BYTE* pLoad = Buffer(s_pLoad);
     BYTE* pBody = SaveGameBody();
-    if (!SaveFileName(szName) || !pLoad || !pBody)
+    BYTE* pScratch = Buffer(s_pOutput);
+    if (!SaveFileName(szName) || !pLoad || !pBody || !pScratch)
         return false;
     CFile file;
     if (!file.Open(szName, CFile::modeRead | CFile::typeBinary))
@@ -158,8 +171,11 @@ bool CGameMgr::LoadGame()
     file.Close();
     int nMode = 0;
     int nLength = 0;
-    if (!bRead || !ReadSaveGameImage(pLoad, pBody, &nMode, &nLength))
+    // The file is decoded into the output buffer first: a damaged one leaves the body (a
+    // snapshot of the game in progress) untouched.
+    if (!bRead || !ReadSaveGameImage(pLoad, pScratch, &nMode, &nLength))
         return false;
+    memcpy(pBody, pScratch, (size_t)nLength);
     g_nGameMode = nMode;
     s_nSnapshotSize = nLength;
     s_bLoadedGame = true;

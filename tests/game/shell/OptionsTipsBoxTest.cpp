@@ -342,6 +342,46 @@ TEST_F(OptionsBoxTest, AnEffectsMovePlaysTheTickAtTheNewVolumeWithinItsRepeatLim
     EXPECT_EQ(std::vector<LPARAM>{(LPARAM)kCmdBoxCancel}, Offered(kCmdOptionsClosed));
 }
 
+TEST_F(OptionsBoxTest, ADraggedKnobLeavesNothingBehind)
+{
+    StartOnTitle();
+    CSoundMgr::SetVolume(0);
+    COptionsState* pBox = Open();
+    ASSERT_NE(nullptr, pBox);
+    CMessageBoxSliderCtrl* pSlider = pBox->GetEffectsSlider();
+    ASSERT_NE(nullptr, pSlider);
+    CImage* pKnob = g_pOrv->GetImageMgr()->GetImage("GAME_SLIDERKNOB", 1);
+    ASSERT_NE(nullptr, pKnob);
+    const int nWidth = pKnob->GetWidth(), nHeight = pKnob->GetHeight();
+    const int nTop = pSlider->GetThumbY() - nHeight / 2;
+    // The band the knob sweeps, right of where it rests at volume 0.
+    const int nFrom = pSlider->GetThumbX() + nWidth, nTo = pBox->GetBoxLeft() + kOptionsSliderRight + nWidth;
+    Step();
+    Capture();
+    std::vector<DWORD> clean;
+    for (int y = nTop; y < nTop + nHeight; ++y)
+        for (int x = nFrom; x < nTo; ++x)
+            clean.push_back(Pixel(x, y));
+
+    // Each stop is drawn in a frame of its own.
+    const int anStops[] = {0, 100, 70, 40};
+    for (int i = 1; i < 4; ++i)
+    {
+        Drag(pSlider, anStops[i - 1], anStops[i]);
+        Step();
+    }
+    Capture();
+    const int nKnobLeft = pSlider->GetThumbX() - nWidth / 2;
+    int nGhosts = 0;
+    size_t i = 0;
+    for (int y = nTop; y < nTop + nHeight; ++y)
+        for (int x = nFrom; x < nTo; ++x, ++i)
+            if (x < nKnobLeft || x >= nKnobLeft + nWidth)
+                nGhosts += Pixel(x, y) != clean[i];
+    EXPECT_EQ(0, nGhosts) << "pixels of earlier knobs, or of a track blended over itself";
+    EXPECT_TRUE(CentredFrameAt("GAME_SLIDERKNOB", 1, pSlider->GetThumbX(), pSlider->GetThumbY()));
+}
+
 TEST_F(OptionsBoxTest, OkAppliesTheFlagsAndResetsTheSeenTipsOnlyWhenTheTipsBoxChanged)
 {
     StartOnTitle();

@@ -21,6 +21,7 @@
 #include "orv32/CImageMgr.h"
 #include "orv32/CSprite.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -147,6 +148,23 @@ CHighScoreEntry Entry(const char* pszName, int nScore, int nLevel = 3, const cha
     return entry;
 }
 
+// ---- Boards ----
+
+TEST_F(ScoresTest, EveryBoardIsNamedAfterItsPlace)
+{
+    StartOnTitle();
+    const struct
+    {
+        int nBoard;
+        const char* pszName;
+    } kNames[] = {{kBoardLocalExpert, "expert"},          {kBoardLocalCasual, "easy"},
+                  {kBoardDailyExpert, "expert_daily"},     {kBoardDailyCasual, "easy_daily"},
+                  {kBoardAllTimeExpert, "expert_alltime"}, {kBoardAllTimeCasual, "easy_alltime"}};
+    for (const auto& row : kNames)
+        EXPECT_STREQ(row.pszName, g_HighScores[row.nBoard].GetName()) << row.nBoard;
+    EXPECT_STREQ("easy_daily", GetHighScoreBoard(kBoardKindDaily, 0)->GetName()) << "the casual daily tab's board";
+}
+
 // ---- Name entry ----
 
 TEST_F(ScoresTest, TheNameTakesA31stCharacterOnlyWithoutTheCursorAndBackspaceSparesALoneCursor)
@@ -210,6 +228,21 @@ TEST_F(ScoresTest, OkWithAnEmptyNameAddsNothingButStartsTheExchange)
     EXPECT_EQ(nullptr, g_pLatestHighScore);
     Step();
     EXPECT_EQ(1u, m_server.m_starts.size());
+}
+
+TEST_F(ScoresTest, ASecondOkWhileWorkingLeavesTheExchangeRunning)
+{
+    OpenAfterGame("Ann");
+    // Two Return presses within one frame.
+    m_mgr.OnKeyDown(13, 0);
+    m_mgr.OnKeyDown(13, 0);
+    Pump();
+    ASSERT_NE(nullptr, Box());
+    EXPECT_TRUE(Box()->IsWorking());
+    EXPECT_TRUE(Box()->IsPosting());
+    EXPECT_TRUE(Posted(kCmdScoreNameClosed).empty());
+    Command(kCmdBoxOk);
+    EXPECT_TRUE(Box() && Box()->IsWorking());
 }
 
 TEST_F(ScoresTest, AfterACheatedGameTheBoxShowsTheNoticeAndKeepsNoScore)
@@ -491,6 +524,94 @@ TEST_F(ScoresScreenTest, RowZeroShowsTheBoardsRankAndOnlyTheFirstMatchingRowIsHi
     g_pLatestHighScore = nullptr;
 }
 
+TEST_F(ScoresScreenTest, WithoutARankTheFirstRowOfTheSameScoreIsHighlighted)
+{
+    StartOnTitle();
+    g_nGameMode = 0;
+    CHighScoreMgr* pDaily = GetHighScoreBoard(kBoardKindDaily, 0);
+    for (int i = 0; i < 4; ++i)
+        pDaily->AddEntryCopy(Entry(i >= 1 ? "Me" : "Other", i >= 1 ? 5000 : 9000));
+    g_LatestHighScore = Entry("Me", 5000, 3, "offline");
+    g_pLatestHighScore = &g_LatestHighScore;
+    OpenScores();
+    ASSERT_EQ(2, Scores()->GetTab()) << "no ranks: the daily tab";
+    EXPECT_EQ(std::vector<int>({0, 2}), HighlightedRows());
+    // A local board that holds the same score, but not this game in its first 20.
+    CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
+    pLocal->AddEntryCopy(Entry("Me", 5000, 3, "an earlier game"));
+    ClickTab(1);
+    EXPECT_EQ(0, g_nLatestLocalRank);
+    EXPECT_EQ(std::vector<int>({0, 1}), HighlightedRows());
+    g_pLatestHighScore = nullptr;
+}
+
+// The highlight's constant is read as our art's orange (0xRRGGBB), not the blue its
+// renderer order would give; one pixel of each row shows its colour.
+TEST_F(ScoresScreenTest, TheHighlightShowsOrangeAndStandsOutFromItsRow)
+{
+    StartOnTitle();
+    g_nGameMode = 0;
+    CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
+    pLocal->AddEntryCopy(Entry("Other", 9000));
+    pLocal->AddEntryCopy(Entry("Me", 5000, 3, "mine"));
+    g_LatestHighScore = Entry("Me", 5000, 3, "mine");
+    g_pLatestHighScore = &g_LatestHighScore;
+    // Something on the expert local board keeps the first tab.
+    GetHighScoreBoard(kBoardKindLocal, 1)->AddEntryCopy(Entry("X", 1));
+    OpenScores();
+    ASSERT_EQ(1, Scores()->GetTab());
+    ASSERT_EQ(std::vector<int>({0, 2}), HighlightedRows());
+    Step();
+    Capture();
+    // How near the row's name cell comes to the colour: 0 where a glyph pixel has it.
+    auto nearest = [this](int nRow, DWORD dwRgb) {
+        const int nTop = nRow == 0 ? kScoreRow0Y : kScoreRowsY + kScoreRowPitch * nRow;
+        int n = 255;
+        for (int y = nTop; y < nTop + kScoreRowPitch; ++y)
+            for (int x = kNameColumnX; x < kNameColumnX + kNameColumnWidth; ++x)
+                n = std::min(n, ChannelDistance(Pixel(x, y), dwRgb));
+        return n;
+    };
+    const DWORD dwHighlight = RgbFromTextColour(kScoreHighlightColour);
+    const DWORD dwText = RgbFromTextColour(kScoreTextColour);
+    EXPECT_EQ(0xF56723u, dwHighlight);
+    EXPECT_LE(nearest(2, dwHighlight), 24);
+    EXPECT_LE(nearest(1, dwText), 24);
+    EXPECT_GT(nearest(1, dwHighlight), 64) << "the row above is not highlighted";
+    EXPECT_GE(ContrastRatio(dwHighlight, dwText), 3.0) << "the highlight stands out from the row's text";
+    g_pLatestHighScore = nullptr;
+}
+
+TEST_F(ScoresScreenTest, TheChosenTabIsLit)
+{
+    // A point of each tab's face, below its label.
+    auto tabPoint = [](int nTab) { return std::pair<int, int>(kScoresTabX[nTab - 1] + 12, kTabTop + 32); };
+    auto isLit = [](DWORD dw) { return ((dw >> 16) & 0xFF) > 0xC0 && (dw & 0xFF) < 0x60; };
+    OpenScores();
+    ASSERT_EQ(2, Scores()->GetTab());
+    Step();
+    Capture();
+    for (int nTab = 1; nTab <= kScoresTabs; ++nTab)
+        EXPECT_EQ(nTab == 2, isLit(Pixel(tabPoint(nTab).first, tabPoint(nTab).second))) << nTab;
+    ClickTab(4);
+    Step();
+    Capture();
+    for (int nTab = 1; nTab <= kScoresTabs; ++nTab)
+        EXPECT_EQ(nTab == 4, isLit(Pixel(tabPoint(nTab).first, tabPoint(nTab).second))) << nTab;
+}
+
+TEST_F(ScoresScreenTest, TheMenuButtonAtTheBottomGoesToTheTitle)
+{
+    OpenScores();
+    g_bGameCheated = true;
+    m_mgr.OnLButtonDown(1, kScoresMenuX, kScoresMenuY);
+    m_mgr.OnLButtonUp(0, kScoresMenuX, kScoresMenuY);
+    for (int i = 0; i < 4 && CurrentStateId() == STATE_SCORES; ++i)
+        Pump();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_FALSE(g_bGameCheated);
+}
+
 TEST_F(ScoresScreenTest, KeysGoToTheTitleAndLeavingClearsTheCheatFlag)
 {
     for (UINT nKey : {32u, 13u, 27u})
@@ -571,7 +692,8 @@ TEST_F(ScoresScreenTest, ScreenshotCasualLocalTab)
     EXPECT_EQ(2, g_nLatestLocalRank);
     Step();
     Capture();
-    EXPECT_TRUE(DrawnTopLeft("SCORES_TABS", 1, kScoreTabsX, kScoreTabsY));
+    // The tabs, the chosen one lit.
+    EXPECT_TRUE(DrawnTopLeft("SCORES_TABHIGHLIGHTS_GAME", 1, kScoreTabsX, kScoreTabsY));
     // The cells: the rank cell of row 1 left of its right-aligned "1".
     EXPECT_EQ(kScoreCellColour & 0xFFFFFF, Pixel(kRankColumnX + 1, kScoreRowsY + kScoreRowPitch + 1));
     EXPECT_EQ(kScoreCellColour & 0xFFFFFF, Pixel(kNameColumnX + kNameColumnWidth - 2, kScoreRow0Y + 1));

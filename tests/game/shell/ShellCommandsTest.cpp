@@ -12,6 +12,7 @@
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "platform/WinAccelerators.h"
@@ -152,6 +153,18 @@ TEST_F(CommandsTest, BoxesOfTheTableCarryTheirContexts)
         ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId()) << row.nId;
         EXPECT_EQ(row.nContext, g_BoxParams.nContext) << row.nId;
     }
+}
+
+TEST_F(CommandsTest, OptionsOpensTheDarkenedOptionsBoxOnlyWhenNoBoxIsUp)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_SCORES, 0, 0, 0));
+    EXPECT_TRUE(Command(kCmdOptions));
+    ASSERT_EQ(STATE_OPTIONS, CurrentStateId());
+    EXPECT_TRUE(g_BoxParams.bDarken);
+    CZorGameState* pBox = g_StateMgr.GetCurrentState();
+    EXPECT_TRUE(Command(kCmdOptions));
+    EXPECT_EQ(pBox, g_StateMgr.GetCurrentState());
 }
 
 TEST_F(CommandsTest, AStateThatTakesACommandKeepsItFromTheTable)
@@ -366,6 +379,21 @@ TEST_F(CommandsTest, ASwitchWithNeitherModeShowsTheStartUpBoxAndCloses)
     Step(); // no frame draws without pages
     EXPECT_TRUE(m_wnd.IsClosing());
     display.EndGame(m_pApp);
+}
+
+TEST_F(CommandsTest, AStateWhoseImagesCannotBeRebuiltFailsTheSwitch)
+{
+    ASSERT_TRUE(Start());
+    CBaseState* pTitle = static_cast<CBaseState*>(g_StateMgr.GetCurrentState());
+    EXPECT_TRUE(pTitle->RecreateImageSets());
+    // A set holding a frame its folder does not have cannot be made again.
+    ASSERT_NE(nullptr, g_pOrv->GetImageMgr()->AddBlankFrame(8, 8, "TITLE_SCREEN", 99, FALSE));
+    EXPECT_FALSE(pTitle->RecreateImageSets());
+    EXPECT_FALSE(m_mgr.ToggleScreen());
+    EXPECT_TRUE(g_pOrv->IsReady()) << "the busy flag is cleared";
+    // No set left to rebuild is no failure.
+    g_pOrv->GetImageMgr()->DeleteByPrefix("TITLE", "_");
+    EXPECT_TRUE(pTitle->RecreateImageSets());
 }
 
 TEST_F(CommandsTest, TheRestoreHandlerRestoresAndAFailedRunClosesIt)

@@ -16,9 +16,38 @@
 #include "platform/host/CHostFolders.h"
 #include "platform/host/CHostWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace
+{
+double RelativeLuminance(DWORD dwRgb)
+{
+    auto linear = [](DWORD dwChannel) {
+        const double c = (double)(dwChannel & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(dwRgb >> 16) + 0.7152 * linear(dwRgb >> 8) + 0.0722 * linear(dwRgb);
+}
+} // namespace
+
+double ContrastRatio(DWORD dwRgbA, DWORD dwRgbB)
+{
+    const double a = RelativeLuminance(dwRgbA), b = RelativeLuminance(dwRgbB);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+int ChannelDistance(DWORD dwRgbA, DWORD dwRgbB)
+{
+    int nMost = 0;
+    for (int nShift = 0; nShift < 24; nShift += 8)
+        nMost = std::max(nMost, std::abs((int)(dwRgbA >> nShift & 0xFF) - (int)(dwRgbB >> nShift & 0xFF)));
+    return nMost;
+}
 
 SDL_Event KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 uMod)
 {

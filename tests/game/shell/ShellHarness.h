@@ -111,6 +111,13 @@ protected:
 // A key press on the game's window as the host delivers it.
 SDL_Event KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 uMod);
 
+// The contrast ratio of two 0xRRGGBB colours, from their relative luminance (1 to 21);
+// text reads where it is at least kReadableContrast.
+double ContrastRatio(DWORD dwRgbA, DWORD dwRgbB);
+const double kReadableContrast = 4.5;
+// The largest difference of one channel between two 0xRRGGBB colours.
+int ChannelDistance(DWORD dwRgbA, DWORD dwRgbB);
+
 struct TextDraw
 {
     std::string strText;
