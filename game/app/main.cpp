@@ -1,6 +1,7 @@
 // The program's entry: the game's application over the one window and manager. It stands
 // over every game library, so it is where the layers above the shell register what the
 // shell reaches of them (CStateMgr::RegisterStateCreator), before the application runs.
+#include "game/play/PlayRegistration.h"
 #include "game/shell/core/CGameApp.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CGameWnd.h"
@@ -27,6 +28,8 @@ int main()
     // Shift held at start opens the start-up options; Cancel there ends the program.
     if (!RunStartupOptions())
         return 0;
+    // The gameplay layer's screens and logics.
+    RegisterPlayWithShell();
     // The accelerator menu, hidden: its key equivalents send the commands.
     InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))

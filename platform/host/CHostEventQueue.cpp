@@ -99,6 +99,12 @@ LONG CHostEventQueue::Post(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam)
         event.user.code = (Sint32)dwParam;
         event.user.data2 = (void*)(uintptr_t)dwLParam;
     }
+    else if (uMsg == WM_SYSCOMMAND)
+    {
+        // The window stays the target; the command rides in the second pointer.
+        event.user.code = (Sint32)uMsg;
+        event.user.data2 = (void*)(uintptr_t)dwParam;
+    }
     else
     {
         event.user.code = (Sint32)uMsg;
@@ -127,6 +133,8 @@ LONG CHostEventQueue::Send(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam)
 {
     if (uMsg == WM_COMMAND)
         return RouteCommand(hWnd, dwParam, dwLParam);
+    if (uMsg == WM_SYSCOMMAND)
+        return RouteSysCommand(hWnd, dwParam, dwLParam);
     // Every other sent message is a private event that no target takes.
     return MSGERR_NOT_HANDLED;
 }
@@ -158,6 +166,8 @@ LONG CHostEventQueue::Dispatch(const SDL_Event& event)
     }
     if (event.type == uFirst + 1 && event.user.code == WM_CLOSE)
         return RouteClose();
+    if (event.type == uFirst + 1 && event.user.code == WM_SYSCOMMAND)
+        return RouteSysCommand((HWND)event.user.data1, (DWORD)(uintptr_t)event.user.data2, 0);
     return MSGERR_NOT_HANDLED;
 }
 
@@ -207,6 +217,19 @@ LONG CHostEventQueue::RouteCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam)
         return 0;
     CMessageTarget* pApplication = ApplicationTarget();
     if (pApplication && pApplication != pWindow && pApplication->OnCommand(wParam, lParam))
+        return 0;
+    return MSGERR_NOT_HANDLED;
+}
+
+LONG CHostEventQueue::RouteSysCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam)
+{
+    WPARAM wParam = (WPARAM)dwParam;
+    LPARAM lParam = (LPARAM)(int32_t)dwLParam;
+    CMessageTarget* pWindow = hWnd ? FindWindowTarget(hWnd) : nullptr;
+    if (pWindow && pWindow->OnSysCommand(wParam, lParam))
+        return 0;
+    CMessageTarget* pApplication = ApplicationTarget();
+    if (pApplication && pApplication != pWindow && pApplication->OnSysCommand(wParam, lParam))
         return 0;
     return MSGERR_NOT_HANDLED;
 }

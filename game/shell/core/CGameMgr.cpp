@@ -1,4 +1,5 @@
 // The game manager's start-up and shutdown.
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CGameMgr.h"
 
 #include <cstdio>
@@ -24,7 +25,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
@@ -102,7 +102,15 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
     if (RefFromPath(pszSource, &source) && RefFromPath(szFolder, &folder))
         CopyFileToFolder(&source, &folder, 0, nullptr, 0, nullptr);
 }
+
+// The gameplay layer's logic registration (SetGameLogicsRegistrar).
+GAMELOGICSPROC s_pfnGameLogics = nullptr;
 } // namespace
+
+void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister)
+{
+    s_pfnGameLogics = pfnRegister;
+}
 
 CGameMgr::CGameMgr()
     : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
@@ -509,7 +517,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
 
     LogPrintf("Adding logics...\n");
-    RegisterGameLogics(m_pOrv);
+    if (s_pfnGameLogics)
+        s_pfnGameLogics(m_pOrv);
 
     LogPrintf("Initializing the State manager...\n");
     if (!g_StateMgr.Init(nullptr))

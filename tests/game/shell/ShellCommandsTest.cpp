@@ -2,6 +2,7 @@
 // accelerator menu's keys and the zoom box, over the harness with fake screens.
 #include "ShellHarness.h"
 
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CGameMgr.h"
@@ -9,7 +10,6 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/player/SaveGameFile.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "orv32/COrv.h"
 #include "platform/WinAccelerators.h"
 #include "platform/WinEvents.h"

@@ -4,9 +4,11 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/ShellOptions.h"
+#include "game/shell/screens/LogoLogics.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
@@ -18,6 +20,25 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace
+{
+int ShellTestDoNothing(CDynamic*)
+{
+    return 1;
+}
+} // namespace
+
+void RegisterShellTestLogics(COrv* pOrv)
+{
+    CLogicMgr* pLogics = pOrv ? pOrv->GetLogicMgr() : nullptr;
+    if (!pLogics)
+        return;
+    pLogics->AddLogic(ShellTestDoNothing, "DoNothing", 0);
+    pLogics->AddLogic(LogoBallLogic, "LogoBallLogic", 0);
+    pLogics->AddLogic(LogoStarLogic, "LogoStarLogic", 0);
+    pLogics->AddLogic(LogoUrlLogic, "LogoUrlLogic", 0);
+}
 
 int CScriptedOrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
 {
@@ -54,6 +75,7 @@ void ShellTest::SetUp()
 {
     SetClockSource(&m_clock);
     SetMessageBoxAnswerer(&m_boxes);
+    SetGameLogicsRegistrar(RegisterShellTestLogics);
     SetTextDrawLog(this);
     CHostFolders::SetDataFolder(m_data.Path().c_str());
     CHostFolders::SetExecutableFolder(m_exe.Path().c_str());
@@ -83,6 +105,7 @@ void ShellTest::TearDown()
     m_mgr.Term();
     PumpMessages();
     SetTextDrawLog(nullptr);
+    SetGameLogicsRegistrar(nullptr);
     SetMessageBoxAnswerer(nullptr);
     SetClockSource(nullptr);
     SetPreferencesPath(nullptr);

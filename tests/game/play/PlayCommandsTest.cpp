@@ -1,0 +1,350 @@
+// The play screen's commands, keys and mouse through the harness.
+#include "PlayHarness.h"
+
+#include <climits>
+
+#include "game/play/CPieceBelt.h"
+#include "game/play/CTokens.h"
+#include "game/play/CTrainMgr.h"
+#include "game/play/GameWater.h"
+#include "game/play/PlayCommandIds.h"
+#include "game/play/PlayGlobals.h"
+#include "game/play/PlayGuiMgr.h"
+#include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/draw/GameSprites.h"
+#include "game/shell/player/ShellOptions.h"
+#include "game/shell/util/GameUtil.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/COrv.h"
+#include "orv32/CSprite.h"
+#include "platform/WinWindow.h"
+
+namespace
+{
+// A point on the sea, away from every control.
+const int kSeaX = 400, kSeaY = 200;
+
+class PlayCommands : public PlayTest
+{
+protected:
+    void StartPlaying()
+    {
+        ASSERT_TRUE(StartNewGame());
+        SetVehicleStates({kVehicleLoading});
+        ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY));
+    }
+    static int Splashes() { return GetGameWaterSplashes().nCount; }
+    static int IconState()
+    {
+        CDynamic* pIcon = g_pOrv->GetDynamicMgr()->FindSpriteByID(kTokenIconId);
+        return pIcon && pIcon->GetLogic() ? pIcon->GetLogic()->GetState() : -1;
+    }
+    void CloseEndGameBox(int nResult)
+    {
+        g_BoxParams.nResult = nResult;
+        Send(kCmdBoxClosed, kBoxContextEndGame);
+    }
+};
+} // namespace
+
+TEST_F(PlayCommands, MoneyCommandsAddPenaltiesFloorAtZeroAndNothingOverflows)
+{
+    StartPlaying();
+    struct
+    {
+        const char* pszName;
+        UINT nId;
+        int nValue;
+        int nMoney, nSales;
+        int nWantMoney, nWantSales;
+    } cases[] = {
+        {"payout", kCmdAddMoney, 250, 1000, 100, 1250, 350},
+        {"cash power-up", kCmdPowerupCash, 250, 1000, 100, 1250, 350},
+        {"perfection bonus", kCmdPerfectionBonus, 300, 0, 0, 300, 300},
+        {"payout at the top", kCmdAddMoney, 100, INT_MAX - 5, INT_MAX - 50, INT_MAX, INT_MAX},
+        {"penalty on both", kCmdPenaltyBoth, 70, 100, 50, 30, 0},
+        {"penalty equal to the money", kCmdPenaltyBoth, 100, 100, 100, 0, 0},
+        {"penalty on the level", kCmdPenaltyLevel, 70, 100, 50, 100, 0},
+        {"penalty on the level, sales above", kCmdPenaltyLevel, 70, 100, 500, 100, 430},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_nMoney = c.nMoney;
+        g_nLevelSales = c.nSales;
+        Send(c.nId, c.nValue);
+        EXPECT_EQ(c.nWantMoney, g_nMoney);
+        EXPECT_EQ(c.nWantSales, g_nLevelSales);
+    }
+    // The counters show them at the next frame.
+    g_nMoney = 4321;
+    g_nLevelSales = 123;
+    Frame();
+    EXPECT_EQ(4321, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    EXPECT_EQ(123, g_PlayCounters[PLAYCOUNTER_SALES].GetValue());
+}
+
+TEST_F(PlayCommands, ATokenCommandAddsATokenAndFlashesTheIcon)
+{
+    StartPlaying();
+    ASSERT_EQ(kTokenIconIdle, IconState());
+    const int nTotal = g_TokenCounter.GetTotal();
+    Send(kCmdAddToken);
+    EXPECT_EQ(nTotal + 1, g_TokenCounter.GetTotal());
+    EXPECT_EQ(nTotal + 1, g_TokenCounter.GetCurrent());
+    EXPECT_EQ(kTokenIconStart, IconState());
+    Frame();
+    EXPECT_EQ(nTotal + 1, g_TokenCounter.GetCounter().GetValue());
+    Send(kCmdPowerupToken);
+    EXPECT_EQ(nTotal + 2, g_TokenCounter.GetTotal());
+    EXPECT_TRUE(g_TokenCounter.IsIconFlashing());
+}
+
+TEST_F(PlayCommands, AwardedSinglesCountAndGoToTheSinglePieceQueue)
+{
+    StartPlaying();
+    g_nBonusSingles = 0;
+    Send(kCmdSingleAwarded);
+    Send(kCmdSingleBonus, 3);
+    EXPECT_EQ(4, g_nBonusSingles);
+}
+
+TEST_F(PlayCommands, EscapePostsTheMenuAndSpaceOnlySetsItsFlag)
+{
+    StartPlaying();
+    ClearOffered();
+    Key(32);
+    EXPECT_TRUE(g_bSpaceThisFrame);
+    EXPECT_TRUE(g_bKeyThisFrame);
+    Frame();
+    EXPECT_FALSE(g_bSpaceThisFrame);
+    EXPECT_TRUE(m_mgr.m_commands.empty());
+    EXPECT_EQ(STATE_PLAY, CurrentStateId());
+
+    Key(27);
+    EXPECT_EQ(STATE_PLAY, CurrentStateId());
+    Frame();
+    EXPECT_EQ(1, TimesOffered(kCmdPlayMenu));
+    EXPECT_EQ(STATE_MENU, CurrentStateId());
+}
+
+TEST_F(PlayCommands, DebugKeysWorkOnlyAfterTheDebugCommand)
+{
+    StartPlaying();
+    g_nMoney = 0;
+    const int nLevel = g_nLevel;
+    Key('S');
+    Key(29);
+    Key('M');
+    Frame();
+    EXPECT_EQ(0, g_nMoney);
+    EXPECT_EQ(nLevel, g_nLevel);
+    EXPECT_EQ(0, g_TokenCounter.GetTotal());
+
+    Send(kCmdDebugKeys);
+    ASSERT_TRUE(g_bDebugKeys);
+    Key('S');
+    EXPECT_EQ(5000, g_nMoney);
+    HoldShift(true);
+    Key('S');
+    EXPECT_EQ(130000, g_nMoney);
+    Key('M'); // 49 at once, and the token command
+    HoldShift(false);
+    Frame();
+    EXPECT_EQ(50, g_TokenCounter.GetTotal());
+    Key(29);
+    EXPECT_EQ(nLevel + 1, g_nLevel);
+    EXPECT_EQ(PLAYSUB_RESET, Sub());
+    HoldControl(true);
+    Key(30);
+    HoldControl(false);
+    EXPECT_EQ(nLevel + 21, g_nLevel);
+    EXPECT_EQ(PLAYSUB_ENDLEVEL, Sub());
+    Frames(4);
+    // On screen: the counters.
+    EXPECT_EQ(130000, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    EXPECT_EQ(50, g_TokenCounter.GetCounter().GetValue());
+    Send(kCmdSetPlaySub, PLAYSUB_RESET);
+    EXPECT_EQ(nLevel + 21, g_PlayCounters[PLAYCOUNTER_LEVEL].GetValue());
+
+    Send(kCmdDebugKeys);
+    EXPECT_FALSE(g_bDebugKeys);
+}
+
+TEST_F(PlayCommands, InTheExitSubStateOnlyALeftPressStillActs)
+{
+    StartPlaying();
+    Send(kCmdDebugKeys);
+    Send(kCmdSetPlaySub, PLAYSUB_EXIT);
+    ASSERT_EQ(PLAYSUB_EXIT, Sub());
+    const int nLevel = g_nLevel;
+    const int nSplashes = Splashes();
+    Key(29);
+    EXPECT_FALSE(g_bKeyThisFrame);
+    EXPECT_EQ(nLevel, g_nLevel);
+    RightDown(kSeaX, kSeaY);
+    EXPECT_EQ(nSplashes, Splashes());
+    // Update does nothing: the counters keep their values.
+    g_nMoney = 777;
+    Frame();
+    EXPECT_NE(777, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    EXPECT_EQ(PLAYSUB_EXIT, Sub());
+
+    // A press on the menu button is taken by the control (the flag is cleared); its
+    // release is not forwarded, so the button posts nothing.
+    ClearOffered();
+    MouseMove(84, 538);
+    LeftDown(84, 538);
+    EXPECT_FALSE(g_bLButtonThisFrame);
+    EXPECT_NE(nullptr, g_PlayGuiMgr.GetFocus());
+    LeftUp(84, 538);
+    Frames(2);
+    EXPECT_EQ(0, TimesOffered(kCmdPlayMenu));
+    // A press on the sea sets the flag and splashes.
+    LeftDown(kSeaX, kSeaY);
+    EXPECT_TRUE(g_bLButtonThisFrame);
+    EXPECT_EQ(nSplashes + 1, Splashes());
+}
+
+TEST_F(PlayCommands, EndGameYesBlocksSplashesFor750msOfRealTime)
+{
+    StartPlaying();
+    CloseEndGameBox(kCmdBoxYes);
+    EXPECT_EQ(PLAYSUB_GAMEOVER, Play()->GetNextSub());
+    EXPECT_EQ(g_dwGameClock + kScheduledSubDelay, Play()->GetNextSubTime());
+    const int nSplashes = Splashes();
+    LeftDown(kSeaX, kSeaY);
+    EXPECT_TRUE(g_bLButtonThisFrame) << "the piece logic still sees the press";
+    EXPECT_EQ(nSplashes, Splashes());
+    // Game time alone does not end the block.
+    GameFrame(2000);
+    LeftDown(kSeaX, kSeaY);
+    EXPECT_EQ(nSplashes, Splashes());
+    // Real time does; the press that finds it passed clears it.
+    Frame(760);
+    EXPECT_EQ(PLAYSUB_GAMEOVER, Sub());
+    QueueRandom({4});
+    LeftDown(kSeaX, kSeaY);
+    EXPECT_EQ(nSplashes + 1, Splashes());
+    EXPECT_EQ(kSeaX - kWaterLeft, GetGameWaterSplashes().x);
+    EXPECT_EQ(12, GetGameWaterSplashes().nRadius);
+    EXPECT_EQ(0u, g_dwPlayClickBlockDeadline);
+}
+
+TEST_F(PlayCommands, EndGameYesDoesNothingInTheEndingSubStates)
+{
+    StartPlaying();
+    for (int nSub : {PLAYSUB_GAMEOVEREND, PLAYSUB_GAMEOVER, PLAYSUB_EXIT})
+    {
+        SCOPED_TRACE(nSub);
+        Play()->ScheduleSub(0, 0);
+        Play()->SetSub(nSub);
+        CloseEndGameBox(kCmdBoxYes);
+        EXPECT_EQ(0, Play()->GetNextSub());
+        EXPECT_EQ(0u, g_dwPlayClickBlockDeadline);
+    }
+    // And a No in play does nothing either.
+    Play()->SetSub(PLAYSUB_PLAY);
+    CloseEndGameBox(kCmdBoxNo);
+    EXPECT_EQ(0, Play()->GetNextSub());
+}
+
+TEST_F(PlayCommands, SplashesNeedTheSeaAndNoHeldPiece)
+{
+    StartPlaying();
+    struct
+    {
+        int x, y;
+        bool bHeld, bRight;
+        bool bSplash;
+        int nRadius;
+    } cases[] = {
+        {kWaterLeft + 1, 449, false, false, true, 8}, {kWaterLeft, 300, false, false, false, 0},
+        {500, 450, false, false, false, 0},           {500, 300, true, false, false, 0},
+        {500, 300, false, true, true, 20},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        g_bPieceHeld = c.bHeld;
+        const int nBefore = Splashes();
+        QueueRandom({0});
+        if (c.bRight)
+            RightDown(c.x, c.y);
+        else
+            LeftDown(c.x, c.y);
+        EXPECT_EQ(nBefore + (c.bSplash ? 1 : 0), Splashes());
+        if (c.bSplash)
+            EXPECT_EQ(c.nRadius, GetGameWaterSplashes().nRadius);
+        Frame();
+    }
+    g_bPieceHeld = false;
+}
+
+TEST_F(PlayCommands, TwentyFiveSlowSamplesWhileACarLoadsAskOnce)
+{
+    StartPlaying();
+    g_bDisableWaterEffects = false;
+    g_bDidSlowFps = false;
+    g_nSlowFpsCount = 0;
+    ClearOffered();
+    // Frames of 500 ms: about two a second. A sample every 500 ms of game time.
+    auto slowUntil = [&](int nCount) {
+        for (int i = 0; i < 400 && g_nSlowFpsCount < nCount; ++i)
+            Frame(500);
+    };
+    slowUntil(20);
+    // A fast second: the next sample starts the count again.
+    Frames(80, 20);
+    EXPECT_LT(g_nSlowFpsCount, 20);
+    g_nSlowFpsCount = 0;
+    slowUntil(24);
+    ASSERT_EQ(24, g_nSlowFpsCount);
+    Frames(2, 1);
+    EXPECT_EQ(0, TimesOffered(kCmdSlowFps));
+    slowUntil(25);
+    Frame(1);
+    EXPECT_TRUE(g_bDidSlowFps);
+    EXPECT_EQ(1, TimesOffered(kCmdSlowFps));
+    Frames(30, 500);
+    EXPECT_EQ(1, TimesOffered(kCmdSlowFps));
+}
+
+TEST_F(PlayCommands, TheIdleSnapshotIsRefusedWhileMoneyFliesOrNoCarLoads)
+{
+    StartPlaying();
+    int nAsked = SnapshotsAsked();
+    EXPECT_FALSE(Play()->TakeSnapshot(true)); // the save body writes nothing yet
+    EXPECT_EQ(++nAsked, SnapshotsAsked());
+
+    CSprite* pFlying = g_pOrv->GetDynamicMgr()->CreateByLogicName(kFlyingObjectId, 0, 0, 0, "DoNothing", 0);
+    ASSERT_NE(nullptr, pFlying);
+    Play()->TakeSnapshot(true);
+    EXPECT_EQ(nAsked, SnapshotsAsked());
+    Play()->TakeSnapshot(false);
+    EXPECT_EQ(++nAsked, SnapshotsAsked());
+    RemoveSpritesById(kFlyingObjectId, true);
+
+    SetVehicleStates({kVehicleDeparting});
+    Play()->TakeSnapshot(true);
+    EXPECT_EQ(nAsked, SnapshotsAsked());
+    SetVehicleStates({kVehicleLoading});
+    Play()->SetSub(PLAYSUB_IDLE);
+    Play()->TakeSnapshot(false);
+    EXPECT_EQ(nAsked, SnapshotsAsked());
+}
+
+TEST_F(PlayCommands, TheMinimiseButtonsCommandMinimisesTheWindow)
+{
+    StartPlaying();
+    HWND hWnd = m_wnd.GetWindowRef();
+    ASSERT_EQ(0, GetWindowMinimizeRequests(hWnd));
+    Send(kCmdMinimize);
+    EXPECT_EQ(0, GetWindowMinimizeRequests(hWnd)) << "the request is posted";
+    Frame();
+    EXPECT_EQ(1, GetWindowMinimizeRequests(hWnd));
+}
