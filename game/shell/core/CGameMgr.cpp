@@ -1,5 +1,4 @@
 // The game manager's start-up and shutdown.
-#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CGameMgr.h"
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "game/shell/boxes/CMessageBoxDrawer.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"

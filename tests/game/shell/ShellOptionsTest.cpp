@@ -84,6 +84,31 @@ TEST_F(OptionsTest, FreshStoreGivesTheDefaultsAndAnAppGuidKeptAcrossRuns)
     EXPECT_EQ(2, m_mgr.GetNumRuns());
 }
 
+TEST_F(OptionsTest, LastAndHighestLevelsPerModeAreKeptAcrossRuns)
+{
+    NewRun();
+    m_mgr.SetLastLevel(12, 0);
+    m_mgr.RaiseMaxLevel(12, 0);
+    m_mgr.SetLastLevel(3, 1);
+    m_mgr.RaiseMaxLevel(3, 1);
+    // The last level follows the player down; the highest only goes up.
+    m_mgr.SetLastLevel(4, 0);
+    m_mgr.RaiseMaxLevel(4, 0);
+    // Other modes change nothing.
+    m_mgr.SetLastLevel(40, 2);
+    m_mgr.RaiseMaxLevel(40, -1);
+    EXPECT_EQ(4, m_mgr.GetLastLevel(0));
+    EXPECT_EQ(12, m_mgr.GetMaxLevel(0));
+    EXPECT_EQ(3, m_mgr.GetLastLevel(1));
+    EXPECT_EQ(3, m_mgr.GetMaxLevel(1));
+    m_mgr.SaveOptions();
+    NewRun();
+    EXPECT_EQ(4, m_mgr.GetLastLevel(0));
+    EXPECT_EQ(12, m_mgr.GetMaxLevel(0));
+    EXPECT_EQ(3, m_mgr.GetLastLevel(1));
+    EXPECT_EQ(3, m_mgr.GetMaxLevel(1));
+}
+
 TEST_F(OptionsTest, TrackUpdateTimeAndWaterEffectsStartAfreshEachRun)
 {
     SetPreference("Audio", "MusicTrack", "3");
