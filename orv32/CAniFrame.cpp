@@ -28,7 +28,8 @@ bool IsNameByte(BYTE c)
 
 CAniFrame::CAniFrame()
     : m_wFlags(0), m_nImageCmd(0), m_nFlowCmd(kAniFlowUnset), m_nPosCmd(0), m_nFrameArg(0), m_nDuration(0),
-      m_nCode(0), m_nX(0), m_nY(0), m_wSpare(0), m_nSounds(0), m_ppSounds(nullptr)
+      m_nCode(0), m_nX(0), m_nY(0), m_wSpare(0), m_nSounds(0), m_ppSounds(nullptr),
+      m_pNames(nullptr)
 {
 }
 
@@ -41,6 +42,8 @@ void CAniFrame::ClearSounds()
 {
     delete[] m_ppSounds;
     m_ppSounds = nullptr;
+    delete[] m_pNames;
+    m_pNames = nullptr;
     m_nSounds = 0;
 }
 
@@ -83,6 +86,7 @@ int CAniFrame::Parse(CSoundMgr* pSoundMgr, const BYTE* pRecord, DWORD dwAvail, D
     if (nNames == 0)
         return 1;
     m_ppSounds = new CSound*[nNames];
+    m_pNames = new CString[nNames];
     for (DWORD i = 0; i < dwTextLength;)
     {
         if (!IsNameByte(pText[i]))
@@ -101,6 +105,7 @@ int CAniFrame::Parse(CSoundMgr* pSoundMgr, const BYTE* pRecord, DWORD dwAvail, D
             memcpy(szName, pText + dwStart, dwLength);
             szName[dwLength] = '\0';
             pSound = pSoundMgr->FindSound(szName);
+            m_pNames[m_nSounds] = szName;
         }
         m_ppSounds[m_nSounds++] = pSound;
     }
@@ -112,6 +117,13 @@ void CAniFrame::ForgetSound(const CSound* pSound)
     for (int i = 0; i < m_nSounds; ++i)
         if (m_ppSounds[i] == pSound)
             m_ppSounds[i] = nullptr;
+}
+
+void CAniFrame::AdoptSound(const char* pszName, CSound* pSound)
+{
+    for (int i = 0; pszName && *pszName && i < m_nSounds; ++i)
+        if (m_pNames[i] == pszName)
+            m_ppSounds[i] = pSound;
 }
 
 CSound* CAniFrame::PickSound()

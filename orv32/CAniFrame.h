@@ -1,8 +1,10 @@
 // One frame of a loaded animation: the record's commands, duration and code, and the
-// engine sounds its sound text names (resolved once at load; null for a name the sound
-// manager lacks). Owned by its CAni. Main thread only.
+// engine sounds its sound text names (resolved at load, null for a name the sound manager
+// lacks; a sound filed later under a name takes its place). Owned by its CAni. Main
+// thread only.
 #pragma once
 
+#include "platform/CString.h"
 #include "platform/WinTypes.h"
 
 class CSound;
@@ -29,8 +31,10 @@ public:
     int PlaySound();
     int PlaySoundAtX(int nX);
 
-    // Clears every entry of the sound, which is being deleted.
+    // Clears every entry of the sound, which is being deleted; the name stays.
     void ForgetSound(const CSound* pSound);
+    // A sound was filed under the name: every entry of that name plays it from now on.
+    void AdoptSound(const char* pszName, CSound* pSound);
 
     int GetSoundCount() const { return m_nSounds; }
     CSound* GetSound(int nIndex) const { return nIndex >= 0 && nIndex < m_nSounds ? m_ppSounds[nIndex] : nullptr; }
@@ -51,4 +55,6 @@ private:
 
     int m_nSounds;
     CSound** m_ppSounds;
+    // The name of each entry; empty for a name over the length limit.
+    CString* m_pNames;
 };

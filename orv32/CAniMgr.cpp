@@ -3,7 +3,9 @@
 #include "orv32/AniFormat.h"
 #include "orv32/CAni.h"
 #include "orv32/CAniFrame.h"
+#include "orv32/CDynamicMgr.h"
 #include "orv32/COrv.h"
+#include "orv32/CSprite.h"
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
 
@@ -105,7 +107,7 @@ void CAniMgr::Add(const char* pszName, CAni* pAni)
         return;
     void* pOld = nullptr;
     if (m_mapAnis.Lookup(pszName, pOld) && pOld != pAni)
-        delete (CAni*)pOld;
+        Destroy((CAni*)pOld);
     m_mapAnis.SetAt(pszName, pAni);
 }
 
@@ -155,7 +157,7 @@ void CAniMgr::Delete(CAni* pAni)
         if (p == pAni)
         {
             m_mapAnis.RemoveKey(strKey);
-            delete pAni;
+            Destroy(pAni);
             return;
         }
     }
@@ -175,7 +177,7 @@ int CAniMgr::DeleteByPrefix(const char* pszPrefix, const char* pszSeparator)
         if (strncmp(strKey, strStart, (size_t)strStart.GetLength()) == 0)
         {
             m_mapAnis.RemoveKey(strKey);
-            delete (CAni*)p;
+            Destroy((CAni*)p);
             ++nDeleted;
         }
     }
@@ -184,6 +186,7 @@ int CAniMgr::DeleteByPrefix(const char* pszPrefix, const char* pszSeparator)
 
 void CAniMgr::DeleteAll()
 {
+    ReleaseFromSprites(nullptr);
     POSITION pos = m_mapAnis.GetStartPosition();
     while (pos)
     {
@@ -195,7 +198,21 @@ void CAniMgr::DeleteAll()
     m_mapAnis.RemoveAll();
 }
 
-void CAniMgr::ForgetSound(const CSound* pSound)
+void CAniMgr::ReleaseFromSprites(const CAni* pAni)
+{
+    CDynamicMgr* pDynamics = GetRoot() ? GetRoot()->GetDynamicMgr() : nullptr;
+    if (pDynamics)
+        pDynamics->ForEachSprite(
+            [](CSprite* pSprite, void* p) { pSprite->GetAniProg().ForgetAnimation((const CAni*)p); }, (void*)pAni);
+}
+
+void CAniMgr::Destroy(CAni* pAni)
+{
+    ReleaseFromSprites(pAni);
+    delete pAni;
+}
+
+void CAniMgr::ForEachFrame(void (*pfn)(CAniFrame* pFrame, void* pContext), void* pContext)
 {
     POSITION pos = m_mapAnis.GetStartPosition();
     while (pos)
@@ -205,6 +222,22 @@ void CAniMgr::ForgetSound(const CSound* pSound)
         m_mapAnis.GetNextAssoc(pos, strKey, p);
         CAni* pAni = (CAni*)p;
         for (int i = 0; i < pAni->GetFrameCount(); ++i)
-            pAni->GetFrame(i)->ForgetSound(pSound);
+            pfn(pAni->GetFrame(i), pContext);
     }
+}
+
+void CAniMgr::ForgetSound(const CSound* pSound)
+{
+    ForEachFrame([](CAniFrame* pFrame, void* p) { pFrame->ForgetSound((const CSound*)p); }, (void*)pSound);
+}
+
+void CAniMgr::AdoptSound(const char* pszName, CSound* pSound)
+{
+    struct Filed
+    {
+        const char* pszName;
+        CSound* pSound;
+    } filed = {pszName, pSound};
+    ForEachFrame([](CAniFrame* pFrame, void* p) { pFrame->AdoptSound(((Filed*)p)->pszName, ((Filed*)p)->pSound); },
+                 &filed);
 }

@@ -7,6 +7,7 @@
 #include "platform/CString.h"
 
 class CAni;
+class CAniFrame;
 class CRezDir;
 class CRezItm;
 class CSound;
@@ -35,6 +36,8 @@ public:
     CAni* AddFromRezItemByName(CRezItm* pItem);
     CAni* LoadFromFile(const char* pszName, const char* pszPath);
     // Files an animation (owned from here on), replacing (and deleting) one of that name.
+    // Every deletion lets the sprites playing the animation go of it first (their
+    // programs stop), whether they are live, asleep or children of a multi-sprite.
     void Add(const char* pszName, CAni* pAni);
 
     CAni* Find(const char* pszName) const;
@@ -52,7 +55,16 @@ public:
     // Clears the sound, which is being deleted, from every frame of every animation, so
     // that a frame naming it plays nothing instead of a deleted sound.
     void ForgetSound(const CSound* pSound);
+    // A sound was filed under the name (new or in place of a deleted one): every frame that
+    // names it plays it from now on.
+    void AdoptSound(const char* pszName, CSound* pSound);
 
 private:
+    // Every sprite playing pAni (null: any animation) lets go of it.
+    void ReleaseFromSprites(const CAni* pAni);
+    void ForEachFrame(void (*pfn)(CAniFrame* pFrame, void* pContext), void* pContext);
+    // Released from the sprites, then deleted.
+    void Destroy(CAni* pAni);
+
     CMapStringToPtr m_mapAnis;
 };

@@ -83,6 +83,17 @@ void CAniProg::SetAnimation(CAni* pAni)
     m_fSpeed = pAni->GetSpeed();
 }
 
+void CAniProg::ForgetAnimation(const CAni* pAni)
+{
+    if (!m_pAni || (pAni && m_pAni != pAni))
+        return;
+    m_pAni = nullptr;
+    m_pCurFrame = nullptr;
+    m_nFrameIndex = 0;
+    m_nStopped = 1;
+    m_dwRemaining = 0;
+}
+
 void CAniProg::Reset(BOOL bClearRemaining)
 {
     if (!m_pAni)

@@ -49,6 +49,11 @@ public:
     // the saved frame; any other name leaves the program without animation.
     void LoadRecord(const BYTE* pRecord);
 
+    // The animation manager is about to delete pAni (null: every animation): a program
+    // playing it lets go and stops, as for an animation that was never found; Update then
+    // returns -1 and the program counts as finished.
+    void ForgetAnimation(const CAni* pAni);
+
     BOOL HasAnimation() const { return m_pAni != nullptr; }
     BOOL IsFinished() const { return m_nStopped && m_dwRemaining == 0; }
     CAni* GetAnimation() const { return m_pAni; }

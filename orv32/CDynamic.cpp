@@ -3,6 +3,7 @@
 #include "orv32/CLogic.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
+#include "orv32/CThingMgr.h"
 
 #include <cstring>
 #include <new>
@@ -46,6 +47,9 @@ CDynamic::CDynamic(COrv* pRoot, int nID, DWORD dwFlags)
 
 CDynamic::~CDynamic()
 {
+    // An object deleted while asleep leaves its grid cell.
+    if (m_grid.m_pGrid)
+        m_grid.m_pGrid->Remove(&m_grid);
     CDynamic::Term();
 }
 

@@ -2,11 +2,17 @@
 #include "orv32/CPlane.h"
 #include "orv32/CWorldMgr.h"
 
+#include "orv32/CDot.h"
+#include "orv32/CImage.h"
 #include "orv32/CLogic.h"
 #include "orv32/CLogicMgr.h"
+#include "orv32/CMultiSprite.h"
 #include "orv32/COrv.h"
+#include "orv32/CProg.h"
 #include "orv32/CSprite.h"
+#include "orv32/CViewPage.h"
 #include "orv32/CVirtPage.h"
+#include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "platform/WinClock.h"
 
 #include <new>
@@ -22,6 +28,26 @@ void* SerialKey(DWORD dwSerial)
 const BYTE kHitBoxValue = 0xE0;
 const BYTE kBodyBoxValue = 0x1C;
 const BYTE kWorldBoxValue = 0x03;
+// The image-kind box's gap under the sprite and its height.
+const int kImageBoxGap = 1;
+const int kImageBoxHeight = 3;
+
+// The kind of the sprite's current image as a box value; false when the object is no
+// sprite, has no image or drew nothing.
+bool ImageKindValue(CDynamic* pObj, BYTE* pValue)
+{
+    CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+    CImage* pImage = pSprite ? pSprite->GetImage() : nullptr;
+    if (!pImage || pSprite->GetDrawRecord().nState == -1)
+        return false;
+    if (pImage->HasRunLengthImage())
+        *pValue = DYNDEBUG_IMAGE_RUNLENGTH;
+    else if (!pImage->GetSurface())
+        *pValue = DYNDEBUG_IMAGE_OTHER;
+    else
+        *pValue = pImage->GetSurface()->IsInVideoMemory() ? DYNDEBUG_IMAGE_VIDEO : DYNDEBUG_IMAGE_SYSTEM;
+    return true;
+}
 
 // A box relative to the object's position, on the page; false for a box that is not set.
 bool BoxOnPage(CDynamic* pObj, const RECT& rcBox, RECT* pOut)
@@ -122,46 +148,99 @@ void CDynamicMgr::ApplyFlagsAfterListChange()
 
 // ---- Creation and insertion ----------------------------------------------------------
 
+CLogic* CDynamicMgr::FindLogic(const char* pszName) const
+{
+    CLogicMgr* pLogics = m_pRoot ? m_pRoot->GetLogicMgr() : nullptr;
+    return pLogics && pszName ? pLogics->FindLogic(pszName) : nullptr;
+}
+
+int CDynamicMgr::Admit(CDynamic* pObj, int nX, int nY, int nZ, CLogic* pLogic)
+{
+    if (!pObj->Init(nX, nY, nZ, pLogic))
+        return 0;
+    InsertObject(pObj, TRUE);
+    if (pObj->TestFlags(DYNF_RUNATCREATE))
+        pObj->RunLogic();
+    return 1;
+}
+
+template <class T>
+T* CDynamicMgr::AdmitNew(T* pObj, int nX, int nY, int nZ, CLogic* pLogic)
+{
+    if (pObj && Admit(pObj, nX, nY, nZ, pLogic))
+        return pObj;
+    delete pObj;
+    return nullptr;
+}
+
+namespace
+{
+bool CanCreateWith(CLogic* pLogic)
+{
+    return pLogic && pLogic->GetFunction();
+}
+} // namespace
+
 CSprite* CDynamicMgr::CreateSprite(int nID, int nX, int nY, int nZ, CLogic* pLogic, DWORD dwFlags)
 {
-    if (!pLogic || !pLogic->GetFunction())
+    if (!CanCreateWith(pLogic))
         return nullptr;
-    CSprite* pObj = new (std::nothrow) CSprite(m_pRoot, nID, dwFlags);
-    if (!pObj)
-        return nullptr;
-    if (!pObj->Init(nX, nY, nZ, pLogic))
-    {
-        delete pObj;
-        return nullptr;
-    }
-    InsertObject(pObj, TRUE);
-    if (dwFlags & DYNF_RUNATCREATE)
-        pObj->RunLogic();
-    return pObj;
+    return AdmitNew(new (std::nothrow) CSprite(m_pRoot, nID, dwFlags), nX, nY, nZ, pLogic);
 }
 
 CSprite* CDynamicMgr::CreateByLogicName(int nID, int nX, int nY, int nZ, const char* pszName, DWORD dwFlags)
 {
-    CLogicMgr* pLogics = m_pRoot ? m_pRoot->GetLogicMgr() : nullptr;
-    CLogic* pLogic = pLogics ? pLogics->FindLogic(pszName) : nullptr;
-    if (!pLogic)
+    return CreateSprite(nID, nX, nY, nZ, FindLogic(pszName), dwFlags);
+}
+
+CMultiSprite* CDynamicMgr::CreateMultiSprite(int nID, int nX, int nY, int nZ, CLogic* pLogic, DWORD dwFlags)
+{
+    if (!CanCreateWith(pLogic))
         return nullptr;
-    return CreateSprite(nID, nX, nY, nZ, pLogic, dwFlags);
+    return AdmitNew(new (std::nothrow) CMultiSprite(m_pRoot, nID, dwFlags), nX, nY, nZ, pLogic);
+}
+
+CMultiSprite* CDynamicMgr::CreateMultiSpriteByLogicName(int nID, int nX, int nY, int nZ, const char* pszName,
+                                                        DWORD dwFlags)
+{
+    return CreateMultiSprite(nID, nX, nY, nZ, FindLogic(pszName), dwFlags);
+}
+
+CProg* CDynamicMgr::CreateProg(int nID, int nZ, CLogic* pLogic, DWORD dwFlags)
+{
+    if (!CanCreateWith(pLogic))
+        return nullptr;
+    return AdmitNew(new (std::nothrow) CProg(m_pRoot, nID, dwFlags), 0, 0, nZ, pLogic);
+}
+
+CProg* CDynamicMgr::CreateProgByLogicName(int nID, int nZ, const char* pszName, DWORD dwFlags)
+{
+    return CreateProg(nID, nZ, FindLogic(pszName), dwFlags);
+}
+
+CDot* CDynamicMgr::CreateDot(int nID, int nX, int nY, int nZ, CLogic* pLogic, BYTE nColour, DWORD dwFlags)
+{
+    if (!CanCreateWith(pLogic))
+        return nullptr;
+    CDot* pDot = new (std::nothrow) CDot(m_pRoot, nID, dwFlags);
+    if (pDot)
+        pDot->SetColour(nColour);
+    return AdmitNew(pDot, nX, nY, nZ, pLogic);
+}
+
+CDot* CDynamicMgr::CreateDotByLogicName(int nID, int nX, int nY, int nZ, const char* pszName, BYTE nColour,
+                                        DWORD dwFlags)
+{
+    return CreateDot(nID, nX, nY, nZ, FindLogic(pszName), nColour, dwFlags);
 }
 
 int CDynamicMgr::InitAndAdd(CDynamic* pObj, int nX, int nY, int nZ, const char* pszName, DWORD dwFlags)
 {
-    CLogicMgr* pLogics = m_pRoot ? m_pRoot->GetLogicMgr() : nullptr;
-    CLogic* pLogic = pLogics ? pLogics->FindLogic(pszName) : nullptr;
-    if (!pObj || !pLogic)
+    CLogic* pLogic = FindLogic(pszName);
+    if (!pObj || !CanCreateWith(pLogic))
         return 0;
     pObj->SetFlags(dwFlags);
-    if (!pObj->Init(nX, nY, nZ, pLogic))
-        return 0;
-    InsertObject(pObj, TRUE);
-    if (dwFlags & DYNF_RUNATCREATE)
-        pObj->RunLogic();
-    return 1;
+    return Admit(pObj, nX, nY, nZ, pLogic);
 }
 
 int CDynamicMgr::AddObject(CDynamic* pObj)
@@ -271,10 +350,11 @@ void CDynamicMgr::DeleteFlaggedObjects()
 
 void CDynamicMgr::DeleteAllObjects()
 {
-    // Sleepers leave the world's object grid before they are deleted.
+    // Sleepers leave the world's object grids (every plane's, not only the main plane's)
+    // before they are deleted, so that no grid keeps a link into a deleted object.
     CWorldMgr* pWorld = m_pRoot ? m_pRoot->GetWorldMgr() : nullptr;
-    if (pWorld && pWorld->GetMainPlane())
-        pWorld->GetMainPlane()->RemoveAll();
+    for (int n = 0; pWorld && n < pWorld->GetPlaneCount(); ++n)
+        pWorld->GetPlane(n)->RemoveAll();
     POSITION pos = m_list.GetHeadPosition();
     while (pos)
     {
@@ -350,6 +430,17 @@ int CDynamicMgr::DeleteSleepingObjects()
     return arraySleeping.GetSize();
 }
 
+void CDynamicMgr::DeleteSleeper(CDynamic* pObj)
+{
+    if (!pObj)
+        return;
+    void* pKey = SerialKey(pObj->GetSerial());
+    if (m_mapSaved.GetValueAt(pKey) != pObj || m_mapLive.GetValueAt(pKey))
+        return;
+    m_mapSaved.RemoveKey(pKey);
+    delete pObj;
+}
+
 // ---- Queries -----------------------------------------------------------------------------
 
 CDynamic* CDynamicMgr::FindLive(DWORD dwSerial) const
@@ -397,14 +488,45 @@ CDynamic* CDynamicMgr::FindSpriteByIDAndLogic(int nID, CLogic* pLogic)
 
 CDynamic* CDynamicMgr::FindSpriteByIDAndLogicName(int nID, const char* pszName)
 {
-    CLogicMgr* pLogics = m_pRoot ? m_pRoot->GetLogicMgr() : nullptr;
-    CLogic* pLogic = pLogics ? pLogics->FindLogic(pszName) : nullptr;
+    CLogic* pLogic = FindLogic(pszName);
     return pLogic ? FindSpriteByIDAndLogic(nID, pLogic) : nullptr;
 }
 
 CDynamic* CDynamicMgr::FindSpriteByIDAndTypeBits(int nID, int nBits)
 {
     return FindSprite([nID, nBits](CDynamic* p) { return p->GetID() == nID && p->GetTypeBits() == nBits; });
+}
+
+namespace
+{
+void VisitSprite(CDynamic* pObj, void (*pfn)(CSprite*, void*), void* pContext)
+{
+    CSprite* pSprite = dynamic_cast<CSprite*>(pObj);
+    if (!pSprite)
+        return;
+    pfn(pSprite, pContext);
+    if (CMultiSprite* pMulti = dynamic_cast<CMultiSprite*>(pSprite))
+        pMulti->ForEachChild(pfn, pContext);
+}
+} // namespace
+
+void CDynamicMgr::ForEachSprite(void (*pfn)(CSprite* pSprite, void* pContext), void* pContext)
+{
+    if (!pfn)
+        return;
+    POSITION pos = m_list.GetHeadPosition();
+    while (pos)
+        VisitSprite((CDynamic*)m_list.GetNext(pos), pfn, pContext);
+    // The sleepers: in the saved map, out of the list and the live map.
+    pos = m_mapSaved.GetStartPosition();
+    while (pos)
+    {
+        void* pKey = nullptr;
+        void* pValue = nullptr;
+        m_mapSaved.GetNextAssoc(pos, pKey, pValue);
+        if (!m_mapLive.GetValueAt(pKey))
+            VisitSprite((CDynamic*)pValue, pfn, pContext);
+    }
 }
 
 CDynamic* CDynamicMgr::GetFirstObject()
@@ -443,10 +565,15 @@ void CDynamicMgr::EraseAll(CVirtPage* pPage, CVirtPage* pBackground)
 
 void CDynamicMgr::PresentAll(CViewPage* pView, CVirtPage* pPage, CVirtPage* pBackground)
 {
-    (void)pView;
-    POSITION pos = m_list.GetHeadPosition();
-    while (pos)
-        ((CDynamic*)m_list.GetNext(pos))->CopyDirtyRect(pPage, pBackground);
+    // The display's surface as a page that does not own it, so that every object copies
+    // what it changed from the page onto the display with its own dirty-rectangle copy.
+    CVirtPage display(m_pRoot, 0, 0);
+    if (pView && display.Attach(pView->GetSurface()))
+    {
+        POSITION pos = m_list.GetHeadPosition();
+        while (pos)
+            ((CDynamic*)m_list.GetNext(pos))->CopyDirtyRect(&display, pPage);
+    }
     EraseAll(pPage, pBackground);
 }
 
@@ -487,6 +614,18 @@ void CDynamicMgr::DrawDebugBoxes(CVirtPage* pPage)
             int x = pObj->GetX(), y = pObj->GetY();
             pObj->WorldToPage(x, y);
             pPage->DrawCross(x, y);
+        }
+        BYTE nKind = 0;
+        if (TestFlags(DYNMGRF_IMAGEKINDS) && ImageKindValue(pObj, &nKind))
+        {
+            // The drawn rectangle is on the page already.
+            const COrvDrawRecord& drawn = pObj->GetDrawRecord();
+            long long nTop = (long long)drawn.nBottom + 1 + kImageBoxGap;
+            if (nTop + kImageBoxHeight - 1 <= INT32_MAX)
+            {
+                RECT rcKind = {drawn.nLeft, (LONG)nTop, drawn.nRight, (LONG)(nTop + kImageBoxHeight - 1)};
+                pPage->DrawRect(rcKind, nKind);
+            }
         }
     }
 }

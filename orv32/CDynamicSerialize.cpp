@@ -28,12 +28,38 @@ int WriteDraw(CArchiver* ar, const COrvDrawRecord& d)
     return 1;
 }
 
+// The largest distance from 0 of a drawn rectangle's edge read from a file: the dirty
+// rectangles join two records and add one to their edges, which must stay within an int.
+const long long kMaxDrawnCoord = 1LL << 29;
+
+bool InDrawRange(long long n)
+{
+    return n >= -kMaxDrawnCoord && n <= kMaxDrawnCoord;
+}
+
+// A record as a draw leaves it: nothing drawn, or one rectangle (inclusive edges) whose
+// position, width and height agree with its edges. The copies and erases use it as a
+// rectangle, so a file's record is taken only in that form.
+bool IsDrawRecord(const COrvDrawRecord& d)
+{
+    if (d.nState == -1)
+        return true;
+    return d.nState == 0 && InDrawRange(d.nLeft) && InDrawRange(d.nTop) && InDrawRange(d.nRight) &&
+           InDrawRange(d.nBottom) && d.nLeft <= d.nRight && d.nTop <= d.nBottom && d.nX == d.nLeft &&
+           d.nY == d.nTop && (long long)d.nWidth == (long long)d.nRight - d.nLeft + 1 &&
+           (long long)d.nHeight == (long long)d.nBottom - d.nTop + 1;
+}
+
 int ReadDraw(CArchiver* ar, COrvDrawRecord& d)
 {
-    int* ap[9] = {&d.nX, &d.nY, &d.nLeft, &d.nTop, &d.nRight, &d.nBottom, &d.nWidth, &d.nHeight, &d.nState};
+    COrvDrawRecord r;
+    int* ap[9] = {&r.nX, &r.nY, &r.nLeft, &r.nTop, &r.nRight, &r.nBottom, &r.nWidth, &r.nHeight, &r.nState};
     for (int* p : ap)
         if (!ar->ReadS32(*p))
             return 0;
+    if (!IsDrawRecord(r))
+        return 0;
+    d = r;
     return 1;
 }
 
@@ -124,7 +150,10 @@ int CDynamic::Serialize(CArchiver* ar, int nPhase, LPARAM nA, LPARAM nB)
             !ReadBox(ar, rcClip) || !ar->ReadS32(m_nID) || !ar->ReadU32(dwFlags) || !ar->ReadU32(m_dwLinkSerial))
             return 0;
         SetClipRect(rcClip);
-        m_dwFlags = dwFlags;
+        // Where the object stands in the manager is where the loader filed it, whatever
+        // the file says: a stored delete or never-listed flag would have the next logic
+        // pass free an object that stays listed.
+        m_dwFlags = (dwFlags & ~(DWORD)DYNF_MANAGER_STATE) | (m_dwFlags & DYNF_MANAGER_STATE);
         int (CDynamic::*apSet[3])(const char*) = {&CDynamic::SetHitLogicByName, &CDynamic::SetTouchLogicByName,
                                                    &CDynamic::SetCollideLogicByName};
         for (auto pSet : apSet)
@@ -248,6 +277,9 @@ int CSprite::Serialize(CArchiver* ar, int nPhase, LPARAM nA, LPARAM nB)
         char szSet[STATE_TEXT_SIZE], szSound[STATE_TEXT_SIZE];
         if (!ar->ReadS32(nReserved) || !ar->ReadS32(nFrame) || !ar->ReadS32(nHasImage) ||
             !ar->ReadText(szSet, STATE_TEXT_SIZE) || !ar->ReadText(szSound, STATE_TEXT_SIZE))
+            return 0;
+        // A frame number is an index into the image set: none, or one a set can hold.
+        if (nFrame < -1 || nFrame > IMAGESET_MAX_FRAME)
             return 0;
         m_nReserved = nReserved;
         m_nFrame = nFrame;

@@ -348,10 +348,10 @@ int CImage::GetRunLengthBlendLevel()
     return m_pRunLength ? m_pRunLength->GetLevel() : 0;
 }
 
-int CImage::SetRunLengthDrawTable(const PidDrawTable* pTable)
+int CImage::SetRunLengthModeValue(const PidDrawTable* pValue)
 {
-    if (!m_pRunLength || !pTable)
+    if (!m_pRunLength || !pValue)
         return 0;
-    m_pRunLength->SetDrawTable(pTable);
+    m_pRunLength->SetDrawTable(pValue);
     return 1;
 }

@@ -105,8 +105,9 @@ public:
     int GetRunLengthDrawMode();
     int SetRunLengthBlendLevel(int nLevel);
     int GetRunLengthBlendLevel();
-    // The table the draw modes read (not owned); 0 for a null table.
-    int SetRunLengthDrawTable(const PidDrawTable* pTable);
+    // The draw mode's value: the table the table modes read (not owned). 0 for a null
+    // value or without a run-length picture.
+    int SetRunLengthModeValue(const PidDrawTable* pValue);
 
     // ---- Engine-wide values ----
     // The transparent colour in the display's pixel format (24 and 32 bits: red, green and

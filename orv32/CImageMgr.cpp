@@ -313,17 +313,16 @@ void CImageMgr::ForgetImages(CImageSet* pSet, CImage* pImage)
 {
     if (!m_pRoot || (!pSet && !pImage))
         return;
-    CDynamicMgr* pDynamics = m_pRoot->GetDynamicMgr();
-    if (pDynamics)
+    // Sleeping sprites of the world's object grid hold sets as well as live ones.
+    if (CDynamicMgr* pDynamics = m_pRoot->GetDynamicMgr())
     {
-        CObList& list = pDynamics->GetObjectList();
-        for (POSITION pos = list.GetHeadPosition(); pos;)
+        struct Gone
         {
-            CDynamic* pObj = (CDynamic*)list.GetNext(pos);
-            int nType = pObj->GetType();
-            if (nType == ORVTYPE_SPRITE || nType == ORVTYPE_MULTISPRITE)
-                ((CSprite*)pObj)->ForgetImages(pSet, pImage);
-        }
+            CImageSet* pSet;
+            CImage* pImage;
+        } gone = {pSet, pImage};
+        pDynamics->ForEachSprite(
+            [](CSprite* pSprite, void* p) { pSprite->ForgetImages(((Gone*)p)->pSet, ((Gone*)p)->pImage); }, &gone);
     }
     CFixedMgr* pFixed = m_pRoot->GetFixedMgr();
     if (pFixed)

@@ -60,11 +60,10 @@ void CMultiSprite::PresentDirtyRect(CViewPage* pView, CVirtPage* pPage)
         ((CSprite*)m_listChildren.GetNext(pos))->PresentDirtyRect(pView, pPage);
 }
 
-void CMultiSprite::ForgetImages(CImageSet* pSet, CImage* pImage)
+void CMultiSprite::ForEachChild(void (*pfn)(CSprite* pChild, void* pContext), void* pContext)
 {
-    CSprite::ForgetImages(pSet, pImage);
     for (POSITION pos = m_listChildren.GetHeadPosition(); pos;)
-        ((CSprite*)m_listChildren.GetNext(pos))->ForgetImages(pSet, pImage);
+        pfn((CSprite*)m_listChildren.GetNext(pos), pContext);
 }
 
 CSprite* CMultiSprite::CreateChild(int nID, int nX, int nY, int nZ, CLogic* pLogic, DWORD dwFlags)

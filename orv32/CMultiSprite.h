@@ -28,7 +28,6 @@ public:
     void EraseOld(CVirtPage* pPage, CVirtPage* pBackground) override;
     void CopyDirtyRect(CVirtPage* pDest, CVirtPage* pSource) override;
     void PresentDirtyRect(CViewPage* pView, CVirtPage* pPage) override;
-    void ForgetImages(CImageSet* pSet, CImage* pImage) override;
 
     // A new child sprite appended to the list, its logic run once when dwFlags has
     // DYNF_RUNATCREATE; null for a missing logic or a failed Init (nothing left behind).
@@ -42,6 +41,8 @@ public:
     void DeleteChildren();
     // Calls every child's logic once; the number of children.
     int RunChildLogics();
+    // Calls pfn for every child in list order, without moving the child iteration.
+    void ForEachChild(void (*pfn)(CSprite* pChild, void* pContext), void* pContext);
     CSprite* GetFirstChild();
     CSprite* GetNextChild();
     int GetChildCount() const;

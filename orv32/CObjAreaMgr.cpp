@@ -206,12 +206,20 @@ int CObjAreaMgr::ForEach(OBJAREAFUNC pfn)
 
 int CObjAreaMgr::RemoveAll()
 {
+    // Only this plane's sleepers go: another plane's grids still hold theirs.
     int nRemoved = 0;
     for (int n = 0; n < OBJAREA_GRIDS; ++n)
-        nRemoved += m_aGrids[n].RemoveAll();
+    {
+        CThingMgr::CIterator it;
+        it.BeginAll(&m_aGrids[n], TRUE);
+        while (CThingItem* pItem = it.Next())
+        {
+            if (m_pMgr && pItem->GetOwner())
+                m_pMgr->DeleteSleeper(pItem->GetOwner());
+            ++nRemoved;
+        }
+    }
     m_nIterGrid = OBJAREA_GRIDS;
-    if (m_pMgr)
-        m_pMgr->DeleteSleepingObjects();
     return nRemoved;
 }
 

@@ -47,8 +47,8 @@ public:
     int WakeAll();
     // Calls pfn for every sleeper, leaving it asleep.
     int ForEach(OBJAREAFUNC pfn);
-    // Unlinks every sleeper and has the dynamic-object manager delete the objects that are
-    // no longer live; how many were unlinked.
+    // Unlinks every sleeper of these grids and has the dynamic-object manager delete it;
+    // how many were unlinked. Sleepers of other planes' areas are left alone.
     int RemoveAll();
 
     // The sleepers of grid 0, then 1, then 2; null after the last.

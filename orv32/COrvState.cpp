@@ -186,27 +186,22 @@ int COrv::LoadState(ORVSAVEHOOK pfnHook, const char* pszFileName, LPARAM nUser)
         CDynamic* pObj = nullptr;
         if (nType == ORVTYPE_SPRITE)
             pObj = m_pDynamicMgr->CreateByLogicName(nID, nX, nY, nZ, szLogic, 0);
-        else if (nType == ORVTYPE_PROG || nType == ORVTYPE_MULTISPRITE || nType == ORVTYPE_HOOKOBJECT)
+        else if (nType == ORVTYPE_PROG)
+            pObj = m_pDynamicMgr->CreateProgByLogicName(nID, nZ, szLogic, 0);
+        else if (nType == ORVTYPE_MULTISPRITE)
+            pObj = m_pDynamicMgr->CreateMultiSpriteByLogicName(nID, nX, nY, nZ, szLogic, 0);
+        else if (nType == ORVTYPE_HOOKOBJECT)
         {
-            if (nType == ORVTYPE_PROG)
-                pObj = new (std::nothrow) CProg(this, nID, 0);
-            else if (nType == ORVTYPE_MULTISPRITE)
-                pObj = new (std::nothrow) CMultiSprite(this, nID, 0);
-            else
+            // An object of the program's own class: the hook makes it, the manager admits it.
+            CDynamic* pMade = nullptr;
+            if (CallHook(&ar, SERIALIZE_MAKE_OBJECT, nKey, (LPARAM)&pMade) && pMade)
             {
-                CDynamic* pMade = nullptr;
-                if (CallHook(&ar, SERIALIZE_MAKE_OBJECT, nKey, (LPARAM)&pMade))
+                pMade->SetID(nID);
+                if (m_pDynamicMgr->InitAndAdd(pMade, nX, nY, nZ, szLogic, 0))
                     pObj = pMade;
-                else
-                    delete pMade;
-                if (pObj)
-                    pObj->SetID(nID);
             }
-            if (pObj && !m_pDynamicMgr->InitAndAdd(pObj, nX, nY, nZ, szLogic, 0))
-            {
-                delete pObj;
-                pObj = nullptr;
-            }
+            if (!pObj)
+                delete pMade;
         }
         CDynamic::SetNextSerial(dwNext);
         if (!pObj || !pObj->GetLogic())

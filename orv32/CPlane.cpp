@@ -105,7 +105,8 @@ void CPlane::SetName(const char* pszName)
 
 int CPlane::SetSize(int nWidthTiles, int nHeightTiles, int nTileWidth, int nTileHeight)
 {
-    if (nWidthTiles < 1 || nHeightTiles < 1 || nTileWidth < 1 || nTileHeight < 1)
+    if (nWidthTiles < 1 || nHeightTiles < 1 || nTileWidth < 1 || nTileHeight < 1 ||
+        nTileWidth > PLANE_MAX_TILE_SIDE || nTileHeight > PLANE_MAX_TILE_SIDE)
         return 0;
     long long nWidthPixels = (long long)nWidthTiles * nTileWidth;
     long long nHeightPixels = (long long)nHeightTiles * nTileHeight;
@@ -197,7 +198,7 @@ int CPlane::InitFromRecord(const CWorldBytes& data, unsigned long long nRecord, 
 {
     if (!data.Has(nRecord, PLANE_RECORD_SIZE) || data.U32(nRecord + PRO_SIZE) != PLANE_RECORD_SIZE)
         return 0;
-    CWorldBytes rec(data.At(nRecord), PLANE_RECORD_SIZE);
+    CWorldBytes rec = data.Sub(nRecord, PLANE_RECORD_SIZE);
     if (!ParseImageSets(data, rec.U32(PRO_SETNAMES)))
         return 0;
 
@@ -269,7 +270,7 @@ unsigned long long CPlane::ReadObject(const CWorldBytes& data, unsigned long lon
 {
     if (!data.Has(nOffset, OBJREC_FIXED_SIZE))
         return 0;
-    CWorldBytes rec(data.At(nOffset), data.GetSize() - nOffset);
+    CWorldBytes rec = data.Sub(nOffset, data.GetSize() - nOffset);
     unsigned long long anLengths[4];
     unsigned long long nStrings = 0;
     for (int n = 0; n < 4; ++n)
@@ -587,38 +588,47 @@ void CPlane::Draw(CVirtPage* pPage)
 {
     if (TestFlags(PLANEF_HIDDEN) || !IsValid() || !pPage)
         return;
-    // A view may start left of or above a plane smaller than the screen: products instead
-    // of left shifts keep negative cell numbers defined.
-    int nTileW = 1 << m_nShiftX;
-    int nTileH = 1 << m_nShiftY;
-    int c0 = m_rcView.left >> m_nShiftX;
-    int w0 = (c0 + 1) * nTileW - m_rcView.left;
-    int c1 = m_rcView.right >> m_nShiftX;
-    int w1 = m_rcView.right - c1 * nTileW + 1;
-    int r0 = m_rcView.top >> m_nShiftY;
-    int h0 = (r0 + 1) * nTileH - m_rcView.top;
-    int r1 = m_rcView.bottom >> m_nShiftY;
-    int h1 = m_rcView.bottom - r1 * nTileH + 1;
+    // In 64 bits: the view's edges lie anywhere in a plane of up to 2^31 pixels, and a
+    // view may start left of or above a plane smaller than the screen (products instead of
+    // left shifts keep negative cell numbers defined).
+    const long long nTileW = 1LL << m_nShiftX;
+    const long long nTileH = 1LL << m_nShiftY;
+    const long long nViewL = m_rcView.left, nViewR = m_rcView.right;
+    const long long nViewT = m_rcView.top, nViewB = m_rcView.bottom;
+    const long long c0 = nViewL >> m_nShiftX;
+    const long long w0 = (c0 + 1) * nTileW - nViewL;
+    const long long c1 = nViewR >> m_nShiftX;
+    const long long w1 = nViewR - c1 * nTileW + 1;
+    const long long r0 = nViewT >> m_nShiftY;
+    const long long h0 = (r0 + 1) * nTileH - nViewT;
+    const long long r1 = nViewB >> m_nShiftY;
+    const long long h1 = nViewB - r1 * nTileH + 1;
 
-    int nDstY = m_rcScreen.top;
-    int nRow = r0;
-    for (int nRowStep = r0; nRowStep <= r1; ++nRowStep)
+    long long nDstY = m_rcScreen.top;
+    long long nRow = r0;
+    for (long long nRowStep = r0; nRowStep <= r1; ++nRowStep)
     {
         // The rows of the cell that show: the bottom of the first, the top of the last.
-        int nSrcTop = nRowStep == r0 ? nTileH - h0 : 0;
-        int nSrcBottom = nRowStep == r1 ? h1 : nTileH;
+        long long nSrcTop = nRowStep == r0 ? nTileH - h0 : 0;
+        long long nSrcBottom = nRowStep == r1 ? h1 : nTileH;
         if (r0 == r1)
-            nSrcBottom = nSrcTop + (m_rcView.bottom - m_rcView.top + 1);
-        int nDstX = m_rcScreen.left;
-        int nCol = c0;
-        for (int nColStep = c0; nColStep <= c1; ++nColStep)
+            nSrcBottom = nSrcTop + (nViewB - nViewT + 1);
+        long long nDstX = m_rcScreen.left;
+        long long nCol = c0;
+        for (long long nColStep = c0; nColStep <= c1; ++nColStep)
         {
-            int nSrcLeft = nColStep == c0 ? nTileW - w0 : 0;
-            int nSrcRight = nColStep == c1 ? w1 : nTileW;
+            long long nSrcLeft = nColStep == c0 ? nTileW - w0 : 0;
+            long long nSrcRight = nColStep == c1 ? w1 : nTileW;
             if (c0 == c1)
-                nSrcRight = nSrcLeft + (m_rcView.right - m_rcView.left + 1);
-            RECT rcSrc = {nSrcLeft, nSrcTop, nSrcRight, nSrcBottom};
-            DrawCell(pPage, GetTile(nCol, nRow), nDstX, nDstY, rcSrc);
+                nSrcRight = nSrcLeft + (nViewR - nViewL + 1);
+            // Tiles are at most PLANE_MAX_TILE_SIDE: the source parts fit an int, and a
+            // cell that starts beyond an int's range is beyond any page.
+            if (nDstX >= INT32_MIN && nDstX <= INT32_MAX - PLANE_MAX_TILE_SIDE && nDstY >= INT32_MIN &&
+                nDstY <= INT32_MAX - PLANE_MAX_TILE_SIDE)
+            {
+                RECT rcSrc = {(LONG)nSrcLeft, (LONG)nSrcTop, (LONG)nSrcRight, (LONG)nSrcBottom};
+                DrawCell(pPage, GetTile((int)nCol, (int)nRow), (int)nDstX, (int)nDstY, rcSrc);
+            }
             nDstX += nColStep == c0 ? w0 : nTileW;
             if (++nCol >= m_nWidthTiles)
                 nCol = 0;

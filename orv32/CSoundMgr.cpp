@@ -1,8 +1,10 @@
 #include "orv32/CSoundMgr.h"
 
 #include "orv32/CAniMgr.h"
+#include "orv32/CDynamicMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CSound.h"
+#include "orv32/CSprite.h"
 #include "orv32/OrvSoundView.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/CDirectSoundMgr.h"
@@ -91,6 +93,10 @@ void CSoundMgr::Release(CSound* pSound)
     CAniMgr* pAniMgr = GetRoot() ? GetRoot()->GetAniMgr() : nullptr;
     if (pAniMgr)
         pAniMgr->ForgetSound(pSound);
+    CDynamicMgr* pDynamics = GetRoot() ? GetRoot()->GetDynamicMgr() : nullptr;
+    if (pDynamics)
+        pDynamics->ForEachSprite([](CSprite* pSprite, void* p) { pSprite->ForgetSound((const CSound*)p); },
+                                 pSound);
     delete pSound;
 }
 
@@ -118,6 +124,9 @@ CSound* CSoundMgr::FileSound(const char* pszName, CDirectSoundBuffer* pBuffer)
     if (m_mapSounds.Lookup(pszName, pOld))
         Release((CSound*)pOld);
     m_mapSounds.SetAt(pszName, pSound);
+    // Animation frames that name it play it, also in place of a sound it replaced.
+    if (CAniMgr* pAniMgr = GetRoot() ? GetRoot()->GetAniMgr() : nullptr)
+        pAniMgr->AdoptSound(pszName, pSound);
     return pSound;
 }
 

@@ -192,8 +192,9 @@ void CSprite::NextFrame()
 {
     if (!m_pImageSet)
         return;
-    int nNext = m_nFrame + 1;
-    SetFrame(m_pImageSet->GetFrame(nNext) ? nNext : m_pImageSet->GetFirstFrame());
+    long long nNext = (long long)m_nFrame + 1;
+    BOOL bHas = nNext <= IMAGESET_MAX_FRAME && m_pImageSet->GetFrame((int)nNext);
+    SetFrame(bHas ? (int)nNext : m_pImageSet->GetFirstFrame());
 }
 
 void CSprite::PrevFrame()
@@ -260,4 +261,10 @@ void CSprite::ForgetImages(CImageSet* pSet, CImage* pImage)
     }
     if (pImage && m_pImage == pImage)
         m_pImage = nullptr;
+}
+
+void CSprite::ForgetSound(const CSound* pSound)
+{
+    if (pSound && m_pSound == pSound)
+        m_pSound = nullptr;
 }

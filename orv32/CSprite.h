@@ -106,7 +106,9 @@ public:
 
     // The image manager is about to delete pSet (all its images) or pImage: a sprite that
     // shows one of them drops set, frame and image (pImage alone: only the image).
-    virtual void ForgetImages(CImageSet* pSet, CImage* pImage);
+    void ForgetImages(CImageSet* pSet, CImage* pImage);
+    // The sound manager is about to delete the sound: a sprite carrying it drops it.
+    void ForgetSound(const CSound* pSound);
 
 protected:
     int m_nReserved;

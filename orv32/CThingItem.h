@@ -7,11 +7,12 @@
 #include "platform/WinTypes.h"
 
 class CDynamic;
+class CThingMgr;
 
 class CThingItem : public CBaseListItem
 {
 public:
-    CThingItem() : m_pCell(nullptr), m_nX(0), m_nY(0), m_pOwner(nullptr)
+    CThingItem() : m_pCell(nullptr), m_pGrid(nullptr), m_nX(0), m_nY(0), m_pOwner(nullptr)
     {
         m_pNext = nullptr;
         m_pPrev = nullptr;
@@ -24,6 +25,8 @@ public:
     BOOL IsFiled() const { return m_pCell != nullptr; }
 
     CBaseList* m_pCell;
+    // The grid that filed it, so that an object deleted while filed can leave it.
+    CThingMgr* m_pGrid;
     int m_nX;
     int m_nY;
     CDynamic* m_pOwner;

@@ -32,6 +32,8 @@ CThingMgr::~CThingMgr()
 
 void CThingMgr::Free()
 {
+    // No item may keep a link into cells that are about to go.
+    RemoveAll();
     delete[] m_pCells;
     m_pCells = nullptr;
     m_nCells = m_nColumns = m_nRows = 0;
@@ -86,6 +88,7 @@ void CThingMgr::Add(CThingItem* pItem)
     CBaseList* pCell = CellAt(ClampColumn(CellX(pItem->m_nX)), ClampRow(CellY(pItem->m_nY)));
     pCell->AddHead(pItem);
     pItem->m_pCell = pCell;
+    pItem->m_pGrid = this;
     ++m_nCount;
 }
 
@@ -93,6 +96,7 @@ void CThingMgr::Unlink(CThingItem* pItem)
 {
     pItem->m_pCell->Remove(pItem);
     pItem->m_pCell = nullptr;
+    pItem->m_pGrid = nullptr;
     pItem->m_pNext = nullptr;
     pItem->m_pPrev = nullptr;
     --m_nCount;

@@ -86,7 +86,8 @@ void CVisual::SetClipRect(int nLeft, int nTop, int nRight, int nBottom)
 
 void CVisual::WorldToPage(int& nX, int& nY) const
 {
-    // Objects in world coordinates go through the world's view; others are on the page.
-    if (TestFlags(DYNF_WORLD) && m_pWorld)
+    // Whatever the object's kind: the world's main plane places the point (no main plane,
+    // no change).
+    if (m_pWorld)
         m_pWorld->WorldToScreen(nX, nY);
 }

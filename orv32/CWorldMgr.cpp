@@ -128,28 +128,17 @@ int CWorldMgr::LoadMemory(const BYTE* pData, DWORD dwSize)
     memcpy(m_abHeader, pData, WORLD_HEADER_SIZE);
 
     DWORD dwFlags = file.U32(WHO_FLAGS);
-    BYTE* pImage = nullptr;
     CWorldBytes data = file;
+    CWorldInflater inflater;
     if (dwFlags & WORLDF_COMPRESSED)
     {
-        // The header's bytes as they are, then the body inflated from what follows them.
+        // The header's bytes as they are, then the body inflated from what follows them,
+        // only as far as the planes read (and never past WORLD_MAX_BODY).
         DWORD dwHeaderSize = file.U32(WHO_HEADERSIZE);
-        unsigned long long nBody = file.U32(WHO_BODYSIZE);
-        unsigned long long nTotal = (unsigned long long)dwHeaderSize + nBody + WORLD_ALLOC_SPARE;
-        pImage = new (std::nothrow) BYTE[(size_t)nTotal];
-        if (!pImage)
+        if (!inflater.Init(pData, dwHeaderSize, pData + dwHeaderSize, dwSize - dwHeaderSize, file.U32(WHO_BODYSIZE)))
             return 0;
-        memcpy(pImage, pData, dwHeaderSize);
-        uLongf nOut = (uLongf)(nBody + WORLD_INFLATE_SPARE);
-        int nZ = uncompress(pImage + dwHeaderSize, &nOut, pData + dwHeaderSize, (uLong)(dwSize - dwHeaderSize));
-        if (nZ != Z_OK || nOut != nBody)
-        {
-            delete[] pImage;
-            return 0;
-        }
-        data = CWorldBytes(pImage, dwHeaderSize + nBody);
+        data = CWorldBytes(&inflater);
     }
-
     CopyWorldText(m_szName, sizeof(m_szName), file.At(WHO_NAME), WHO_STARTX - WHO_NAME);
     SetFlags(dwFlags);
     m_dwKept = file.U32(WHO_KEPT);
@@ -163,9 +152,11 @@ int CWorldMgr::LoadMemory(const BYTE* pData, DWORD dwSize)
             nResult = 0;
     if (nResult && data.U32(WHO_ATTRIBUTES) != 0)
         nResult = BuildAttributes(data, data.U32(WHO_ATTRIBUTES));
+    // The stated body must be exactly what the planes used, and the stream must end there.
+    if (nResult && (dwFlags & WORLDF_COMPRESSED) && !inflater.Finish())
+        nResult = 0;
     if (nResult)
         SetPosition(data.S32(WHO_STARTX), data.S32(WHO_STARTY));
-    delete[] pImage;
     return nResult;
 }
 

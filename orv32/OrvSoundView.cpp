@@ -3,6 +3,7 @@
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
 #include "orv32/CPageMgr.h"
+#include "orv32/CPlane.h"
 #include "orv32/CViewPage.h"
 #include "orv32/CWorldMgr.h"
 
@@ -20,8 +21,12 @@ int OrvSoundViewWidth(COrv* pRoot)
 
 int OrvSoundReferenceX(COrv* pRoot)
 {
-    // No world is ever loaded with a main plane to stand in for the reference: sounds pan
-    // by their distance from the middle of the view.
+    // The main plane is the camera: its integer x is the middle of the view in world
+    // coordinates, so world sprites pan by their distance from it. Without a world, the
+    // middle of the view page.
+    CWorldMgr* pWorld = pRoot ? pRoot->GetWorldMgr() : nullptr;
+    if (CPlane* pMain = pWorld ? pWorld->GetMainPlane() : nullptr)
+        return pMain->GetIntX();
     return OrvSoundViewWidth(pRoot) / 2;
 }
 

@@ -75,6 +75,9 @@
 #define DYNF_SOUNDIFDRAWN 0x2000000
 #define DYNF_NOTSAVED 0x4000000
 #define DYNF_DEVICEONLY 0x8000000
+// The flags that tell where an object stands in its manager (never listed, delete or re-sort
+// pending): they follow from where the manager files the object, never from a file.
+#define DYNF_MANAGER_STATE (DYNF_UNLISTED | DYNF_DELETE | DYNF_RESORT)
 
 // ---- Logic flags ----
 #define LOGICF_GRID2 0x1

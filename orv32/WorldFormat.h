@@ -3,6 +3,7 @@
 // a world goes through. Plain definitions; no state.
 #pragma once
 
+#include "orv32/CWorldInflater.h"
 #include "platform/WinTypes.h"
 
 #include <cstring>
@@ -21,9 +22,6 @@
 #define WHO_BODYSIZE 744
 #define WHO_KEPT 748
 
-// The inflate buffer's spare room beyond the body size, and the allocation's.
-#define WORLD_INFLATE_SPARE 32
-#define WORLD_ALLOC_SPARE 64
 
 // ---- World flags ----
 #define WORLDF_INTERLEAVE 0x1
@@ -59,6 +57,10 @@
 #define PLANEF_WRAPX 0x4
 #define PLANEF_WRAPY 0x8
 #define PLANEF_TILESFROMIMAGES 0x10
+
+// A tile side larger than this fits no surface the display makes (nor any screen): a plane
+// with such tiles is refused.
+#define PLANE_MAX_TILE_SIDE 32767
 
 // A plane's image-set list holds at most this many names of at most this many characters.
 #define PLANE_MAX_SETS 128
@@ -119,20 +121,40 @@
 #define TILEATTR_MARKER 4
 
 // A bounded view of world bytes: every offset and length is checked in 64 bits against
-// what is really there before a byte is read.
+// what is really there before a byte is read. A view over a compressed world's image reads
+// through its inflater, which inflates as far as the checks reach; pointers from At stay
+// good until the next Has.
 class CWorldBytes
 {
 public:
-    CWorldBytes(const BYTE* pData, unsigned long long nSize) : m_pData(pData), m_nSize(pData ? nSize : 0) {}
+    CWorldBytes(const BYTE* pData, unsigned long long nSize)
+        : m_pData(pData), m_nSize(pData ? nSize : 0), m_pSource(nullptr), m_nBase(0)
+    {
+    }
+    explicit CWorldBytes(CWorldInflater* pSource)
+        : m_pData(nullptr), m_nSize(pSource ? pSource->GetSize() : 0), m_pSource(pSource), m_nBase(0)
+    {
+    }
 
     BOOL Has(unsigned long long nOffset, unsigned long long nLength) const
     {
-        return nOffset <= m_nSize && nLength <= m_nSize - nOffset;
+        if (nOffset > m_nSize || nLength > m_nSize - nOffset)
+            return FALSE;
+        return !m_pSource || m_pSource->Reach(m_nBase + nOffset + nLength);
+    }
+    // The nLength bytes at nOffset as a view of their own (callers check Has first).
+    CWorldBytes Sub(unsigned long long nOffset, unsigned long long nLength) const
+    {
+        CWorldBytes sub = *this;
+        sub.m_pData = m_pData ? m_pData + nOffset : nullptr;
+        sub.m_nBase = m_nBase + nOffset;
+        sub.m_nSize = nLength;
+        return sub;
     }
     // Callers check Has first.
     DWORD U32(unsigned long long nOffset) const
     {
-        const BYTE* p = m_pData + nOffset;
+        const BYTE* p = At(nOffset);
         return (DWORD)p[0] | (DWORD)p[1] << 8 | (DWORD)p[2] << 16 | (DWORD)p[3] << 24;
     }
     int S32(unsigned long long nOffset) const { return (int)U32(nOffset); }
@@ -143,13 +165,18 @@ public:
         memcpy(&f, &dw, sizeof(f));
         return f;
     }
-    const BYTE* At(unsigned long long nOffset) const { return m_pData + nOffset; }
-    const BYTE* GetData() const { return m_pData; }
+    const BYTE* At(unsigned long long nOffset) const
+    {
+        return (m_pSource ? m_pSource->GetData() + m_nBase : m_pData) + nOffset;
+    }
     unsigned long long GetSize() const { return m_nSize; }
 
 private:
     const BYTE* m_pData;
     unsigned long long m_nSize;
+    CWorldInflater* m_pSource;
+    // Where the view starts in its inflater's image.
+    unsigned long long m_nBase;
 };
 
 // Copies a NUL-terminated text of at most nSize - 1 characters out of a fixed field of

@@ -1,6 +1,10 @@
 // The animation manager: names built from an archive tree, what a directory load skips,
 // deletion by prefix, and names at the limit of the name buffer.
 #include "orv32/AniFormat.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogicMgr.h"
+#include "orv32/CMultiSprite.h"
+#include "orv32/CSprite.h"
 #include "rez/CRezDir.h"
 #include "rez/CRezMgr.h"
 #include "tests/orv32/EngineTestSupport.h"
@@ -95,5 +99,70 @@ TEST_F(AniMgr, NamesPastTheBufferAreRefusedNotCut)
     std::string strPrefix(kAniNameBufferChars - 1 - 4, 'P');
     EXPECT_EQ(1, m_pAniMgr->LoadFromRezDir(pDir, strPrefix.c_str(), "_"));
     EXPECT_NE(nullptr, m_pAniMgr->Find((strPrefix + "_RUN").c_str()));
+}
+
+int Idle(CDynamic*)
+{
+    return 1;
+}
+
+TEST_F(AniMgr, EveryWayOfDeletingAnAnimationStopsTheSpritesPlayingIt)
+{
+    // Sprites playing the animation: a listed one, a multi-sprite's child and one asleep
+    // in the saved map (as the object grid keeps it); another sprite plays one that stays.
+    m_pOrv->GetLogicMgr()->AddLogic(Idle, "Idle", 0);
+    CDynamicMgr* pMgr = m_pOrv->GetDynamicMgr();
+    enum Way
+    {
+        kByPrefix,
+        kDelete,
+        kReFiled,
+        kAll
+    };
+    for (Way way : {kByPrefix, kDelete, kReFiled, kAll})
+    {
+        SCOPED_TRACE(testing::Message() << "way " << way);
+        m_pAniMgr->Add("TITLE_WAVE", Compile("frame ms=10\nframe ms=10\n", nullptr));
+        m_pAniMgr->Add("GAME_SPIN", Compile("frame ms=10\n", nullptr));
+        CSprite* pListed = pMgr->CreateByLogicName(1, 0, 0, 0, "Idle", 0);
+        CMultiSprite* pParent = pMgr->CreateMultiSpriteByLogicName(2, 0, 0, 0, "Idle", 0);
+        ASSERT_TRUE(pListed && pParent);
+        CSprite* pChild = pParent->CreateChildByLogicName(3, 0, 0, 0, "Idle", 0);
+        CSprite* pAsleep = pMgr->CreateByLogicName(4, 0, 0, 0, "Idle", 0);
+        CSprite* pOther = pMgr->CreateByLogicName(5, 0, 0, 0, "Idle", 0);
+        ASSERT_TRUE(pChild && pAsleep && pOther);
+        pMgr->DetachObjectAt(pAsleep->GetListPosition(), pAsleep);
+        CSprite* apPlaying[] = {pListed, pChild, pAsleep};
+        for (CSprite* p : apPlaying)
+            ASSERT_EQ(1, p->SetAni("TITLE_WAVE", TRUE));
+        ASSERT_EQ(1, pOther->SetAni("GAME_SPIN", FALSE));
+
+        CAni* pWave = m_pAniMgr->Find("TITLE_WAVE");
+        switch (way)
+        {
+        case kByPrefix:
+            EXPECT_EQ(1, m_pAniMgr->DeleteByPrefix("TITLE", "_"));
+            break;
+        case kDelete:
+            m_pAniMgr->Delete(pWave);
+            break;
+        case kReFiled:
+            m_pAniMgr->Add("TITLE_WAVE", Compile("frame ms=20\n", nullptr));
+            break;
+        case kAll:
+            m_pAniMgr->DeleteAll();
+            break;
+        }
+        for (CSprite* p : apPlaying)
+        {
+            EXPECT_FALSE(p->HasAni());
+            EXPECT_TRUE(p->IsAniFinished());
+            EXPECT_EQ(-1, p->Animate());
+        }
+        EXPECT_EQ(way != kAll, pOther->HasAni() != FALSE);
+        // A screen deletes its animations before its objects (the base state's Term).
+        pMgr->Clear();
+        m_pAniMgr->DeleteAll();
+    }
 }
 } // namespace

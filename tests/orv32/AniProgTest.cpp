@@ -324,6 +324,26 @@ TEST_F(AniProg, AFrameSoundDeletedWithItsScreenPlaysNothing)
     EXPECT_FALSE(Heard());
 }
 
+TEST_F(AniProg, AFrameFindsASoundFiledAgainUnderItsName)
+{
+    MakeSound("TITLE_CHIME");
+    Start("frame ms=0 sound=TITLE_CHIME sound=LATER\n");
+    // The screen's sounds go and come back (the screen is entered again); a sound the
+    // frame named before it existed comes in too.
+    EXPECT_EQ(1, m_pSoundMgr->DeleteByPrefix("TITLE", "_"));
+    CSound* pAgain = MakeSound("TITLE_CHIME");
+    CSound* pLater = MakeSound("LATER");
+    EXPECT_EQ(pAgain, m_pAni->GetFrame(0)->GetSound(0));
+    EXPECT_EQ(pLater, m_pAni->GetFrame(0)->GetSound(1));
+    m_pProg->Update(0);
+    EXPECT_TRUE(Heard());
+
+    // Filed again in place of a live one: the frame follows the name to the new sound.
+    Render(100);
+    CSound* pReplaced = MakeSound("TITLE_CHIME", 2000);
+    EXPECT_EQ(pReplaced, m_pAni->GetFrame(0)->GetSound(0));
+}
+
 TEST_F(AniProg, EngineRandomNumbersPickTheFrameSound)
 {
     // The generator's sequence from seed 1: 41, 18467, 6334, 26500, 19169.

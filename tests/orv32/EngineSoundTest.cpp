@@ -1,6 +1,11 @@
 // Engine sounds: the play throttle, the screen-position play's pan and volume, groups,
 // decoders, directory loads with their names, and a manager without a device. Plays are
 // checked through the device's rendered samples or its buffers' settings.
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogicMgr.h"
+#include "orv32/CPlane.h"
+#include "orv32/CSprite.h"
+#include "orv32/CWorldMgr.h"
 #include "orv32/libs/DSndMgr/CSoundDecoderBase.h"
 #include "orv32/libs/DSndMgr/IDirectSoundBuffer.h"
 #include "rez/CRezDir.h"
@@ -152,6 +157,46 @@ TEST_F(EngineSound, PlayAtVolumeIsTheEngineVolumeInSinglePrecision)
         EXPECT_EQ(VolumeOf(c.played), DeviceVolume(pSound));
     }
     EXPECT_NE(VolumeOf(52), VolumeOf(53));
+}
+
+int Idle(CDynamic*)
+{
+    return 1;
+}
+
+TEST_F(EngineSound, WithAMainPlaneSoundsPanByTheirDistanceFromTheCamera)
+{
+    CWorldMgr* pWorld = m_pOrv->GetWorldMgr();
+    ASSERT_NE(nullptr, pWorld->AddPlane(100, 10, 32, 32, 100, 100, "main"));
+    pWorld->SetMainPlane(0);
+    pWorld->SetPosition(1000, 100); // the camera: 1000 in the world, the middle of the view
+    CSound* pSound = MakeSound("PANNED");
+    ASSERT_EQ(1, pSound->PlayAt(1133, 0, 0, 0)); // default ranges of an 800-pixel view
+    EXPECT_EQ(PanOf(50), DevicePan(pSound));
+    Render(100); // the sound ends, so that the next play takes the same buffer
+    EXPECT_EQ(1, m_pSoundMgr->PlaySoundAt("PANNED", 1000, 0, 0));
+    EXPECT_EQ(PanOf(0), DevicePan(pSound));
+    Render(100);
+
+    // A world sprite's frame sound at its x: fully left, 266 pixels left of the camera.
+    m_pOrv->GetLogicMgr()->AddLogic(Idle, "Idle", 0);
+    CSprite* pSprite = m_pOrv->GetDynamicMgr()->CreateByLogicName(1, 1000 - 266, 100, 0, "Idle", 0);
+    ASSERT_NE(nullptr, pSprite);
+    pSprite->AddFlags(DYNF_WORLD);
+    m_pAniMgr->Add("STEP", Compile("frame ms=10 sound=PANNED at-x\n", m_pSoundMgr));
+    ASSERT_EQ(1, pSprite->SetAni("STEP", TRUE));
+    EXPECT_EQ(PanOf(-100), DevicePan(pSound));
+}
+
+TEST_F(EngineSound, ASpriteLetsGoOfItsSoundWhenTheSoundGoes)
+{
+    m_pOrv->GetLogicMgr()->AddLogic(Idle, "Idle", 0);
+    CSprite* pSprite = m_pOrv->GetDynamicMgr()->CreateByLogicName(1, 0, 0, 0, "Idle", 0);
+    ASSERT_NE(nullptr, pSprite);
+    MakeSound("TITLE_DOOR");
+    ASSERT_EQ(1, pSprite->SetSound("TITLE_DOOR"));
+    EXPECT_EQ(1, m_pSoundMgr->DeleteByPrefix("TITLE", "_"));
+    EXPECT_EQ(nullptr, pSprite->GetSound());
 }
 
 TEST_F(EngineSound, TenDecoderSlots)

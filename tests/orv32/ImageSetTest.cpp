@@ -4,6 +4,7 @@
 
 #include "ImageEngineTestSupport.h"
 
+#include "orv32/CDynamicMgr.h"
 #include "orv32/CSprite.h"
 #include "orv32/CTile.h"
 #include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
@@ -157,6 +158,36 @@ TEST_F(ImageSetTest, DeleteByPrefixLeavesNothingPointingAtDeletedImages)
     EXPECT_EQ(nullptr, pSprite->GetImage());
     EXPECT_EQ(nullptr, pSprite->GetImageSet());
     EXPECT_EQ(-1, pSprite->GetFrame());
+}
+
+TEST_F(ImageSetTest, SleepingSpritesLetGoOfDeletedSetsAndImagesToo)
+{
+    // Asleep in the saved map, as the world's object grid keeps placed objects.
+    ASSERT_NE(nullptr, AddPicture("LEVEL_ROCK", 1, SolidPicture(2, 2, 0x112233)));
+    ASSERT_NE(nullptr, AddPicture("LEVEL_ROCK", 2, SolidPicture(2, 2, 0x445566)));
+    ASSERT_NE(nullptr, AddPicture("LEVEL_TREE", 1, SolidPicture(2, 2, 0x778899)));
+    CDynamicMgr* pMgr = m_orv.GetDynamicMgr();
+    CSprite* pRock = MakeSprite();
+    CSprite* pTree = MakeSprite();
+    ASSERT_TRUE(pRock && pTree);
+    pRock->SetImageSet("LEVEL_ROCK", 2);
+    pTree->SetImageSet("LEVEL_TREE", 1);
+    pMgr->DetachObjectAt(pRock->GetListPosition(), pRock);
+    pMgr->DetachObjectAt(pTree->GetListPosition(), pTree);
+
+    EXPECT_EQ(1, Images()->FindImageSet("LEVEL_ROCK")->RemoveFrame(2));
+    EXPECT_EQ(nullptr, pRock->GetImage());
+    EXPECT_NE(nullptr, pRock->GetImageSet());
+    EXPECT_EQ(2, Images()->DeleteByPrefix("LEVEL", "_"));
+    EXPECT_EQ(nullptr, pRock->GetImageSet());
+    EXPECT_EQ(nullptr, pTree->GetImageSet());
+    EXPECT_EQ(nullptr, pTree->GetImage());
+
+    // Woken again, they draw nothing instead of a deleted picture.
+    pMgr->InsertObject(pRock, TRUE);
+    pMgr->InsertObject(pTree, TRUE);
+    m_orv.DrawDynamics();
+    EXPECT_EQ(-1, pTree->GetDrawRecord().nState);
 }
 
 TEST_F(ImageSetTest, RemoveFrameMovesEndsToTheNearestLoadedFrames)

@@ -4,8 +4,15 @@
 
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
+#include "orv32/CDot.h"
 #include "orv32/CLogicMgr.h"
+#include "orv32/CMultiSprite.h"
+#include "orv32/CImage.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/CPageMgr.h"
+#include "orv32/CPlane.h"
+#include "orv32/CWorldMgr.h"
+#include "orv32/CProg.h"
 #include "orv32/CSprite.h"
 #include "orv32/CVirtPage.h"
 
@@ -205,10 +212,41 @@ TEST_F(LogicPass, ObjectCreatedBehindTheCurrentOneRunsInTheSamePass)
 
 TEST_F(LogicPass, CreationRules)
 {
+    // An unregistered name or no logic gives null for every kind, before anything is made:
+    // no serial is taken.
+    const DWORD dwSerial = CDynamic::GetNextSerial();
     EXPECT_EQ(nullptr, m_pMgr->CreateByLogicName(1, 0, 0, 0, "NoSuchLogic", 0));
     EXPECT_EQ(nullptr, m_pMgr->CreateSprite(1, 0, 0, 0, nullptr, 0));
+    EXPECT_EQ(nullptr, m_pMgr->CreateMultiSpriteByLogicName(1, 0, 0, 0, "NoSuchLogic", 0));
+    EXPECT_EQ(nullptr, m_pMgr->CreateMultiSprite(1, 0, 0, 0, nullptr, 0));
+    EXPECT_EQ(nullptr, m_pMgr->CreateProgByLogicName(1, 0, "NoSuchLogic", 0));
+    EXPECT_EQ(nullptr, m_pMgr->CreateProg(1, 0, nullptr, 0));
+    EXPECT_EQ(nullptr, m_pMgr->CreateDotByLogicName(1, 0, 0, 0, "NoSuchLogic", 1, 0));
+    EXPECT_EQ(nullptr, m_pMgr->CreateDot(1, 0, 0, 0, nullptr, 1, 0));
+    EXPECT_EQ(dwSerial, CDynamic::GetNextSerial());
     EXPECT_EQ(0, m_pMgr->GetCount());
     EXPECT_EQ(0, m_pMgr->GetSavedCount());
+
+    // Every kind: listed in z order, in both maps, run at creation when asked.
+    CMultiSprite* pMulti = m_pMgr->CreateMultiSpriteByLogicName(21, 5, 6, 3, "Idle", DYNF_RUNATCREATE);
+    CProg* pProg = m_pMgr->CreateProgByLogicName(22, 1, "Idle", DYNF_RUNATCREATE);
+    CDot* pDot = m_pMgr->CreateDotByLogicName(23, 7, 8, 2, "Idle", 0x3C, 0);
+    ASSERT_TRUE(pMulti && pProg && pDot);
+    EXPECT_EQ((std::vector<std::string>{"21:0", "22:0"}), g_calls);
+    EXPECT_EQ((std::vector<int>{22, 23, 21}), Order());
+    EXPECT_EQ(ORVTYPE_MULTISPRITE, pMulti->GetType());
+    EXPECT_EQ(ORVTYPE_PROG, pProg->GetType());
+    EXPECT_EQ(0, pProg->GetX());
+    EXPECT_EQ(0x3C, pDot->GetColour());
+    EXPECT_EQ(7, pDot->GetX());
+    for (CDynamic* p : std::vector<CDynamic*>{pMulti, pProg, pDot})
+    {
+        EXPECT_EQ(p, m_pMgr->FindLive(p->GetSerial()));
+        EXPECT_EQ(p, m_pMgr->FindSaved(p->GetSerial()));
+    }
+    EXPECT_EQ(pMulti, m_pMgr->GetFirstObject());
+    m_pMgr->Clear();
+    g_calls.clear();
 
     // Run once at creation: the first call has state 0.
     CSprite* p = Make(7, 0, "Idle", DYNF_RUNATCREATE);
@@ -332,5 +370,51 @@ TEST_F(LogicPass, DebugViews)
     EXPECT_EQ("2", seen.texts[1]);
     EXPECT_EQ(20, seen.rects[0].left);
     EXPECT_EQ(20, seen.rects[0].top);
+}
+
+TEST_F(LogicPass, DebugViewsPlaceEveryObjectThroughTheWorldAndTellImageKinds)
+{
+    // The camera at (500, 350): the view's top left is world (100, 50).
+    CWorldMgr* pWorld = m_pOrv->GetWorldMgr();
+    ASSERT_NE(nullptr, pWorld->AddPlane(100, 100, 32, 32, 100, 100, "main"));
+    pWorld->SetMainPlane(0);
+    pWorld->SetPosition(500, 350);
+    CSprite* pScreen = Make(1, 1);
+    CSprite* pWorldly = Make(2, 2);
+    pScreen->SetX(120);
+    pScreen->SetY(70);
+    pWorldly->AddFlags(DYNF_WORLD);
+    pWorldly->SetX(140);
+    pWorldly->SetY(70);
+    for (CSprite* p : {pScreen, pWorldly})
+    {
+        int x = p->GetX(), y = p->GetY();
+        p->WorldToPage(x, y);
+        EXPECT_EQ(p->GetX() - 100, x);
+        EXPECT_EQ(20, y);
+    }
+
+    CImage* pImage = m_pOrv->GetImageMgr()->AddBlankFrame(4, 4, "BLANK", 0, FALSE);
+    ASSERT_NE(nullptr, pImage);
+    CSprite* pShown = Make(3, 3);
+    pShown->SetImageSet("BLANK", 0);
+    pShown->SetX(300);
+    pShown->SetY(200);
+    CVirtPage* pPage = m_pOrv->GetPageMgr()->GetVirtPage1();
+    pPage->Fill(0);
+    m_pOrv->DrawDynamics();
+    ASSERT_EQ(0, pShown->GetDrawRecord().nState);
+    m_pMgr->SetFlags(DYNMGRF_IMAGEKINDS);
+    m_pMgr->DrawDebugBoxes(pPage);
+    CDirectSurf* pSurf = pPage->GetSurface();
+    BYTE* pBits = (BYTE*)pSurf->Lock(nullptr);
+    ASSERT_NE(nullptr, pBits);
+    // The box's top row lies one row under the drawn rectangle.
+    const COrvDrawRecord& drawn = pShown->GetDrawRecord();
+    BYTE nBox = pBits[(size_t)(drawn.nBottom + 2) * pSurf->GetPitch() + drawn.nLeft];
+    BYTE nAbove = pBits[(size_t)(drawn.nBottom + 1) * pSurf->GetPitch() + drawn.nLeft];
+    pSurf->Unlock();
+    EXPECT_EQ(pImage->GetSurface()->IsInVideoMemory() ? DYNDEBUG_IMAGE_VIDEO : DYNDEBUG_IMAGE_SYSTEM, nBox);
+    EXPECT_EQ(0, nAbove);
 }
 } // namespace

@@ -88,6 +88,17 @@ TEST_F(RunLengthImageTest, HeaderFlagsGiveRunLengthPictureWithDrawModeAndOffsets
     EXPECT_EQ(-3, pImage->GetOffsetY());
     EXPECT_EQ((DWORD)IMAGE_FASTBLIT_KEYED, pImage->GetFastBlitFlags());
 
+    // The draw mode's value: the table the table modes read; refused for none, and on a
+    // picture that is no run-length one.
+    static const BYTE s_abTable[256] = {};
+    const PidDrawTable table = {0, sizeof(s_abTable), s_abTable};
+    EXPECT_EQ(0, pImage->SetRunLengthModeValue(nullptr));
+    EXPECT_EQ(1, pImage->SetRunLengthModeValue(&table));
+    EXPECT_EQ(&table, pImage->GetRunLengthImage()->GetDrawTable());
+    CImage* pSurfacePicture = AddPicture("SURFACE", 0, SolidPicture(2, 2, 0x123456));
+    ASSERT_NE(nullptr, pSurfacePicture);
+    EXPECT_EQ(0, pSurfacePicture->SetRunLengthModeValue(&table));
+
     // Truncated after the header words: refused, nothing read past the end.
     for (size_t nSize : {(size_t)8, (size_t)22, pid.size() - 1})
     {

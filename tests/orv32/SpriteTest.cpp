@@ -3,9 +3,12 @@
 // frame (two without a usable background).
 
 #include "ImageEngineTestSupport.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include "orv32/CDot.h"
 #include "orv32/CMultiSprite.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CViewPage.h"
 #include "orv32/CPixel.h"
 #include "orv32/CSprite.h"
 #include "orv32/CTile.h"
@@ -158,11 +161,60 @@ TEST_F(SpriteTest, EraseRestoresAndDirtyCopyJoinsMeetingRectangles)
     EXPECT_EQ(kBackground, Pixel(Page1(), 14, 8));
 }
 
+TEST_F(SpriteTest, DirtyRectanglesReachTheDisplayAndPageOneIsRestored)
+{
+    ASSERT_NE(nullptr, AddPicture("RED", 0, SolidPicture(4, 4, 0xFF0000)));
+    CPageMgr* pPages = m_orv.GetPageMgr();
+    CDirectSurf* pView = pPages->GetViewPage()->GetSurface();
+    auto viewPixel = [&](int x, int y) {
+        const DWORD* pBits = pView->GetSurface()->GetPage();
+        return pBits ? pBits[(size_t)y * pView->GetWidth() + x] & 0x00FFFFFF : 0xDEADBEEF;
+    };
+    CSprite* pSprite = MakeSprite(10, 10, 0);
+    pSprite->SetImageSet("RED", 0);
+    Page2()->Fill(0xFF0000FF);
+    pView->Fill(0xFF000000);
+
+    struct Probe
+    {
+        int x, y;
+        DWORD dwColour;
+    };
+    struct Step
+    {
+        const char* pszName;
+        int nX;
+        bool bWholePage; // FlipAndErase instead of the dirty rectangles
+        std::vector<Probe> view, page1;
+    } steps[] = {
+        // Only the sprite's rectangle reaches the display; page 1 is background again.
+        {"drawn at 10", 10, false, {{11, 11, 0xFF0000}, {20, 20, 0x000000}}, {{11, 11, 0x0000FF}}},
+        // The new rectangle and the old one (background by now) are presented.
+        {"moved to 30", 30, false, {{31, 11, 0xFF0000}, {11, 11, 0x0000FF}, {20, 20, 0x000000}},
+         {{31, 11, 0x0000FF}}},
+        // The whole of page 1 is shown (filled green first), then only the sprite is
+        // erased from it.
+        {"flipped at 50", 50, true, {{51, 11, 0xFF0000}, {20, 20, 0x00FF00}}, {{51, 11, 0x0000FF}, {20, 20, 0x00FF00}}},
+    };
+    for (const Step& step : steps)
+    {
+        if (step.bWholePage)
+            Page1()->Fill(0xFF00FF00);
+        pSprite->SetX(step.nX);
+        m_orv.DrawDynamics();
+        EXPECT_EQ(DD_OK, step.bWholePage ? pPages->FlipAndErase() : pPages->PresentDirtyRects()) << step.pszName;
+        for (const Probe& p : step.view)
+            EXPECT_EQ(p.dwColour, viewPixel(p.x, p.y)) << step.pszName << " view " << p.x;
+        for (const Probe& p : step.page1)
+            EXPECT_EQ(p.dwColour, Pixel(Page1(), p.x, p.y)) << step.pszName << " page 1 " << p.x;
+    }
+}
+
 TEST_F(SpriteTest, DotsDrawInsideTheirClipAndJoinCloseDirtyRectangles)
 {
-    CDot* pDot = new CDot(&m_orv, 1, 0);
-    ASSERT_EQ(1, pDot->Init(5, 6, 0, m_pLogic, 0x7F));
-    ASSERT_EQ(1, m_orv.GetDynamicMgr()->AddObject(pDot));
+    CDot* pDot = m_orv.GetDynamicMgr()->CreateDot(1, 5, 6, 0, m_pLogic, 0x7F, 0);
+    ASSERT_NE(nullptr, pDot);
+    EXPECT_EQ(0x7F, pDot->GetColour());
     m_orv.DrawDynamics();
     EXPECT_EQ(0x7Fu, Pixel(Page1(), 5, 6) & 0xFF);
     EXPECT_EQ(0, pDot->GetDrawRecord().nState);

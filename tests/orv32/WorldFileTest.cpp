@@ -254,3 +254,124 @@ TEST_F(WorldFileTest, ProgramPlanesAndViewSize)
     EXPECT_EQ(pB, World()->GetMainPlane());
     EXPECT_EQ(0, World()->DeletePlane(5));
 }
+
+namespace
+{
+// A plain world image as a compressed one: its header flagged and stating the body's size,
+// then the body deflated.
+std::vector<BYTE> Compressed(std::vector<BYTE> plain)
+{
+    PutLe32(plain, WHO_FLAGS, GetLe32(plain, WHO_FLAGS) | WORLDF_COMPRESSED);
+    DWORD dwBody = (DWORD)(plain.size() - WORLD_HEADER_SIZE);
+    PutLe32(plain, WHO_BODYSIZE, dwBody);
+    std::vector<BYTE> out(plain.begin(), plain.begin() + WORLD_HEADER_SIZE);
+    std::vector<BYTE> packed(dwBody + dwBody / 100 + 64);
+    DWORD dwPacked = CWorldMgr::Compress(&plain[WORLD_HEADER_SIZE], dwBody, packed.data(), (DWORD)packed.size());
+    out.insert(out.end(), packed.begin(), packed.begin() + dwPacked);
+    return out;
+}
+} // namespace
+
+TEST_F(WorldFileTest, CompressedBodiesAreInflatedOnlyAsFarAsThePlanesUseThem)
+{
+    WorldSpec spec = OnePlane();
+    const std::vector<BYTE> plain = BuildWorld(spec);
+    ASSERT_EQ(1, Load(Compressed(plain)));
+
+    // 1.5 KB that states a body of 4 GiB, or one byte over the ceiling: refused before any
+    // allocation.
+    for (DWORD dwStated : {0xFFFFFFFFu, (DWORD)WORLD_MAX_BODY + 1})
+    {
+        std::vector<BYTE> bad = Compressed(plain);
+        PutLe32(bad, WHO_BODYSIZE, dwStated);
+        EXPECT_EQ(0, Load(bad)) << dwStated;
+    }
+
+    // A body that really inflates to 8 MiB more than its plane uses: the planes stop the
+    // inflating long before its end, and the world is refused.
+    std::vector<BYTE> padded = plain;
+    padded.resize(plain.size() + (8u << 20), 0);
+    EXPECT_EQ(0, Load(Compressed(padded)));
+
+    CWorldInflater inflater;
+    std::vector<BYTE> image = Compressed(padded);
+    ASSERT_EQ(1, inflater.Init(image.data(), WORLD_HEADER_SIZE, image.data() + WORLD_HEADER_SIZE,
+                               (DWORD)(image.size() - WORLD_HEADER_SIZE), (DWORD)(padded.size() - WORLD_HEADER_SIZE)));
+    ASSERT_TRUE(inflater.Reach(plain.size()));
+    EXPECT_LT(inflater.GetInflated(), plain.size() + (256u << 10));
+    EXPECT_EQ(0, memcmp(inflater.GetData() + WORLD_HEADER_SIZE, plain.data() + WORLD_HEADER_SIZE,
+                        plain.size() - WORLD_HEADER_SIZE));
+    EXPECT_FALSE(inflater.Finish()); // the rest was never asked for
+    EXPECT_LT(inflater.GetInflated(), plain.size() + (256u << 10));
+    EXPECT_TRUE(inflater.Reach(padded.size()));
+    EXPECT_TRUE(inflater.Finish());
+    EXPECT_FALSE(inflater.Reach(padded.size() + 1));
+
+    CWorldInflater cut;
+    ASSERT_EQ(1, cut.Init(image.data(), WORLD_HEADER_SIZE, image.data() + WORLD_HEADER_SIZE, 100,
+                          (DWORD)(padded.size() - WORLD_HEADER_SIZE)));
+    EXPECT_FALSE(cut.Reach(padded.size()));
+    CWorldInflater tooBig;
+    EXPECT_EQ(0, tooBig.Init(image.data(), WORLD_HEADER_SIZE, image.data(), 1, WORLD_MAX_BODY + 1));
+}
+
+TEST_F(WorldFileTest, EachPlaneLetsGoOfItsOwnPlacedObjects)
+{
+    // One placed object on each plane; every way of emptying the world must delete each
+    // object once and leave no grid pointing at it.
+    enum Way
+    {
+        kTerm,
+        kReload,
+        kClear,
+        kObjectsCleared
+    };
+    for (int nPlanes : {2, 3})
+    {
+        for (Way way : {kTerm, kReload, kClear, kObjectsCleared})
+        {
+            SCOPED_TRACE(testing::Message() << nPlanes << " planes, way " << way);
+            WorldSpec spec;
+            for (int n = 0; n < nPlanes; ++n)
+            {
+                WorldPlaneSpec plane;
+                plane.dwFlags = n == 0 ? PLANEF_MAIN : 0;
+                WorldObjectSpec obj;
+                obj.dwID = (DWORD)(n + 1);
+                obj.nX = 10 + n;
+                obj.nY = 10;
+                plane.objects.push_back(obj);
+                spec.planes.push_back(plane);
+            }
+            std::vector<BYTE> bytes = BuildWorld(spec);
+            ASSERT_EQ(1, Load(bytes));
+            CDynamicMgr* pMgr = m_orv.GetDynamicMgr();
+            ASSERT_EQ(nPlanes, pMgr->GetSavedCount());
+            switch (way)
+            {
+            case kTerm:
+                World()->Term();
+                EXPECT_EQ(0, pMgr->GetSavedCount());
+                break;
+            case kReload:
+                ASSERT_EQ(1, Load(bytes));
+                EXPECT_EQ(nPlanes, pMgr->GetSavedCount());
+                break;
+            case kClear:
+                World()->Clear();
+                EXPECT_EQ(0, pMgr->GetSavedCount());
+                break;
+            case kObjectsCleared:
+                pMgr->Clear();
+                EXPECT_EQ(0, pMgr->GetSavedCount());
+                for (int n = 0; n < World()->GetPlaneCount(); ++n)
+                    EXPECT_EQ(nullptr, World()->GetPlane(n)->GetObjectAreas()->GetFirstObject());
+                break;
+            }
+            // The world goes again with whatever it still holds.
+            World()->Term();
+            EXPECT_EQ(0, pMgr->GetSavedCount());
+            ASSERT_EQ(1, World()->Init(640, 480));
+        }
+    }
+}

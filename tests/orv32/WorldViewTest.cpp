@@ -181,3 +181,35 @@ TEST_F(WorldViewTest, PlanesAndObjectsDrawInDepthOrder)
     EXPECT_EQ(expect, log);
     EXPECT_EQ(acolour[2], Pixel(Page1(), 0, 0));
 }
+
+TEST_F(WorldViewTest, TilesNoSurfaceCanHoldAreRefusedAndFarViewsDraw)
+{
+    // Two tiles of 2^30 - 1 pixels make a plane just under 2^31 pixels wide: its view
+    // arithmetic at the far right passes 2^31. No screen uses such tiles.
+    CPlane* pHuge = World()->AddPlane(2, 1, 0x3FFFFFFF, 32, 100, 100, "huge");
+    EXPECT_EQ(nullptr, pHuge);
+    if (pHuge)
+    {
+        pHuge->SetTile(1, 0, TILE_FILL);
+        World()->SetMainPlane(0);
+        World()->SetPosition(0x7FFFFFF0, 0);
+        World()->Draw(Page1(), nullptr);
+    }
+    EXPECT_EQ(nullptr, World()->AddPlane(4, 4, PLANE_MAX_TILE_SIDE + 1, 32, 100, 100, "wide"));
+    EXPECT_EQ(nullptr, World()->AddPlane(4, 4, 32, PLANE_MAX_TILE_SIDE + 1, 100, 100, "tall"));
+
+    // Large tiles, as many as fit 2^31 pixels: the far right end draws its fill.
+    const int nTileSide = 16384;
+    const int nTiles = 0x7FFFFFFF / nTileSide;
+    CPlane* pFar = World()->AddPlane(nTiles, 1, nTileSide, nTileSide, 100, 100, "far");
+    ASSERT_NE(nullptr, pFar);
+    for (int c = nTiles - 2; c < nTiles; ++c)
+        pFar->SetTile(c, 0, TILE_FILL);
+    pFar->SetFillColour(0x00ABCDEF);
+    World()->SetMainPlane(World()->GetPlaneCount() - 1);
+    World()->SetPosition(0x7FFFFFFF, 0);
+    EXPECT_EQ(nTiles * nTileSide - 1, pFar->GetViewRect().right);
+    Page1()->Fill(0);
+    World()->Draw(Page1(), nullptr);
+    EXPECT_EQ(0x00ABCDEFu, Pixel(Page1(), 639, 0));
+}

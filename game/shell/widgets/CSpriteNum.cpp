@@ -96,11 +96,9 @@ bool CSpriteNum::Init(int nID, int nValue, const char* pszImageSetName, int nX, 
         return false;
     SetImageSetPtrFirstFrame(pSet);
 
-    CLogic* pLogic = m_pRoot->GetLogicMgr()->FindLogic(kParentLogic);
-    if (!pLogic || !CMultiSprite::Init(nX, nY, nZ, pLogic))
-        return false;
+    // Made here as a class of the game's own, then admitted like every engine object.
     SetID(nID);
-    if (!m_pRoot->GetDynamicMgr() || !m_pRoot->GetDynamicMgr()->AddObject(this))
+    if (!m_pRoot->GetDynamicMgr() || !m_pRoot->GetDynamicMgr()->InitAndAdd(this, nX, nY, nZ, kParentLogic, 0))
         return false;
     m_bAdded = true;
 
