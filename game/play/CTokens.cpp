@@ -32,11 +32,6 @@ const int kEraseFrame = 5;
 // Words of the block before the counter's record.
 const int kTokenWords = 2;
 
-int Clamp(int n)
-{
-    return n < 0 ? 0 : (n > kMaxTokens ? kMaxTokens : n);
-}
-
 // n1 + n2 clamped, without overflow for any arguments.
 int ClampedSum(int n1, int n2)
 {

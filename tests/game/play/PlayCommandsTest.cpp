@@ -12,6 +12,7 @@
 #include "game/play/PlayGuiMgr.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/player/ShellOptions.h"
@@ -279,7 +280,9 @@ TEST_F(PlayCommands, SplashesNeedTheSeaAndNoHeldPiece)
             LeftDown(c.x, c.y);
         EXPECT_EQ(nBefore + (c.bSplash ? 1 : 0), Splashes());
         if (c.bSplash)
+        {
             EXPECT_EQ(c.nRadius, GetGameWaterSplashes().nRadius);
+        }
         Frame();
     }
     g_bPieceHeld = false;

@@ -3,6 +3,7 @@
 
 #include "game/play/CTokens.h"
 #include "game/play/LogicWords.h"
+#include "game/shell/core/GameEngine.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"

@@ -1,0 +1,124 @@
+// The play screen as the player meets it: opened from the title's new game, with its
+// counters, mode label, token counter and icon and its buttons; the debug code.
+#include "PlayHarness.h"
+
+#include "game/play/CTokens.h"
+#include "game/play/FixedImages.h"
+#include "game/play/GameLogics.h"
+#include "game/play/PlayCommandIds.h"
+#include "game/play/PlayGlobals.h"
+#include "framework/CZorGuiCtrl.h"
+#include "game/play/PlayGuiMgr.h"
+#include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CFixedMgr.h"
+#include "orv32/CLogicMgr.h"
+#include "orv32/COrv.h"
+#include "orv32/CSprite.h"
+
+#include <cstring>
+#include <utility>
+
+TEST_F(PlayTest, ANewGameFromTheTitleOpensThePlayScreen)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    Frames(2);
+    ASSERT_TRUE(IsPlayScreen());
+    EXPECT_EQ(0, g_nGameMode);
+    EXPECT_EQ(1, g_nLevel);
+    EXPECT_EQ(1, g_PlayCounters[PLAYCOUNTER_LEVEL].GetValue());
+    EXPECT_EQ(1000, g_PlayCounters[PLAYCOUNTER_GOAL].GetValue());
+    EXPECT_EQ(0, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    EXPECT_EQ(0, g_PlayCounters[PLAYCOUNTER_SALES].GetValue());
+    EXPECT_EQ(0, g_TokenCounter.GetCounter().GetValue());
+    EXPECT_EQ(kNewGameRetries, g_nRetries);
+    EXPECT_TRUE(g_bGameActive);
+    EXPECT_EQ(5, g_PlayGuiMgr.GetCount());
+
+    Capture();
+    // Each button is stamped at its control's centre (the middle of its rectangle).
+    for (const auto& b : {std::make_pair(kCtrlQuit, "PLAY_BUTTONS_QUIT"), std::make_pair(kCtrlMenu, "PLAY_BUTTONS_MENU"),
+                          std::make_pair(kCtrlHelp, "PLAY_BUTTONS_HELP")})
+    {
+        CZorGuiCtrl* pButton = g_PlayGuiMgr.FindCtrl(b.first);
+        ASSERT_NE(nullptr, pButton);
+        EXPECT_NEAR(84, pButton->GetCenterX(), 1);
+        EXPECT_TRUE(FrameDrawnAt(b.second, 1, pButton->GetCenterX(), pButton->GetCenterY()));
+    }
+    EXPECT_TRUE(FrameDrawnAt("GAME_LABELS_MODE", 1, 83, 112));
+    EXPECT_TRUE(FrameDrawnAt("GAME_TOKENS_ICON", kTokenIconIdleFrame, kTokenIconX, kTokenIconY));
+    // In a window the window's own buttons are hidden and off.
+    CSprite* pClose = (CSprite*)g_pOrv->GetDynamicMgr()->FindSpriteByID(kCtrlClose);
+    ASSERT_NE(nullptr, pClose);
+    EXPECT_TRUE(pClose->TestDrawFlags(1));
+    EXPECT_TRUE(g_PlayGuiMgr.FindCtrl(kCtrlClose)->IsDisabled());
+}
+
+TEST_F(PlayTest, TheExpertModeShowsItsLabelAndGoal)
+{
+    ASSERT_TRUE(StartNewGame(1));
+    Frames(2);
+    EXPECT_EQ(1, g_nGameMode);
+    EXPECT_EQ(1500, g_PlayCounters[PLAYCOUNTER_GOAL].GetValue());
+    Capture();
+    EXPECT_TRUE(FrameDrawnAt("GAME_LABELS_MODE", 2, 83, 112));
+}
+
+TEST_F(PlayTest, AFixedPictureIsOnePlaceWhoseFrameChanges)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    Frame();
+    const int nPlaces = CountFixedImagePlaces();
+    for (int i = 0; i < 5; ++i)
+        Play()->Redraw(false);
+    EXPECT_EQ(nPlaces, CountFixedImagePlaces());
+    Frame();
+    CFixedMgr* pFixed = g_pOrv->GetFixedMgr();
+    ASSERT_EQ(0, pFixed->GetCount()) << "the frame drew every stamp";
+    // The same frame again stamps nothing; another frame, or a redraw, stamps once.
+    EXPECT_TRUE(ShowFixedImage(83, 112, "GAME_LABELS_MODE", 1, false));
+    EXPECT_EQ(0, pFixed->GetCount());
+    EXPECT_TRUE(ShowFixedImage(83, 112, "GAME_LABELS_MODE", 2, false));
+    EXPECT_EQ(1, pFixed->GetCount());
+    EXPECT_TRUE(ShowFixedImage(83, 112, "GAME_LABELS_MODE", 2, true));
+    EXPECT_EQ(2, pFixed->GetCount());
+    EXPECT_EQ(nPlaces, CountFixedImagePlaces());
+    EXPECT_FALSE(ShowFixedImage(10, 10, "NO_SUCH_SET", 1, true));
+    EXPECT_EQ(nPlaces, CountFixedImagePlaces());
+}
+
+TEST_F(PlayTest, TheDebugCodeTurnsTheDebugKeysOn)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    SetVehicleStates({2});
+    Frames(2);
+    for (const char* p = "NUSKAWETRO"; *p; ++p)
+        Key((UINT)*p);
+    EXPECT_FALSE(g_bDebugKeys);
+    Frame();
+    ASSERT_TRUE(g_bDebugKeys);
+    Key('S');
+    Key('M');
+    Key(29);
+    Frames(3);
+    EXPECT_EQ(5000, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    EXPECT_EQ(1, g_TokenCounter.GetCounter().GetValue());
+    EXPECT_EQ(2, g_PlayCounters[PLAYCOUNTER_LEVEL].GetValue());
+    Capture();
+}
+
+TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
+{
+    ASSERT_TRUE(StartOnTitle());
+    CLogicMgr* pLogics = g_pOrv->GetLogicMgr();
+    for (int i = 0; i < GetGameLogicCount(); ++i)
+        EXPECT_NE(nullptr, pLogics->FindLogic(GetGameLogicName(i))) << GetGameLogicName(i);
+    const char* const kOrder[] = {"DoNothing", "LogoBallLogic", "LogoStarLogic", "LogoUrlLogic", "TokenIconLogic"};
+    ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
+    for (int i = 0; i < GetGameLogicCount(); ++i)
+        EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
+    // A null engine files nothing and does not fail.
+    RegisterGameLogics(nullptr);
+}
