@@ -102,11 +102,6 @@ const PlayControl kWindowButtons[] = {
     {kCtrlClose, 794, 6, "GAME_BUTTONS_PLAYCLOSE", kCmdQuitConfirm},
 };
 
-CSound* FindSound(const char* pszName)
-{
-    return IsEngineValid() && g_pOrv->GetSoundMgr() ? g_pOrv->GetSoundMgr()->FindSound(pszName) : nullptr;
-}
-
 CSpriteNumCounter& Counter(int n)
 {
     return g_PlayCounters[n];
@@ -118,6 +113,11 @@ bool DueBy(DWORD dwTime)
     return (int32_t)(g_dwGameClock - dwTime) >= 0;
 }
 } // namespace
+
+CSound* CPlayState::FindAmbient()
+{
+    return IsEngineValid() && g_pOrv->GetSoundMgr() ? g_pOrv->GetSoundMgr()->FindSound(kAmbientSound) : nullptr;
+}
 
 CPlayState* GetPlayState()
 {
@@ -283,7 +283,7 @@ bool CPlayState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     }
     UpdateGameWater();
 
-    if (CSound* pAmbient = FindSound(kAmbientSound))
+    if (CSound* pAmbient = FindAmbient())
     {
         pAmbient->SetGroupMask(kAmbientGroup);
         pAmbient->PlayThrottled(g_nEffectsVolume, 0, 0, TRUE);
@@ -310,7 +310,7 @@ void CPlayState::Term()
         StopAllTrainArrivingSounds();
         if (g_pOrv->GetSoundMgr())
             g_pOrv->GetSoundMgr()->StopAllExceptGroup(kAmbientGroup);
-        CSound* pAmbient = FindSound(kAmbientSound);
+        CSound* pAmbient = FindAmbient();
         if (pAmbient && pAmbient->IsPlaying())
             pAmbient->FadeVolume(0, kAmbientFadeOut, TRUE);
         g_pOrv->GetFixedMgr()->DeleteAll();
@@ -768,18 +768,11 @@ void CPlayState::UpdateWindowButtons()
         CZorGuiOrv32SpriteButtonCtrl* pButton = (CZorGuiOrv32SpriteButtonCtrl*)g_PlayGuiMgr.FindCtrl(c.nId);
         if (!pButton)
             continue;
-        CSprite* pSprite = pButton->GetSprite();
         if (bFullScreen)
-        {
             pButton->Enable();
-            if (pSprite)
-                pSprite->RemoveDrawFlags(kDrawHidden);
-        }
         else
-        {
             pButton->Disable();
-            if (pSprite)
-                pSprite->AddDrawFlags(kDrawHidden);
-        }
+        if (CSprite* pSprite = pButton->GetSprite())
+            bFullScreen ? pSprite->RemoveDrawFlags(kDrawHidden) : pSprite->AddDrawFlags(kDrawHidden);
     }
 }

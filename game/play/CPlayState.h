@@ -8,6 +8,8 @@
 
 #include "game/shell/core/CPlayStateBase.h"
 
+class CSound;
+
 // The automatic snapshot's period, and the sub-state schedule's delays (ms of game time).
 const DWORD kSnapshotPeriod = 1000;
 const DWORD kCityDoneDelay = 101;
@@ -158,6 +160,8 @@ private:
     void AwardSingles(int nCount, bool bOne);
     void OnDebugKey(UINT nChar);
     void ShowCarInfo();
+    // The ambient loop "GAME_AMBIENT"; null when it is not loaded.
+    static CSound* FindAmbient();
     // Two play updates, so that the screen under a box about to open is current.
     void RunTwoUpdates();
     // Posts a command to the game window (arrives in a later frame).

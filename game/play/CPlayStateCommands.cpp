@@ -53,7 +53,6 @@ const char kEndGameText[] = "MSG_ENDCONFIRMATION";
 const char kQuitHeader[] = "GAME_MESSAGEBOXHEADERS_QUITCONFIRMATION";
 const char kQuitText[] = "MSG_QUITCONFIRMATION_PLAY";
 const int kConfirmBodySize = 15;
-const char kAmbientSound[] = "GAME_AMBIENT";
 // What the commands add and award.
 const int kPowerupTimeMs = 10000;
 const int kDebugTokens = 19;
@@ -282,9 +281,7 @@ bool CPlayState::OnGameCommand(UINT nId, LPARAM lParam)
         ShowYesNoBoxByIds("ZIS_MSG_SLOW_FPS_TITLE", "ZIS_MSG_SLOW_FPS_BODY", true, kBoxContextSlowFps);
         return true;
     case kCmdToggleAmbient:
-        if (CSound* pAmbient = IsEngineValid() && g_pOrv->GetSoundMgr()
-                                   ? g_pOrv->GetSoundMgr()->FindSound(kAmbientSound)
-                                   : nullptr)
+        if (CSound* pAmbient = FindAmbient())
         {
             if (pAmbient->IsPlaying())
                 pAmbient->StopAll();

@@ -209,27 +209,25 @@ void CHostEventQueue::SetWindowTarget(HWND hWnd, CMessageTarget* pTarget)
 
 LONG CHostEventQueue::RouteCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam)
 {
-    // The value is a 32-bit quantity: a negative value posted comes back negative.
-    WPARAM wParam = (WPARAM)dwParam;
-    LPARAM lParam = (LPARAM)(int32_t)dwLParam;
-    CMessageTarget* pWindow = hWnd ? FindWindowTarget(hWnd) : nullptr;
-    if (pWindow && pWindow->OnCommand(wParam, lParam))
-        return 0;
-    CMessageTarget* pApplication = ApplicationTarget();
-    if (pApplication && pApplication != pWindow && pApplication->OnCommand(wParam, lParam))
-        return 0;
-    return MSGERR_NOT_HANDLED;
+    return RouteToTargets(hWnd, &CMessageTarget::OnCommand, dwParam, dwLParam);
 }
 
 LONG CHostEventQueue::RouteSysCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam)
 {
+    return RouteToTargets(hWnd, &CMessageTarget::OnSysCommand, dwParam, dwLParam);
+}
+
+LONG CHostEventQueue::RouteToTargets(HWND hWnd, bool (CMessageTarget::*pfnHandle)(WPARAM, LPARAM), DWORD dwParam,
+                                     DWORD dwLParam)
+{
+    // The value is a 32-bit quantity: a negative value posted comes back negative.
     WPARAM wParam = (WPARAM)dwParam;
     LPARAM lParam = (LPARAM)(int32_t)dwLParam;
     CMessageTarget* pWindow = hWnd ? FindWindowTarget(hWnd) : nullptr;
-    if (pWindow && pWindow->OnSysCommand(wParam, lParam))
+    if (pWindow && (pWindow->*pfnHandle)(wParam, lParam))
         return 0;
     CMessageTarget* pApplication = ApplicationTarget();
-    if (pApplication && pApplication != pWindow && pApplication->OnSysCommand(wParam, lParam))
+    if (pApplication && pApplication != pWindow && (pApplication->*pfnHandle)(wParam, lParam))
         return 0;
     return MSGERR_NOT_HANDLED;
 }

@@ -44,5 +44,8 @@ public:
 private:
     static LONG RouteCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam);
     static LONG RouteSysCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam);
+    // The window's target first, then the application's (when it is another one).
+    static LONG RouteToTargets(HWND hWnd, bool (CMessageTarget::*pfnHandle)(WPARAM, LPARAM), DWORD dwParam,
+                               DWORD dwLParam);
     static LONG RouteClose();
 };

@@ -10,11 +10,13 @@
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
+#include "game/shell/boxes/CMenuState.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/draw/GameSprites.h"
+#include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
@@ -350,4 +352,103 @@ TEST_F(PlayCommands, TheMinimiseButtonsCommandMinimisesTheWindow)
     EXPECT_EQ(0, GetWindowMinimizeRequests(hWnd)) << "the request is posted";
     Frame();
     EXPECT_EQ(1, GetWindowMinimizeRequests(hWnd));
+}
+
+TEST_F(PlayCommands, BoxesAndScreensOpenFromTheirCommands)
+{
+    StartPlaying();
+    struct
+    {
+        const char* pszName;
+        UINT nId;
+        LPARAM lValue;
+        int nState;   // the box pushed over the play screen
+        int nContext; // of the message box, 0 for the others
+    } cases[] = {
+        {"end-game confirmation", kCmdEndGame, 0, STATE_MESSAGEBOX, kBoxContextEndGame},
+        {"quit confirmation", kCmdQuitConfirm, 0, STATE_MESSAGEBOX, kBoxContextQuit},
+        {"menu's end game", kCmdMenuChoice, kCmdMenuEndGame, STATE_MESSAGEBOX, kBoxContextEndGame},
+        {"menu's quit confirmation", kCmdMenuChoice, kMenuQuitConfirm, STATE_MESSAGEBOX, kBoxContextQuit},
+        {"slow frame rate", kCmdSlowFps, 0, STATE_MESSAGEBOX, kBoxContextSlowFps},
+        {"save and quit without a snapshot", kCmdSaveAndQuit, 0, STATE_MESSAGEBOX, kBoxContextNone},
+        {"quit box", kCmdQuitBox, 0, STATE_QUIT, 0},
+        {"tips", kCmdHelp, 0, STATE_GAMEPLAY, 0},
+        {"menu's tips", kCmdMenuChoice, kMenuTips, STATE_GAMEPLAY, 0},
+        {"menu's options", kCmdMenuChoice, kCmdMenuOptions, STATE_OPTIONS, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Post(c.nId, c.lValue);
+        Frame();
+        EXPECT_EQ(c.nState, CurrentStateId());
+        EXPECT_EQ(STATE_PLAY, g_StateMgr.GetPushedState() ? g_StateMgr.GetPushedState()->GetID() : 0);
+        if (c.nContext)
+            EXPECT_EQ(c.nContext, g_BoxParams.nContext);
+        g_StateMgr.PopState();
+        Frame();
+        ASSERT_EQ(STATE_PLAY, CurrentStateId());
+    }
+}
+
+TEST_F(PlayCommands, ClosedBoxesAndMenuChoicesAct)
+{
+    StartPlaying();
+    // Tips on again: every tip and city flag of the player cleared.
+    g_CurrentUser.SetDisableTips(true);
+    g_CurrentUser.SetCityShown(3);
+    Send(kCmdMenuChoice, kCmdMenuReenableTips);
+    EXPECT_FALSE(g_CurrentUser.GetDisableTips());
+    EXPECT_FALSE(g_CurrentUser.IsCityShown(3));
+    // The slow frame-rate question's Yes turns the water effects off.
+    g_bDisableWaterEffects = false;
+    g_BoxParams.nResult = kCmdBoxNo;
+    Send(kCmdBoxClosed, kBoxContextSlowFps);
+    EXPECT_FALSE(g_bDisableWaterEffects);
+    g_BoxParams.nResult = kCmdBoxYes;
+    Send(kCmdBoxClosed, kBoxContextSlowFps);
+    EXPECT_TRUE(g_bDisableWaterEffects);
+    // The custom game's end goes to the title, and the game manager sees the box too.
+    ClearOffered();
+    Send(kCmdBoxClosed, kBoxContextCustomGameOver);
+    Frame();
+    EXPECT_EQ(1, TimesOffered(kCmdReenterTitle));
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_EQ(nullptr, Play());
+}
+
+TEST_F(PlayCommands, DebugTokensAddNineteenAndOneMore)
+{
+    StartPlaying();
+    Send(kCmdDebugTokens);
+    EXPECT_EQ(19, g_TokenCounter.GetTotal());
+    Frame();
+    EXPECT_EQ(20, g_TokenCounter.GetTotal());
+    EXPECT_TRUE(g_TokenCounter.IsIconFlashing());
+}
+
+TEST_F(PlayCommands, TheScoreNameBoxLeavesTheScreenForTheScores)
+{
+    StartPlaying();
+    Play()->Suspend(STATE_SCORENAME);
+    Play()->Resume(STATE_SCORENAME);
+    EXPECT_EQ(PLAYSUB_EXIT, Sub());
+    Frame();
+    EXPECT_EQ(STATE_SCORES, CurrentStateId());
+}
+
+TEST_F(PlayCommands, LeavingTheScreenEndsTheGameValuesItOwns)
+{
+    StartPlaying();
+    g_nStartLevel = 7;
+    Send(kCmdDebugKeys);
+    Key('x');
+    EXPECT_TRUE(g_bGameEnded);
+    Frame();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_EQ(nullptr, g_pPlayState);
+    EXPECT_EQ(0, g_nPlaySubState);
+    EXPECT_EQ(1, g_nStartLevel);
+    EXPECT_FALSE(g_bTerminating);
+    EXPECT_FALSE(g_bResumePlay);
 }

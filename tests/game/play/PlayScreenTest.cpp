@@ -56,6 +56,17 @@ TEST_F(PlayTest, ANewGameFromTheTitleOpensThePlayScreen)
     EXPECT_TRUE(g_PlayGuiMgr.FindCtrl(kCtrlClose)->IsDisabled());
 }
 
+TEST_F(PlayTest, ANewGameShowsThePerGameCursorHintsAgain)
+{
+    g_bCursorHint3Shown = g_bCursorHint4Shown = true;
+    g_nStartLevel = 0;
+    ASSERT_TRUE(StartNewGame(0));
+    EXPECT_FALSE(g_bCursorHint3Shown);
+    EXPECT_FALSE(g_bCursorHint4Shown);
+    EXPECT_EQ(1, g_nLevel);
+    EXPECT_EQ(0u, g_dwGameClock) << "the game clock starts again";
+}
+
 TEST_F(PlayTest, TheExpertModeShowsItsLabelAndGoal)
 {
     ASSERT_TRUE(StartNewGame(1));
