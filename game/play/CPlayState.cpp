@@ -270,7 +270,7 @@ bool CPlayState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     if (!bResuming)
     {
         SetSub(PLAYSUB_RESET);
-        g_nLevelsStarted++;
+        g_nGamesStartedThisRun++;
     }
 
     DrawScreen();

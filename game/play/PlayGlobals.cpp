@@ -52,7 +52,6 @@ bool g_bKeyThisFrame = false;
 bool g_bLButtonThisFrame = false;
 bool g_bRButtonThisFrame = false;
 bool g_bSpaceThisFrame = false;
-int g_nLevelsStarted = 0;
 bool g_bCursorHint1Shown = false;
 bool g_bCursorHint2Shown = false;
 bool g_bCursorHint3Shown = false;

@@ -3,7 +3,8 @@
 // screen (CPlayState), which resets them at a new game and level by level; read and written
 // across the gameplay parts. Values the shell also reads keep the shell's names and live
 // there (CPlayStateBase.h: g_nGameMode, g_bGameActive, g_nPlaySubState, g_nLastTipTime,
-// g_bCustomPuzzleGame, g_bResumePlay; ShellOptions.h: g_bDidSlowFps, g_bDisableWaterEffects;
+// g_bCustomPuzzleGame, g_bResumePlay, g_nGamesStartedThisRun (the play screens started
+// with a level set-up since the program started); ShellOptions.h: g_bDidSlowFps, g_bDisableWaterEffects;
 // OnlineStandIns.h: g_bGameCheated). Main thread only.
 #pragma once
 
@@ -57,7 +58,6 @@ extern bool g_bKeyThisFrame;
 extern bool g_bLButtonThisFrame;
 extern bool g_bRButtonThisFrame;
 extern bool g_bSpaceThisFrame;
-extern int g_nLevelsStarted; // levels started since the program started
 // Hint bookkeeping: cursor hints 1 and 2 and tip 11 per level, 3 and 4 per game.
 extern bool g_bCursorHint1Shown;
 extern bool g_bCursorHint2Shown;

@@ -452,3 +452,35 @@ TEST_F(PlayCommands, LeavingTheScreenEndsTheGameValuesItOwns)
     EXPECT_FALSE(g_bTerminating);
     EXPECT_FALSE(g_bResumePlay);
 }
+
+TEST_F(PlayCommands, TheFrameRateLineIsDrawnWhileSwitchedOn)
+{
+    StartPlaying();
+    auto fpsLines = [&]() {
+        std::vector<TextDraw> lines;
+        for (const TextDraw& t : m_texts)
+            if (t.strText.rfind("Fps=", 0) == 0)
+                lines.push_back(t);
+        return lines;
+    };
+    Frame();
+    EXPECT_TRUE(fpsLines().empty());
+    Send(kCmdShowFps);
+    ASSERT_TRUE(g_bShowFps);
+    Frame();
+    std::vector<TextDraw> lines = fpsLines();
+    ASSERT_EQ(1u, lines.size());
+    const TextDraw& line = lines[0];
+    EXPECT_NE(std::string::npos, line.strText.find(" Blit="));
+    EXPECT_NE(std::string::npos, line.strText.find(" Video=32 bit"));
+    EXPECT_EQ("        ", line.strText.substr(line.strText.size() - 8));
+    EXPECT_EQ("ARIAL", line.strFont);
+    EXPECT_EQ(2, line.nLeft);
+    EXPECT_EQ(20, line.nTop);
+    EXPECT_EQ(798, line.nRight);
+    EXPECT_EQ(598, line.nBottom);
+    Send(kCmdShowFps);
+    m_texts.clear();
+    Frame();
+    EXPECT_TRUE(fpsLines().empty());
+}
