@@ -4,8 +4,14 @@ JOBS    ?= $(shell nproc)
 TESTDIR ?= build/test
 BENCHDIR ?= build/bench
 PLAYDIR ?= build/play
+FUZZDIR ?= build/fuzz
+# libFuzzer time per target in seconds, its processes per target, and the targets (all when empty);
+# FUZZ_FLAGS adds libFuzzer options (scripts/run-fuzz).
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 
-.PHONY: all deps test bench play clean
+.PHONY: all deps test bench play fuzz clean
 
 all: test
 
@@ -34,6 +40,17 @@ play: deps
 	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
 	cmake --build $(PLAYDIR) -j $(JOBS) --target quorvel
 	$(PLAYDIR)/quorvel
+
+# Every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each, growing a
+# working corpus under $(FUZZDIR)/work from the checked-in one; a fault lands in
+# $(FUZZDIR)/crashes/<target>/ and belongs in tests/fuzz/corpus/<target>/ once mended.
+fuzz:
+	./scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+	      -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
+	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
+	./scripts/run-fuzz $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

@@ -8,11 +8,12 @@
 
 namespace bench
 {
-// An ARGB surface filled from fn(x, y); it copies without blending until told otherwise.
+// A surface (ARGB unless told) filled from fn(x, y); it copies without blending until
+// told otherwise.
 template <typename Fn>
-SDL_Surface* MakeSdl(int w, int h, Fn fn)
+SDL_Surface* MakeSdl(int w, int h, Fn fn, Uint32 format = SDL_PIXELFORMAT_ARGB8888)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     if (!s)
         return nullptr;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);

@@ -6,6 +6,7 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include "BenchTimes.h"
 
@@ -61,6 +62,14 @@ inline int DiscAlpha(int x, int y)
     return 1 + (int)(t * 253.0);
 }
 
+// The pixel with its colour multiplied by its alpha, as pixman takes it.
+inline DWORD Premultiplied(DWORD p)
+{
+    DWORD a = p >> 24;
+    auto mul = [a](DWORD c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+}
+
 // A display manager over its own device, with surfaces of ours.
 struct OurWorld
 {
@@ -85,6 +94,8 @@ struct OurWorld
                 for (int x = 0; x < w; ++x)
                     bits[y * (p->GetPitch() / 4) + x] = fn(x, y);
             p->Unlock();
+            // Filled as a loader fills a surface: it then knows whether it is opaque.
+            p->GetSurface()->CheckOpaque();
         }
         return p;
     }

@@ -1,7 +1,10 @@
-// Translucent drawing beside pixman and SDL's blender on the same pictures: 1,000
-// translucent 64 x 64 sprites and 1,000 alpha-plane 64 x 64 sprites onto an 800 x 600
-// page, and a fade of the whole page to half its brightness. After the run one line per
-// pair gives our time over the peer's (below 1 is faster). Needs no display.
+// Translucent drawing beside pixman and SDL's blender on the same pictures, each peer used
+// as its users use it (pixman premultiplied; SDL with an opaque picture in XRGB8888 and a
+// surface alpha, its fast path, where the picture is opaque): 1,000 translucent 64 x 64
+// sprites, the same with sprites that carry alpha (a soft-edged disc), 1,000 alpha-plane
+// 64 x 64 sprites onto an 800 x 600 page, and a fade of the whole page to half its
+// brightness. After the run one line per pair gives our time over the peer's (below 1 is
+// faster). Needs no display.
 #include "BenchSdl.h"
 
 #include <pixman.h>
@@ -22,11 +25,14 @@ DWORD SpriteColour(int x, int y)
 
 // ---- Ours ---------------------------------------------------------------------------
 
-void BM_TranslucentSprites_Ours(benchmark::State& state)
+// 1,000 translucent sprites of fn's picture; with bAlpha the picture carries alpha and
+// the level is scaled by each pixel's.
+void RunOurTranslucent(benchmark::State& state, DWORD (*fn)(int, int), bool bAlpha)
 {
     OurWorld w;
     COffscreenSurf* page = w.Make(kPageW, kPageH, 0xFFFFFFFF, PagePixel);
-    COffscreenSurf* sprite = w.Make(kSprite, kSprite, 0xFFFFFFFF, SpriteColour);
+    COffscreenSurf* sprite = w.Make(kSprite, kSprite, 0xFFFFFFFF, fn);
+    sprite->SetAlphaChannel(bAlpha);
     std::vector<Point> pos = SpritePositions();
     RECT rs = {0, 0, kSprite, kSprite};
     for (auto _ : state)
@@ -38,6 +44,22 @@ void BM_TranslucentSprites_Ours(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
+}
+
+// A picture that carries alpha: a soft-edged disc.
+DWORD DiscSpritePixel(int x, int y)
+{
+    return (SpriteColour(x, y) & 0xFFFFFF) | ((DWORD)DiscAlpha(x, y) << 24);
+}
+
+void BM_TranslucentSprites_Ours(benchmark::State& state)
+{
+    RunOurTranslucent(state, SpriteColour, false);
+}
+
+void BM_TranslucentAlphaSprites_Ours(benchmark::State& state)
+{
+    RunOurTranslucent(state, DiscSpritePixel, true);
 }
 
 void BM_AlphaPlaneSprites_Ours(benchmark::State& state)
@@ -119,6 +141,12 @@ void BM_TranslucentSprites_Pixman(benchmark::State& state)
     RunPixmanSprites(state, sprite, SolidAlpha(0x7F7F));
 }
 
+void BM_TranslucentAlphaSprites_Pixman(benchmark::State& state)
+{
+    PixmanPicture sprite(PIXMAN_a8r8g8b8, kSprite, kSprite, [](int x, int y) { return Premultiplied(DiscSpritePixel(x, y)); });
+    RunPixmanSprites(state, sprite, SolidAlpha(0x7F7F));
+}
+
 void BM_AlphaPlaneSprites_Pixman(benchmark::State& state)
 {
     PixmanPicture sprite(PIXMAN_x8r8g8b8, kSprite, kSprite, SpriteColour);
@@ -144,9 +172,19 @@ void BM_PageFade_Pixman(benchmark::State& state)
 
 // ---- SDL ----------------------------------------------------------------------------
 
+// The opaque picture without an alpha channel: SDL's own fast path for a surface alpha.
 void BM_TranslucentSprites_SDL(benchmark::State& state)
 {
-    SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpriteColour);
+    SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpriteColour, SDL_PIXELFORMAT_XRGB8888);
+    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(sprite, 255 - kHalf);
+    RunSdlSprites(state, sprite);
+}
+
+// Per-pixel alpha and a surface alpha together.
+void BM_TranslucentAlphaSprites_SDL(benchmark::State& state)
+{
+    SDL_Surface* sprite = MakeSdl(kSprite, kSprite, DiscSpritePixel);
     SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(sprite, 255 - kHalf);
     RunSdlSprites(state, sprite);
@@ -163,7 +201,7 @@ void BM_AlphaPlaneSprites_SDL(benchmark::State& state)
 void BM_PageFade_SDL(benchmark::State& state)
 {
     SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
-    SDL_Surface* black = MakeSdl(kPageW, kPageH, [](int, int) { return (DWORD)0xFF000000; });
+    SDL_Surface* black = MakeSdl(kPageW, kPageH, [](int, int) { return (DWORD)0xFF000000; }, SDL_PIXELFORMAT_XRGB8888);
     SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(black, kHalf);
     for (auto _ : state)
@@ -179,6 +217,9 @@ void BM_PageFade_SDL(benchmark::State& state)
 BENCHMARK(BM_TranslucentSprites_Ours);
 BENCHMARK(BM_TranslucentSprites_Pixman);
 BENCHMARK(BM_TranslucentSprites_SDL);
+BENCHMARK(BM_TranslucentAlphaSprites_Ours);
+BENCHMARK(BM_TranslucentAlphaSprites_Pixman);
+BENCHMARK(BM_TranslucentAlphaSprites_SDL);
 BENCHMARK(BM_AlphaPlaneSprites_Ours);
 BENCHMARK(BM_AlphaPlaneSprites_Pixman);
 BENCHMARK(BM_AlphaPlaneSprites_SDL);

@@ -1,10 +1,14 @@
-// The cost of showing a frame: presenting an 800 x 600 page in the window (copy into the
-// primary surface, texture upload, one quad, swap) and copying a full page in memory.
-// Runs on the offscreen video driver when no display is available.
+// The cost of showing a frame: flipping an 800 x 600 page to the window beside the bare
+// OpenGL work it needs (one texture upload of the page, one quad, a swap) on a context of
+// the same kind, and copying a full page in memory. After the run one line gives the flip
+// over the bare work. Runs on the offscreen video driver when no display is available.
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/host/CHostWindow.h"
 
+#include "BenchSupport.h"
+
+#include <SDL.h>
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
@@ -38,7 +42,7 @@ void Pattern(IDirectDrawSurface* p, DWORD seed)
     p->Unlock(nullptr);
 }
 
-void BM_PresentFlip800x600(benchmark::State& state)
+void BM_Flip_Ours(benchmark::State& state)
 {
     CHostWindow* wnd = CHostWindow::Create("bench", 800, 600, false);
     if (!wnd)
@@ -68,7 +72,59 @@ void BM_PresentFlip800x600(benchmark::State& state)
     }
     delete wnd;
 }
-BENCHMARK(BM_PresentFlip800x600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flip_Ours)->Unit(benchmark::kMillisecond);
+
+// The same frame with nothing of ours: a context on a window of the same size, a texture
+// of the page's format, and per frame the upload, one quad and the swap.
+void BM_Flip_BareGL(benchmark::State& state)
+{
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* wnd = SDL_CreateWindow("bare", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext ctx = wnd ? SDL_GL_CreateContext(wnd) : nullptr;
+    if (!ctx)
+    {
+        if (wnd)
+            SDL_DestroyWindow(wnd);
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    SDL_GL_MakeCurrent(wnd, ctx);
+    SDL_GL_SetSwapInterval(0);
+    std::vector<DWORD> page(800 * 600);
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = 0xFF000000 | ((DWORD)i * 2654435761u + 1) >> 8;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 800, 600, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glEnable(GL_TEXTURE_2D);
+    glViewport(0, 0, 800, 600);
+    for (auto _ : state)
+    {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, page.data());
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, 1);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, 1);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, -1);
+        glTexCoord2f(0, 1);
+        glVertex2f(-1, -1);
+        glEnd();
+        SDL_GL_SwapWindow(wnd);
+        glFinish();
+    }
+    state.SetBytesProcessed(state.iterations() * 800LL * 600 * 4);
+    glDeleteTextures(1, &tex);
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(wnd);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_Flip_BareGL)->Unit(benchmark::kMillisecond);
 
 void BM_CopyFullPage800x600(benchmark::State& state)
 {
@@ -97,10 +153,5 @@ int main(int argc, char** argv)
 {
     if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv);
 }

@@ -1,7 +1,11 @@
 // Archive speed at 2,000, 20,000 and 100,000 items: opening an archive, looking every item up
 // by path, reading every item, and all three together; the same from the equivalent folder
-// presented as an archive, and plain fopen/fread of the same files. After the runs it prints
-// the ratios that the goals are stated in.
+// presented as an archive, and plain fopen/fread of the same files. Each size runs with
+// only its own files on disk (made before its runs, removed after), so that one size's
+// figures do not depend on the others. Then opening an archive and reading one item, for
+// two archives of 2,000 items that differ only in size (about 4.7 and 50 MB), with the file
+// in the page cache and evicted from it. After the runs it prints the ratios that the goals
+// are stated in.
 #include "rez/CRezItm.h"
 #include "rez/CRezMgr.h"
 #include "tools/rezpack/CRezWriter.h"
@@ -10,7 +14,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +28,13 @@ const int kItemsPerDir = 25;
 const int kSubDirsPerTop = 10;
 const int kSizes[] = {2000, 20000, 100000};
 
-// nItems items of 256 to 4,351 bytes, 25 to a directory, 10 directories under each top
-// directory: written as a folder tree and packed into one archive.
+// The two archives of the one-item open: 2,000 items each, the second's items 11 times
+// larger (about 4.7 and 50 MB).
+const int kOneItemItems = 2000;
+const int kOneItemScales[] = {1, 11};
+
+// nItems items of 256 to 4,351 bytes (times nScale), 25 to a directory, 10 directories
+// under each top directory: written as a folder tree and packed into one archive.
 struct Fixture
 {
     std::string strRoot;
@@ -32,7 +43,7 @@ struct Fixture
     std::vector<std::string> paths;      // archive paths, "GAME0\IMAGES0\ITEM0.WAV"
     std::vector<std::string> filePaths;  // the same files on disk
 
-    explicit Fixture(int nItems)
+    explicit Fixture(int nItems, int nScale = 1)
     {
         std::string strTemplate = std::filesystem::temp_directory_path().string() + "/bench_rez_XXXXXX";
         std::vector<char> buf(strTemplate.begin(), strTemplate.end());
@@ -54,7 +65,7 @@ struct Fixture
                 {
                     std::string strName = "ITEM" + std::to_string(item) + (item % 2 ? ".PNG" : ".WAV");
                     nSeed = nSeed * 1103515245 + 12345;
-                    std::vector<char> data(256 + (nSeed >> 16) % 4096, (char)item);
+                    std::vector<char> data((256 + (nSeed >> 16) % 4096) * (size_t)nScale, (char)item);
                     std::string strFile = strFolder + "/" + strDir + "/" + strName;
                     FILE* pFile = fopen(strFile.c_str(), "wb");
                     if (!pFile || fwrite(data.data(), 1, data.size(), pFile) != data.size())
@@ -81,13 +92,49 @@ struct Fixture
     }
 };
 
-Fixture& GetFixture(int nItems)
+std::map<int, std::unique_ptr<Fixture>> g_fixtures; // by nItems * 100 + nScale
+
+Fixture& GetFixture(int nItems, int nScale = 1)
 {
-    static std::map<int, std::unique_ptr<Fixture>> s_fixtures;
-    std::unique_ptr<Fixture>& pFixture = s_fixtures[nItems];
+    std::unique_ptr<Fixture>& pFixture = g_fixtures[nItems * 100 + nScale];
     if (!pFixture)
-        pFixture.reset(new Fixture(nItems));
+        pFixture.reset(new Fixture(nItems, nScale));
     return *pFixture;
+}
+
+// Open, find one item in the middle of the tree, read it, close; with range(1) the file is
+// dropped from the page cache before each round (outside the timing).
+void BM_OpenOneItem(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture(kOneItemItems, (int)state.range(0));
+    const std::string& strPath = fixture.paths[fixture.paths.size() / 2];
+    bool bEvict = state.range(1) != 0;
+    std::vector<char> buffer(8192 * 11);
+    for (auto _ : state)
+    {
+        if (bEvict)
+        {
+            state.PauseTiming();
+            int fd = open(fixture.strArchive.c_str(), O_RDONLY);
+            if (fd >= 0)
+            {
+                fdatasync(fd);
+                posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+                close(fd);
+            }
+            state.ResumeTiming();
+        }
+        CRezMgr rezMgr;
+        if (!rezMgr.Open(fixture.strArchive.c_str(), TRUE, FALSE))
+            state.SkipWithError("open failed");
+        CRezItm* pItem = rezMgr.GetItemFromPath(strPath.c_str());
+        if (!pItem || pItem->Read(buffer.data(), pItem->GetSize(), 0) != pItem->GetSize())
+            state.SkipWithError("read failed");
+        rezMgr.Close();
+    }
+    std::error_code ec;
+    state.SetLabel(std::to_string(std::filesystem::file_size(fixture.strArchive, ec) >> 20) + " MB" +
+                   (bEvict ? ", evicted" : ", in the page cache"));
 }
 
 // Seconds per item in the report.
@@ -228,6 +275,9 @@ BENCHMARK(BM_OpenFolder)->Apply(Sizes);
 BENCHMARK(BM_ReadEveryItemFromFolder)->Apply(Sizes);
 BENCHMARK(BM_OpenLookupReadFolder)->Apply(Sizes);
 BENCHMARK(BM_FopenFread)->Apply(Sizes);
+BENCHMARK(BM_OpenOneItem)
+    ->ArgsProduct({{kOneItemScales[0], kOneItemScales[1]}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The console report, keeping each run's processor seconds per iteration by name for the
 // ratios (processor time, system time included, holds steadier than wall time on a machine
@@ -245,7 +295,11 @@ public:
 
     double Seconds(const char* pszName, int nSize) const
     {
-        auto it = m_seconds.find(std::string(pszName) + "/" + std::to_string(nSize));
+        return Seconds(std::string(pszName) + "/" + std::to_string(nSize));
+    }
+    double Seconds(const std::string& strName) const
+    {
+        auto it = m_seconds.find(strName);
         return it == m_seconds.end() ? 0 : it->second;
     }
 
@@ -273,6 +327,13 @@ public:
                    "folder %.2fx (goal 2x)\n",
                    nSize, Ratio(Seconds("BM_OpenLookupReadArchive", nSize), Seconds("BM_FopenFread", nSize)),
                    nFirst, Ratio(Seconds("BM_OpenLookupReadFolder", nSize), Seconds("BM_FopenFread", nSize)));
+        for (int nEvict : {0, 1})
+        {
+            std::string strSmall = "BM_OpenOneItem/" + std::to_string(kOneItemScales[0]) + "/" + std::to_string(nEvict);
+            std::string strLarge = "BM_OpenOneItem/" + std::to_string(kOneItemScales[1]) + "/" + std::to_string(nEvict);
+            printf("  open + one item, 50 MB against 4.7 MB archive%s: %.2fx (goal 1.1x or less)\n",
+                   nEvict ? ", evicted" : "", Ratio(Seconds(strLarge), Seconds(strSmall)));
+        }
     }
 
 private:
@@ -284,11 +345,28 @@ private:
 
 int main(int argc, char** argv)
 {
+    bool bFilter = false;
+    for (int i = 1; i < argc; ++i)
+        bFilter = bFilter || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (bFilter)
+    {
+        benchmark::RunSpecifiedBenchmarks(&reporter); // what the caller asked for, as it comes
+    }
+    else
+    {
+        // One size at a time, its files removed before the next size's are made.
+        for (int nSize : kSizes)
+        {
+            benchmark::RunSpecifiedBenchmarks(&reporter, "/" + std::to_string(nSize) + "$");
+            g_fixtures.clear();
+        }
+        benchmark::RunSpecifiedBenchmarks(&reporter, "BM_OpenOneItem");
+    }
+    g_fixtures.clear();
     reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;

@@ -1,11 +1,15 @@
-// Drawing-surface blits beside SDL's own software blitter (plain and with run-length
-// acceleration) and pixman on surfaces of the same sizes: an 800 x 600 page copy, 1,000
-// 64 x 64 sprites onto a page (colour-keyed, with anti-aliased alpha edges, and
-// translucent in every pixel), a full-page fill. After the run one line per pair gives
-// our time over the peer's (below 1 is faster). Needs no display.
+// Drawing-surface blits beside SDL's own software blitter (as its users set it up: colour
+// keys with run-length acceleration), pixman (premultiplied alpha, its own format) and one
+// memcpy, on surfaces of the same sizes: an 800 x 600 page copy, 1,000 64 x 64 sprites onto
+// a page (colour-keyed, with anti-aliased alpha edges, and translucent in every pixel), a
+// full-page fill. After the run one line per pair gives our time over the peer's (below 1
+// is faster). Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving
+// for medians of interleaved runs. Needs no display.
 #include "BenchSdl.h"
 
 #include <pixman.h>
+
+#include <cstring>
 
 using namespace bench;
 
@@ -125,18 +129,27 @@ void BM_Copy800x600_SDL(benchmark::State& state)
     SDL_FreeSurface(page);
 }
 
-void BM_KeyedSprites_SDL(benchmark::State& state)
+void BM_Copy800x600_Memcpy(benchmark::State& state)
 {
-    SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpritePixel);
-    SDL_SetColorKey(sprite, SDL_TRUE, kKey);
-    RunSdlSprites(state, sprite);
+    std::vector<DWORD> from((size_t)kPageW * kPageH), to((size_t)kPageW * kPageH);
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+        {
+            from[(size_t)y * kPageW + x] = SwappedPagePixel(x, y);
+            to[(size_t)y * kPageW + x] = PagePixel(x, y);
+        }
+    for (auto _ : state)
+    {
+        memcpy(to.data(), from.data(), to.size() * sizeof(DWORD));
+        benchmark::ClobberMemory();
+    }
 }
 
+// A colour key with run-length acceleration, as SDL's users set it.
 void BM_KeyedSprites_SDLRle(benchmark::State& state)
 {
     SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpritePixel);
-    SDL_SetColorKey(sprite, SDL_TRUE, kKey);
-    SDL_SetSurfaceRLE(sprite, 1);
+    SDL_SetColorKey(sprite, SDL_TRUE | SDL_RLEACCEL, kKey);
     RunSdlSprites(state, sprite);
 }
 
@@ -171,7 +184,7 @@ void BM_HalfAlphaSprites_SDLRle(benchmark::State& state)
 
 // ---- pixman -------------------------------------------------------------------------
 
-// OVER with a source of straight alpha stands in for the blend (a keyed sprite has alpha 0
+// OVER of the premultiplied sprite stands in for the blend (a keyed sprite has alpha 0
 // where the key is).
 void RunPixmanSprites(benchmark::State& state, DWORD (*fn)(int, int))
 {
@@ -183,7 +196,7 @@ void RunPixmanSprites(benchmark::State& state, DWORD (*fn)(int, int))
         for (int x = 0; x < kSprite; ++x)
         {
             DWORD p = fn(x, y);
-            spriteBits[(size_t)y * kSprite + x] = p == kKey ? 0 : p;
+            spriteBits[(size_t)y * kSprite + x] = p == kKey ? 0 : Premultiplied(p);
         }
     pixman_image_t* page = pixman_image_create_bits(PIXMAN_a8r8g8b8, kPageW, kPageH, pageBits.data(), kPageW * 4);
     pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, spriteBits.data(), kSprite * 4);
@@ -229,8 +242,8 @@ void BM_Fill800x600_SDL(benchmark::State& state)
 
 BENCHMARK(BM_Copy800x600_Ours);
 BENCHMARK(BM_Copy800x600_SDL);
+BENCHMARK(BM_Copy800x600_Memcpy);
 BENCHMARK(BM_KeyedSprites_Ours);
-BENCHMARK(BM_KeyedSprites_SDL);
 BENCHMARK(BM_KeyedSprites_SDLRle);
 BENCHMARK(BM_KeyedSprites_Pixman);
 BENCHMARK(BM_EdgeAlphaSprites_Ours);

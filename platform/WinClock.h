@@ -31,8 +31,10 @@ DWORD GetTickCount();
 // Sleep(0) returns at once without yielding. Survives the 32-bit wrap of the tick.
 void Sleep(DWORD dwMilliseconds);
 
-// Runs the yield hook when called on the thread that installed it; elsewhere it only
-// lets other threads run.
+// On the main thread: gives every cooperative thread (CCoopThread.h) a turn, unless the
+// main thread holds a lock, then runs the yield hook when the main thread installed it.
+// On a cooperative thread: hands control back to the main thread until its next turn.
+// Elsewhere: runs the hook on the thread that installed it, else returns at once.
 void YieldToAnyThread();
 
 // Installs the hook that YieldToAnyThread (and so Sleep) runs on the installing thread;

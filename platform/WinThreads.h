@@ -1,11 +1,19 @@
 // Threads. Everything runs on the main thread (the one that started the process) except:
 //  - the audio callback (the sound mixer, called on the sound device's thread): it touches
 //    only the mixer's own buffers and atomics, prepared by the main thread. It never takes
-//    the critical section below or any lock the main thread holds for long, never logs,
-//    never allocates or frees, never touches CString or this layer's collections.
-//  - the background posting task: it may post messages (PostMessage; the queue is locked and
-//    a post from it never starts the event system, the main thread does) and may hold the
-//    critical section for short work. Nothing else of this layer.
+//    the critical section below, a critical region or any lock the main thread holds for
+//    long, never logs, never allocates or frees, never touches CString or this layer's
+//    collections.
+//  - worker threads (CWorkerThread.h; the post queue runs one per post object): a worker
+//    shares its object's state with the main thread under that object's own critical
+//    region (CCriticalRegion.h). Beyond that state it may post messages (PostMessage; the
+//    queue is locked and a post from it never starts the event system, the main thread
+//    does), hold the critical section for short work and call what says it is safe on any
+//    thread (the clocks). Whoever holds a lock that the other side takes never blocks
+//    under it (no network or disk waits, no joins).
+//  - cooperative threads (CCoopThread.h): they run only while the main thread waits in
+//    YieldToAnyThread, never beside it; they keep to the worker rules all the same and
+//    never yield while holding a lock.
 // State that is not locked (the random generator, the current-folder cache, the archives'
 // stream-position caches, open-file lists and item pool) is main-thread only; its entry
 // points check that with THREAD_ASSERT_MAIN in debug builds.

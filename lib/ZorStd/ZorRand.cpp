@@ -1,29 +1,23 @@
-// The built-in generator is a 64-bit linear congruential generator whose upper bits give
-// 31-bit results; it is small, fast and reproducible from its seed on every host.
+// The built-in generator is a CZorRandGen: small, fast and reproducible from its seed on
+// every host.
 #include "lib/ZorStd/ZorRand.h"
 
+#include "lib/ZorStd/CZorRandGen.h"
 #include "platform/WinThreads.h"
 
 namespace
 {
-const uint64_t kDefaultSeed = 0x2545F4914F6CDD1DULL;
 const DWORD kFullSpan = 0xFFFFFFFFu;
 const uint64_t kMaxDraw = 0x7FFFFFFFu;
 
-uint64_t g_qwRandState = kDefaultSeed;
+CZorRandGen g_builtInRand;
 ZorRandSourceFn g_pfnRandSource = nullptr;
-
-INT BuiltInRand()
-{
-    g_qwRandState = g_qwRandState * 6364136223846793005ULL + 1442695040888963407ULL;
-    return (INT)(g_qwRandState >> 33);
-}
 } // namespace
 
 void ZorRandSeed(DWORD dwSeed)
 {
     THREAD_ASSERT_MAIN();
-    g_qwRandState = kDefaultSeed ^ ((uint64_t)dwSeed << 16) ^ dwSeed;
+    g_builtInRand.Seed(dwSeed);
 }
 
 void ZorSetRandSource(ZorRandSourceFn pfnSource)
@@ -35,7 +29,7 @@ void ZorSetRandSource(ZorRandSourceFn pfnSource)
 INT ZorRand()
 {
     THREAD_ASSERT_MAIN();
-    INT nValue = g_pfnRandSource ? g_pfnRandSource() : BuiltInRand();
+    INT nValue = g_pfnRandSource ? g_pfnRandSource() : g_builtInRand.Next();
     return (INT)((DWORD)nValue & 0x7FFFFFFFu);
 }
 

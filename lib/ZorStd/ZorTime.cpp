@@ -2,6 +2,7 @@
 
 #include "platform/WinClock.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace
@@ -13,7 +14,8 @@ const int64_t kFileTimeUnitsPerSecond = 10000000;
 const int64_t kFileTimeOffset1970 = kDays1601To1970 * 86400 * kFileTimeUnitsPerSecond;
 static_assert(kFileTimeOffset1970 == 116444736000000000LL, "1601 to 1970 in 100 ns units");
 
-ZorWallClockFn g_pfnWallClock = nullptr;
+// Atomic: post-queue workers read the clock while tests may replace it.
+std::atomic<ZorWallClockFn> g_pfnWallClock{nullptr};
 
 int64_t HostWallClock()
 {
@@ -23,12 +25,13 @@ int64_t HostWallClock()
 
 void ZorSetWallClock(ZorWallClockFn pfnClock)
 {
-    g_pfnWallClock = pfnClock;
+    g_pfnWallClock.store(pfnClock, std::memory_order_release);
 }
 
 int64_t GetFileTimeNow()
 {
-    int64_t nSeconds = g_pfnWallClock ? g_pfnWallClock() : HostWallClock();
+    ZorWallClockFn pfnClock = g_pfnWallClock.load(std::memory_order_acquire);
+    int64_t nSeconds = pfnClock ? pfnClock() : HostWallClock();
     return nSeconds * kFileTimeUnitsPerSecond + kFileTimeOffset1970;
 }
 

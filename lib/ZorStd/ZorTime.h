@@ -1,6 +1,6 @@
 // Wall-clock time counted from 1601-01-01 00:00:00 UTC in whole seconds, and the short
 // busy wait on the millisecond tick. The wall clock can be replaced for tests.
-// Set the clock source before any other thread reads the time.
+// Safe on any thread; a replaced clock must itself be callable from any thread.
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -15,15 +15,18 @@ bool CMappedFile::Open(const char* pszPath)
         return false;
     struct stat st;
     void* pView = MAP_FAILED;
-    // The pages are mapped in at once: the archives are read nearly whole, and one call
-    // costs less than a fault for every page first touched.
+    // Pages come in as they are first read: opening an archive reads only its directory
+    // blocks, so it must not cost more for a larger file (mapping every page at once did).
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
         (uint64_t)st.st_size <= (uint64_t)SIZE_MAX)
-        pView = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        pView = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
     // The view keeps the file's pages; the descriptor is no longer needed.
     close(fd);
     if (pView == MAP_FAILED)
         return false;
+    // Only the pages read are brought in from disk, not a window around each: what opening
+    // an archive and reading an item cost then does not grow with the archive.
+    madvise(pView, (size_t)st.st_size, MADV_RANDOM);
     m_pData = static_cast<const BYTE*>(pView);
     m_qwSize = (uint64_t)st.st_size;
     return true;

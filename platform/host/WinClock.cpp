@@ -1,6 +1,7 @@
 #include "platform/WinClock.h"
 
 #include "platform/host/CHostClock.h"
+#include "platform/host/HostThreads.h"
 
 #include <atomic>
 #include <mutex>
@@ -58,6 +59,11 @@ void Sleep(DWORD dwMilliseconds)
 
 void YieldToAnyThread()
 {
+    // A cooperative thread hands control back to the main thread; the main thread gives
+    // the cooperative threads their turns before its own hook runs.
+    if (HostCoopThreadYield())
+        return;
+    HostRunCoopThreads();
     YieldHook& hook = GetYieldHook();
     YIELDPROC pfn;
     void* pContext;

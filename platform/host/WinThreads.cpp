@@ -1,5 +1,7 @@
 #include "platform/WinThreads.h"
 
+#include "platform/host/HostThreads.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -24,13 +26,29 @@ std::thread::id MainThreadId()
 const std::thread::id g_mainAtLoad = MainThreadId();
 
 thread_local int t_nAudioCallbackDepth = 0;
+thread_local int t_nLocksHeld = 0;
+} // namespace
 
-void Refuse(const char* pszWhat, const char* pszFile, int nLine)
+void HostThreadRefuse(const char* pszWhat, const char* pszFile, int nLine)
 {
     fprintf(stderr, "%s:%d: %s\n", pszFile, nLine, pszWhat);
     abort();
 }
-} // namespace
+
+void HostNoteLockEntered()
+{
+    t_nLocksHeld++;
+}
+
+void HostNoteLockLeft()
+{
+    t_nLocksHeld--;
+}
+
+int HostLocksHeld()
+{
+    return t_nLocksHeld;
+}
 
 bool ThreadIsMain()
 {
@@ -40,7 +58,7 @@ bool ThreadIsMain()
 void ThreadAssertMain(const char* pszFile, int nLine)
 {
     if (!ThreadIsMain())
-        Refuse("main-thread state used from another thread", pszFile, nLine);
+        HostThreadRefuse("main-thread state used from another thread", pszFile, nLine);
 }
 
 CAudioCallbackScope::CAudioCallbackScope()
@@ -62,12 +80,14 @@ void ThreadBeginCritical()
 {
 #ifndef NDEBUG
     if (ThreadInAudioCallback())
-        Refuse("the audio callback may not take the critical section", __FILE__, __LINE__);
+        HostThreadRefuse("the audio callback may not take the critical section", __FILE__, __LINE__);
 #endif
     CriticalSection().lock();
+    HostNoteLockEntered();
 }
 
 void ThreadEndCritical()
 {
+    HostNoteLockLeft();
     CriticalSection().unlock();
 }

@@ -5,6 +5,8 @@
 #include "ImageEngineTestSupport.h"
 
 #include "orv32/CVisual.h"
+#include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
+#include "tests/lib/ImageKit/KitTestImages.h"
 
 namespace
 {
@@ -224,5 +226,32 @@ TEST_F(ImageDrawTest, TranslucentDrawBlendsAtTheVisualsAlpha)
     m_visual.SetAlphaLevel(0);
     pImage->Draw(&m_visual, Page1());
     EXPECT_EQ(0xFFFFFFu, Pixel(Page1(), 20, 20));
+}
+
+// A picture loaded with its alpha draws translucently by it onto a system-memory page
+// (the row mix, not the device's): its clear pixel leaves the page, its opaque pixel
+// mixes at the visual's level.
+TEST_F(ImageDrawTest, TranslucentPictureWithAlphaKeepsItsClearPixels)
+{
+    // White, clear then opaque.
+    kittest::Bytes png = kittest::Png(2, 1, [](int x, int) { return kittest::Rgba{255, 255, 255, (BYTE)(x ? 255 : 0)}; }, true);
+    g_bPngAlpha = true;
+    CImage* pImage = Images()->AddFrameFromMemory(png.data(), IMAGE_CODE_PNG, "ALPHA", 0, (DWORD)png.size());
+    g_bPngAlpha = false;
+    ASSERT_NE(nullptr, pImage);
+
+    CVirtPage page(&m_orv, 5, 0);
+    ASSERT_EQ(1, page.Create(16, 16, 32, VIRTPAGEF_SYSMEM));
+    page.Fill(0xFF000000 | kBackground);
+    PlaceVisual(4, 4, DRAWF_TRANSLUCENT);
+    m_visual.SetAlphaLevel(128);
+    pImage->Draw(&m_visual, &page); // hot spot (1, 0): pixels at (3, 4) and (4, 4)
+    DWORD* pBits = (DWORD*)page.GetSurface()->Lock(nullptr);
+    ASSERT_NE(nullptr, pBits);
+    int nPitch = page.GetSurface()->GetPitch() / 4;
+    EXPECT_EQ(0xFF000000 | kBackground, pBits[4 * nPitch + 3]); // was 0x80868E96
+    EXPECT_EQ(0xFF868E96u, pBits[4 * nPitch + 4]);              // (d * 129 + 255 * 127) >> 8
+    page.GetSurface()->Unlock();
+    page.Term();
 }
 } // namespace

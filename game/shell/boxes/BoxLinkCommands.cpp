@@ -9,8 +9,8 @@
 #include "game/shell/boxes/CNoNetState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/ShellOptions.h"
-#include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
 #include "platform/WinClock.h"
@@ -23,7 +23,8 @@ char s_szPendingLink[kMaxUrlLength + 1] = "";
 bool s_bConnectionConfirmed = false;
 
 const char* const kCantLaunchText = "ERROR_CANTLAUNCHWEBLINK";
-const char* const kDefaultScheme = "https://";
+// What separates a configured scheme from the server name.
+const char* const kSchemeMark = "://";
 
 void LaunchLink()
 {
@@ -139,21 +140,6 @@ bool EncodeFormValue(const char* pszText, char* pszOut, int nSize)
     return true;
 }
 
-bool ComposeEmailServerAddress(const char* pszServer, char* pszOut, int nSize)
-{
-    if (!pszOut || nSize <= 0)
-        return false;
-    pszOut[0] = 0;
-    if (!pszServer || !*pszServer)
-        return false;
-    const char* pszScheme = strstr(pszServer, "://") ? "" : kDefaultScheme;
-    if (strlen(pszScheme) + strlen(pszServer) >= (size_t)nSize)
-        return false;
-    strcpy(pszOut, pszScheme);
-    strcat(pszOut, pszServer);
-    return true;
-}
-
 void PostEmailAddress(int nResult)
 {
     if (g_bEmailPosted || nResult != (int)kCmdBoxSubmit || !g_szEmail[0])
@@ -166,12 +152,18 @@ void PostEmailAddress(int nResult)
         LogPrintf("The e-mail address was not posted: the post text has no %%s for it.\n");
         return;
     }
-    char szServer[kBuildTextSize + 16];
-    if (!ComposeEmailServerAddress(build.m_szEmailServer, szServer, sizeof(szServer)))
+    const char* pszServer = build.m_szEmailServer;
+    if (!pszServer[0])
     {
         LogPrintf("The e-mail address was not posted: no e-mail server is configured.\n");
         return;
     }
+    // The redundant post rotates over numbered hosts formed under the server's domain, so
+    // a configured scheme cannot stay in front of it; those hosts are reached over https.
+    // The plain post goes to the server as it stands (https unless it names a scheme).
+    const char* pszScheme = strstr(pszServer, kSchemeMark);
+    if (build.m_bRedundantEmailPost && pszScheme)
+        pszServer = pszScheme + strlen(kSchemeMark);
     // The address is the player's typing: encoded, it cannot add or change form fields.
     char szValue[kEmailSize * 3 + 1];
     char szText[kBuildTextSize + sizeof(szValue)];
@@ -184,13 +176,15 @@ void PostEmailAddress(int nResult)
     }
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     bool bQueued;
+    // Nobody reads the reply: the request is queued without a reply buffer or handle.
     if (build.m_bRedundantEmailPost)
-        bQueued = g_ServerPost.PostString(szServer, build.m_szEmailFile, szText, kRedundantEmailPostFlags, nullptr,
-                                          kRedundantEmailPostTimeoutSeconds, kRedundantEmailPostTries,
-                                          kEmailPostRetryInterval);
+        bQueued = g_ServerPost.PostString(pszServer, build.m_szEmailFile, szText, kRedundantEmailPostFlags, nullptr, 0,
+                                          nullptr, 0, kRedundantEmailPostTimeoutSeconds, kRedundantEmailPostTries,
+                                          kEmailPostRetryInterval, nullptr);
     else
-        bQueued = g_ServerPost.PostString(szServer, build.m_szEmailFile, szText, kEmailPostFlags, nullptr,
-                                          kEmailPostTimeoutSeconds, kEmailPostTries, kEmailPostRetryInterval);
+        bQueued = g_ServerPost.PostString(pszServer, build.m_szEmailFile, szText, kEmailPostFlags, nullptr, 0, nullptr,
+                                          0, kEmailPostTimeoutSeconds, kEmailPostTries, kEmailPostRetryInterval,
+                                          nullptr);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     if (bQueued)
         g_bEmailPosted = true;

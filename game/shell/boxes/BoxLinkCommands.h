@@ -44,7 +44,3 @@ void ResetWebLinkState();
 // Percent-encodes the text as a form value (letters, digits and "-._*" stay, a blank
 // becomes '+'). False, with an empty buffer, when it does not fit nSize bytes.
 bool EncodeFormValue(const char* pszText, char* pszOut, int nSize);
-// The e-mail service's address: the configured server, with "https://" put in front
-// unless it names a scheme itself. False (empty buffer) for an empty server or one that
-// does not fit.
-bool ComposeEmailServerAddress(const char* pszServer, char* pszOut, int nSize);

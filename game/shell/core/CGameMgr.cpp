@@ -19,6 +19,7 @@
 #include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/SaveGameFile.h"
@@ -254,6 +255,8 @@ void CGameMgr::LoadInfoFiles()
         LogPrintf("failed to load %s\n", szName);
     if (g_bLoggingOn)
         g_ZorInfo.DumpToLog();
+    // The dialogs run from here on, for the game's life.
+    InstallGameDialogs();
 }
 
 void CGameMgr::LoadChannelAndVersion()
@@ -349,9 +352,15 @@ bool CGameMgr::StartEngine()
     }
     if (bOk)
         return true;
-    LogPrintf("ERROR - Can't initialize ORV32!\n");
-    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", hWnd, MB_ICONSTOP);
+    ReportNoDisplay();
     return false;
+}
+
+void CGameMgr::ReportNoDisplay()
+{
+    LogPrintf("ERROR - Can't initialize ORV32!\n");
+    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr,
+                        MB_ICONSTOP);
 }
 
 void CGameMgr::StartAudio()
@@ -481,7 +490,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
         return false;
 
     LogPrintf("Initializing network communications...\n");
-    g_ServerPost.Init();
+    if (!g_ServerPost.Init())
+        LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
     for (int i = 0; i < 4; ++i)
         g_HighScores[2 + i].Init(kLeaderboards[i], 0, 20);
     LogPrintf("Initializing the Updater manager...\n");
@@ -590,6 +600,7 @@ void CGameMgr::Term()
     if (g_RezMgr.IsOpen())
         g_RezMgr.Close();
     LogPrintf("Terminating ZorText...\n");
+    RemoveGameDialogs();
     g_ZorText.Term();
     LogPrintf("Terminating the FreeType library...\n");
     CZorFont::DoneFreeType();

@@ -110,7 +110,9 @@ public:
 
     // Switches the engine between a window and full screen and rebuilds every image for
     // the new display. False when refused (no engine or state, a logo on screen, a desktop
-    // too low for a window) or when the switch or the rebuild failed.
+    // too low for a window) or when the switch or the rebuild failed. A switch that fell
+    // back to the old mode rebuilds the images too; when neither mode can be had the
+    // engine stays busy, the start-up's "ERROR_CANTINITORV" box shows and the game closes.
     bool ToggleScreen();
     // The engine's hook for lost surfaces: restores the pages, the global and the states'
     // images. Non-zero on success. A failed run leaves later losses unhandled.
@@ -146,6 +148,8 @@ private:
     bool LoadPictureDatabase();
     bool CheckWindowMode();
     bool StartEngine();
+    // The engine cannot have the display: logged, and the box start-up shows.
+    void ReportNoDisplay();
     void StartAudio();
     void LoadGlobalResources();
     void LogPrimaryFormat();

@@ -149,33 +149,42 @@ bool CGameMgr::LoadGame()
     // Only a file of exactly the save size is read.
     bool bRead = file.GetLength() == kSaveFileSize && file.Read(pLoad, kSaveFileSize) == (UINT)kSaveFileSize;
     file.Close();
-    if (!bRead)
+    int nMode = 0;
+    int nLength = 0;
+    if (!bRead || !ReadSaveGameImage(pLoad, pBody, &nMode, &nLength))
         return false;
-    signed char nVersion = (signed char)pLoad[kSaveVersionOffset];
+    g_nGameMode = nMode;
+    s_nSnapshotSize = nLength;
+    g_bResumePlay = true;
+    g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+    return true;
+}
+
+bool ReadSaveGameImage(const BYTE* pImage, BYTE* pBody, int* pnMode, int* pnLength)
+{
+    signed char nVersion = (signed char)pImage[kSaveVersionOffset];
     if (nVersion != kSaveVersion)
     {
         LogPrintf("CGameMgr::LoadGame() - Save file version mismatch! (%i / %i)\n", nVersion, kSaveVersion);
         return false;
     }
-    int nMode = pLoad[kSaveModeOffset];
+    int nMode = pImage[kSaveModeOffset];
     if (nMode < 0 || nMode > kLastGameMode)
     {
         LogPrintf("CGameMgr::LoadGame() - Invalid game mode in save data!\n");
         return false;
     }
     // The text must end before the version byte; the bytes after it are not text.
-    const void* pEnd = memchr(pLoad, 0, kSaveVersionOffset);
+    const void* pEnd = memchr(pImage, 0, kSaveVersionOffset);
     int nLength = 0;
     if (!pEnd ||
-        !ZorEncDecode((const char*)pLoad, (int)((const BYTE*)pEnd - pLoad), pBody, kSaveFileSize, &nLength, kSaveKey))
+        !ZorEncDecode((const char*)pImage, (int)((const BYTE*)pEnd - pImage), pBody, kSaveFileSize, &nLength, kSaveKey))
     {
         LogPrintf("CGameMgr::LoadGame() - Unable to decrypt the save data!\n");
         return false;
     }
-    g_nGameMode = nMode;
-    s_nSnapshotSize = nLength;
-    g_bResumePlay = true;
-    g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+    *pnMode = nMode;
+    *pnLength = nLength;
     return true;
 }
 

@@ -1,47 +1,13 @@
 // Stand-ins for what the shell's start-up and shutdown use of the online services until
-// that subsystem lands: the post queue, the leaderboards and the content-update client
-// accept Init and Term and start nothing; a local board keeps its stored text as it was
-// read and writes it back unchanged, so a run never loses a player's scores. Main thread
-// only.
+// that subsystem lands: the leaderboards and the content-update client accept Init and
+// Term and start nothing; a local board keeps its stored text as it was read and writes it
+// back unchanged, so a run never loses a player's scores. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"
-
-// One request handed to CZorServerPost::PostString.
-struct ServerPostRequest
-{
-    CString strHostKey;
-    CString strPath;
-    CString strText;
-    DWORD dwFlags;
-    int nTimeoutSeconds;
-    int nTries;
-    int nRetryInterval;
-};
-
-// Sees what PostString would queue (tests); its answer is PostString's result.
-class CServerPostWatcher
-{
-public:
-    virtual ~CServerPostWatcher() {}
-    virtual bool OnPostString(const ServerPostRequest& request) = 0;
-};
-
-class CZorServerPost
-{
-public:
-    bool Init() { return true; }
-    void Term() {}
-    // Queues nothing until the post task exists: false, unless a watcher answers. The
-    // handle (may be null) is set to null.
-    bool PostString(const char* pszHostKey, const char* pszPath, const char* pszText, DWORD dwFlags,
-                    void** phRequest, int nTimeoutSeconds, int nTries, int nRetryInterval);
-    // Null removes it; the caller keeps ownership.
-    static void SetWatcher(CServerPostWatcher* pWatcher);
-};
 
 // Local boards are stored as text of at most this many bytes; a longer stored board is
 // left alone on disk.
@@ -179,7 +145,6 @@ private:
     int64_t m_nLastGetUpdatesTime;
 };
 
-extern CZorServerPost g_ServerPost;
 // Local expert, local casual, daily expert, daily casual, all-time expert, all-time casual.
 const int kHighScoreBoards = 6;
 // The first two are the local boards.

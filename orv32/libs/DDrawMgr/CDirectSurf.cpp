@@ -53,7 +53,8 @@ CDirectSurf::CDirectSurf()
       m_bColorKey(0),
       m_nSourceRowStride(0),
       m_dwColorKey(0),
-      m_pAlphaPlane(nullptr)
+      m_pAlphaPlane(nullptr),
+      m_bAlphaChannel(0)
 {
     memset(&m_desc, 0, sizeof(m_desc));
     memset(&m_descSysMemCopy, 0, sizeof(m_descSysMemCopy));
@@ -216,6 +217,7 @@ void CDirectSurf::Release()
 
     free(m_pAlphaPlane);
     m_pAlphaPlane = nullptr;
+    m_bAlphaChannel = 0;
     m_pfnRestore = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "orv32/libs/DDrawMgr/DDColorKey.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include <cstring>
 
@@ -59,7 +60,9 @@ inline DWORD KeyedPixel(DWORD dwKey, BYTE red, BYTE green, BYTE blue)
 }
 } // namespace
 
-// Locks for a fill, runs fn on the target, unlocks and pushes the copy. 1 / 0.
+// Locks for a fill, runs fn on the target, unlocks and pushes the copy. The picture is new:
+// its alpha bytes mean nothing until a loader that keeps alpha says so, and the device
+// surface learns whether it came out opaque. 1 / 0.
 template <typename Fn>
 static int FillLocked(CDirectSurf* pSurf, Fn fn)
 {
@@ -69,6 +72,9 @@ static int FillLocked(CDirectSurf* pSurf, Fn fn)
     FillTarget t = {pBits, (ptrdiff_t)pSurf->GetPitch(), pSurf->GetWidth(), pSurf->GetHeight()};
     fn(t);
     pSurf->UnlockAny(nullptr, TRUE);
+    pSurf->SetAlphaChannel(FALSE);
+    if (pSurf->GetSurface())
+        pSurf->GetSurface()->CheckOpaque();
     return 1;
 }
 

@@ -21,14 +21,14 @@ enum KitKind
 };
 
 // Byte 3 of each 32-bit pixel := the image's alpha, row by row through the pitch. Surfaces
-// of other depths have no byte for it and are left alone.
-void CopyAlpha(CDirectSurf* pSurf, const CKitImage& image)
+// of other depths have no byte for it and are left alone. TRUE when the alpha was written.
+BOOL CopyAlpha(CDirectSurf* pSurf, const CKitImage& image)
 {
     if (pSurf->GetBitsPerPixel() != 32)
-        return;
+        return FALSE;
     BYTE* pBits = (BYTE*)pSurf->Lock(nullptr);
     if (!pBits)
-        return;
+        return FALSE;
     int nWidth = pSurf->GetWidth(), nHeight = pSurf->GetHeight(), nPitch = pSurf->GetPitch();
     for (int y = 0; y < nHeight; ++y)
     {
@@ -38,6 +38,7 @@ void CopyAlpha(CDirectSurf* pSurf, const CKitImage& image)
             pRow[x * 4 + 3] = pAlpha[x];
     }
     pSurf->Unlock();
+    return TRUE;
 }
 
 int LoadKit(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, CKitImage& image, KitKind kind, bool bCreate, DWORD dwCaps,
@@ -68,7 +69,7 @@ int LoadKit(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, CKitImage& image, KitKind 
     if (!DDFillSurface(pSurf, image.GetBits(0), 24, (int)image.GetEffWidth(), pPalette, kRowsBottomUp))
         return 0;
     if (bAlpha)
-        CopyAlpha(pSurf, image);
+        pSurf->SetAlphaChannel(CopyAlpha(pSurf, image));
     return 1;
 }
 

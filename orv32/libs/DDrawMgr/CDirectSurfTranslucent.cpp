@@ -6,6 +6,7 @@
 #include "orv32/libs/DDrawMgr/DDBlendTables.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
 #include "orv32/libs/DDrawMgr/DDRowKernels.h"
+#include "orv32/libs/DDrawMgr/DDSimd.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 CDirectSurfLowFuncs* CDirectSurf::s_pLowFuncs = nullptr;
 int CDirectSurf::s_nLowFuncsLevel = -3;
+int CDirectSurf::s_nForcedLowFuncsLevel = -1;
 BOOL CDirectSurf::s_bLowFuncs32 = 0;
 int CDirectSurf::s_nBltBlendCalls = 0;
 int CDirectSurf::s_nBltAlphaPlaneCalls = 0;
@@ -83,6 +85,8 @@ bool CurrentLayout16(Layout16* pLayout)
 
 void CDirectSurf::SelectLowFuncs(int nLevel)
 {
+    if (nLevel != kLevelKeep)
+        s_nForcedLowFuncsLevel = nLevel;
     if (s_nLowFuncsLevel == kLevelUnset && nLevel == kLevelKeep)
         nLevel = kLevelAuto;
     if (s_pLowFuncs && ((nLevel == kLevelKeep && s_nLowFuncsLevel != kLevelUnset) || nLevel == s_nLowFuncsLevel))
@@ -92,6 +96,11 @@ void CDirectSurf::SelectLowFuncs(int nLevel)
     delete s_pLowFuncs;
     s_pLowFuncs = new CDirectSurfLowFuncs;
     s_bLowFuncs32 = s_pLowFuncs->SupportsMirrorDepth(32);
+}
+
+int CDirectSurf::GetDetectedLowFuncsLevel()
+{
+    return DDOfferedSimdLevel() >= kSimdSse2 ? kLowFuncsLevelSse2 : kLowFuncsLevelPortable;
 }
 
 void CDirectSurf::SetAlphaPlane(BYTE* pPlane)
@@ -140,9 +149,12 @@ int CDirectSurf::BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const R
         return (int)BltFast((int)pDstRect->left, (int)pDstRect->top, pSrc, pSrcRect, dwFlags);
     }
     DDSCAPS caps = {0};
-    if (m_pSurface && m_pSurface->GetCaps(&caps) == DD_OK && (caps.dwCaps & DDSCAPS_BACKBUFFER))
+    if (m_pSurface && m_pSurface->GetCaps(&caps) == DD_OK &&
+        ((caps.dwCaps & DDSCAPS_BACKBUFFER) || (m_pSurface->GetCapsBits() & DDSCAPS_3DDEVICE)))
     {
-        // The device draws the source with opacity (256 - t) / 255 itself.
+        // The device draws the source with opacity (256 - t) / 255 itself. So it does on a
+        // render target, whose lock hands out a cleared overlay rather than its pixels (a
+        // mix with that overlay would darken the source twice).
         DDBLTFX fx;
         memset(&fx, 0, sizeof(fx));
         fx.dwSize = sizeof(fx);
@@ -174,6 +186,8 @@ int CDirectSurf::BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const R
     int w = t + 1, o = 255 - t;
     bool bKeyed = pSrc->HasColorKey() != 0;
     DWORD dwKey = pSrc->GetColorKey();
+    // A picture with its own alpha is mixed by it: its clear pixels stay clear.
+    bool bSourceAlpha = pSrc->HasAlphaChannel() != 0;
     BYTE* pScratchA = g_scratch[kScratchTranslucent][0];
     BYTE* pScratchB = g_scratch[kScratchTranslucent][1];
     int nStrip = kScratchRowBytes / nBytes;
@@ -196,7 +210,7 @@ int CDirectSurf::BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const R
             if (m_nBitsPerPixel == 32)
             {
                 // The key's bits 31..8 are the colour's red, green and blue.
-                DDTranslucentRow32(d, s, n, w, o, bKeyed, dwKey >> 8);
+                DDTranslucentRow32(d, s, n, w, o, bKeyed, dwKey >> 8, bSourceAlpha);
             }
             else if (m_nBitsPerPixel == 24)
             {

@@ -161,3 +161,17 @@ bool CGLPresenter::Present(const DWORD* pBits, int nPitch, const DDRect* pDirty)
     SDL_GL_SwapWindow(pSDL);
     return glGetError() == GL_NO_ERROR;
 }
+
+bool CGLPresenter::ReadBack(DWORD* pBits, int nPitch)
+{
+    if (!m_pContext || !pBits || CHostWindow::FromHandle((HWND)m_pWindow) != m_pWindow)
+        return false;
+    if (SDL_GL_GetCurrentContext() != (SDL_GLContext)m_pContext)
+        SDL_GL_MakeCurrent(m_pWindow->GetSDLWindow(), (SDL_GLContext)m_pContext);
+    glBindTexture(GL_TEXTURE_2D, m_uTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, nPitch);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pBits);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return glGetError() == GL_NO_ERROR;
+}

@@ -27,6 +27,10 @@ public:
     // quad and swaps. pBits holds nWidth x nHeight pixels with a pitch of nPitch pixels.
     bool Present(const DWORD* pBits, int nPitch, const struct DDRect* pDirty);
 
+    // Reads the texture (the last frame uploaded, nWidth x nHeight) into pBits, whose rows
+    // are nPitch pixels apart. false when there is no context.
+    bool ReadBack(DWORD* pBits, int nPitch);
+
     CHostWindow* GetWindow() const { return m_pWindow; }
 
     // Called after the quad is drawn and before the swap, with the context current and the

@@ -44,13 +44,14 @@ private:
     long long m_qwDen, m_q, m_r, m_stepQ, m_stepR;
 };
 
-// Blends all four channels of s over d with alpha a (1..254).
+// Blends s over d with alpha a (1..254): the colour by a, the alpha as a + d's alpha
+// (255 - a) / 255, so that an opaque page stays opaque and a clear one takes a.
 inline DWORD BlendAll(DWORD s, DWORD d, DWORD a)
 {
     DWORD r = DDBlendChannel((s >> 16) & 0xFF, (d >> 16) & 0xFF, a);
     DWORD g = DDBlendChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, a);
     DWORD b = DDBlendChannel(s & 0xFF, d & 0xFF, a);
-    DWORD na = DDBlendChannel(a, d >> 24, a);
+    DWORD na = DDBlendChannel(255, d >> 24, a);
     return (na << 24) | (r << 16) | (g << 8) | b;
 }
 
@@ -96,6 +97,13 @@ inline __m128i BlendQuad(__m128i dv, __m128i sv)
     __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
     __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
     __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    if (bAllBytes)
+    {
+        // The alpha lane mixes 255 by a: a + d (255 - a) / 255.
+        __m128i sOver = _mm_or_si128(sv, _mm_set1_epi32((int)0xFF000000));
+        sLo = _mm_unpacklo_epi8(sOver, zero);
+        sHi = _mm_unpackhi_epi8(sOver, zero);
+    }
     __m128i tLo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k255, aLo))), k128);
     __m128i tHi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k255, aHi))), k128);
     tLo = _mm_srli_epi16(_mm_add_epi16(tLo, _mm_srli_epi16(tLo, 8)), 8);
@@ -202,6 +210,12 @@ __attribute__((target("avx2"))) int BlendRunAvx2(DWORD* d, const DWORD* s, int n
         __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
         __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
         __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+        if (bAllBytes)
+        {
+            __m256i sOver = _mm256_or_si256(sv, kAlpha);
+            sLo = _mm256_unpacklo_epi8(sOver, zero);
+            sHi = _mm256_unpackhi_epi8(sOver, zero);
+        }
         __m256i tLo = _mm256_add_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo), _mm256_mullo_epi16(dLo, _mm256_sub_epi16(k255, aLo))), k128);
         __m256i tHi = _mm256_add_epi16(
@@ -218,20 +232,45 @@ __attribute__((target("avx2"))) int BlendRunAvx2(DWORD* d, const DWORD* s, int n
 
 #endif
 
-// A run of opaque pixels: the colour (with bAllBytes the whole pixel) replaces d's.
-template <bool bAllBytes>
-void CopyOpaqueRun(DWORD* d, const DWORD* s, int n)
+// Runs from this length on are worth a call of the C library's copy.
+const int kLongRun = 16;
+
+// A run of opaque pixels stored as they are: long runs by the C library's copy, which
+// uses the widest stores the processor has.
+inline void StoreRun(DWORD* d, const DWORD* s, int n)
 {
-    if (bAllBytes)
+    if (n >= kLongRun)
     {
         memcpy(d, s, (size_t)n * 4);
         return;
     }
     int x = 0;
 #if DD_HAVE_SSE2
+    for (; x + 8 <= n; x += 8)
+    {
+        __m128i a = _mm_loadu_si128((const __m128i*)(s + x));
+        __m128i b = _mm_loadu_si128((const __m128i*)(s + x + 4));
+        _mm_storeu_si128((__m128i*)(d + x), a);
+        _mm_storeu_si128((__m128i*)(d + x + 4), b);
+    }
+    if (x + 4 <= n)
+    {
+        _mm_storeu_si128((__m128i*)(d + x), _mm_loadu_si128((const __m128i*)(s + x)));
+        x += 4;
+    }
+#endif
+    for (; x < n; ++x)
+        d[x] = s[x];
+}
+
+// A run of opaque pixels whose colour replaces d's while d keeps its alpha.
+inline void MergeRun(DWORD* d, const DWORD* s, int n)
+{
+    int x = 0;
+#if DD_HAVE_SSE2
     if (DDUseSimd())
     {
-        if (DDUseAvx2())
+        if (DDUseAvx2(kKernelMerge))
             x = MergeColourAvx2(d, s, n);
         const __m128i kAlpha = _mm_set1_epi32((int)0xFF000000);
         for (; x + 8 <= n; x += 8)
@@ -263,7 +302,7 @@ void BlendRun(DWORD* d, const DWORD* s, int n)
 #if DD_HAVE_SSE2
     if (DDUseSimd())
     {
-        if (DDUseAvx2())
+        if (DDUseAvx2(kKernelBlend))
             x = BlendRunAvx2<bAllBytes>(d, s, n);
         for (; x + 4 <= n; x += 4)
         {
@@ -315,42 +354,127 @@ inline void PrefetchRow(const DDPage& page, int y, int x, int w)
 #endif
 }
 
-// One row by the source's runs: s is the source row's first pixel (column 0) and the
-// copy takes columns nLeft .. nLeft + w - 1 of it to d.
-template <bool bAllBytes>
-void CopyRowBySpans(DWORD* d, const DWORD* s, const DWORD* pRuns, int nRuns, int nLeft, int w, bool bWholeRow)
+// One run of a copy by runs: opaque runs are stored whole (bStoreOpaque) or give their
+// colour only, partial runs blend all four bytes (bBlendAll) or the colour only. d and s
+// are the run's first pixels; bRoom says four pixels from d on belong to the copy.
+template <bool bStoreOpaque, bool bBlendAll>
+inline void CopyRun(int nKind, DWORD* d, const DWORD* s, int n, bool bRoom)
 {
-    if (bWholeRow)
+    if (nKind == DDSpanCache::kOpaque)
     {
-        // The copy takes the whole row: no run needs cutting.
-        for (int i = 0; i < nRuns; ++i)
+        if (bStoreOpaque)
+            StoreRun(d, s, n);
+        else
+            MergeRun(d, s, n);
+    }
+    else if (nKind == DDSpanCache::kPartial && (n >= 4 || !bRoom || !BlendShortRun<bBlendAll>(d, s, n)))
+    {
+        BlendRun<bBlendAll>(d, s, n);
+    }
+}
+
+#if DD_HAVE_SSE2
+// The store-only copy of whole source rows that hold no partly transparent pixel: each
+// opaque run is stored with 32-byte moves, the rest of it with 16-byte and single moves.
+__attribute__((target("avx2"))) void StoreWholeRowsAvx2(DWORD* pDstRow, ptrdiff_t nDstPitch, const DWORD* pSrc,
+                                                        ptrdiff_t nSrcPitch, const DWORD* pAllRuns,
+                                                        const DWORD* pRowStarts, int sy, int nRowStep, int h)
+{
+    for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
+    {
+        const DWORD* s = pSrc + sy * nSrcPitch;
+        DWORD* d = pDstRow;
+        const DWORD* pRunsEnd = pAllRuns + pRowStarts[sy + 1];
+        for (const DWORD* pRun = pAllRuns + pRowStarts[sy]; pRun < pRunsEnd; ++pRun)
         {
-            int nKind = (int)(pRuns[i] >> DDSpanCache::kKindShift);
-            int n = (int)(pRuns[i] & DDSpanCache::kLengthMask);
-            if (nKind == DDSpanCache::kOpaque)
-                CopyOpaqueRun<bAllBytes>(d, s, n);
-            else if (nKind == DDSpanCache::kPartial && (n >= 4 || w < 4 || !BlendShortRun<bAllBytes>(d, s, n)))
-                BlendRun<bAllBytes>(d, s, n);
+            int n = (int)(*pRun & DDSpanCache::kLengthMask);
+            if ((*pRun >> DDSpanCache::kKindShift) == DDSpanCache::kOpaque)
+            {
+                int x = 0;
+                for (; x + 8 <= n; x += 8)
+                    _mm256_storeu_si256((__m256i*)(d + x), _mm256_loadu_si256((const __m256i*)(s + x)));
+                if (x + 4 <= n)
+                {
+                    _mm_storeu_si128((__m128i*)(d + x), _mm_loadu_si128((const __m128i*)(s + x)));
+                    x += 4;
+                }
+                for (; x < n; ++x)
+                    d[x] = s[x];
+            }
             d += n;
             s += n;
-            w -= n;
         }
+    }
+}
+#endif
+
+// The copy of rcSrc to (dx, dy) by the source's runs, rows in order (bottom first with
+// bMirrorY), every run of every row in one loop. Everything the loop reads is held in
+// locals: the run copies are calls the compiler cannot see through.
+template <bool bStoreOpaque, bool bBlendAll>
+void CopyBySpans(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc, bool bMirrorY,
+                 const DDSpanCache& spans)
+{
+    const int w = rcSrc.Width(), h = rcSrc.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    // Only copies that read the destination ask for its lines ahead.
+    const bool bPrefetch = !bStoreOpaque || spans.HasPartial();
+    if (bPrefetch)
+    {
+        PrefetchRow(dst, dy, dx, w);
+        if (h > 1)
+            PrefetchRow(dst, dy + 1, dx, w);
+    }
+    const int nLeft = rcSrc.left, nRight = rcSrc.right;
+    const bool bWholeRow = nLeft == 0 && w == src.nWidth;
+    const ptrdiff_t nDstPitch = dst.nPitch, nSrcPitch = src.nPitch;
+    const DWORD* const pAllRuns = spans.AllRuns();
+    const DWORD* const pRowStarts = spans.RowStarts();
+    DWORD* pDstRow = dst.pBits + dy * nDstPitch + dx;
+    const int nRowStep = bMirrorY ? -1 : 1;
+    int sy = bMirrorY ? rcSrc.bottom - 1 : rcSrc.top;
+#if DD_HAVE_SSE2
+    if (bStoreOpaque && bWholeRow && !spans.HasPartial() && DDUseAvx2(kKernelStore))
+    {
+        StoreWholeRowsAvx2(pDstRow, nDstPitch, src.pBits, nSrcPitch, pAllRuns, pRowStarts, sy, nRowStep, h);
         return;
     }
-    int nRight = nLeft + w, x = 0;
-    for (int i = 0; i < nRuns && x < nRight; ++i)
+#endif
+    for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
     {
-        int nKind = (int)(pRuns[i] >> DDSpanCache::kKindShift);
-        int nEnd = x + (int)(pRuns[i] & DDSpanCache::kLengthMask);
-        int a = x > nLeft ? x : nLeft, b = nEnd < nRight ? nEnd : nRight;
-        if (a < b && nKind != DDSpanCache::kClear)
+        if (bPrefetch && y + 2 < h)
+            PrefetchRow(dst, dy + y + 2, dx, w);
+        const DWORD* s = src.pBits + sy * nSrcPitch;
+        const DWORD* pRun = pAllRuns + pRowStarts[sy];
+        const DWORD* const pRunsEnd = pAllRuns + pRowStarts[sy + 1];
+        if (bWholeRow)
         {
-            if (nKind == DDSpanCache::kOpaque)
-                CopyOpaqueRun<bAllBytes>(d + (a - nLeft), s + a, b - a);
-            else if (b - a >= 4 || a + 4 > nRight || !BlendShortRun<bAllBytes>(d + (a - nLeft), s + a, b - a))
-                BlendRun<bAllBytes>(d + (a - nLeft), s + a, b - a);
+            // The copy takes the whole row: no run needs cutting.
+            DWORD* d = pDstRow;
+            int nLeftOver = w;
+            for (; pRun < pRunsEnd; ++pRun)
+            {
+                int nKind = (int)(*pRun >> DDSpanCache::kKindShift);
+                int n = (int)(*pRun & DDSpanCache::kLengthMask);
+                if (nKind != DDSpanCache::kClear)
+                    CopyRun<bStoreOpaque, bBlendAll>(nKind, d, s, n, nLeftOver >= 4);
+                d += n;
+                s += n;
+                nLeftOver -= n;
+            }
+            continue;
         }
-        x = nEnd;
+        int x = 0;
+        for (; pRun < pRunsEnd && x < nRight; ++pRun)
+        {
+            int nKind = (int)(*pRun >> DDSpanCache::kKindShift);
+            int nEnd = x + (int)(*pRun & DDSpanCache::kLengthMask);
+            int a = x > nLeft ? x : nLeft, b = nEnd < nRight ? nEnd : nRight;
+            if (a < b && nKind != DDSpanCache::kClear)
+                CopyRun<bStoreOpaque, bBlendAll>(nKind, pDstRow + (a - nLeft), s + a, b - a, a + 4 <= nRight);
+            x = nEnd;
+        }
     }
 }
 } // namespace
@@ -403,6 +527,12 @@ void DDCopyPlain(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
                  bool bMirrorX, bool bMirrorY)
 {
     int w = rcSrc.Width(), h = rcSrc.Height();
+    if (!bMirrorX && !bMirrorY && w == src.nPitch && w == dst.nPitch && w > 0 && h > 0)
+    {
+        // Whole rows of pages without padding lie one after the other: one block.
+        memmove(Row(dst, dy) + dx, Row(src, rcSrc.top) + rcSrc.left, (size_t)w * (size_t)h * 4);
+        return;
+    }
     for (int y = 0; y < h; ++y)
     {
         const DWORD* s = Row(src, bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y) + rcSrc.left;
@@ -441,29 +571,23 @@ void DDCopyStretched(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
 }
 
 void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc,
-                 DWORD dwKey, bool bMirrorX, bool bMirrorY, const DDSpanCache* pSpans)
+                 DWORD dwKey, bool bMirrorX, bool bMirrorY, const DDSpanCache* pSpans, bool bDstOpaque)
 {
+    if (!bMirrorX && pSpans)
+    {
+        // Over an opaque page an opaque pixel's alpha is the page's: the pixel is stored.
+        if (bDstOpaque)
+            CopyBySpans<true, false>(dst, dx, dy, src, rcSrc, bMirrorY, *pSpans);
+        else
+            CopyBySpans<false, false>(dst, dx, dy, src, rcSrc, bMirrorY, *pSpans);
+        return;
+    }
     int w = rcSrc.Width(), h = rcSrc.Height();
     for (int y = 0; y < h; ++y)
     {
         int sy = bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y;
         const DWORD* s = Row(src, sy) + rcSrc.left;
         DWORD* d = Row(dst, dy + y) + dx;
-        if (!bMirrorX && pSpans)
-        {
-            if (y == 0)
-            {
-                PrefetchRow(dst, dy, dx, w);
-                if (h > 1)
-                    PrefetchRow(dst, dy + 1, dx, w);
-            }
-            if (y + 2 < h)
-                PrefetchRow(dst, dy + y + 2, dx, w);
-            int nRuns;
-            const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
-            CopyRowBySpans<false>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, w, w == src.nWidth);
-            continue;
-        }
         if (!bMirrorX)
         {
             CopyRowByAlpha<false>(d, s, w, true, dwKey);
@@ -496,28 +620,15 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
     if (dw == sw && dh == sh && !bMirrorX && nAlphaConst == 255)
     {
         // The common case, a page or sprite at its own size.
+        if (pSpans)
+        {
+            CopyBySpans<true, true>(dst, rcDst.left, rcDst.top, src, rcSrc, bMirrorY, *pSpans);
+            return;
+        }
         for (int y = 0; y < dh; ++y)
         {
             int sy = bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y;
-            DWORD* d = Row(dst, rcDst.top + y) + rcDst.left;
-            if (pSpans)
-            {
-                if (y == 0)
-                {
-                    PrefetchRow(dst, rcDst.top, rcDst.left, dw);
-                    if (dh > 1)
-                        PrefetchRow(dst, rcDst.top + 1, rcDst.left, dw);
-                }
-                if (y + 2 < dh)
-                    PrefetchRow(dst, rcDst.top + y + 2, rcDst.left, dw);
-                int nRuns;
-                const DWORD* pRuns = pSpans->Runs(sy, &nRuns);
-                CopyRowBySpans<true>(d, Row(src, sy), pRuns, nRuns, rcSrc.left, dw, dw == src.nWidth);
-            }
-            else
-            {
-                CopyRowByAlpha<true>(d, Row(src, sy) + rcSrc.left, dw, bKeyed, dwKey);
-            }
+            CopyRowByAlpha<true>(Row(dst, rcDst.top + y) + rcDst.left, Row(src, sy) + rcSrc.left, dw, bKeyed, dwKey);
         }
         return;
     }

@@ -36,8 +36,9 @@ inline DWORD DDBlendChannel(DWORD s, DWORD d, DWORD a)
 // Stores dwValue into every pixel of rc.
 void DDFillStore(const DDPage& dst, const DDRect& rc, DWORD dwValue);
 
-// A colour fill drawn like an opaque-by-default coloured quad: the fill's alpha (0 taken
-// as 255) blends its colour over the page, alpha included.
+// A colour fill drawn like an opaque-by-default coloured quad: the fill's alpha a (0 taken
+// as 255) blends its colour over the page's, and the page's alpha becomes a + alpha
+// (255 - a) / 255, so that an opaque page stays opaque.
 void DDFillBlend(const DDPage& dst, const DDRect& rc, DWORD dwValue);
 
 // Copies src rect to (dx, dy), all four bytes. bMirrorX/bMirrorY reverse the source.
@@ -52,12 +53,16 @@ void DDCopyStretched(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
 // skipped; any other pixel blends its colour over the destination by its alpha (255
 // replaces the colour exactly); the destination's alpha stays. pSpans, when given, holds
 // the runs of the whole source page for this key (used unless mirrored left to right).
+// bDstOpaque says every destination pixel has alpha 255: opaque runs are then stored
+// without reading the destination.
 void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc,
-                 DWORD dwKey, bool bMirrorX, bool bMirrorY, const DDSpanCache* pSpans = nullptr);
+                 DWORD dwKey, bool bMirrorX, bool bMirrorY, const DDSpanCache* pSpans = nullptr,
+                 bool bDstOpaque = false);
 
 // The composite copy onto screen pages: the source rect is stretched (nearest pixel) over
-// the destination rect; each source pixel's alpha, scaled by nAlphaConst / 255, blends all
-// four channels over the destination; with bKeyed, pixels equal to dwKey are skipped.
+// the destination rect; each source pixel's alpha a, scaled by nAlphaConst / 255, blends
+// its colour over the destination and makes the destination's alpha a + alpha (255 - a)
+// / 255 (an opaque page stays opaque); with bKeyed, pixels equal to dwKey are skipped.
 // pSpans as for DDCopyKeyed, used for same-size copies at full alpha without a left-right
 // mirror.
 void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, const DDRect& rcSrc,

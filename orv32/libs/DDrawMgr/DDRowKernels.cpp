@@ -38,15 +38,27 @@ void BlendPlanePortable(BYTE* d, const BYTE* s, const BYTE* pa, int n, int nGlob
     }
 }
 
-void TranslucentPortable(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb)
+void TranslucentPortable(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb, bool bAlpha)
 {
     for (int i = 0; i < n; ++i, d += 4, s += 4)
     {
         if (bKeyed && (DWORD)(s[0] | (s[1] << 8) | (s[2] << 16)) == dwKeyRgb)
             continue;
+        int ww = w, oo = o, sa = s[3];
+        if (bAlpha)
+        {
+            // The pixel's own opacity scales the blit's: alpha 0 draws nothing, 255 draws
+            // as an opaque source does.
+            if (sa == 0)
+                continue;
+            oo = o * sa / 255;
+            ww = 256 - oo;
+            sa = 255;
+        }
         bool bClear = d[3] == 0;
-        for (int c = 0; c < 4; ++c)
-            d[c] = (BYTE)(((bClear ? 0 : d[c]) * w + s[c] * o) >> 8);
+        for (int c = 0; c < 3; ++c)
+            d[c] = (BYTE)(((bClear ? 0 : d[c]) * ww + s[c] * oo) >> 8);
+        d[3] = (BYTE)(((bClear ? 0 : d[3]) * ww + sa * oo) >> 8);
     }
 }
 
@@ -171,11 +183,20 @@ __attribute__((target("avx2"))) int BlendPlaneAvx2(BYTE* d, const BYTE* s, const
 }
 
 
-int TranslucentSse2(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb)
+// x / 255 for 16-bit lanes x up to 65025: (x + 1 + (x >> 8)) >> 8.
+inline __m128i Div255(__m128i x)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Four pixels at a time. With bAlpha each pixel's weights come from its alpha (the lanes
+// of one pixel share them) and its alpha byte mixes as 255.
+int TranslucentSse2(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb, bool bAlpha)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i kAlphaByte = _mm_set1_epi32((int)0xFF000000);
     const __m128i kRgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i k256 = _mm_set1_epi16(256);
     const __m128i vKey = _mm_set1_epi32((int)dwKeyRgb);
     const __m128i vw = _mm_set1_epi16((short)w), vo = _mm_set1_epi16((short)o);
     int i = 0;
@@ -185,19 +206,79 @@ int TranslucentSse2(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed, DW
         __m128i sv = _mm_loadu_si128((const __m128i*)(s + 4 * i));
         __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(dv, kAlphaByte), zero);
         __m128i dm = _mm_andnot_si128(clear, dv);
-        __m128i rLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dm, zero), vw),
-                                                   _mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), vo)),
+        __m128i wLo = vw, wHi = vw, oLo = vo, oHi = vo;
+        __m128i keep = zero;
+        __m128i sm = sv;
+        if (bAlpha)
+        {
+            __m128i sLo = _mm_unpacklo_epi8(sv, zero), sHi = _mm_unpackhi_epi8(sv, zero);
+            oLo = Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF), vo));
+            oHi = Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF), vo));
+            wLo = _mm_sub_epi16(k256, oLo);
+            wHi = _mm_sub_epi16(k256, oHi);
+            keep = _mm_cmpeq_epi32(_mm_and_si128(sv, kAlphaByte), zero);
+            sm = _mm_or_si128(sv, kAlphaByte);
+        }
+        __m128i rLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dm, zero), wLo),
+                                                   _mm_mullo_epi16(_mm_unpacklo_epi8(sm, zero), oLo)),
                                      8);
-        __m128i rHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dm, zero), vw),
-                                                   _mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), vo)),
+        __m128i rHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dm, zero), wHi),
+                                                   _mm_mullo_epi16(_mm_unpackhi_epi8(sm, zero), oHi)),
                                      8);
         __m128i r = _mm_packus_epi16(rLo, rHi);
         if (bKeyed)
-        {
-            __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(sv, kRgb), vKey);
-            r = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, r));
-        }
+            keep = _mm_or_si128(keep, _mm_cmpeq_epi32(_mm_and_si128(sv, kRgb), vKey));
+        r = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, r));
         _mm_storeu_si128((__m128i*)(d + 4 * i), r);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i x)
+{
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The same eight pixels at a time (each 128-bit half as above); returns how many it did.
+__attribute__((target("avx2"))) int TranslucentAvx2(BYTE* d, const BYTE* s, int n, int w, int o, bool bKeyed,
+                                                    DWORD dwKeyRgb, bool bAlpha)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i kAlphaByte = _mm256_set1_epi32((int)0xFF000000);
+    const __m256i kRgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i k256 = _mm256_set1_epi16(256);
+    const __m256i vKey = _mm256_set1_epi32((int)dwKeyRgb);
+    const __m256i vw = _mm256_set1_epi16((short)w), vo = _mm256_set1_epi16((short)o);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        __m256i dv = _mm256_loadu_si256((const __m256i*)(d + 4 * i));
+        __m256i sv = _mm256_loadu_si256((const __m256i*)(s + 4 * i));
+        __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(dv, kAlphaByte), zero);
+        __m256i dm = _mm256_andnot_si256(clear, dv);
+        __m256i wLo = vw, wHi = vw, oLo = vo, oHi = vo;
+        __m256i keep = zero;
+        __m256i sm = sv;
+        if (bAlpha)
+        {
+            __m256i sLo = _mm256_unpacklo_epi8(sv, zero), sHi = _mm256_unpackhi_epi8(sv, zero);
+            oLo = Div255Avx2(_mm256_mullo_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF), vo));
+            oHi = Div255Avx2(_mm256_mullo_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF), vo));
+            wLo = _mm256_sub_epi16(k256, oLo);
+            wHi = _mm256_sub_epi16(k256, oHi);
+            keep = _mm256_cmpeq_epi32(_mm256_and_si256(sv, kAlphaByte), zero);
+            sm = _mm256_or_si256(sv, kAlphaByte);
+        }
+        __m256i rLo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dm, zero), wLo),
+                                                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(sm, zero), oLo)),
+                                        8);
+        __m256i rHi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dm, zero), wHi),
+                                                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(sm, zero), oHi)),
+                                        8);
+        __m256i r = _mm256_packus_epi16(rLo, rHi);
+        if (bKeyed)
+            keep = _mm256_or_si256(keep, _mm256_cmpeq_epi32(_mm256_and_si256(sv, kRgb), vKey));
+        _mm256_storeu_si256((__m256i*)(d + 4 * i), _mm256_blendv_epi8(r, dv, keep));
     }
     return i;
 }
@@ -227,7 +308,7 @@ void DDBlendPlaneRow32(BYTE* pDst, const BYTE* pSrc, const BYTE* pPlane, int n, 
 #if DD_HAVE_SSE2
     if (DDUseSimd() && !pMirror)
     {
-        if (DDUseAvx2())
+        if (DDUseAvx2(kKernelPlane))
             i = BlendPlaneAvx2(pDst, pSrc, pPlane, n, nGlobal);
         i += BlendPlaneSse2(pDst + 4 * i, pSrc + 4 * i, pPlane + i, n - i, nGlobal);
     }
@@ -235,14 +316,19 @@ void DDBlendPlaneRow32(BYTE* pDst, const BYTE* pSrc, const BYTE* pPlane, int n, 
     BlendPlanePortable(pDst + 4 * i, pSrc + 4 * i, pPlane + i, n - i, nGlobal, pMirror ? pMirror + 4 * i : nullptr);
 }
 
-void DDTranslucentRow32(BYTE* pDst, const BYTE* pSrc, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb)
+void DDTranslucentRow32(BYTE* pDst, const BYTE* pSrc, int n, int w, int o, bool bKeyed, DWORD dwKeyRgb,
+                        bool bSourceAlpha)
 {
     int i = 0;
 #if DD_HAVE_SSE2
     if (DDUseSimd())
-        i = TranslucentSse2(pDst, pSrc, n, w, o, bKeyed, dwKeyRgb);
+    {
+        if (DDUseAvx2(kKernelTranslucent))
+            i = TranslucentAvx2(pDst, pSrc, n, w, o, bKeyed, dwKeyRgb, bSourceAlpha);
+        i += TranslucentSse2(pDst + 4 * i, pSrc + 4 * i, n - i, w, o, bKeyed, dwKeyRgb, bSourceAlpha);
+    }
 #endif
-    TranslucentPortable(pDst + 4 * i, pSrc + 4 * i, n - i, w, o, bKeyed, dwKeyRgb);
+    TranslucentPortable(pDst + 4 * i, pSrc + 4 * i, n - i, w, o, bKeyed, dwKeyRgb, bSourceAlpha);
 }
 
 void DDFadeRow32(BYTE* pDst, int n, int nLevel)

@@ -1,7 +1,8 @@
 // Which instructions the row kernels of the blits use: the portable forms, SSE2 (always
 // there on x86-64) or, where the processor has it, AVX2 for the widest rows; every level
-// gives the same pixels. The best level the processor offers is the default; tests step
-// down to check the others. Main thread only.
+// gives the same pixels. Each kernel family takes AVX2 only where it measured faster than
+// SSE2 on the running machine (a wider form is not faster everywhere); tests set a level
+// for all of them, which measurement then leaves alone. Main thread only.
 #pragma once
 
 #if defined(__SSE2__)
@@ -17,16 +18,34 @@ enum DDSimdLevel
     kSimdAvx2 = 2,
 };
 
-// Sets the level, lowered to what the processor offers.
-void DDSetSimdLevel(int nLevel);
+// The kernel families that have an AVX2 form.
+enum DDSimdKernel
+{
+    kKernelMerge = 0,       // colour of opaque runs over a destination that keeps its alpha
+    kKernelBlend = 1,       // runs of partly transparent pixels by their own alpha
+    kKernelPlane = 2,       // alpha-plane rows
+    kKernelTranslucent = 3, // translucent rows
+    kKernelStore = 4,       // opaque runs stored whole
+    kKernelCount = 5,
+};
 
-extern bool g_bDDUseSimd; // read through DDUseSimd only
-extern bool g_bDDUseAvx2; // read through DDUseAvx2 only
+// Sets the level of every kernel, lowered to what the processor offers; from then on
+// DDPickSimdByMeasurement changes nothing.
+void DDSetSimdLevel(int nLevel);
+// Times each family's AVX2 form against its SSE2 form on sample rows and keeps the faster
+// one (about a millisecond). Does nothing after DDSetSimdLevel, without AVX2, or when it
+// has run before; IDirectDraw's constructor calls it.
+void DDPickSimdByMeasurement();
+// The highest level the processor offers (a DDSimdLevel), whatever level is set.
+int DDOfferedSimdLevel();
+
+extern bool g_bDDUseSimd;                 // read through DDUseSimd only
+extern bool g_abDDUseAvx2[kKernelCount]; // read through DDUseAvx2 only
 inline bool DDUseSimd()
 {
     return g_bDDUseSimd;
 }
-inline bool DDUseAvx2()
+inline bool DDUseAvx2(int nKernel)
 {
-    return g_bDDUseAvx2;
+    return g_abDDUseAvx2[nKernel];
 }

@@ -52,6 +52,7 @@ bool DDSpanCache::Build(const DDPage& page, bool bKeyed, DWORD dwKey)
         return false;
     }
     DWORD n = 0;
+    m_bPartial = false;
     for (int y = 0; y < page.nHeight; ++y)
     {
         m_pRowStart[y] = n;
@@ -64,6 +65,7 @@ bool DDSpanCache::Build(const DDPage& page, bool bKeyed, DWORD dwKey)
             while (x < page.nWidth && KindOf(s[x], bKeyed, dwKey) == k)
                 ++x;
             m_pRuns[n++] = ((DWORD)k << kKindShift) | (DWORD)(x - x0);
+            m_bPartial = m_bPartial || k == kPartial;
         }
     }
     m_pRowStart[page.nHeight] = n;

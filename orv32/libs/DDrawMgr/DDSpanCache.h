@@ -29,12 +29,19 @@ public:
     {
         return m_pRuns && m_bKeyed == bKeyed && (!bKeyed || m_dwKey == dwKey);
     }
+    // Some run is partly transparent (a copy then reads the destination).
+    bool HasPartial() const { return m_bPartial; }
     // The runs of row y, each (kind << kKindShift) | length, covering the row in order.
     const DWORD* Runs(int y, int* pnCount) const
     {
         *pnCount = (int)(m_pRowStart[y + 1] - m_pRowStart[y]);
         return m_pRuns + m_pRowStart[y];
     }
+
+    // Every row's runs one after the other, and the height + 1 offsets of each row's
+    // first run into them (row y's runs end where row y + 1's start).
+    const DWORD* AllRuns() const { return m_pRuns; }
+    const DWORD* RowStarts() const { return m_pRowStart; }
 
     static const int kKindShift = 30;
     static const DWORD kLengthMask = (1u << kKindShift) - 1;
@@ -45,5 +52,6 @@ private:
     DWORD* m_pRuns = nullptr;     // every row's runs, one after the other
     DWORD* m_pRowStart = nullptr; // height + 1 offsets into m_pRuns
     bool m_bKeyed = false;
+    bool m_bPartial = false;
     DWORD m_dwKey = 0;
 };

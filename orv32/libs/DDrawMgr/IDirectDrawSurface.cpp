@@ -57,6 +57,8 @@ void IDirectDrawSurface::Reset()
     m_bColorKey = 0;
     m_bReleased = 0;
     m_bLocked = 0;
+    m_bOpaque = 0;
+    m_bPageStale = 0;
     m_dwColorKey = 0;
     m_pBackBuffer = nullptr;
 }
@@ -147,14 +149,62 @@ void IDirectDrawSurface::Release()
 
 void IDirectDrawSurface::Present(const DDRect* pDirty)
 {
+    SyncPage();
     if (m_pOwner && m_pOwner->GetPresenter().IsReady())
         m_pOwner->GetPresenter().Present(m_pPixels, (int)m_desc.dwWidth, pDirty);
     m_bChanged = 0;
 }
 
+void IDirectDrawSurface::PresentFrom(const DDPage& src, bool bOpaque)
+{
+    m_pOwner->GetPresenter().Present(src.pBits, src.nPitch, nullptr);
+    m_bPageStale = 1;
+    m_bOpaque = bOpaque ? 1 : 0;
+    m_bChanged = 0;
+}
+
+void IDirectDrawSurface::SyncPage() const
+{
+    if (!m_bPageStale)
+        return;
+    m_bPageStale = 0;
+    if (m_pPixels && m_pOwner)
+        m_pOwner->GetPresenter().ReadBack(m_pPixels, (int)m_desc.dwWidth);
+}
+
+void IDirectDrawSurface::NoteWritten(const DDRect& rc, bool bOpaque)
+{
+    bool bWhole = rc.left <= 0 && rc.top <= 0 && rc.right >= GetWidth() && rc.bottom >= GetHeight();
+    if (!bOpaque)
+        m_bOpaque = 0;
+    else if (bWhole)
+        m_bOpaque = 1;
+}
+
+void IDirectDrawSurface::CheckOpaque()
+{
+    m_bOpaque = 0;
+    if (m_bReleased || !m_pPixels || !Is32())
+        return;
+    SyncPage();
+    size_t n = (size_t)GetWidth() * (size_t)GetHeight();
+    DWORD dwAll = 0xFF000000;
+    for (size_t i = 0; i < n; ++i)
+        dwAll &= m_pPixels[i];
+    m_bOpaque = dwAll == 0xFF000000;
+}
+
 HRESULT IDirectDrawSurface::Fill(const DDRect& rc, DWORD dwValue)
 {
     DropSpans();
+    SyncPage();
+    // A screen target takes alpha 0 as opaque, as a coloured quad does; a partly
+    // transparent fill keeps an opaque page opaque.
+    DWORD dwAlpha = dwValue >> 24;
+    if (!IsScreenTarget())
+        NoteWritten(rc, dwAlpha == 255);
+    else if (dwAlpha == 0 || dwAlpha == 255)
+        NoteWritten(rc, true);
     if (IsScreenTarget())
     {
         DDFillBlend(Page(), rc, dwValue);
@@ -214,6 +264,7 @@ HRESULT IDirectDrawSurface::Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc,
                                  const DDRect& rcSrc, DWORD dwFlags, const DDBLTFX* pFx)
 {
     DropSpans();
+    pSrc->SyncPage();
     bool bComposite = IsCompositeDest() && !IsPrimary();
     // A memory destination takes the source's size at the destination's top left.
     DDRect rcTo = rcDst;
@@ -255,27 +306,54 @@ HRESULT IDirectDrawSurface::Copy(const DDRect& rcDst, IDirectDrawSurface* pSrc,
         return (pSrc != this && !bMirrorX && bSameSize) ? pSrc->SpansFor(bKeyedCopy, dwKey) : nullptr;
     };
 
+    bool bSrcOpaque = pSrc->m_bOpaque != 0;
+    bool bWhole = rcTo.left == 0 && rcTo.top == 0 && rcTo.right == GetWidth() && rcTo.bottom == GetHeight();
     if (IsPrimary())
     {
-        // The primary surface is the window: the copy is shown as it is, alpha aside.
-        DDCopyStretched(Page(), rcTo, src, rcFrom);
-        Present(&rcTo);
+        // The primary surface is the window: the copy is shown as it is, alpha aside. A
+        // whole page of the window's size is shown straight from the source's pixels.
+        if (bWhole && bSameSize && !bMirrorX && !bMirrorY && !pSnapshot && m_pOwner &&
+            m_pOwner->GetPresenter().IsReady())
+        {
+            DDPage from = {src.pBits + (ptrdiff_t)rcFrom.top * src.nPitch + rcFrom.left, rcFrom.Width(),
+                           rcFrom.Height(), src.nPitch};
+            PresentFrom(from, bSrcOpaque);
+        }
+        else
+        {
+            SyncPage();
+            NoteWritten(rcTo, bSrcOpaque);
+            DDCopyStretched(Page(), rcTo, src, rcFrom);
+            Present(&rcTo);
+        }
     }
     else if (bComposite)
     {
         DWORD nAlpha = 255;
         if ((dwFlags & DDBLT_ALPHADESTCONSTOVERRIDE) && pFx)
             nAlpha = pFx->dwAlphaDestConst > 255 ? 255 : pFx->dwAlphaDestConst;
-        DDCopyComposite(Page(), rcTo, src, rcFrom, bKeyed, dwKey, nAlpha, bMirrorX, bMirrorY,
-                        nAlpha == 255 ? spans(bKeyed) : nullptr);
+        // Blending keeps an opaque page opaque; a plain copy of a source that is not known
+        // to be opaque may not.
+        NoteWritten(rcTo, m_bOpaque || (bSrcOpaque && nAlpha == 255));
+        // An opaque source at full alpha and its own size replaces the pixels: a plain copy.
+        if (bSrcOpaque && nAlpha == 255 && bSameSize && !bMirrorX && !(bKeyed && (dwKey >> 24) == 255))
+            DDCopyPlain(Page(), rcTo.left, rcTo.top, src, rcFrom, false, bMirrorY);
+        else
+            DDCopyComposite(Page(), rcTo, src, rcFrom, bKeyed, dwKey, nAlpha, bMirrorX, bMirrorY,
+                            nAlpha == 255 ? spans(bKeyed) : nullptr);
         m_bChanged = 1;
     }
     else
     {
+        // A keyed copy keeps the destination's alpha, and so its opacity.
         if (bKeyed)
-            DDCopyKeyed(Page(), rcTo.left, rcTo.top, src, rcFrom, dwKey, bMirrorX, bMirrorY, spans(true));
+            DDCopyKeyed(Page(), rcTo.left, rcTo.top, src, rcFrom, dwKey, bMirrorX, bMirrorY, spans(true),
+                        m_bOpaque != 0);
         else
+        {
+            NoteWritten(rcTo, bSrcOpaque);
             DDCopyPlain(Page(), rcTo.left, rcTo.top, src, rcFrom, bMirrorX, bMirrorY);
+        }
         m_bChanged = 1;
     }
     free(pSnapshot);
@@ -313,10 +391,17 @@ HRESULT IDirectDrawSurface::Flip(IDirectDrawSurface*, DWORD)
         return DD_OK;
     if (m_pBackBuffer && m_pBackBuffer->m_pPixels)
     {
+        m_pBackBuffer->m_bChanged = 0;
+        if (m_pOwner && m_pOwner->GetPresenter().IsReady())
+        {
+            // The window shows the back buffer's pixels as they are.
+            PresentFrom(m_pBackBuffer->Page(), m_pBackBuffer->m_bOpaque != 0);
+            return DD_OK;
+        }
         DDPage back = m_pBackBuffer->Page();
         DDRect rc = {0, 0, GetWidth(), GetHeight()};
         DDCopyPlain(Page(), 0, 0, back, rc, false, false);
-        m_pBackBuffer->m_bChanged = 0;
+        m_bOpaque = m_pBackBuffer->m_bOpaque;
     }
     Present(nullptr);
     return DD_OK;
@@ -352,6 +437,8 @@ HRESULT IDirectDrawSurface::GetDC(CPixelWorld** ppWorld)
     if (!ppWorld)
         return DDERR_GENERIC;
     DropSpans();
+    SyncPage();
+    m_bOpaque = 0;
     if (m_bReleased || !Is32() || !m_world.Attach(m_pPixels, GetWidth(), GetHeight(), GetWidth() * 4, 32))
         return DDERR_GENERIC;
     *ppWorld = &m_world;
@@ -415,6 +502,8 @@ HRESULT IDirectDrawSurface::Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD,
     if (!RectInside(rc, GetWidth(), GetHeight()))
         return DDERR_INVALIDRECT;
     DropSpans(); // the locker may write
+    SyncPage();
+    m_bOpaque = 0;
     GetSurfaceDesc(pDesc);
     DWORD* pBase = m_pPixels;
     if (IsScreenTarget())

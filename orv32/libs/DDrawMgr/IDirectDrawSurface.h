@@ -66,7 +66,18 @@ public:
     // The pixels were written by the processor since the last presentation.
     bool IsChanged() const { return m_bChanged != 0; }
     // The surface's page (what is drawn and shown); null once released.
-    const DWORD* GetPage() const { return m_pPixels; }
+    const DWORD* GetPage() const
+    {
+        SyncPage();
+        return m_pPixels;
+    }
+    // Every pixel of the page has alpha 255. Kept by fills, copies and loads, dropped by
+    // Lock, GetDC and writes of other alphas; keyed copies onto an opaque memory page then
+    // store the source's opaque runs without reading the page.
+    bool IsOpaque() const { return m_bOpaque != 0; }
+    // Reads the whole page and notes whether it is opaque: for loaders, which write
+    // through a lock.
+    void CheckOpaque();
     int GetBitsPerPixel() const { return (int)m_desc.ddpfPixelFormat.dwRGBBitCount; }
 
 private:
@@ -95,6 +106,13 @@ private:
                  DWORD dwFlags, const DDBLTFX* pFx);
     // Shows the page in the window (primary surfaces only).
     void Present(const DDRect* pDirty);
+    // Shows another page of the primary's size straight from its pixels (no copy into
+    // this page); the page then learns them from the window's texture when it is next
+    // read or partly drawn (SyncPage).
+    void PresentFrom(const DDPage& src, bool bOpaque);
+    void SyncPage() const;
+    // The opaque flag after rc of the page got pixels that are all opaque (bOpaque) or not.
+    void NoteWritten(const DDRect& rc, bool bOpaque);
 
     IDirectDraw* m_pOwner = nullptr;
     IDirectDrawSurface* m_pNextRecord = nullptr; // the owner's records
@@ -106,6 +124,8 @@ private:
     BYTE m_bColorKey = 0;
     BYTE m_bReleased = 0;
     BYTE m_bLocked = 0;
+    BYTE m_bOpaque = 0;
+    mutable BYTE m_bPageStale = 0; // the window shows a frame the page does not hold
     DWORD m_dwColorKey = 0;
     IDirectDrawSurface* m_pBackBuffer = nullptr;
     CPixelWorld m_world;

@@ -22,8 +22,10 @@
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/WinMessages.h"
 #include "rez/CRezMgr.h"
+#include "tests/lib/ImageKit/KitTestImages.h"
 
 #include <cstring>
 
@@ -373,6 +375,36 @@ TEST_F(MessageBoxTest, DrawFrameCenteredPutsAnOddWidthFrameAtHalfItsWidthLeft)
     EXPECT_TRUE(drawer.Present(true));
     CMessageBoxDrawer idle;
     EXPECT_FALSE(idle.Present(true)) << "not initialised";
+}
+
+// A box picture that carries alpha (the game loads its PNGs so), drawn translucently into
+// page 2: its clear pixel leaves the page, its opaque one mixes at the box's level, and the
+// page stays opaque so that page 1 restored from it shows nothing of the last frame.
+TEST_F(MessageBoxTest, TranslucentBoxPictureWithAlphaKeepsItsClearPixels)
+{
+    StartOnTitle();
+    kittest::Bytes png =
+        kittest::Png(2, 1, [](int x, int) { return kittest::Rgba{255, 0, 0, (BYTE)(x ? 255 : 0)}; }, true);
+    CImage* pImage =
+        g_pOrv->GetImageMgr()->AddFrameFromMemory(png.data(), IMAGE_CODE_PNG, "TEST_ALPHA", 1, (DWORD)png.size());
+    ASSERT_NE(nullptr, pImage);
+    ASSERT_TRUE(pImage->GetSurface()->HasAlphaChannel());
+    CDirectSurf* pPage2 = g_pOrv->GetPageMgr()->GetVirtPage2()->GetSurface();
+    CDirectSurf* pPage1 = g_pOrv->GetPageMgr()->GetVirtPage1()->GetSurface();
+    pPage2->Fill(0xFF0000FF);
+    pPage1->Fill(0xFF00FF00);
+    CMessageBoxDrawer drawer;
+    ASSERT_TRUE(drawer.Init(g_pOrv, false, false, false));
+    drawer.SetAlpha(true, 128);
+    EXPECT_TRUE(drawer.DrawFrame(10, 10, g_pOrv->GetImageMgr()->FindImageSet("TEST_ALPHA"), 1));
+    // Opacity 128 / 255: red 128, blue 127.
+    const DWORD kMixed = 0xFF80007F;
+    const DWORD* pPage = pPage2->GetSurface()->GetPage();
+    int w = pPage2->GetWidth();
+    EXPECT_EQ(0xFF0000FFu, pPage[10 * w + 10]);
+    EXPECT_EQ(kMixed, pPage[10 * w + 11]);
+    ASSERT_EQ(DD_OK, pPage1->BltFast(0, 0, pPage2, nullptr, DDBLTFAST_WAIT));
+    EXPECT_EQ(kMixed, pPage1->GetSurface()->GetPage()[10 * w + 11]);
 }
 
 TEST_F(MessageBoxTest, TextRectanglesAreClampedToTheSurfaceAndBoxTextsPauseThroughTheClock)

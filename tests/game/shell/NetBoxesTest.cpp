@@ -2,7 +2,9 @@
 // check and the no-connection box, the check's Escape, the "always connected" check box,
 // typing and submitting an address, the captured e-mail post, and screenshots.
 #include "ShellHarness.h"
+#include "tests/online/ScriptedTransport.h"
 
+#include "data/ZorEnc.h"
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/boxes/BoxLinkCommands.h"
 #include "game/shell/boxes/CEmailCaptureState.h"
@@ -14,8 +16,8 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/ShellOptions.h"
-#include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
@@ -37,17 +39,6 @@ public:
     }
     std::vector<std::string> m_targets;
     bool m_bStarts = true;
-};
-
-class CRecordingPost : public CServerPostWatcher
-{
-public:
-    bool OnPostString(const ServerPostRequest& request) override
-    {
-        m_requests.push_back(request);
-        return true;
-    }
-    std::vector<ServerPostRequest> m_requests;
 };
 
 const char* const kLink = "https://games.example.org/more";
@@ -386,12 +377,30 @@ TEST_F(NetBoxesTest, The79thCharacterFitsOnlyWhileTheCursorIsOffAndBackspaceSkip
 
 // ---- The e-mail post ----
 
+namespace
+{
+int64_t g_nPostNow = 0;
+int64_t PostNow()
+{
+    return g_nPostNow;
+}
+} // namespace
+
+// The post goes through the global queue, which runs its passes here on a scripted clock
+// and a scripted transport that never answers.
 class EmailPostTest : public ::testing::Test
 {
 protected:
+    EmailPostTest() : m_transport(PostNow) {}
+
     void SetUp() override
     {
-        CZorServerPost::SetWatcher(&m_post);
+        g_nPostNow = 5000;
+        g_ServerPost.SetTransport(&m_transport);
+        g_ServerPost.SetSecondsClock(PostNow);
+        // The rotating hosts start on server 4.
+        g_ServerPost.SetRandSource([]() -> INT { return 3; });
+        ASSERT_TRUE(g_ServerPost.InitManual());
         g_BuildParams.SetDefaults();
         strcpy(g_BuildParams.m_szEmailServer, "mail.example.org");
         strcpy(g_BuildParams.m_szEmailFile, "/signup");
@@ -401,49 +410,84 @@ protected:
     }
     void TearDown() override
     {
-        CZorServerPost::SetWatcher(nullptr);
+        g_ServerPost.Term();
+        g_ServerPost.SetTransport(nullptr);
+        g_ServerPost.SetSecondsClock(nullptr);
+        g_ServerPost.SetRandSource(nullptr);
         g_BuildParams.SetDefaults();
         g_szEmail[0] = 0;
         g_bEmailPosted = false;
     }
-    CRecordingPost m_post;
+
+    // Runs the queue until every request has ended; the tries it made.
+    std::vector<ScriptedOpen> RunQueueToTheEnd()
+    {
+        size_t nBefore = m_transport.OpenCount();
+        for (int nSecond = 0; nSecond <= 200 && g_ServerPost.GetQueueCount() > 0; ++nSecond)
+        {
+            g_ServerPost.RunPass();
+            m_nLastSecond = nSecond;
+            g_nPostNow++;
+        }
+        std::vector<ScriptedOpen> opens = m_transport.Opens();
+        return std::vector<ScriptedOpen>(opens.begin() + (long)nBefore, opens.end());
+    }
+
+    CScriptedTransport m_transport;
+    int m_nLastSecond = 0;
 };
 
-TEST_F(EmailPostTest, TheAddressGoesInEncodedOnceOverHttpsWithThePlainOrRedundantSettings)
+TEST_F(EmailPostTest, TheAddressGoesInEncodedOnceAsAFixedOrRotatingPost)
 {
+    const std::string strText = "email=a%2Bb%26c%40d.ef&src=game";
+    char szScrambled[256];
+    ASSERT_TRUE(ZorEncBuildRequest(strText.c_str(), szScrambled, sizeof(szScrambled), 0));
     struct Case
     {
         bool bRedundant;
-        DWORD dwFlags;
-        int nTimeout, nTries;
-    } cases[] = {{false, 15, 60, 1}, {true, 0, 180, 3}};
+        const char* pszServer;
+        std::vector<std::string> urls; // one per try, a retry interval (60 s) apart
+        std::string body;
+        int nEndSecond; // the pass that ends the request: its time-out passed
+    } cases[] = {
+        {false, "mail.example.org", {"https://mail.example.org/signup"}, strText + '\0', 61},
+        {false, "http://mail.example.org", {"http://mail.example.org/signup"}, strText + '\0', 61},
+        {true,
+         "mail.example.org",
+         {"https://try1.srv4.mail.example.org/signup", "https://try2.srv4.mail.example.org/signup",
+          "https://try3.srv4.mail.example.org/signup"},
+         szScrambled,
+         181},
+        {true, "https://mail.example.org", {"https://try1.srv4.mail.example.org/signup"}, szScrambled, 181},
+    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.bRedundant);
-        m_post.m_requests.clear();
+        SCOPED_TRACE(c.pszServer);
         g_bEmailPosted = false;
+        strcpy(g_BuildParams.m_szEmailServer, c.pszServer);
         g_BuildParams.m_bRedundantEmailPost = c.bRedundant;
         PostEmailAddress(kCmdBoxSubmit);
-        ASSERT_EQ(1u, m_post.m_requests.size());
-        const ServerPostRequest& r = m_post.m_requests[0];
-        EXPECT_STREQ("email=a%2Bb%26c%40d.ef&src=game", r.strText);
-        EXPECT_STREQ("https://mail.example.org", r.strHostKey);
-        EXPECT_STREQ("/signup", r.strPath);
-        EXPECT_EQ(c.dwFlags, r.dwFlags);
-        EXPECT_EQ(c.nTimeout, r.nTimeoutSeconds);
-        EXPECT_EQ(c.nTries, r.nTries);
-        EXPECT_EQ(60, r.nRetryInterval);
         EXPECT_TRUE(g_bEmailPosted);
         PostEmailAddress(kCmdBoxSubmit);
-        EXPECT_EQ(1u, m_post.m_requests.size()) << "posted once";
+        EXPECT_EQ(1, g_ServerPost.GetQueueCount()) << "posted once";
+
+        std::vector<ScriptedOpen> opens = RunQueueToTheEnd();
+        EXPECT_EQ(c.nEndSecond, m_nLastSecond);
+        ASSERT_LE(c.urls.size(), opens.size());
+        for (size_t i = 0; i < c.urls.size(); ++i)
+            EXPECT_EQ(c.urls[i], opens[i].url) << i;
+        for (size_t i = 0; i < opens.size(); ++i)
+        {
+            EXPECT_EQ(c.body, opens[i].body) << i;
+            EXPECT_TRUE(opens[i].bClosed) << i;
+        }
+        EXPECT_EQ(c.bRedundant ? 3u : 1u, opens.size());
+        if (c.bRedundant)
+        {
+            EXPECT_EQ(60, opens[1].nTime - opens[0].nTime);
+            EXPECT_EQ(120, opens[2].nTime - opens[0].nTime);
+        }
     }
-    // A configured scheme is kept.
-    m_post.m_requests.clear();
-    g_bEmailPosted = false;
-    strcpy(g_BuildParams.m_szEmailServer, "http://mail.example.org");
-    PostEmailAddress(kCmdBoxSubmit);
-    ASSERT_EQ(1u, m_post.m_requests.size());
-    EXPECT_STREQ("http://mail.example.org", m_post.m_requests[0].strHostKey);
 }
 
 TEST_F(EmailPostTest, NothingIsPostedWithoutASubmittedAddressAServerOrAPlaceForIt)
@@ -469,30 +513,45 @@ TEST_F(EmailPostTest, NothingIsPostedWithoutASubmittedAddressAServerOrAPlaceForI
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        m_post.m_requests.clear();
         g_bEmailPosted = false;
         strcpy(g_szEmail, c.pszEmail);
         strcpy(g_BuildParams.m_szEmailServer, c.pszServer);
         strcpy(g_BuildParams.m_szEmailPostString, c.pszFormat);
         PostEmailAddress(c.nResult);
+        EXPECT_EQ(c.pszPosted != nullptr, g_bEmailPosted);
+        std::vector<ScriptedOpen> opens = RunQueueToTheEnd();
         if (c.pszPosted)
         {
-            ASSERT_EQ(1u, m_post.m_requests.size());
-            EXPECT_STREQ(c.pszPosted, m_post.m_requests[0].strText);
+            ASSERT_EQ(1u, opens.size());
+            EXPECT_EQ(std::string(c.pszPosted) + '\0', opens[0].body);
         }
         else
         {
-            EXPECT_TRUE(m_post.m_requests.empty());
-            EXPECT_FALSE(g_bEmailPosted);
+            EXPECT_TRUE(opens.empty());
         }
     }
 }
 
 TEST_F(EmailPostTest, WithoutTheQueueNothingIsMarkedPosted)
 {
-    CZorServerPost::SetWatcher(nullptr);
+    g_ServerPost.Term();
     PostEmailAddress(kCmdBoxSubmit);
     EXPECT_FALSE(g_bEmailPosted) << "a later run may still post it";
+}
+
+TEST_F(EmailPostTest, WithoutATransportThePostIsQueuedAndItsTriesFailQuietly)
+{
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(nullptr);
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    g_BuildParams.m_bRedundantEmailPost = true;
+    PostEmailAddress(kCmdBoxSubmit);
+    EXPECT_TRUE(g_bEmailPosted);
+    EXPECT_EQ(1, g_ServerPost.GetQueueCount());
+    // Every try fails at once and the request is recycled within a few passes.
+    for (int i = 0; i < 4; ++i)
+        g_ServerPost.RunPass();
+    EXPECT_EQ(0, g_ServerPost.GetQueueCount());
 }
 
 // ---- Screenshots ----

@@ -14,7 +14,9 @@
 #include "orv32/CPageMgr.h"
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 
+#include "tests/lib/ImageKit/KitTestImages.h"
 #include "tests/orv32/OrvTestSupport.h"
 
 #include <cstring>
@@ -123,6 +125,24 @@ TEST_F(ShellImagesTest, CopyOntoPlacesTheSourceByItsHotSpot)
     EXPECT_LT(dwRed, 0xA0u);
     EXPECT_TRUE(BlendImageOnto(pBlended, pSource, 10, 10, 0));
     EXPECT_EQ(0x00FF0000u, PixelsOf(pBlended)[nTop * 20 + nLeft] & 0x00FFFFFF);
+}
+
+// A picture loaded with its alpha blends by it: its clear pixel leaves the image under it,
+// its opaque one mixes at the level.
+TEST_F(ShellImagesTest, BlendOntoKeepsTheClearPixelsOfAPictureWithAlpha)
+{
+    kittest::Bytes png =
+        kittest::Png(2, 1, [](int x, int) { return kittest::Rgba{255, 0, 0, (BYTE)(x ? 255 : 0)}; }, true);
+    g_bPngAlpha = true;
+    CImage* pSource =
+        m_pOrv->GetImageMgr()->AddFrameFromMemory(png.data(), IMAGE_CODE_PNG, "TEST_ALPHA", 1, (DWORD)png.size());
+    g_bPngAlpha = false;
+    ASSERT_NE(nullptr, pSource);
+    CImage* pDest = Blank(4, 4, 0xFF0000FF);
+    ASSERT_TRUE(BlendImageOnto(pDest, pSource, 2, 2, 128)); // hot spot (1, 0): (1, 2) and (2, 2)
+    std::vector<DWORD> pixels = PixelsOf(pDest);
+    EXPECT_EQ(0xFF0000FFu, pixels[2 * 4 + 1]); // was 0x807E0080
+    EXPECT_EQ(0xFF7E0080u, pixels[2 * 4 + 2]); // red 255 * 127 >> 8, blue 255 * 129 >> 8
 }
 
 TEST_F(ShellImagesTest, FadesAndTilesNeedTheEngine)

@@ -1,5 +1,6 @@
-// End to end: a frame drawn into the back buffer of a flipping primary surface reaches
-// the window's OpenGL framebuffer pixel for pixel.
+// End to end: a frame drawn into the back buffer of a flipping primary surface, or a whole
+// page copied onto a plain primary surface, reaches the window's OpenGL framebuffer pixel
+// for pixel.
 #include "orv32/libs/DDrawMgr/CGLPresenter.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
@@ -39,26 +40,35 @@ DDBLTFX FillFx(DWORD colour)
     return fx;
 }
 
-TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
+// A window of 800 x 600 and its primary surface of these caps; false (and no window) when
+// the host offers no OpenGL context.
+bool MakePrimary(IDirectDraw& dd, DWORD dwCaps, CHostWindow** ppWnd, IDirectDrawSurface** ppPrimary)
 {
-    CHostWindow* wnd = CHostWindow::Create("present", 800, 600, false);
-    ASSERT_NE(nullptr, wnd);
-    IDirectDraw dd;
-    ASSERT_EQ(DD_OK, dd.SetCooperativeLevel(wnd->GetHandle(), DDSCL_NORMAL));
-
+    *ppWnd = CHostWindow::Create("present", 800, 600, false);
+    if (!*ppWnd)
+        return false;
+    EXPECT_EQ(DD_OK, dd.SetCooperativeLevel((*ppWnd)->GetHandle(), DDSCL_NORMAL));
     DDSURFACEDESC desc;
     memset(&desc, 0, sizeof(desc));
     desc.dwSize = sizeof(desc);
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.dwBackBufferCount = 1;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    desc.dwFlags = DDSD_CAPS | ((dwCaps & DDSCAPS_FLIP) ? DDSD_BACKBUFFERCOUNT : 0);
+    desc.dwBackBufferCount = (dwCaps & DDSCAPS_FLIP) ? 1 : 0;
+    desc.ddsCaps.dwCaps = dwCaps;
+    if (dd.CreateSurface(&desc, ppPrimary, nullptr) == DD_OK)
+        return true;
+    delete *ppWnd;
+    *ppWnd = nullptr;
+    return false;
+}
+
+TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
+{
+    IDirectDraw dd;
+    CHostWindow* wnd = nullptr;
     IDirectDrawSurface* primary = nullptr;
-    HRESULT hr = dd.CreateSurface(&desc, &primary, nullptr);
-    if (hr != DD_OK)
-    {
-        delete wnd;
+    if (!MakePrimary(dd, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, &wnd, &primary))
         SKIP_OUTSIDE_CI() << "no OpenGL context can be made on this host's offscreen video driver";
-    }
+    DDSURFACEDESC desc;
     ASSERT_EQ(800, primary->GetWidth());
     ASSERT_EQ(600, primary->GetHeight());
     IDirectDrawSurface* back = nullptr;
@@ -132,6 +142,65 @@ TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
 
     primary->Release();
     EXPECT_FALSE(dd.GetPresenter().IsReady());
+    delete wnd;
+}
+
+// A whole page copied onto the window is shown straight from its pixels; the primary's own
+// page learns that frame only when it is read or partly drawn, and then holds exactly it.
+TEST(DDrawPresent, AWholePageIsShownWithoutACopyAndReadBackWhenNeeded)
+{
+    IDirectDraw dd;
+    CHostWindow* wnd = nullptr;
+    IDirectDrawSurface* primary = nullptr;
+    if (!MakePrimary(dd, DDSCAPS_PRIMARYSURFACE, &wnd, &primary))
+        SKIP_OUTSIDE_CI() << "no OpenGL context can be made on this host's offscreen video driver";
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS;
+    desc.dwWidth = 800;
+    desc.dwHeight = 600;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+    IDirectDrawSurface* page = nullptr;
+    ASSERT_EQ(DD_OK, dd.CreateSurface(&desc, &page, nullptr));
+    auto pattern = [](int i) { return 0xFF000000 | ((DWORD)i * 2654435761u) >> 8; };
+    DDSURFACEDESC lock;
+    lock.dwSize = sizeof(lock);
+    ASSERT_EQ(DD_OK, page->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr));
+    for (int i = 0; i < 800 * 600; ++i)
+        ((DWORD*)lock.lpSurface)[i] = pattern(i);
+    page->Unlock(nullptr);
+
+    ReadBack rb;
+    CGLPresenter::SetSwapHook(ReadBeforeSwap, &rb);
+    ASSERT_EQ(DD_OK, primary->Blt(nullptr, page, nullptr, DDBLT_WAIT, nullptr));
+    auto window = [&](int x, int y) { return rb.pixels[(size_t)(599 - y) * 800 + x] & 0x00FFFFFF; };
+    int nWrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            nWrong += window(x, y) != (pattern(y * 800 + x) & 0x00FFFFFF);
+    EXPECT_EQ(0, nWrong);
+
+    // The page changes afterwards; the primary still holds the frame it showed.
+    ASSERT_EQ(DD_OK, page->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr));
+    ((DWORD*)lock.lpSurface)[0] = 0xFF010203;
+    page->Unlock(nullptr);
+    const DWORD* shown = primary->GetPage();
+    nWrong = 0;
+    for (int i = 0; i < 800 * 600; ++i)
+        nWrong += shown[i] != pattern(i);
+    EXPECT_EQ(0, nWrong);
+
+    // A fill of part of the window shows the frame around it.
+    DDBLTFX fx = FillFx(0x00FF0000);
+    RECT rc = {0, 0, 10, 10};
+    ASSERT_EQ(DD_OK, primary->Blt(&rc, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    CGLPresenter::SetSwapHook(nullptr, nullptr);
+    EXPECT_EQ(0xFF0000u, window(5, 5));
+    EXPECT_EQ(pattern(20 * 800 + 20) & 0x00FFFFFF, window(20, 20));
+    EXPECT_EQ(pattern(10) & 0x00FFFFFF, window(10, 0));
+
+    primary->Release();
     delete wnd;
 }
 } // namespace

@@ -115,7 +115,8 @@ TEST_F(DDrawSurface, CopyOntoScreenPagesBlendsByAlphaAndHonoursTheKey)
         {"opaque black", 0xFF000000, 0x12345678, 0xFF000000},
         {"alpha 0", 0x00102030, 0x80405060, 0x80405060},
         {"key", 0xFFFF00FF, 0x11223344, 0x11223344},
-        {"half alpha blends all four channels, alpha by itself", 0x80FF0000, 0xFF0000FF, 0xBF80007F},
+        {"half alpha blends the colour; an opaque page stays opaque", 0x80FF0000, 0xFF0000FF, 0xFF80007F},
+        {"half alpha over a clear page leaves alpha 128", 0x80FF0000, 0x000000FF, 0x8080007F},
     };
     for (DWORD caps : {(DWORD)DDSCAPS_BACKBUFFER, (DWORD)DDSCAPS_3DDEVICE})
     {
@@ -158,13 +159,13 @@ TEST_F(DDrawSurface, FillsCoverExactlyTheirRectangle)
     EXPECT_EQ(DDERR_NORASTEROPHW, mem->Blt(nullptr, nullptr, nullptr, DDBLT_ROP, &fx));
 
     // A render target draws fills like a coloured quad: alpha 0 counts as opaque, other
-    // alphas blend.
+    // alphas blend the colour and keep an opaque page opaque.
     IDirectDrawSurface* target = Make(2, 1, DDSCAPS_3DDEVICE);
     ASSERT_EQ(DD_OK, FillRect(target, nullptr, 0x00FF0000));
     EXPECT_EQ(0xFFFF0000u, At(target, 1, 0));
     RECT left = {0, 0, 1, 1};
     ASSERT_EQ(DD_OK, FillRect(target, &left, 0x800000FF));
-    EXPECT_EQ(0xBF7F0080u, At(target, 0, 0));
+    EXPECT_EQ(0xFF7F0080u, At(target, 0, 0));
     EXPECT_EQ(0xFFFF0000u, At(target, 1, 0));
 }
 
@@ -260,7 +261,7 @@ TEST_F(DDrawSurface, LockHandsOutPixelsOrAClearedOverlay)
     ASSERT_EQ(DD_OK, target->Unlock(nullptr));
     EXPECT_EQ(0xFF0000FFu, At(target, 0, 0));
     EXPECT_EQ(0xFF00FF00u, At(target, 1, 0));
-    EXPECT_EQ(0xBF80007Fu, At(target, 2, 0));
+    EXPECT_EQ(0xFF80007Fu, At(target, 2, 0));
     EXPECT_EQ(0xFF0000FFu, At(target, 3, 0));
 }
 

@@ -7,6 +7,7 @@
 #include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 #include "orv32/libs/DDrawMgr/DDColorKey.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "orv32/libs/DDrawMgr/PidFormat.h"
 #include "tests/TestTempDir.h"
 #include "tests/lib/ImageKit/KitTestImages.h"
@@ -127,18 +128,22 @@ Bytes Pcx(int w, int h, int nPlanes)
 }
 
 // A BMP file of 8 bits (indexes, nEntries palette entries) or 24 bits (the pattern), or of
-// another depth in the header only.
-Bytes Bmp(int w, int h, int nBits, int nEntries = 256)
+// another depth in the header only; its info header is nInfoSize bytes (the later forms'
+// extra fields hold bytes that must not be taken for colours).
+Bytes Bmp(int w, int h, int nBits, int nEntries = 256, int nInfoSize = 40)
 {
     int nBpp = nBits == 24 ? 3 : 1;
     int nStride = (w * nBpp + 3) & ~3;
-    int nOffset = 54 + (nBits == 8 ? nEntries * 4 : 0);
+    int nPalette = 14 + nInfoSize;
+    int nOffset = nPalette + (nBits == 8 ? nEntries * 4 : 0);
     Bytes v(nOffset + nStride * h, 0);
     v[0] = 'B';
     v[1] = 'M';
     v[10] = (BYTE)nOffset;
     v[11] = (BYTE)(nOffset >> 8);
-    v[14] = 40;
+    v[14] = (BYTE)nInfoSize;
+    for (int k = 54; k < nPalette; ++k)
+        v[k] = (BYTE)(0xA0 + k);
     PutWord(v, 18, w);
     PutWord(v, 22, h);
     v[26] = 1;
@@ -146,9 +151,9 @@ Bytes Bmp(int w, int h, int nBits, int nEntries = 256)
     for (int i = 0; i < nEntries && nBits == 8; ++i)
     {
         Rgba c = PalColor(i);
-        v[54 + i * 4 + 0] = c.b;
-        v[54 + i * 4 + 1] = c.g;
-        v[54 + i * 4 + 2] = c.r;
+        v[nPalette + i * 4 + 0] = c.b;
+        v[nPalette + i * 4 + 1] = c.g;
+        v[nPalette + i * 4 + 2] = c.r;
     }
     for (int y = 0; y < h; ++y)
     {
@@ -310,6 +315,16 @@ TEST_F(ImageLoaders, BmpDepthsAndRowStrides)
     ASSERT_EQ(1, c->CreateFromBmpMemory(&m_mgr, bmp24.data(), (DWORD)bmp24.size(), 0));
     ExpectPixels(c, 5, 3, PatternPixel);
 
+    // Info headers of 108 and 124 bytes: the colours follow the header, wherever it ends.
+    for (int nInfo : {108, 124})
+    {
+        SCOPED_TRACE(nInfo);
+        Bytes later = Bmp(5, 3, 8, 256, nInfo);
+        CDirectSurf* q = Fresh();
+        ASSERT_EQ(1, q->CreateFromBmpMemory(&m_mgr, later.data(), (DWORD)later.size(), 0));
+        ExpectPixels(q, 5, 3, PalPixel);
+    }
+
     // Refused: other depths, no palette, a 100 x 50 image into a 100 x 51 surface.
     Bytes b4 = Bmp(5, 3, 8), b32 = Bmp(5, 3, 24);
     b4[28] = 4;
@@ -390,17 +405,29 @@ TEST_F(ImageLoaders, BmpWritersMakeTheFilesTheyRead)
 TEST_F(ImageLoaders, KitFormatsGiveKnownPixels)
 {
     // PNG keeps its alpha only while g_bPngAlpha is set.
+    // Only the surface that kept alpha says so (the translucent blits mix by it), and only
+    // the opaque picture is known to be opaque (until a lock).
     Bytes png = Png(5, 3, Pattern, true);
     CDirectSurf* p = Fresh();
     ASSERT_EQ(1, p->CreateFromPngMemory(&m_mgr, png.data(), (DWORD)png.size(), 0, 0));
+    EXPECT_TRUE(p->GetSurface()->IsOpaque());
+    EXPECT_FALSE(p->HasAlphaChannel());
     ExpectPixels(p, 5, 3, PatternPixel);
     g_bPngAlpha = true;
     CDirectSurf* a = Fresh();
     ASSERT_EQ(1, a->CreateFromPngMemory(&m_mgr, png.data(), (DWORD)png.size(), 0, 0));
+    EXPECT_FALSE(a->GetSurface()->IsOpaque());
+    EXPECT_TRUE(a->HasAlphaChannel());
     ExpectPixels(a, 5, 3, [](int x, int y) {
         Rgba c = Pattern(x, y);
         return Argb(c.r, c.g, c.b, c.a);
     });
+    // A later opaque load clears the alpha.
+    g_bPngAlpha = false;
+    ASSERT_EQ(1, a->LoadPngFromMemory(&m_mgr, png.data(), (DWORD)png.size(), 0));
+    EXPECT_FALSE(a->HasAlphaChannel());
+    EXPECT_TRUE(a->GetSurface()->IsOpaque());
+    g_bPngAlpha = true;
 
     // An 8-bit palette PNG is raised to 24 bits.
     const Rgba colors[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {12, 34, 56, 255}};

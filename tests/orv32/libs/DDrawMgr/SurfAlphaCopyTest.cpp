@@ -4,6 +4,7 @@
 #include "SurfTestSupport.h"
 
 #include "orv32/libs/DDrawMgr/DDPixelOps.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include <functional>
 
@@ -23,7 +24,8 @@ protected:
             return d;
         if (a == 255)
             return bAllBytes ? s : (d & 0xFF000000) | (s & 0x00FFFFFF);
-        DWORD na = bAllBytes ? DDBlendChannel(a, d >> 24, a) : d >> 24;
+        // Composite copies: alpha a + d's alpha (255 - a) / 255.
+        DWORD na = bAllBytes ? DDBlendChannel(255, d >> 24, a) : d >> 24;
         return (na << 24) | (DDBlendChannel((s >> 16) & 0xFF, (d >> 16) & 0xFF, a) << 16) |
                (DDBlendChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8) | DDBlendChannel(s & 0xFF, d & 0xFF, a);
     }
@@ -47,8 +49,19 @@ TEST_P(SurfAlphaCopy, RunsGiveThePixelRule)
     const int kW = 29, kH = 4;
     COffscreenSurf* pSrc = Make(kW, kH, kKey);
     Paint(pSrc, SourcePixel);
-    for (bool bAllBytes : {false, true})
+    // A memory page, an opaque memory page (whose opaque runs are stored without reading
+    // it; it stays opaque), and a back-buffer page, which takes composite copies that
+    // blend all four bytes.
+    enum
     {
+        kMemory,
+        kOpaqueMemory,
+        kBackBuffer,
+    };
+    for (int nDst : {kMemory, kOpaqueMemory, kBackBuffer})
+    {
+        bool bAllBytes = nDst == kBackBuffer;
+        auto dest = [nDst](int x, int y) { return DestPixel(x, y) | (nDst == kOpaqueMemory ? 0xFF000000 : 0); };
         // Three copies of a sub-rectangle: the first per pixel, the later ones by runs.
         RECT rs = Rc(2, 1, 27, 4);
         for (int nPass = 0; nPass < 3; ++nPass)
@@ -56,21 +69,24 @@ TEST_P(SurfAlphaCopy, RunsGiveThePixelRule)
             COffscreenSurf* pDst = bAllBytes ? nullptr : Make(kW, kH);
             if (bAllBytes)
             {
-                // A back-buffer page takes composite copies that blend all four bytes.
                 pDst = new COffscreenSurf;
                 m_surfaces.emplace_back(pDst);
                 ASSERT_EQ(1, pDst->Create(&m_mgr, kW, kH, 0, DDSCAPS_BACKBUFFER, 0xFFFFFFFF));
             }
-            Paint(pDst, DestPixel);
+            Paint(pDst, dest);
+            if (nDst == kOpaqueMemory)
+                pDst->GetSurface()->CheckOpaque();
+            ASSERT_EQ(nDst == kOpaqueMemory, pDst->GetSurface()->IsOpaque());
             ASSERT_EQ(DD_OK, pDst->BltFast(1, 0, pSrc, &rs, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY));
+            EXPECT_EQ(nDst == kOpaqueMemory, pDst->GetSurface()->IsOpaque());
             for (int y = 0; y < kH; ++y)
             {
                 for (int x = 0; x < kW; ++x)
                 {
                     bool bInside = x >= 1 && x < 26 && y < 3;
-                    DWORD d = DestPixel(x, y);
+                    DWORD d = dest(x, y);
                     DWORD expected = bInside ? Expected(SourcePixel(x + 1, y + 1), d, bAllBytes) : d;
-                    ASSERT_EQ(expected, At(pDst, x, y)) << bAllBytes << " pass " << nPass << " at " << x << "," << y;
+                    ASSERT_EQ(expected, At(pDst, x, y)) << nDst << " pass " << nPass << " at " << x << "," << y;
                 }
             }
         }

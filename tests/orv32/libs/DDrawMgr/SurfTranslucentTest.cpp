@@ -8,6 +8,7 @@
 #include "orv32/libs/DDrawMgr/DDPixelOps.h"
 #include "orv32/libs/DDrawMgr/DDRowKernels.h"
 #include "orv32/libs/DDrawMgr/DDSimd.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include <cstdlib>
 
@@ -92,20 +93,79 @@ TEST_P(SurfTranslucent, ThirtyTwoBitsMixAllFourBytes)
     }
 }
 
-// Onto a back-buffer page the device draws the source with opacity (256 - t) / 255.
+// A picture that carries alpha is mixed by it: the blit's level times the pixel's alpha,
+// its clear pixels leave the destination, and an opaque destination stays opaque. Rows of
+// 21 pixels reach the eight- and four-pixel forms and the portable tail.
+TEST_P(SurfTranslucent, SourceAlphaScalesTheLevel)
+{
+    const struct
+    {
+        DWORD src;
+        DWORD overWhite;  // t = 128 over 0xFFFFFFFF
+        DWORD overClear;  // t = 128 over 0x00204060 (taken as 0)
+    } kinds[] = {
+        {0x00000000, 0xFFFFFFFF, 0x00204060}, // clear: nothing drawn (was 0x80808080)
+        {0xFF1080F0, 0xFF88BFF7, 0x7E073F77}, // opaque: as a picture without alpha
+        {0x801080F0, 0xFFC4DFFB, 0x3E031F3B}, // half: weight 127 * 128 / 255 = 63
+        {0x011080F0, 0xFFFFFFFF, 0x00000000}, // weight 127 / 255 = 0: white stays white
+        {0xFFFF00FF, 0xFFFF80FF, 0x7E7E007E}, // the key's colour, drawn while unkeyed
+    };
+    const int kN = 21, kKinds = (int)(sizeof(kinds) / sizeof(kinds[0]));
+    COffscreenSurf* pSrc = Make(kN, 1);
+    Paint(pSrc, [&](int x, int) { return kinds[x % kKinds].src; });
+    pSrc->SetAlphaChannel(TRUE);
+    RECT rc = Rc(0, 0, kN, 1);
+    for (DWORD dst : {0xFFFFFFFFu, 0x00204060u})
+    {
+        COffscreenSurf* pDst = Make(kN, 1);
+        Paint(pDst, [&](int, int) { return dst; });
+        EXPECT_EQ(1, pDst->BltTranslucent(&rc, pSrc, &rc, 128));
+        for (int x = 0; x < kN; ++x)
+        {
+            DWORD want = dst == 0xFFFFFFFFu ? kinds[x % kKinds].overWhite : kinds[x % kKinds].overClear;
+            EXPECT_EQ(want, At(pDst, x, 0)) << "pixel " << x << " over " << std::hex << dst;
+        }
+    }
+
+    // Keyed as well: the key's colour is left as the key rule says; alpha does the rest.
+    COffscreenSurf* pKeyed = Make(kN, 1, 0xFF00FF00);
+    Paint(pKeyed, [&](int x, int) { return kinds[x % kKinds].src; });
+    pKeyed->SetAlphaChannel(TRUE);
+    COffscreenSurf* pDst = Make(kN, 1);
+    Paint(pDst, [](int, int) { return 0xFFFFFFFF; });
+    EXPECT_EQ(1, pDst->BltTranslucent(&rc, pKeyed, &rc, 128));
+    for (int x = 0; x < kN; ++x)
+    {
+        DWORD want = x % kKinds == 4 ? 0xFFFFFFFF : kinds[x % kKinds].overWhite;
+        EXPECT_EQ(want, At(pDst, x, 0)) << "keyed pixel " << x;
+    }
+
+    // Without the alpha the old rule holds: a clear pixel darkens white to 0x80808080.
+    pSrc->SetAlphaChannel(FALSE);
+    Paint(pDst, [](int, int) { return 0xFFFFFFFF; });
+    EXPECT_EQ(1, pDst->BltTranslucent(&rc, pSrc, &rc, 128));
+    EXPECT_EQ(0x80808080u, At(pDst, 0, 0));
+    EXPECT_EQ(0xFF88BFF7u, At(pDst, 1, 0));
+}
+
+// Onto a back-buffer page or a render target the device draws the source with opacity
+// (256 - t) / 255; the page stays opaque. A render target's lock hands out a cleared
+// overlay, which a mix of its own would darken twice (0xBF3E3E3E here).
 TEST_P(SurfTranslucent, BackBufferHandsTheMixToTheDevice)
 {
     COffscreenSurf* pSrc = Make(1, 1);
     Paint(pSrc, [](int, int) { return 0xFFFFFFFF; });
-    COffscreenSurf* pPage = new COffscreenSurf;
-    m_surfaces.emplace_back(pPage);
-    ASSERT_EQ(1, pPage->Create(&m_mgr, 1, 1, 0, DDSCAPS_BACKBUFFER, 0xFFFFFFFF));
-    Paint(pPage, [](int, int) { return 0xFF000000; });
-    RECT rc = Rc(0, 0, 1, 1);
-    EXPECT_EQ(DD_OK, pPage->BltTranslucent(&rc, pSrc, &rc, 128));
-    // Opacity 128 / 255 on all four bytes, as the device blends a quad.
-    DWORD c = DDBlendChannel(255, 0, 128), a = DDBlendChannel(128, 255, 128);
-    EXPECT_EQ((a << 24) | (c << 16) | (c << 8) | c, At(pPage, 0, 0));
+    for (DWORD dwCaps : {(DWORD)DDSCAPS_BACKBUFFER, (DWORD)DDSCAPS_3DDEVICE})
+    {
+        COffscreenSurf* pPage = new COffscreenSurf;
+        m_surfaces.emplace_back(pPage);
+        ASSERT_EQ(1, pPage->Create(&m_mgr, 1, 1, 0, dwCaps, 0xFFFFFFFF));
+        Paint(pPage, [](int, int) { return 0xFF000000; });
+        RECT rc = Rc(0, 0, 1, 1);
+        EXPECT_EQ(DD_OK, pPage->BltTranslucent(&rc, pSrc, &rc, 128));
+        DWORD c = DDBlendChannel(255, 0, 128);
+        EXPECT_EQ(0xFF000000 | (c << 16) | (c << 8) | c, pPage->GetSurface()->GetPage()[0]) << dwCaps;
+    }
 }
 
 TEST_P(SurfTranslucent, KeyedSourcePixelsLeaveTheDestination)
@@ -358,6 +418,41 @@ TEST_P(SurfTranslucent, FadeKeepsTheSameBrightnessAtEveryDepth)
     EXPECT_EQ(0, MakeDepth(2, 2, 8)->FadeToBlack(50, nullptr));
 }
 
+// Surfaces that stand for the screen cannot be locked for reading: black is laid over
+// them. Their pixels come out as a memory page's fade gives them, alpha kept, so that a
+// faded saved background still covers the page it is restored onto.
+TEST_P(SurfTranslucent, FadeOverlayOfScreenSurfaces)
+{
+    const struct
+    {
+        int nPercent;
+        DWORD result; // of 0xFFC08040
+    } cases[] = {{0, 0xFF000000}, {25, 0xFF302010}, {50, 0xFF604020}, {75, 0xFF906030}, {100, 0xFFC08040}};
+    for (const auto& c : cases)
+    {
+        COffscreenSurf* pTarget = new COffscreenSurf;
+        m_surfaces.emplace_back(pTarget);
+        ASSERT_EQ(1, pTarget->Create(&m_mgr, 2, 1, 0, DDSCAPS_3DDEVICE, 0xFFFFFFFF));
+        Paint(pTarget, [](int, int) { return 0xFFC08040; });
+        COffscreenSurf* pMemory = Make(2, 1);
+        Paint(pMemory, [](int, int) { return 0xFFC08040; });
+        EXPECT_EQ(1, pTarget->FadeToBlack(c.nPercent, nullptr)) << c.nPercent;
+        EXPECT_EQ(1, pMemory->FadeToBlack(c.nPercent, nullptr)) << c.nPercent;
+        const DWORD* pPage = pTarget->GetSurface()->GetPage();
+        EXPECT_EQ(c.result, pPage[0]) << c.nPercent;
+        EXPECT_EQ(c.result, pPage[1]) << c.nPercent;
+        EXPECT_EQ(c.result, At(pMemory, 1, 0)) << c.nPercent;
+
+        // Restored onto a back buffer, it replaces what was there.
+        COffscreenSurf* pBack = new COffscreenSurf;
+        m_surfaces.emplace_back(pBack);
+        ASSERT_EQ(1, pBack->Create(&m_mgr, 2, 1, 0, DDSCAPS_BACKBUFFER, 0xFFFFFFFF));
+        Paint(pBack, [](int, int) { return 0xFF00FF00; });
+        EXPECT_EQ(DD_OK, pBack->BltFast(0, 0, pTarget, nullptr, DDBLTFAST_WAIT));
+        EXPECT_EQ(c.result, At(pBack, 0, 0)) << c.nPercent;
+    }
+}
+
 // Rows wider than a scratch row (12,800 bytes) are worked whole, strip by strip.
 TEST_P(SurfTranslucent, RowsWiderThanAScratchRow)
 {
@@ -412,7 +507,9 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
         if (nWhich == 0)
             DDBlendPlaneRow32(d.data(), src.data(), plane.data(), kN, nArg, nullptr);
         else if (nWhich == 1)
-            DDTranslucentRow32(d.data(), src.data(), kN, nArg + 1, 255 - nArg, true, dwKeyRgb);
+            DDTranslucentRow32(d.data(), src.data(), kN, nArg + 1, 255 - nArg, true, dwKeyRgb, false);
+        else if (nWhich == 3)
+            DDTranslucentRow32(d.data(), src.data(), kN, nArg + 1, 255 - nArg, nArg != 100, dwKeyRgb, true);
         else
             DDFadeRow32(d.data(), kN, nArg);
         return d;
@@ -422,10 +519,25 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
         for (int nArg : {-1, 0, 1, 128, 200, 255})
             EXPECT_EQ(run(kSimdPortable, 0, nArg), run(nLevel, 0, nArg)) << "plane " << nArg << " level " << nLevel;
         for (int nArg : {1, 100, 254})
+        {
             EXPECT_EQ(run(kSimdPortable, 1, nArg), run(nLevel, 1, nArg)) << "translucent " << nArg;
+            EXPECT_EQ(run(kSimdPortable, 3, nArg), run(nLevel, 3, nArg)) << "translucent by alpha " << nArg;
+        }
         for (int nArg : {0, 16, 31})
             EXPECT_EQ(run(kSimdPortable, 2, nArg), run(nLevel, 2, nArg)) << "fade " << nArg;
     }
+    DDSetSimdLevel(kSimdAvx2);
+}
+
+// A level set by a caller (as every test does) is what the kernels use: measuring the
+// machine afterwards changes nothing.
+TEST(RowKernels, MeasurementLeavesAChosenLevelAlone)
+{
+    DDSetSimdLevel(kSimdSse2);
+    DDPickSimdByMeasurement();
+    EXPECT_TRUE(DDUseSimd());
+    for (int k = 0; k < kKernelCount; ++k)
+        EXPECT_FALSE(DDUseAvx2(k)) << k;
     DDSetSimdLevel(kSimdAvx2);
 }
 
@@ -443,6 +555,35 @@ TEST(LowFuncs, MadeOnceAndKept)
     EXPECT_EQ(0, CDirectSurf::GetLowFuncsLevel());
     ASSERT_NE(nullptr, CDirectSurf::GetLowFuncs());
     EXPECT_FALSE(CDirectSurf::GetLowFuncs()->SupportsMirrorDepth(32));
+}
+
+// The forced level is what the blit debug commands asked for (-1: none) while the stored
+// level stays 0; the detected level is what the processor offers, in the same numbering.
+TEST(LowFuncs, ForcedAndDetectedLevelsAreReadable)
+{
+    COffscreenSurf surf;
+    const struct
+    {
+        int nAsk, nForced;
+    } steps[] = {{-1, -1}, {3, 3}, {-2, 3}, {0, 0}, {4, 4}, {-2, 4}, {-1, -1}};
+    for (const auto& s : steps)
+    {
+        CDirectSurf::SelectLowFuncs(s.nAsk);
+        EXPECT_EQ(s.nForced, CDirectSurf::GetForcedLowFuncsLevel()) << "after " << s.nAsk;
+        EXPECT_EQ(0, CDirectSurf::GetLowFuncsLevel());
+    }
+#if DD_HAVE_SSE2
+    __builtin_cpu_init();
+    EXPECT_EQ(__builtin_cpu_supports("avx2") ? kSimdAvx2 : kSimdSse2, DDOfferedSimdLevel());
+    EXPECT_EQ(kLowFuncsLevelSse2, CDirectSurf::GetDetectedLowFuncsLevel());
+#else
+    EXPECT_EQ(kSimdPortable, DDOfferedSimdLevel());
+    EXPECT_EQ(kLowFuncsLevelPortable, CDirectSurf::GetDetectedLowFuncsLevel());
+#endif
+    // Setting a lower level does not change what is offered.
+    DDSetSimdLevel(kSimdPortable);
+    EXPECT_EQ(DD_HAVE_SSE2 ? kLowFuncsLevelSse2 : kLowFuncsLevelPortable, CDirectSurf::GetDetectedLowFuncsLevel());
+    DDSetSimdLevel(kSimdAvx2);
 }
 
 // The mirror kernels write each changed colour byte to the mirror too and leave byte 3.

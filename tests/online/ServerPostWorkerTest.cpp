@@ -1,0 +1,107 @@
+// The post queue on its real worker thread. Nothing here waits for time to pass: the
+// worker's rest between passes only yields, and the tests wait for the worker's progress.
+#include "online/CZorServerPost.h"
+
+#include "ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const char kDomain[] = "games.example";
+const DWORD kRawFlags = kPostDataRaw | kPostReplyRaw | kPostNoReplyCheck;
+
+void YieldOnly(DWORD)
+{
+    std::this_thread::yield();
+}
+
+class ServerPostWorker : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_post.SetTransport(&m_transport);
+        m_post.SetWorkerSleep(YieldOnly);
+    }
+    void TearDown() override { m_post.Term(); }
+
+    CScriptedTransport m_transport;
+    CZorServerPost m_post;
+};
+} // namespace
+
+TEST_F(ServerPostWorker, StopEndsAPendingRequestWithThreeAndClosesItsTry)
+{
+    m_transport.SetDefault(ScriptedAnswer::Silent());
+    ASSERT_TRUE(m_post.Init());
+    CZorServerPost::CRequest* pRequest = nullptr;
+    ASSERT_TRUE(m_post.PostString(kDomain, "p", "x", 0, nullptr, 0, &pRequest, 0, 30, 3, 10, nullptr));
+    while (m_transport.OpenCount() == 0)
+        std::this_thread::yield();
+
+    m_post.StopWorker();
+    EXPECT_EQ(kPostStatusEnded, m_post.IsPending(pRequest));
+    EXPECT_EQ(0, m_transport.OpenTransfers());
+    m_post.Term();
+    EXPECT_FALSE(m_post.IsInitialised());
+}
+
+TEST_F(ServerPostWorker, TermFromTheWorkerIsRefused)
+{
+    std::atomic<int> nTermsOnWorker{0};
+    m_transport.OnIdle([this, &nTermsOnWorker]() {
+        m_post.Term();
+        m_post.StopWorker();
+        if (m_post.IsInitialised())
+            nTermsOnWorker++;
+    });
+    ASSERT_TRUE(m_post.Init());
+    CZorServerPost::CRequest* pRequest = nullptr;
+    ASSERT_TRUE(m_post.PostString(kDomain, "p", "x", 0, nullptr, 0, &pRequest, 0, 30, 1, 10, nullptr));
+    while (nTermsOnWorker.load() < 2)
+        std::this_thread::yield();
+    EXPECT_EQ(kPostStatusPending, m_post.IsPending(pRequest));
+    m_post.ReleaseRequest(pRequest);
+    // From the main thread it goes through; the worker's last pass is still refused.
+    m_post.Term();
+    EXPECT_FALSE(m_post.IsInitialised());
+}
+
+TEST_F(ServerPostWorker, PostsFromTheMainThreadWhileTheWorkerRunsAreAllAnswered)
+{
+    const int kRequests = 200;
+    const int kCapacity = 32;
+    m_transport.SetDefault(ScriptedAnswer::Reply("ok"));
+    ASSERT_TRUE(m_post.Init());
+    std::vector<CZorServerPost::CRequest*> requests(kRequests, nullptr);
+    std::unique_ptr<char[]> replies(new char[kRequests * (kCapacity + 1)]);
+    for (int i = 0; i < kRequests; ++i)
+    {
+        std::string body = "n=" + std::to_string(i);
+        ASSERT_TRUE(m_post.PostString(kDomain, "p", body.c_str(), kRawFlags, &replies[i * (kCapacity + 1)], kCapacity,
+                                      &requests[i], 0, 30, 1, 10, nullptr));
+    }
+    for (int i = 0; i < kRequests; ++i)
+    {
+        char* pszReply = &replies[i * (kCapacity + 1)];
+        BYTE nStatus;
+        while ((nStatus = m_post.IsPending(requests[i])) == kPostStatusPending)
+            std::this_thread::yield();
+        EXPECT_EQ(kPostStatusDone, nStatus) << i;
+        EXPECT_STREQ("ok", m_post.GetReplyText(requests[i], pszReply, kCapacity)) << i;
+        EXPECT_EQ(kPostStatusDone, m_post.WaitForRequest(requests[i], 0)) << i;
+    }
+    // Every body reached the transport once.
+    std::vector<int> seen(kRequests, 0);
+    for (const ScriptedOpen& open : m_transport.Opens())
+        seen[std::stoi(open.body.substr(2))]++;
+    for (int i = 0; i < kRequests; ++i)
+        EXPECT_EQ(1, seen[i]) << i;
+}
