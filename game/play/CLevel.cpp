@@ -1,6 +1,8 @@
 // The level table and the mode's rules.
 #include "game/play/CLevel.h"
 
+#include <climits>
+
 #include "game/shell/util/GameUtil.h"
 #include "rez/RezFormat.h"
 
@@ -128,6 +130,12 @@ void CLevel::Interpolate()
         m_nGoal += (m_nLevel - kLevelTableTop) * kGoalPerLevelBeyondTable;
 }
 
+int CLevel::GetMilliseconds() const
+{
+    int64_t n = (int64_t)m_nSeconds * 1000;
+    return n > INT32_MAX ? INT32_MAX : (n < INT32_MIN ? INT32_MIN : (int)n);
+}
+
 int CLevel::GetWaterPenaltyStart() const
 {
     return IsExpert() ? 50 : 25;
@@ -145,8 +153,9 @@ int CLevel::GetWaterPenaltyCap() const
 
 int CLevel::GetUnfilledPenaltyStart() const
 {
-    int nStart = m_nLevel * (IsExpert() ? 10 : 5);
-    return nStart < GetUnfilledPenaltyCap() ? nStart : GetUnfilledPenaltyCap();
+    // In 64 bits: a loaded block's level is taken as it stands.
+    int64_t nStart = (int64_t)m_nLevel * (IsExpert() ? 10 : 5);
+    return nStart < GetUnfilledPenaltyCap() ? (int)nStart : GetUnfilledPenaltyCap();
 }
 
 int CLevel::GetUnfilledPenaltyStep() const

@@ -38,8 +38,9 @@ public:
     int GetMode() const { return m_nMode; }
     int GetRowLevel() const { return m_nRowLevel; }
     int GetSeconds() const { return m_nSeconds; }
-    // The grid cars' loading time in ms.
-    int GetMilliseconds() const { return m_nSeconds * 1000; }
+    // The grid cars' loading time in ms (a loaded block's seconds are taken as they stand:
+    // the result saturates instead of overflowing).
+    int GetMilliseconds() const;
     int GetGoal() const { return m_nGoal; }
     int GetAmountA() const { return m_nAmountA; }
     // Money per burst of the time bonus.
