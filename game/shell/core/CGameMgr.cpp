@@ -16,7 +16,6 @@
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
-#include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/core/ShellServerPost.h"
@@ -54,6 +53,9 @@ CGameMgr* g_pGameMgr = nullptr;
 
 namespace
 {
+// The custom image decoder's creator, registered by the layer above that owns the decoder.
+IMAGEDECODERCREATEPROC s_pfnCreateImageDecoder = nullptr;
+
 // The instance value that archive opening needs to be non-zero.
 const HINSTANCE kInstance = (HINSTANCE)(uintptr_t)0xDEADBEEF;
 const char* const kOptionalArchives[] = {"PARTNER", "LOCALIZE", "EXTRA"};
@@ -108,9 +110,15 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
 GAMELOGICSPROC s_pfnGameLogics = nullptr;
 } // namespace
 
+<<<<<<< HEAD
 void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister)
 {
     s_pfnGameLogics = pfnRegister;
+=======
+void CGameMgr::RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate)
+{
+    s_pfnCreateImageDecoder = pfnCreate;
+>>>>>>> main
 }
 
 CGameMgr::CGameMgr()
@@ -523,8 +531,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     if (m_pOrv->GetSoundMgr())
         m_pOrv->GetSoundMgr()->AddDecoder(m_pOggDecoder);
     LogPrintf("Adding Zim decoder...\n");
-    m_pZimDecoder = new CZorZimDirectSurfCustomImageDecoder;
-    CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
+    m_pZimDecoder = s_pfnCreateImageDecoder ? s_pfnCreateImageDecoder() : nullptr;
+    if (m_pZimDecoder)
+        CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
 
     LogPrintf("Adding logics...\n");
     if (s_pfnGameLogics)
@@ -613,6 +622,9 @@ void CGameMgr::Term()
     if (m_pZimDecoder)
     {
         LogPrintf("Deleting the Zim decoder...\n");
+        // The engine keeps no pointer to a deleted decoder.
+        if (g_pCustomImageDecoder == m_pZimDecoder)
+            g_pCustomImageDecoder = nullptr;
         delete m_pZimDecoder;
         m_pZimDecoder = nullptr;
     }

@@ -7,8 +7,11 @@
 #include "framework/CZorGameMgr.h"
 
 class COrv;
+class CDirectSurfCustomImageDecoderBase;
 class CZorOggVorbisDecoderOrv32;
-class CZorZimDirectSurfCustomImageDecoder;
+
+// Makes the custom image decoder (the puzzle layer's Zim decoder); null when it cannot.
+typedef CDirectSurfCustomImageDecoderBase* (*IMAGEDECODERCREATEPROC)();
 
 // The engine's size and flags as the game starts it.
 const int kGameWidth = 800;
@@ -96,6 +99,12 @@ public:
     static DWORD ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages);
     // "v1.0", with "." and the suffix appended when the suffix is not empty.
     static void BuildVersion(const char* pszSuffix, char* pszOut, int nSize);
+    // Registers the creator of the custom image decoder, which lives in a layer above the
+    // shell (the Zim decoder of the puzzle layer). Called from the program entry before the
+    // application runs, and from tests; null removes it. Init makes one decoder with it
+    // and registers it with the engine, and Term deletes it; without a creator no custom
+    // decoder is registered, so Zim items do not load.
+    static void RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate);
 
     // Replaces the measured desktop (tests); a height of 0 measures the real one again.
     void SetDesktopOverride(int nWidth, int nHeight)
@@ -183,7 +192,7 @@ private:
     bool m_bInitStarted;
     COrv* m_pOrv;
     CZorOggVorbisDecoderOrv32* m_pOggDecoder;
-    CZorZimDirectSurfCustomImageDecoder* m_pZimDecoder;
+    CDirectSurfCustomImageDecoderBase* m_pZimDecoder;
 };
 
 // The gameplay layer's logic registration, which start-up calls once the engine runs (the

@@ -30,29 +30,6 @@ DWORD Argb(const Rgba& c)
     return Argb(c.r, c.g, c.b);
 }
 
-// Palette colour of index i (red, green, blue).
-Rgba PalColor(int i)
-{
-    return Rgba{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 255};
-}
-
-Bytes PaletteRgb()
-{
-    Bytes v;
-    for (int i = 0; i < 256; ++i)
-    {
-        Rgba c = PalColor(i);
-        v.insert(v.end(), {c.r, c.g, c.b});
-    }
-    return v;
-}
-
-// Index of pixel (x, y) in the test images.
-BYTE Index(int x, int y)
-{
-    return (BYTE)(x * 17 + y * 5 + 0xB0); // values from 0xB0 up need runs in the coding
-}
-
 Bytes Indexes(int w, int h)
 {
     Bytes v(w * h);
@@ -82,51 +59,6 @@ Bytes Pid(int w, int h, DWORD dwFlags, bool bPalette)
     return v;
 }
 
-void PutWord(Bytes& v, size_t i, int n)
-{
-    v[i] = (BYTE)n;
-    v[i + 1] = (BYTE)(n >> 8);
-}
-
-// A PCX file: 1 plane of indexes (with the palette behind a marker) or 3 planes of the
-// pattern's red, green and blue; each line coded on its own.
-Bytes Pcx(int w, int h, int nPlanes)
-{
-    Bytes v(128, 0);
-    v[0] = 0x0A;
-    v[1] = 5;
-    v[2] = 1;
-    v[3] = 8;
-    PutWord(v, 4, 10);
-    PutWord(v, 6, 20);
-    PutWord(v, 8, 10 + w - 1);
-    PutWord(v, 10, 20 + h - 1);
-    v[65] = (BYTE)nPlanes;
-    int nLine = (w + 1) & ~1;
-    PutWord(v, 66, nLine);
-    for (int y = 0; y < h; ++y)
-        for (int p = 0; p < nPlanes; ++p)
-        {
-            Bytes line(nLine, 0x55);
-            for (int x = 0; x < w; ++x)
-            {
-                Rgba c = Pattern(x, y);
-                line[x] = nPlanes == 1 ? Index(x, y) : p == 0 ? c.r : p == 1 ? c.g : c.b;
-            }
-            CArray<BYTE> coded;
-            RleEncodeRows(line.data(), nLine, 1, coded);
-            Bytes c = ToVec(coded);
-            v.insert(v.end(), c.begin(), c.end());
-        }
-    if (nPlanes == 1)
-    {
-        v.push_back(0x0C);
-        Bytes rgb = PaletteRgb();
-        v.insert(v.end(), rgb.begin(), rgb.end());
-    }
-    return v;
-}
-
 // A BMP file of 8 bits (indexes, nEntries palette entries) or 24 bits (the pattern), or of
 // another depth in the header only; its info header is nInfoSize bytes (the later forms'
 // extra fields hold bytes that must not be taken for colours).
@@ -144,8 +76,8 @@ Bytes Bmp(int w, int h, int nBits, int nEntries = 256, int nInfoSize = 40)
     v[14] = (BYTE)nInfoSize;
     for (int k = 54; k < nPalette; ++k)
         v[k] = (BYTE)(0xA0 + k);
-    PutWord(v, 18, w);
-    PutWord(v, 22, h);
+    PutLe16(v, 18, w);
+    PutLe16(v, 22, h);
     v[26] = 1;
     v[28] = (BYTE)nBits;
     for (int i = 0; i < nEntries && nBits == 8; ++i)
@@ -635,13 +567,13 @@ TEST_F(ImageLoaders, TruncatedAndCorruptedFilesAreRefused)
     Bytes bmpOffset = Bmp(7, 5, 24);
     bmpOffset[12] = 0x10; // pixels said to start past the end
     Bytes bmpHuge = Bmp(7, 5, 24);
-    PutWord(bmpHuge, 20, 0x7FFF); // width 0x7FFF0007
+    PutLe16(bmpHuge, 20, 0x7FFF); // width 0x7FFF0007
     Bytes pidHuge = Pid(32, 5, 0, false);
     pidHuge[13] = 0x40; // height 0x4005, far more than the data holds
     Bytes pcxNeg = Pcx(7, 5, 1);
-    PutWord(pcxNeg, 8, 0xFFF0); // xmax below xmin
+    PutLe16(pcxNeg, 8, 0xFFF0); // xmax below xmin
     Bytes pcxHuge = Pcx(7, 5, 3);
-    PutWord(pcxHuge, 10, 0x7FFF);
+    PutLe16(pcxHuge, 10, 0x7FFF);
     struct Bad
     {
         const char* name;
