@@ -1,11 +1,8 @@
 // The program's entry: the game's application over the one window and manager. It stands
 // over every game library, so it is where the layers above the shell register what the
 // shell reaches of them (CStateMgr::RegisterStateCreator), before the application runs.
-<<<<<<< HEAD
 #include "game/play/PlayRegistration.h"
-=======
 #include "game/puzzles/PuzzleRegistration.h"
->>>>>>> main
 #include "game/shell/core/CGameApp.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CGameWnd.h"
@@ -32,13 +29,9 @@ int main()
     // Shift held at start opens the start-up options; Cancel there ends the program.
     if (!RunStartupOptions())
         return 0;
-<<<<<<< HEAD
-    // The gameplay layer's screens and logics.
-    RegisterPlayWithShell();
-=======
     // The layers above the shell hand it what it reaches of them.
+    RegisterPlayWithShell();
     RegisterPuzzleContent();
->>>>>>> main
     // The accelerator menu, hidden: its key equivalents send the commands.
     InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))

@@ -110,15 +110,14 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
 GAMELOGICSPROC s_pfnGameLogics = nullptr;
 } // namespace
 
-<<<<<<< HEAD
 void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister)
 {
     s_pfnGameLogics = pfnRegister;
-=======
+}
+
 void CGameMgr::RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate)
 {
     s_pfnCreateImageDecoder = pfnCreate;
->>>>>>> main
 }
 
 CGameMgr::CGameMgr()
