@@ -632,8 +632,12 @@ bool CPlayState::OnRButtonDown(WORD wFlags, int x, int y)
 void CPlayState::DrawFrameRateLine()
 {
     char szLine[128];
+    // The kernel level named is the forced one, or the automatic choice when none is forced.
+    int nBlitLevel = CDirectSurf::GetForcedLowFuncsLevel();
+    if (nBlitLevel == -1)
+        nBlitLevel = CDirectSurf::GetDetectedLowFuncsLevel();
     snprintf(szLine, sizeof(szLine), "Fps=%i Blit=%s Video=%s        ", g_pGameMgr ? g_pGameMgr->GetFps() : 0,
-             BlitName(CDirectSurf::GetLowFuncsLevel()), DepthName());
+             BlitName(nBlitLevel), DepthName());
     RECT rc;
     if (!GetClientRect(GameWindowHandle(), &rc))
         rc = RECT{0, 0, kGameWidth, kGameHeight};

@@ -10,8 +10,10 @@
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
+#include "game/shell/boxes/CGameplayState.h"
 #include "game/shell/boxes/CMenuState.h"
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
@@ -23,7 +25,10 @@
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
+#include "orv32/CSound.h"
+#include "orv32/CSoundMgr.h"
 #include "orv32/CSprite.h"
+#include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "platform/WinWindow.h"
 
 namespace
@@ -384,7 +389,9 @@ TEST_F(PlayCommands, BoxesAndScreensOpenFromTheirCommands)
         EXPECT_EQ(c.nState, CurrentStateId());
         EXPECT_EQ(STATE_PLAY, g_StateMgr.GetPushedState() ? g_StateMgr.GetPushedState()->GetID() : 0);
         if (c.nContext)
+        {
             EXPECT_EQ(c.nContext, g_BoxParams.nContext);
+        }
         g_StateMgr.PopState();
         Frame();
         ASSERT_EQ(STATE_PLAY, CurrentStateId());
@@ -479,8 +486,184 @@ TEST_F(PlayCommands, TheFrameRateLineIsDrawnWhileSwitchedOn)
     EXPECT_EQ(20, line.nTop);
     EXPECT_EQ(798, line.nRight);
     EXPECT_EQ(598, line.nBottom);
+
+    // The blit commands force a kernel level, which the line names; automatic names the
+    // detected one.
+    const std::string strDetected =
+        CDirectSurf::GetDetectedLowFuncsLevel() == kLowFuncsLevelSse2 ? "Blit=SSE2 " : "Blit=386 ";
+    struct
+    {
+        UINT nId;
+        std::string strBlit;
+    } blits[] = {{kCmdBlit1, "Blit=MMX "},       {kCmdBlit0, "Blit=386 "},  {kCmdBlit3, "Blit=SSE CMOVE "},
+                 {kCmdBlit4, "Blit=SSE2 "},      {kCmdBlitAuto, strDetected}};
+    for (const auto& b : blits)
+    {
+        SCOPED_TRACE(b.strBlit);
+        Send(b.nId);
+        m_texts.clear();
+        Frame();
+        lines = fpsLines();
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_NE(std::string::npos, lines[0].strText.find(b.strBlit)) << lines[0].strText;
+    }
+    EXPECT_EQ(-1, CDirectSurf::GetForcedLowFuncsLevel());
+
     Send(kCmdShowFps);
     m_texts.clear();
     Frame();
     EXPECT_TRUE(fpsLines().empty());
+}
+
+TEST_F(PlayCommands, SubStateCommandsAndSwallowedIdsOfTheTable)
+{
+    StartPlaying();
+    // Ending the level now works only while playing.
+    Play()->SetSub(PLAYSUB_IDLE);
+    Frame();
+    Send(kCmdEndLevelNow);
+    EXPECT_EQ(PLAYSUB_IDLE, Sub());
+    Play()->SetSub(PLAYSUB_PLAY);
+    Frame();
+    Send(kCmdEndLevelNow);
+    EXPECT_EQ(PLAYSUB_ENDLEVEL, Sub());
+    // A sub-state outside the table leaves none.
+    Send(kCmdSetPlaySub, 4);
+    EXPECT_EQ(PLAYSUB_NONE, Sub());
+
+    // Taken and dropped while the play screen is up; an id of no table is left to the
+    // game manager.
+    for (UINT nId : {kCmdPlaySwallowed, kCmdTipsClosed, kCmdPlayAccept1, kCmdPlayAccept2})
+        EXPECT_TRUE(Play()->OnCommand(0, nId, 0)) << nId;
+    EXPECT_FALSE(Play()->OnCommand(0, kCmdReenterTitle, 0));
+    EXPECT_EQ(STATE_PLAY, CurrentStateId());
+}
+
+TEST_F(PlayCommands, ClosedBoxesSendTheirCommandsOrLeaveThemToTheGameManager)
+{
+    StartPlaying();
+    struct
+    {
+        const char* pszName;
+        int nContext, nResult;
+        bool bHandled;
+        UINT nSent; // sent at once, 0 for none
+    } cases[] = {
+        {"command box", kBoxContextSendCommand, kCmdBoxOk, true, kCmdSendBoxCommand},
+        {"save confirmation, yes", kBoxContextSaveConfirm, kCmdBoxYes, true, kCmdSaveAndQuit},
+        {"save confirmation, second yes", kBoxContextSaveConfirm, kCmdBoxYes2, true, kCmdSaveAndQuit},
+        {"save confirmation, no", kBoxContextSaveConfirm, kCmdBoxNo, true, 0},
+        {"quit confirmation", kBoxContextQuit, kCmdBoxNo, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ClearOffered();
+        g_BoxParams.nResult = c.nResult;
+        EXPECT_EQ(c.bHandled, Play()->OnCommand(0, kCmdBoxClosed, c.nContext));
+        if (c.nSent)
+        {
+            EXPECT_EQ(1, TimesOffered(c.nSent));
+        }
+        else
+        {
+            EXPECT_TRUE(m_mgr.m_commands.empty());
+        }
+        // Save and quit without a snapshot stays on the screen with the save error.
+        while (CurrentStateId() != STATE_PLAY && g_StateMgr.GetPushedState())
+            g_StateMgr.PopState();
+        ASSERT_EQ(STATE_PLAY, CurrentStateId());
+    }
+}
+
+TEST_F(PlayCommands, DebugCommandsToggleTheirSwitchesAndAct)
+{
+    StartPlaying();
+    for (UINT nId : {kCmdMorePowerups, kCmdDebugOverlay})
+    {
+        bool& bSwitch = nId == kCmdMorePowerups ? g_bMorePowerups : g_bDebugOverlay;
+        const bool bBefore = bSwitch;
+        Send(nId);
+        EXPECT_NE(bBefore, bSwitch) << nId;
+        Send(nId);
+        EXPECT_EQ(bBefore, bSwitch) << nId;
+    }
+    Send(kCmdBlit3);
+    EXPECT_EQ(3, CDirectSurf::GetForcedLowFuncsLevel());
+    Send(kCmdBlitAuto);
+    EXPECT_EQ(-1, CDirectSurf::GetForcedLowFuncsLevel());
+
+    // Every vehicle departs, only while playing.
+    SetVehicleStates({kVehicleLoading, kVehicleLoading});
+    Play()->SetSub(PLAYSUB_IDLE);
+    Send(kCmdAllDepart);
+    EXPECT_TRUE(g_TrainMgr.IsAnyVehicleInState(kVehicleLoading));
+    Play()->SetSub(PLAYSUB_PLAY);
+    Send(kCmdAllDepart);
+    EXPECT_TRUE(g_TrainMgr.AreAllVehiclesInState(kVehicleDeparting));
+    // The belt stops once every vehicle leaves.
+    Frame();
+    EXPECT_TRUE(g_PieceBelts[kMainBelt].IsPaused());
+
+    Send(kCmdDebugGameOver);
+    EXPECT_EQ(PLAYSUB_GAMEOVER, Sub());
+    EXPECT_TRUE(g_bGameEnded);
+    EXPECT_FALSE(g_bPlaying);
+}
+
+TEST_F(PlayCommands, DebugKeysPostTheirCommands)
+{
+    StartPlaying();
+    Send(kCmdDebugKeys);
+    struct
+    {
+        UINT nChar;
+        UINT nPosted;
+        LPARAM lValue;
+    } cases[] = {
+        {'w', kCmdMorePowerups, 0}, {'F', kCmdFillCar, 0},      {'T', kCmdFillCarButFew, 0},
+        {'M', kCmdAddToken, 0},     {'x', kCmdReenterTitle, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nChar);
+        ClearOffered();
+        Key(c.nChar);
+        EXPECT_TRUE(m_mgr.m_commands.empty()) << "posted, not sent";
+        Frame();
+        EXPECT_EQ(1, TimesOffered(c.nPosted, c.lValue));
+    }
+    // 'x' ended the game without a save: back on the title.
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+}
+
+TEST_F(PlayCommands, TheLeftArrowEndsTheGameOnlyWhilePlayingAndUOpensTheUpgradeScreen)
+{
+    StartPlaying();
+    Send(kCmdDebugKeys);
+    Play()->SetSub(PLAYSUB_IDLE);
+    Key(28);
+    EXPECT_EQ(PLAYSUB_IDLE, Sub());
+    Play()->SetSub(PLAYSUB_PLAY);
+    Key(28);
+    EXPECT_EQ(PLAYSUB_GAMEOVER, Sub());
+
+    ClearOffered();
+    Key('U');
+    EXPECT_TRUE(g_bContinueGame);
+    Frame();
+    EXPECT_EQ(1, TimesOffered(kCmdChangeState, STATE_UPGRADE));
+    g_bContinueGame = false;
+}
+
+TEST_F(PlayCommands, TheAmbientCommandStopsAndRestartsTheLoop)
+{
+    StartPlaying();
+    CSound* pAmbient = g_pOrv->GetSoundMgr()->FindSound("GAME_AMBIENT");
+    ASSERT_NE(nullptr, pAmbient);
+    EXPECT_TRUE(pAmbient->IsPlaying());
+    Send(kCmdToggleAmbient);
+    EXPECT_FALSE(pAmbient->IsPlaying());
+    Send(kCmdToggleAmbient);
+    EXPECT_TRUE(pAmbient->IsPlaying());
 }

@@ -3,13 +3,17 @@
 #include "PlayHarness.h"
 
 #include "game/play/CTokens.h"
+#include "game/play/CTrainMgr.h"
 #include "game/play/FixedImages.h"
 #include "game/play/GameLogics.h"
+#include "game/play/GameWater.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
 #include "framework/CZorGuiCtrl.h"
 #include "game/play/PlayGuiMgr.h"
+#include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "orv32/CDynamicMgr.h"
@@ -132,4 +136,43 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
     // A null engine files nothing and does not fail.
     RegisterGameLogics(nullptr);
+}
+
+TEST_F(PlayTest, ALoadedGameThatCannotBeReadGoesBackToTheTitleWithTheLoadError)
+{
+    ASSERT_TRUE(StartOnTitle());
+    ClearOffered();
+    g_bResumePlay = true;
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0));
+    ASSERT_TRUE(IsPlayScreen()) << "Init succeeds and leaves the screen itself";
+    EXPECT_EQ(PLAYSUB_NONE, Sub());
+    EXPECT_FALSE(g_bResumePlay);
+    Frame();
+    EXPECT_EQ(1, TimesOffered(kCmdChangeState, STATE_TITLE));
+    EXPECT_EQ(1, TimesOffered(kCmdLoadGameError));
+    Frames(2);
+    EXPECT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    EXPECT_EQ(STATE_TITLE, g_StateMgr.GetPushedState() ? g_StateMgr.GetPushedState()->GetID() : 0);
+}
+
+TEST_F(PlayTest, AScriptOfFramesAndInputPlaysTheFirstSecondsOfAGame)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    SetVehicleStates({kVehicleLoading});
+    const int nSplashes = GetGameWaterSplashes().nCount;
+    std::vector<PlayStep> script = {
+        {100, PlayStep::NONE, 0, 0},          {100, PlayStep::NONE, 0, 0},
+        {100, PlayStep::MOUSE_MOVE, 400, 200}, {100, PlayStep::LEFT_DOWN, 400, 200},
+        {100, PlayStep::LEFT_UP, 400, 200},    {100, PlayStep::POST, (int)kCmdAddMoney, 250},
+    };
+    for (int i = 0; i < 8; ++i)
+        script.push_back({100, PlayStep::NONE, 0, 0});
+    script.push_back({25, PlayStep::KEY, 27, 0});
+    RunScript(script);
+    EXPECT_EQ((std::vector<int>{PLAYSUB_RESET, PLAYSUB_RESUME, PLAYSUB_PLAY}), SubHistory());
+    EXPECT_EQ(nSplashes + 1, GetGameWaterSplashes().nCount);
+    EXPECT_EQ(250, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    // Escape's menu arrives a frame later.
+    Frame();
+    EXPECT_EQ(STATE_MENU, CurrentStateId());
 }

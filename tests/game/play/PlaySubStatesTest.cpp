@@ -95,8 +95,9 @@ TEST_F(PlaySubStates, TheLevelEndsOnlyWhenNothingIsScheduledAndTheDialogFollows2
     Post(kCmdSchedulePlaySub, PLAYSUB_PLAY);
     Frame();
     ASSERT_EQ(PLAYSUB_PLAY, Play()->GetNextSub());
-    // Every vehicle gone: with the schedule pending the level goes on.
-    SetVehicleStates({kVehicleGone});
+    // No vehicle (the station's answer until vehicles exist, as when every one has gone):
+    // with the schedule pending the level goes on.
+    SetVehicleStates({});
     while (Play()->GetNextSub() != 0)
     {
         Frame();
