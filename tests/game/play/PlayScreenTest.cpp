@@ -176,3 +176,37 @@ TEST_F(PlayTest, AScriptOfFramesAndInputPlaysTheFirstSecondsOfAGame)
     Frame();
     EXPECT_EQ(STATE_MENU, CurrentStateId());
 }
+
+TEST_F(PlayTest, TheWindowButtonsShowAndWorkOnlyInFullScreen)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    Frame();
+    auto shown = [](int nId) {
+        CSprite* pSprite = (CSprite*)g_pOrv->GetDynamicMgr()->FindSpriteByID(nId);
+        CZorGuiCtrl* pCtrl = g_PlayGuiMgr.FindCtrl(nId);
+        return pSprite && pCtrl && !pSprite->TestDrawFlags(1) && !pCtrl->IsDisabled();
+    };
+    EXPECT_FALSE(shown(kCtrlMinimize));
+    EXPECT_FALSE(shown(kCtrlClose));
+    ASSERT_TRUE(m_mgr.ToggleScreen());
+    ASSERT_TRUE(g_pOrv->IsFullScreen());
+    Frame();
+    EXPECT_TRUE(shown(kCtrlMinimize));
+    EXPECT_TRUE(shown(kCtrlClose));
+    // The close button asks the quit question.
+    CZorGuiCtrl* pClose = g_PlayGuiMgr.FindCtrl(kCtrlClose);
+    const int x = pClose->GetCenterX(), y = pClose->GetCenterY();
+    ClearOffered();
+    MouseMove(x, y);
+    LeftDown(x, y);
+    LeftUp(x, y);
+    Frames(2);
+    EXPECT_EQ(1, TimesOffered(kCmdQuitConfirm));
+    EXPECT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    g_StateMgr.PopState();
+    Frame();
+    ASSERT_TRUE(m_mgr.ToggleScreen());
+    Frame();
+    EXPECT_FALSE(shown(kCtrlMinimize));
+    EXPECT_FALSE(shown(kCtrlClose));
+}
