@@ -667,3 +667,27 @@ TEST_F(PlayCommands, TheAmbientCommandStopsAndRestartsTheLoop)
     Send(kCmdToggleAmbient);
     EXPECT_TRUE(pAmbient->IsPlaying());
 }
+
+TEST_F(PlayCommands, TheSaveQuestionIsRefusedWhileNotPlaying)
+{
+    StartPlaying();
+    struct
+    {
+        bool bPlaying;
+        const char* pszTextId;
+        int nContext;
+    } cases[] = {{false, "CANTSAVERIGHTNOW", kBoxContextNone}, {true, "MSG_SAVECONFIRM", kBoxContextSaveConfirm}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszTextId);
+        g_bPlaying = c.bPlaying;
+        Play()->AskSaveAndQuit();
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+        EXPECT_EQ(c.nContext, g_BoxParams.nContext);
+        char szWant[kBoxBodySize];
+        ASSERT_GT(GetText(c.pszTextId, szWant, sizeof(szWant), ""), 0);
+        EXPECT_STREQ(szWant, g_BoxParams.szBody);
+        g_StateMgr.PopState();
+        Frame();
+    }
+}
