@@ -13,7 +13,6 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameImages.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
 #include "orv32/CImage.h"

@@ -28,7 +28,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
@@ -118,7 +117,15 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
     if (RefFromPath(pszSource, &source) && RefFromPath(szFolder, &folder))
         CopyFileToFolder(&source, &folder, 0, nullptr, 0, nullptr);
 }
+
+// The gameplay layer's logic registration (SetGameLogicsRegistrar).
+GAMELOGICSPROC s_pfnGameLogics = nullptr;
 } // namespace
+
+void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister)
+{
+    s_pfnGameLogics = pfnRegister;
+}
 
 void CGameMgr::RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate)
 {
@@ -580,7 +587,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
         CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
 
     LogPrintf("Adding logics...\n");
-    RegisterGameLogics(m_pOrv);
+    if (s_pfnGameLogics)
+        s_pfnGameLogics(m_pOrv);
 
     LogPrintf("Initializing the State manager...\n");
     if (!g_StateMgr.Init(nullptr))

@@ -26,7 +26,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/sound/CMusicLoader.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
@@ -101,6 +100,7 @@ bool g_bCustomPuzzleGame = false;
 bool g_bGameActive = false;
 int g_nNumTipPages = 5;
 int g_nCurrentTipPage = 1;
+bool g_bResumePlay = false;
 int g_nPlaySubState = 0;
 DWORD g_nLastTipTime = 0;
 char g_szPopupTipTitleId[kTipTextIdSize];

@@ -15,7 +15,6 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/SaveGameFile.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -35,7 +34,6 @@ BYTE* s_pBody = nullptr;   // the plain body
 BYTE* s_pLoad = nullptr;   // the file as read
 BYTE* s_pOutput = nullptr; // the file image being written
 int s_nSnapshotSize = 0;
-bool s_bLoadedGame = false;
 
 BYTE* Buffer(BYTE*& pBuffer)
 {
@@ -97,12 +95,12 @@ void SetSnapshotSize(int nBytes)
 
 bool IsLoadedGame()
 {
-    return s_bLoadedGame;
+    return g_bResumePlay;
 }
 
 void ClearLoadedGame()
 {
-    s_bLoadedGame = false;
+    g_bResumePlay = false;
 }
 
 void FreeSaveGameBuffers()
@@ -178,7 +176,7 @@ bool CGameMgr::LoadGame()
     memcpy(pBody, pScratch, (size_t)nLength);
     g_nGameMode = nMode;
     s_nSnapshotSize = nLength;
-    s_bLoadedGame = true;
+    g_bResumePlay = true;
     g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
     return true;
 }
@@ -273,9 +271,9 @@ bool GetCurrentSaveFileName(char* pszBuffer, int nSize)
 
 bool CPlayStateBase::ReadLoadedGame()
 {
-    if (!s_bLoadedGame)
+    if (!g_bResumePlay)
         return false;
-    s_bLoadedGame = false;
+    g_bResumePlay = false;
     if (s_pBody && s_nSnapshotSize > 0 && LoadGameData(s_pBody, s_nSnapshotSize))
         return true;
     if (g_pGameMgr && g_pGameMgr->GetGameWnd())

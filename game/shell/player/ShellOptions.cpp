@@ -361,3 +361,15 @@ int CGameMgr::GetNumModeRuns(int nMode) const
 {
     return nMode >= 0 && nMode < kModes ? m_nNumModeRuns[nMode] : 0;
 }
+
+void CGameMgr::SetLastLevel(int nLevel, int nMode)
+{
+    if (nMode >= 0 && nMode < kModes)
+        m_nLastLevel[nMode] = nLevel;
+}
+
+void CGameMgr::RaiseMaxLevel(int nLevel, int nMode)
+{
+    if (nMode >= 0 && nMode < kModes && nLevel > m_nMaxLevel[nMode])
+        m_nMaxLevel[nMode] = nLevel;
+}

@@ -23,7 +23,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"

@@ -7,6 +7,7 @@
 // format changes. Deterministic: no clock, no random source.
 #include "data/ZorEnc.h"
 #include "framework/ZorWaterMgr.h"
+#include "game/play/CLevel.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "game/shell/player/CUserList.h"
@@ -626,6 +627,43 @@ Seeds CheatSeeds()
     return seeds;
 }
 
+// The play screen's level block as CLevel writes it: a table level and one beyond the table.
+Seeds LevelSeeds()
+{
+    Seeds seeds;
+    struct
+    {
+        const char* pszName;
+        int nLevel, nMode;
+    } forms[] = {{"casual30.blk", 30, kModeCasual}, {"expert999.blk", 999, kModeExpert}};
+    for (const auto& f : forms)
+    {
+        CLevel level;
+        level.Set(f.nLevel, f.nMode);
+        Bytes v(kLevelBlockSize);
+        if (level.Save(v.data()))
+            seeds[f.pszName] = v;
+    }
+    return seeds;
+}
+
+// The token block as CTokens writes it: the counts, then the counter's record (bound to the
+// digit set "DIGITS" the target's engine has).
+Seeds TokenSeeds()
+{
+    Seeds seeds;
+    Bytes counter = CounterRecord(42, SNCF_CENTRED, "DIGITS");
+    for (int nCount : {0, 9999})
+    {
+        Bytes v;
+        Le(v, (uint32_t)nCount, 4);
+        Le(v, (uint32_t)(nCount / 2), 4);
+        v.insert(v.end(), counter.begin(), counter.end());
+        seeds[nCount ? "full.blk" : "empty.blk"] = v;
+    }
+    return seeds;
+}
+
 // The save game target's input: version, mode and filler bytes, then the scrambled text the
 // game manager writes for a body (here a counter record and the cheat record).
 Seeds SaveGameSeeds()
@@ -775,6 +813,8 @@ int main(int argc, char** argv)
         {"counter_record", CounterSeeds},
         {"sprite_number_record", SpriteNumberSeeds},
         {"cheat_record", CheatSeeds},
+        {"level_block", LevelSeeds},
+        {"token_block", TokenSeeds},
         {"palette", PaletteSeeds},
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},

@@ -16,7 +16,6 @@
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"

@@ -5,12 +5,13 @@
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CGameWnd.h"
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/SaveGameFile.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
@@ -19,6 +20,7 @@
 #include "platform/WinEvents.h"
 #include "platform/WinKeys.h"
 #include "platform/WinMessages.h"
+#include "platform/WinWindow.h"
 #include "platform/host/CHostWindow.h"
 
 #include <SDL.h>
@@ -480,6 +482,19 @@ TEST_F(CommandsTest, ControlQQuitsAndNeverReachesTheScreenAsAKey)
     event = KeyEvent(SDLK_q, SDL_SCANCODE_Q, KMOD_NONE);
     ASSERT_EQ(1, SDL_PushEvent(&event));
     EXPECT_TRUE(Has(DeliverAll(m_wnd), HOSTEVENT_KEYDOWN));
+}
+
+TEST_F(CommandsTest, TheMinimiseRequestReachesTheWindowAndMinimisesIt)
+{
+    ASSERT_TRUE(Start());
+    HWND hWnd = m_wnd.GetWindowRef();
+    EXPECT_EQ(0, PostMessage(hWnd, WM_SYSCOMMAND, kSysCmdMinimize, 0));
+    EXPECT_EQ(0, GetWindowMinimizeRequests(hWnd));
+    EXPECT_EQ(1, PumpMessages());
+    EXPECT_EQ(1, GetWindowMinimizeRequests(hWnd));
+    // Other system commands (a move) are not taken.
+    EXPECT_FALSE(m_wnd.WindowProc(WM_SYSCOMMAND, 0xF010, 0));
+    EXPECT_EQ(1, GetWindowMinimizeRequests(hWnd));
 }
 
 TEST_F(CommandsTest, TheZoomBoxSwitchesAWindowToFullScreenAndKeepsItsSize)

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+// The logics the shell's own screens run ("DoNothing" and the logo's three), registered by
+// the harness in place of the gameplay layer's registration.
+void RegisterShellTestLogics(COrv* pOrv);
+
 // A clock that stands still until a test moves it; a sleep passes at once by moving it.
 class CShellClock : public CClockSource
 {

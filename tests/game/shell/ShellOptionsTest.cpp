@@ -87,6 +87,33 @@ TEST_F(OptionsTest, FreshStoreGivesTheDefaultsAndAnAppGuidKeptAcrossRuns)
     EXPECT_EQ(2, m_mgr.GetNumRuns());
 }
 
+TEST_F(OptionsTest, LastAndHighestLevelsPerModeAreKeptAcrossRuns)
+{
+    NewRun();
+    // Above the fresh store's default in both modes.
+    const int nHigh0 = kDefaultLevel + 12, nHigh1 = kDefaultLevel + 3;
+    m_mgr.SetLastLevel(nHigh0, 0);
+    m_mgr.RaiseMaxLevel(nHigh0, 0);
+    m_mgr.SetLastLevel(nHigh1, 1);
+    m_mgr.RaiseMaxLevel(nHigh1, 1);
+    // The last level follows the player down; the highest only goes up.
+    m_mgr.SetLastLevel(4, 0);
+    m_mgr.RaiseMaxLevel(4, 0);
+    // Other modes change nothing.
+    m_mgr.SetLastLevel(40, 2);
+    m_mgr.RaiseMaxLevel(400, -1);
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        EXPECT_EQ(4, m_mgr.GetLastLevel(0));
+        EXPECT_EQ(nHigh0, m_mgr.GetMaxLevel(0));
+        EXPECT_EQ(nHigh1, m_mgr.GetLastLevel(1));
+        EXPECT_EQ(nHigh1, m_mgr.GetMaxLevel(1));
+        m_mgr.SaveOptions();
+        NewRun();
+    }
+}
+
 TEST_F(OptionsTest, TrackAndUpdateTimeStartAfreshEachRun)
 {
     SetPreference("Audio", "MusicTrack", "3");

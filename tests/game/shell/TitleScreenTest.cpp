@@ -22,7 +22,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/sound/CMusicLoader.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CDynamicMgr.h"
