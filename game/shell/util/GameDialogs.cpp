@@ -2,6 +2,7 @@
 #include "game/shell/util/GameDialogs.h"
 
 #include "framework/CZorWebLinkList.h"
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/util/GameUtil.h"
