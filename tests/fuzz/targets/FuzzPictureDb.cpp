@@ -1,6 +1,6 @@
 // The picture database: the bytes are read as "Quorvel.dat" as start-up reads the shipped
 // database or the player's copy, and its counts are taken as the title screen takes them.
-#include "game/shell/PuzzleStandIns.h"
+#include "game/shell/standins/PuzzleStandIns.h"
 #include "tests/fuzz/support/FuzzTempFile.h"
 
 #include <cstddef>

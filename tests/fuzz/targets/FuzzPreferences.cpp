@@ -1,8 +1,8 @@
 // The preference file: the bytes become the player's preference file (in a folder of this
 // process's own, made at start), then the game's reads run over it as start-up runs them:
 // the user list and its profiles, the current player, the display options.
-#include "game/shell/CUserList.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/player/CUserList.h"
+#include "game/shell/core/ShellGlobals.h"
 #include "platform/WinProfile.h"
 
 #include <cstddef>

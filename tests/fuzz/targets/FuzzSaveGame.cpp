@@ -3,7 +3,7 @@
 // rest the file's text from offset 0), then read as the game manager reads a save file it
 // found of the right size: version, mode, and the scrambled body into the body buffer.
 // What the play screen does with the body comes with the play screen.
-#include "game/shell/SaveGameFile.h"
+#include "game/shell/player/SaveGameFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,11 @@
 // 12) the seeds name, then the widget lives on as on the play screen: the counter draws,
 // erases and splashes its value, the sprite number lays out its children over logic passes,
 // and the cheat record is written again.
-#include "game/shell/CCheatCodeMgr.h"
-#include "game/shell/CSpriteNum.h"
-#include "game/shell/CSpriteNumCounter.h"
-#include "game/shell/ShellGlobals.h"
+#include "game/shell/widgets/CCheatCodeMgr.h"
+#include "game/shell/widgets/CSpriteNum.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellGlobals.h"
 #include "tests/fuzz/support/FuzzEngine.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The alerts by text id and string resource, and the number, string, simple and web-link
 // dialogs run on the game's own templates with scripted input.
 #include "data/CZorInfo.h"
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
