@@ -35,6 +35,25 @@ bool FinishedWell(int nCode)
     return nCode == kLbDone || nCode == kLbNothingPending;
 }
 
+// The fields of an entry that both the posts and the local storage write, in their order;
+// the posts send the details as "none", the local storage keeps none.
+void AddEntryFields(CZorLeaderboardPost* pPost, int n, const CHighScoreEntry& e, bool bDetails)
+{
+    pPost->AddField(n, "name", e.GetName());
+    pPost->AddFieldInt(n, "score", e.GetScore());
+    pPost->AddFieldInt(n, "level", e.GetLevel());
+    pPost->AddFieldInt(n, "tokens", e.GetTokens());
+    pPost->AddFieldInt(n, "efficiency", e.GetEfficiency());
+    if (bDetails)
+        pPost->AddField(n, "details", "none");
+    pPost->AddField(n, "gameguid", e.GetGameGuid());
+    pPost->AddField(n, "installguid", e.GetInstallGuid());
+    pPost->AddFieldInt64(n, "progstart", e.GetProgStart());
+    pPost->AddFieldInt64(n, "gamestart", e.GetGameStart());
+    pPost->AddFieldInt64(n, "gameend", e.GetGameEnd());
+    pPost->AddFieldBool(n, "demo", e.IsDemo());
+}
+
 int NumScoreSubmits()
 {
     CHighScoreHost* pHost = GetHighScoreSetup().pHost;
@@ -65,6 +84,7 @@ void CHighScoreMgr::Clear()
     m_bGetPending = false;
     m_sBoard[0] = 0;
     m_nModeByte = 0;
+    m_bChanged = false;
 }
 
 void CHighScoreMgr::FreePosts()
@@ -104,6 +124,7 @@ int CHighScoreMgr::Init(const char* pszBoard, BYTE nModeByte, int nCapacity)
     m_nCount = 0;
     m_nCapacity = nCapacity;
     m_nModeByte = nModeByte;
+    m_bChanged = false;
     snprintf(m_sBoard, sizeof(m_sBoard), "%s", pszBoard);
     return 1;
 }
@@ -120,6 +141,7 @@ void CHighScoreMgr::RemoveAll()
     for (int i = 0; i < m_nCapacity; ++i)
         m_aEntries[i].Clear();
     m_nCount = 0;
+    m_bChanged = true;
 }
 
 int CHighScoreMgr::AddEntry(const char* pszName, int nScore, int nLevel, int nTokens, int nEfficiency,
@@ -133,6 +155,7 @@ int CHighScoreMgr::AddEntry(const char* pszName, int nScore, int nLevel, int nTo
                                   nPostsAllTime))
         return 0;
     ++m_nCount;
+    m_bChanged = true;
     Sort();
     return 1;
 }
@@ -142,6 +165,7 @@ int CHighScoreMgr::AddEntryCopy(const CHighScoreEntry* pEntry)
     if (IsFull() || !m_aEntries[m_nCount].CopyFrom(pEntry))
         return 0;
     ++m_nCount;
+    m_bChanged = true;
     Sort();
     return 1;
 }
@@ -190,7 +214,10 @@ const CHighScoreEntry* CHighScoreMgr::GetNextEntry()
 void CHighScoreMgr::RemoveLast()
 {
     if (m_nCount > 0)
+    {
         --m_nCount;
+        m_bChanged = true;
+    }
 }
 
 void CHighScoreMgr::EvictMostPosted()
@@ -212,6 +239,7 @@ void CHighScoreMgr::EvictMostPosted()
         return;
     SwapEntries(nFound, m_nCount - 1);
     --m_nCount;
+    m_bChanged = true;
 }
 
 bool CHighScoreMgr::MakeRoomFor(int nScore, int nLevel)
@@ -278,22 +306,15 @@ int CHighScoreMgr::SaveLocal(const char* pszSettingsFile)
         if (e.GetScore() <= 0)
             continue;
         const int n = i + 1;
-        pPost->AddField(n, "name", e.GetName());
-        pPost->AddFieldInt(n, "score", e.GetScore());
-        pPost->AddFieldInt(n, "level", e.GetLevel());
-        pPost->AddFieldInt(n, "tokens", e.GetTokens());
-        pPost->AddFieldInt(n, "efficiency", e.GetEfficiency());
-        pPost->AddField(n, "gameguid", e.GetGameGuid());
-        pPost->AddField(n, "installguid", e.GetInstallGuid());
-        pPost->AddFieldInt64(n, "progstart", e.GetProgStart());
-        pPost->AddFieldInt64(n, "gamestart", e.GetGameStart());
-        pPost->AddFieldInt64(n, "gameend", e.GetGameEnd());
-        pPost->AddFieldBool(n, "demo", e.IsDemo());
+        AddEntryFields(pPost, n, e, false);
         pPost->AddFieldInt(n, "successfulpostsdaily", e.GetPostsDaily());
         pPost->AddFieldInt(n, "successfulpostsalltime", e.GetPostsAllTime());
     }
     const char* pszKey = m_sBoard[0] ? m_sBoard : kUnnamedKey;
-    return pPost->SaveToPrefs(pszKey, pszSettingsFile, kScoresSection) ? m_nCount : 0;
+    if (!pPost->SaveToPrefs(pszKey, pszSettingsFile, kScoresSection))
+        return 0;
+    m_bChanged = false;
+    return m_nCount;
 }
 
 int CHighScoreMgr::LoadLocal(const char* pszSettingsFile)
@@ -303,10 +324,12 @@ int CHighScoreMgr::LoadLocal(const char* pszSettingsFile)
     RemoveAll();
     m_pDailyPost->ClearStoredReply();
     const char* pszKey = m_sBoard[0] ? m_sBoard : kUnnamedKey;
-    if (!m_pDailyPost->LoadFromPrefs(pszKey, pszSettingsFile, kScoresSection))
-        return 0;
-    ReadEntries(m_pDailyPost, true);
-    return m_nCount;
+    const bool bRead = m_pDailyPost->LoadFromPrefs(pszKey, pszSettingsFile, kScoresSection);
+    if (bRead)
+        ReadEntries(m_pDailyPost, true);
+    // What the store holds now is what the board shows.
+    m_bChanged = false;
+    return bRead ? m_nCount : 0;
 }
 
 // ---- The exchange ----
@@ -334,18 +357,7 @@ bool CHighScoreMgr::SendsAllTime(const CHighScoreEntry& entry) const
 void CHighScoreMgr::AddPostFields(CZorLeaderboardPost* pPost, int n, const CHighScoreEntry& e, int* pnSubmission)
 {
     CHighScoreHost* pHost = GetHighScoreSetup().pHost;
-    pPost->AddField(n, "name", e.GetName());
-    pPost->AddFieldInt(n, "score", e.GetScore());
-    pPost->AddFieldInt(n, "level", e.GetLevel());
-    pPost->AddFieldInt(n, "tokens", e.GetTokens());
-    pPost->AddFieldInt(n, "efficiency", e.GetEfficiency());
-    pPost->AddField(n, "details", "none");
-    pPost->AddField(n, "gameguid", e.GetGameGuid());
-    pPost->AddField(n, "installguid", e.GetInstallGuid());
-    pPost->AddFieldInt64(n, "progstart", e.GetProgStart());
-    pPost->AddFieldInt64(n, "gamestart", e.GetGameStart());
-    pPost->AddFieldInt64(n, "gameend", e.GetGameEnd());
-    pPost->AddFieldBool(n, "demo", e.IsDemo());
+    AddEntryFields(pPost, n, e, true);
     pPost->AddFieldInt(n, "numruns", pHost ? pHost->GetNumRuns() : 0);
     pPost->AddFieldInt(n, "numscoresubmits", *pnSubmission);
     if (*pnSubmission < INT_MAX)
@@ -373,6 +385,7 @@ int CHighScoreMgr::BeginPutEntriesToServer()
         if (e.GetGameEnd() < nNow - kOneDay)
         {
             e.AddPostDaily();
+            m_bChanged = true;
             continue;
         }
         if (e.GetPostsDaily() >= kHighScoreMaxPosts)
@@ -440,6 +453,7 @@ void CHighScoreMgr::EndPutEntriesToServer()
         }
     if (CHighScoreHost* pHost = GetHighScoreSetup().pHost)
         pHost->SetNumScoreSubmits(nSubmits);
+    m_bChanged = true;
     m_bPutPending = false;
 }
 

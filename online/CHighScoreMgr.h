@@ -108,6 +108,9 @@ public:
     int GetModeFlag() const { return m_nModeByte; }
     int GetCapacity() const { return m_nCapacity; }
     bool IsPutPending() const { return m_bPutPending; }
+    // The entries or their post counters changed since the board was initialised, loaded
+    // or saved: a board this run left alone need not be stored again.
+    bool IsChanged() const { return m_bChanged; }
     bool IsGetPending() const { return m_bGetPending; }
     CZorLeaderboardPost* GetDailyPost() { return m_pDailyPost; }
     CZorLeaderboardPost* GetAllTimePost() { return m_pAllTimePost; }
@@ -137,4 +140,5 @@ private:
     CHighScoreEntry m_aEntries[kHighScoreMaxEntries];
     int m_nCursor;
     BYTE m_nModeByte;
+    bool m_bChanged;
 };

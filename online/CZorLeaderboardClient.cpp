@@ -203,9 +203,12 @@ bool CZorLeaderboardClient::GetScores(const char* pszBoard, int nFirst, int nLas
 {
     if (!pszBoard || !pszBoard[0] || nFirst == 0 || nLast < nFirst)
         return false;
-    char szQuery[kGetScoresQuerySize];
-    snprintf(szQuery, sizeof(szQuery), "action=getscores&board=%s&game=%s&version=%s&start=%i&end=%i", pszBoard,
+    char szFull[4 * kLbcTextSize + 96];
+    snprintf(szFull, sizeof(szFull), "action=getscores&board=%.255s&game=%s&version=%s&start=%i&end=%i", pszBoard,
              m_szGame, m_szVersion, nFirst, nLast);
+    // A longer query is cut.
+    char szQuery[kGetScoresQuerySize];
+    StrCopyN(szQuery, szFull, (int)sizeof(szQuery));
     char szScrambled[kGetScoresQuerySize];
     if (!ZorEncBuildRequest(szQuery, szScrambled, sizeof(szScrambled), 0))
         return false;

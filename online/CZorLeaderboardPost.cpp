@@ -299,11 +299,14 @@ int CZorLeaderboardPost::BeginGetScores(const char* pszBoard, int nFirst, int nL
     if (pszReplyText)
         pszReplyText[0] = 0;
 
-    char szQuery[kGetScoresQuerySize];
-    snprintf(szQuery, sizeof(szQuery),
-             "action=getscores&board=%s&game=%s&version=%s&region=%s&language=%s&start=%i&end=%i", pszBoard,
+    char szFull[8 * kLbTextSize + 128];
+    snprintf(szFull, sizeof(szFull),
+             "action=getscores&board=%.255s&game=%s&version=%s&region=%s&language=%s&start=%i&end=%i", pszBoard,
              m_szGame, m_szVersion, m_szRegion, m_szLanguage, nFirst, nLast);
-    AppendPartnerAndChannel(szQuery, sizeof(szQuery));
+    AppendPartnerAndChannel(szFull, sizeof(szFull));
+    // A longer query is cut.
+    char szQuery[kGetScoresQuerySize];
+    StrCopyN(szQuery, szFull, (int)sizeof(szQuery));
 
     bool bPosted;
     if (pData && dwDataLength)

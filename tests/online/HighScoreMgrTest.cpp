@@ -330,12 +330,18 @@ TEST_F(HighScores, LocalBoardsSurviveTheSettingsStoreWithTheirCounters)
     Add(Casual(), "Ann & Bo", 900, 4, 0, 1, 2);
     Add(Casual(), "Zero", 0);
     Add(Casual(), "Cy", 300, 2, 30 * kHour, 3, 0);
+    EXPECT_TRUE(Casual()->IsChanged());
     EXPECT_EQ(3, Casual()->SaveLocal("Quorvel.ini"));
+    EXPECT_FALSE(Casual()->IsChanged()) << "stored as it is";
 
     std::unique_ptr<CHighScoreMgr> pRead(new CHighScoreMgr);
     ASSERT_EQ(1, pRead->Init("easy", 1, 25));
     EXPECT_EQ(2, pRead->LoadLocal("Quorvel.ini"));
     EXPECT_EQ(std::vector<std::string>({"Ann & Bo", "Cy"}), Names(pRead.get())) << "score 0 is not kept";
+    EXPECT_FALSE(pRead->IsChanged()) << "as stored";
+    ASSERT_EQ(1, pRead->BeginPutEntriesToServer());
+    EXPECT_TRUE(pRead->IsChanged()) << "the day-old entry's post was counted";
+    pRead->CancelServer();
     const CHighScoreEntry* pAnn = pRead->GetEntry(0);
     EXPECT_EQ(1, pAnn->GetPostsDaily());
     EXPECT_EQ(2, pAnn->GetPostsAllTime());

@@ -31,6 +31,8 @@ public:
     char m_szRegistryFolder[kBuildTextSize];
     char m_szVersionSuffix[kBuildTextSize];
     char m_szChannelId[kBuildTextSize];
+    // The leaderboard service's domain: posts rotate over its numbered hosts.
+    char m_szLeaderboardDomain[kBuildTextSize];
     bool m_bDoTitleLogo2;
     int m_nTitleLogo2X;
     int m_nTitleLogo2Y;
@@ -40,3 +42,5 @@ extern CBuildParams g_BuildParams;
 
 // The address behind the more-games link when the build names none.
 extern const char* const kDefaultMoreGamesUrl;
+// The leaderboard service's domain when the build names none.
+extern const char* const kDefaultLeaderboardDomain;
