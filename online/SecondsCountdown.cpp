@@ -1,3 +1,4 @@
+// The seconds countdown's tick.
 #include "online/SecondsCountdown.h"
 
 #include "platform/WinClock.h"

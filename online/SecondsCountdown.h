@@ -4,9 +4,9 @@
 
 #include "platform/WinTypes.h"
 
-// A countdown of whole seconds on the millisecond tick: each call gathers the time since
-// the last one (steps above dwMaxStepMs are dropped) and takes a second off per 1000 ms
-// gathered; at 0 it posts the command (when above 0) with value 0 to the window.
+// Each tick gathers the time since the last one, at most 100 ms (a step above dwMaxStepMs
+// is dropped), and takes a second off per 1000 ms gathered; at 0 it posts the command
+// (when above 0) with value 0 to the window.
 struct SecondsCountdown
 {
     DWORD dwSeconds;

@@ -4,11 +4,14 @@
 // that runs the shutdown save.
 #include "ShellHarness.h"
 
+#include "data/ZorEnc.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/core/ShellHighScores.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/standins/OnlineStandIns.h"
@@ -17,6 +20,7 @@
 #include "orv32/CSoundMgr.h"
 #include "platform/WinEvents.h"
 #include "platform/WinProfile.h"
+#include "tests/online/ScriptedTransport.h"
 
 #include <csignal>
 #include <cstring>
@@ -315,6 +319,73 @@ TEST_F(OptionsTest, LocalBoardsSurviveARestartThroughTheSettingsStore)
     NewRun();
     EXPECT_EQ(0, g_HighScores[1].GetNumEntries());
     EXPECT_NE("another copy's board", Stored("Scores", "easy"));
+}
+
+namespace
+{
+int64_t g_nQueueSeconds = 0;
+int64_t QueueSeconds()
+{
+    return g_nQueueSeconds;
+}
+} // namespace
+
+TEST_F(OptionsTest, AScoreThatDidNotGoOutIsPostedAgainInTheNextRun)
+{
+    CScriptedTransport transport;
+    g_ServerPost.SetTransport(&transport);
+    g_ServerPost.SetSecondsClock(QueueSeconds);
+    g_nQueueSeconds = 13000000000LL;
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    SetUpHighScoreBoards();
+    // The local board's post until it is no longer running: its last poll.
+    auto postExpertBoard = [&]() {
+        int nPoll = g_HighScores[kBoardLocalExpert].BeginPutEntriesToServer() ? kServerRunning : -1;
+        for (int i = 0; i < 300 && nPoll == kServerRunning; ++i)
+        {
+            g_ServerPost.RunPass();
+            g_nQueueSeconds++;
+            nPoll = g_HighScores[kBoardLocalExpert].PollServer();
+        }
+        return nPoll;
+    };
+
+    // The first run: no server answers; the score is kept with both posts counted.
+    NewRun();
+    g_nGameMode = 1;
+    g_FinishedGame = {4200, 6, 2, 70000, {0}, 0};
+    ASSERT_TRUE(AddCurrentHighScore("Ann"));
+    transport.SetDefault(ScriptedAnswer::Error());
+    EXPECT_EQ(kServerFailed, postExpertBoard());
+    m_mgr.SaveOptions();
+
+    // The next run reads it back and posts it again to both online boards.
+    NewRun();
+    ASSERT_EQ(1, g_HighScores[kBoardLocalExpert].GetNumEntries());
+    EXPECT_EQ(1, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsDaily());
+    EXPECT_EQ(1, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsAllTime());
+    transport.SetDefault(ScriptedAnswer::Reply("retval=ok"));
+    const size_t nBefore = transport.OpenCount();
+    EXPECT_EQ(kServerDone, postExpertBoard());
+    std::vector<ScriptedOpen> opens = transport.Opens();
+    std::string strBoards;
+    for (size_t i = nBefore; i < opens.size(); ++i)
+    {
+        std::vector<char> query(opens[i].body.size() + 1);
+        ASSERT_EQ(1, ZorEncParseResponse(opens[i].body.c_str(), query.data(), (int)query.size(), 0));
+        EXPECT_NE(nullptr, strstr(query.data(), "name[1]=Ann&score[1]=4200&"));
+        strBoards += strstr(query.data(), "&board=expert_daily&") ? "daily " : "alltime ";
+    }
+    EXPECT_NE(std::string::npos, strBoards.find("daily ")) << strBoards;
+    EXPECT_NE(std::string::npos, strBoards.find("alltime ")) << strBoards;
+    EXPECT_EQ(2, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsDaily());
+
+    g_nGameMode = 0;
+    g_FinishedGame = {0, 0, 0, 0, {0}, 0};
+    g_pLatestHighScore = nullptr;
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(nullptr);
+    g_ServerPost.SetSecondsClock(nullptr);
 }
 
 TEST_F(OptionsTest, VolumesAreClampedAndOnlyTwoModesCount)
