@@ -371,12 +371,17 @@ TEST(ScoreMergeTest, TheLatestEntryGoesIntoTheFetchedBoardOnceAndNeverThroughAMi
         {"rank 25", 25, 10, false, 10, false},        {"rank 5, two fetched", 5, 2, false, 3, true},
         {"full board", 3, 20, false, 20, true},
     };
+    // The board needs a post queue to be made, not a running one.
+    CZorServerPost post;
+    HighScoreSetup setup = {&post, "lb.example", "1.0", nullptr, nullptr, nullptr,
+                            nullptr, "Quorvel.ini", g_HighScores, nullptr, nullptr};
+    SetHighScoreSetup(&setup);
     CHighScoreMgr* pDaily = GetHighScoreBoard(kBoardKindDaily, 0);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
         g_nGameMode = 0;
-        pDaily->Init("easy_daily", 0, 20);
+        ASSERT_EQ(1, pDaily->Init("easy_daily", 0, 20));
         pDaily->RemoveAll();
         const int nLatestScore = 100000 - (c.nRank - 1) * 1000 + (c.bLatestThere ? 0 : 500);
         g_LatestHighScore = Entry("Me", nLatestScore, 3, "me");
@@ -395,7 +400,8 @@ TEST(ScoreMergeTest, TheLatestEntryGoesIntoTheFetchedBoardOnceAndNeverThroughAMi
             EXPECT_EQ(100000 - 18 * 1000, pDaily->GetEntry(19)->GetScore()) << "the last entry went first";
         }
     }
-    pDaily->RemoveAll();
+    pDaily->Term();
+    SetHighScoreSetup(nullptr);
     g_pLatestHighScore = nullptr;
 }
 
