@@ -21,6 +21,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/core/ShellServerPost.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
@@ -32,6 +33,7 @@
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
+#include "online/CZorLeaderboardClient.h"
 #include "orv32/CAniMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
@@ -66,17 +68,6 @@ const char* const kInfoFiles[] = {"game.zif", "build.zif", "config.zif"};
 const char* const kWindowedQuestion =
     "Your desktop resolution needs to be in 1024x768 or higher to run the game in windowed mode.  "
     "Would you like to continue running the game in full screen mode?";
-// Entries an online board keeps.
-const int kOnlineBoardCapacity = 20;
-// The online boards by their place in g_HighScores, in the start-up order of their names.
-const struct
-{
-    int nBoard;
-    const char* pszName;
-} kLeaderboards[] = {{kBoardDailyExpert, "expert_daily"},
-                     {kBoardAllTimeExpert, "expert_alltime"},
-                     {kBoardDailyCasual, "easy_daily"},
-                     {kBoardAllTimeCasual, "easy_alltime"}};
 // Replay intervals of two global sounds.
 const DWORD kBeltStopInterval = 333;
 const DWORD kExplodeInterval = 15;
@@ -548,8 +539,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LogPrintf("Initializing network communications...\n");
     if (!g_ServerPost.Init())
         LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
-    for (const auto& board : kLeaderboards)
-        g_HighScores[board.nBoard].Init(board.pszName, 0, kOnlineBoardCapacity);
+    SetUpHighScoreBoards();
+    InitOnlineHighScoreBoards();
     LogPrintf("Initializing the Updater manager...\n");
     g_ContentUpdater.Init();
     LogPrintf("Loading option settings...\n");
@@ -698,6 +689,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating the leaderboards...\n");
     for (CHighScoreMgr& board : g_HighScores)
         board.Term();
+    g_ServerNameRotator.Term();
     LogPrintf("Terminating the network communications...\n");
     g_ServerPost.Term();
     LogPrintf("Terminating the base class...\n");

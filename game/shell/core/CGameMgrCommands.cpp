@@ -13,7 +13,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "platform/WinMessages.h"

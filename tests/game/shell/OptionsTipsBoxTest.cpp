@@ -14,8 +14,10 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
+#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
@@ -435,10 +437,9 @@ TEST_F(OptionsBoxTest, OpenedInFullScreenTheBoxIsTickedAndUntickingItSwitchesOnc
 
 TEST_F(OptionsBoxTest, TheClearScoresButtonAsksAndYesEmptiesBothLocalBoards)
 {
-    SetPreference("Scores", "expert", "1 Ann 900");
-    SetPreference("Scores", "easy", "1 Bob 400");
     StartOnTitle();
-    ASSERT_STREQ("1 Ann 900", g_HighScores[0].GetStoredText());
+    for (int i = 0; i < kLocalHighScoreBoards; ++i)
+        ASSERT_EQ(1, g_HighScores[i].AddEntry("Ann", 900, 3, 1, 0, nullptr, "g", "i", 0, 0, 0, false, 0, 0));
     for (int nAnswer : {kCmdBoxNo, kCmdBoxYes})
     {
         COptionsState* pBox = Open();
@@ -453,7 +454,7 @@ TEST_F(OptionsBoxTest, TheClearScoresButtonAsksAndYesEmptiesBothLocalBoards)
         EXPECT_EQ(STATE_TITLE, CurrentStateId());
         const bool bEmptied = nAnswer == kCmdBoxYes;
         for (int i = 0; i < kLocalHighScoreBoards; ++i)
-            EXPECT_EQ(bEmptied, g_HighScores[i].GetStoredText()[0] == 0) << i;
+            EXPECT_EQ(bEmptied, g_HighScores[i].GetNumEntries() == 0) << i;
     }
 }
 
