@@ -52,8 +52,8 @@ int main()
     if (!RunStartupOptions())
         return 0;
     // The layers above the shell hand it what it reaches of them.
-    RegisterPuzzleContent();
     RegisterPlayWithShell();
+    RegisterPuzzleContent();
     // The accelerator menu, hidden: its key equivalents send the commands.
     InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))

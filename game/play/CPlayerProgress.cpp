@@ -41,8 +41,6 @@ float BitsFloat(DWORD dw)
 }
 } // namespace
 
-CPlayerProgress g_PlayerProgress;
-
 void CPlayerProgress::Clear()
 {
     m_nBargeLevel = 0;

@@ -64,5 +64,6 @@ private:
     DWORD m_nWaterDrops;
 };
 
-// The game's progress: zeroed at construction, NewGame at every new game, saved with it.
+// The game's progress (defined with the gameplay's objects): zeroed at construction, NewGame
+// at every new game, saved with it.
 extern CPlayerProgress g_PlayerProgress;

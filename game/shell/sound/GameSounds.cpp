@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "game/shell/core/GameEngine.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/COrv.h"
@@ -465,6 +464,21 @@ int PlaySoundTrainDeparting(int nDirection)
 int PlaySoundTrainLoadingDoneWhistle(int nDirection)
 {
     return PlayGameSoundByDirection("GAME_TRAINLOADINGDONEWHISTLE", nDirection);
+}
+
+namespace
+{
+TRACKLAYOUTPROC s_pfnTrackLayout = nullptr;
+} // namespace
+
+void SetTrackLayoutSource(TRACKLAYOUTPROC pfnSource)
+{
+    s_pfnTrackLayout = pfnSource;
+}
+
+int GetStationTrackLayout()
+{
+    return s_pfnTrackLayout ? s_pfnTrackLayout() : 0;
 }
 
 int PlaySoundTrainStarting(int nDirection)

@@ -7,7 +7,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
@@ -54,7 +53,7 @@ protected:
     void TearDown() override
     {
         CSoundMgr::ResetEngineSoundState();
-        SetStationTrackLayout(1);
+        SetTrackLayoutSource(nullptr);
         SetPieceSizeClassSource(nullptr);
         g_nCurrentMusicTrack = g_nPlayingMusicTrack = 0;
         ShellTest::TearDown();
@@ -171,7 +170,7 @@ TEST_F(SoundCueTest, EachCuePlaysItsSoundWithItsVolumePanAndFrequency)
         {"starting, layout 1", [] { return PlaySoundTrainStarting(3); }, "GAME_TRAINSTARTING", 50, 80, 0},
         {"starting, layout 2",
          [] {
-             SetStationTrackLayout(2);
+             SetTrackLayoutSource([] { return 2; });
              return PlaySoundTrainStarting(3);
          },
          "GAME_TRAINSTARTINGHORZ", 50, 0, 0},
