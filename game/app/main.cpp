@@ -1,6 +1,7 @@
 // The program's entry: the game's application over the one window and manager. It stands
 // over every game library, so it is where the layers above the shell register what the
-// shell reaches of them (CStateMgr::RegisterStateCreator), before the application runs.
+// shell reaches of them (their screens through CStateMgr::RegisterStateCreator, the Zim
+// decoder, the picture databases and the piece catalogue), before the application runs.
 #include "game/play/PlayRegistration.h"
 #include "game/puzzles/PuzzleRegistration.h"
 #include "game/shell/core/CGameApp.h"

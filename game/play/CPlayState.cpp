@@ -10,6 +10,7 @@
 #include "game/play/CLevel.h"
 #include "game/play/CNextPiece.h"
 #include "game/play/CPieceBelt.h"
+#include "game/play/CPlayerProgress.h"
 #include "game/play/CPowerupMgr.h"
 #include "game/play/CRuleMode.h"
 #include "game/play/CTokens.h"
@@ -21,7 +22,6 @@
 #include "game/play/PlayDialogs.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
-#include "game/play/PlayProgress.h"
 #include "game/play/TimingOverlay.h"
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
@@ -217,7 +217,7 @@ bool CPlayState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
         g_LevelState.Set(1, g_nGameMode);
         g_TokenCounter.Reset();
         g_NextPiece.Init();
-        ResetProgressForNewGame();
+        g_PlayerProgress.NewGame();
     }
     else
         g_TokenCounter.Init();
@@ -406,7 +406,7 @@ bool CPlayState::SetSub_Reset()
     g_nUnfilledPenalty = g_LevelState.GetUnfilledPenaltyStart();
     g_PieceBelts[kMainBelt].Resume();
     g_PieceBelts[kMainBelt].ClearSpawnCountdown();
-    ClearProgressLevelEfficiency();
+    g_PlayerProgress.ClearLevelEfficiency();
     g_nTokensAtLevelStart = g_TokenCounter.GetTotal();
     g_bHint11Shown = false;
     g_nBeltBackedUpTime = 0;
@@ -434,7 +434,7 @@ bool CPlayState::SetSub_Reset()
     }
     g_RuleMode.Set(g_nGameMode);
     g_PowerupMgr.Init();
-    g_TrainMgr.SetupStation(g_LevelState.GetTrackLayout(), GetProgressBargeLevel());
+    g_TrainMgr.SetupStation(g_LevelState.GetTrackLayout(), (int)g_PlayerProgress.GetBargeLevel());
     CPieceBelt& belt = g_PieceBelts[kMainBelt];
     belt.ResetQueueCount();
     belt.SetSpeedParams(kBeltSpeedParamA, kBeltSpeedParamB, kBeltSpeedParamC);

@@ -5,6 +5,7 @@
 #include "game/play/CCityMgr.h"
 #include "game/play/CPieceBelt.h"
 #include "game/play/CPlayState.h"
+#include "game/play/CPlayerProgress.h"
 #include "game/play/CTokens.h"
 #include "game/play/CTrainCarGrid.h"
 #include "game/play/CTrainMgr.h"
@@ -14,7 +15,6 @@
 #include "game/play/PlayDialogs.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
-#include "game/play/PlayProgress.h"
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/CGameplayState.h"
 #include "game/shell/boxes/CMenuState.h"
@@ -537,7 +537,7 @@ void CPlayState::OnDebugKey(UINT nChar)
         Post(kCmdAddToken);
         break;
     case 'B':
-        RaiseProgressBargeLevel();
+        g_PlayerProgress.UpgradeBarge();
         break;
     case 'U':
         g_bContinueGame = true;

@@ -8,6 +8,7 @@
 #include "game/play/CLevel.h"
 #include "game/play/CNextPiece.h"
 #include "game/play/CPieceBelt.h"
+#include "game/play/CPlayerProgress.h"
 #include "game/play/CPowerupMgr.h"
 #include "game/play/CRuleMode.h"
 #include "game/play/CTokens.h"
@@ -66,6 +67,7 @@ CZorGuiMgr g_PlayGuiMgr;
 CCityMgr g_CityMgr;
 CPieceBelt g_PieceBelts[kPieceBelts];
 CRuleMode g_RuleMode;
+CPlayerProgress g_PlayerProgress;
 CLevel g_LevelState;
 CPowerupMgr g_PowerupMgr;
 CNextPiece g_NextPiece;

@@ -4,6 +4,7 @@
 #include "game/play/CPlayState.h"
 #include "game/play/CTrainMgr.h"
 #include "game/play/GameLogics.h"
+#include "game/play/PieceShapes.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/sound/GameSounds.h"
@@ -13,4 +14,5 @@ void RegisterPlayWithShell()
     CStateMgr::RegisterStateCreator(STATE_PLAY, CreatePlayState);
     SetGameLogicsRegistrar(RegisterGameLogics);
     SetTrackLayoutSource(GetTrainMgrTrackLayout);
+    SetPieceSizeClassSource(GetPieceSizeClass);
 }

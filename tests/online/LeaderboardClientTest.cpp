@@ -6,7 +6,7 @@
 #include "platform/WinProfile.h"
 #include "tests/TestTempDir.h"
 
-#include "ScriptedRand.h"
+#include "tests/ScriptedRand.h"
 #include "ScriptedTransport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
     {
         SetPreferencesPath((m_dir.Path() + "/preferences").c_str());
         g_ServerNameRotator.Term();
-        g_ServerNameRotator.SetRandSource(scripted_rand::Use({0}));
+        g_ServerNameRotator.SetRandSource(ScriptedRand::Use({0}));
         CZorLeaderboardClient::SetTransport(&m_transport);
         m_pClient.reset(new CZorLeaderboardClient);
         m_pClient->Init("lb.example", "/lb/servlet", "qv", "1.0", true);

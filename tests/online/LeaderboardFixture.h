@@ -8,7 +8,7 @@
 #include "platform/WinProfile.h"
 #include "tests/TestTempDir.h"
 
-#include "ScriptedRand.h"
+#include "tests/ScriptedRand.h"
 #include "ScriptedTransport.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
         lb_fixture::Seconds() = 13000000000LL;
         m_post.SetTransport(&m_transport);
         m_post.SetSecondsClock(lb_fixture::Now);
-        m_post.SetRandSource(scripted_rand::Use({0}));
+        m_post.SetRandSource(ScriptedRand::Use({0}));
         ASSERT_TRUE(m_post.InitManual());
         SetPreferencesPath((m_dir.Path() + "/preferences").c_str());
     }

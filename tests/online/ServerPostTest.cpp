@@ -6,7 +6,7 @@
 
 #include "data/ZorEnc.h"
 
-#include "ScriptedRand.h"
+#include "tests/ScriptedRand.h"
 #include "ScriptedTransport.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
         g_nNow = 1000;
         m_post.SetTransport(&m_transport);
         m_post.SetSecondsClock(Now);
-        m_post.SetRandSource(scripted_rand::Use({kServer - 1}));
+        m_post.SetRandSource(ScriptedRand::Use({kServer - 1}));
         ASSERT_TRUE(m_post.InitManual());
         memset(m_szReply, '#', sizeof(m_szReply));
     }
@@ -245,7 +245,7 @@ TEST_F(ServerPost, TriesThatFailStartTheNextAtOnceAndEndInSixOrFive)
         CZorServerPost post;
         post.SetTransport(&transport);
         post.SetSecondsClock(Now);
-        post.SetRandSource(scripted_rand::Use({kServer - 1}));
+        post.SetRandSource(ScriptedRand::Use({kServer - 1}));
         ASSERT_TRUE(post.InitManual());
         const int64_t nQueued = g_nNow;
         CZorServerPost::CRequest* pRequest = nullptr;

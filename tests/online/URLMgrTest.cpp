@@ -2,7 +2,7 @@
 #include "online/CZorNetURLMgrFixed.h"
 #include "online/CZorServerNameRotator.h"
 
-#include "ScriptedRand.h"
+#include "tests/ScriptedRand.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string Host(int nTry, int nServer)
 // A manager whose start server is nServer.
 void InitOn(CZorNetURLMgr& mgr, int nServer)
 {
-    mgr.SetRandSource(scripted_rand::Use({nServer - 1}));
+    mgr.SetRandSource(ScriptedRand::Use({nServer - 1}));
     ASSERT_TRUE(mgr.Init(kDomain));
     ASSERT_EQ(nServer, mgr.GetServer());
 }
@@ -117,7 +117,7 @@ TEST(ServerNameRotator, RotatesThroughTheGroupsFromTheirStartNumbers)
     {
         CZorServerNameRotator rotator;
         EXPECT_EQ(nullptr, rotator.NextHost());
-        rotator.SetRandSource(scripted_rand::Use(c.starts));
+        rotator.SetRandSource(ScriptedRand::Use(c.starts));
         ASSERT_TRUE(rotator.Init("lb.example", c.nPrimaryTries, c.nSecondaryTries, c.nPrimaryCount, c.nSecondaryCount));
         for (const std::string& host : c.hosts)
             EXPECT_EQ(host + ".lb.example", rotator.NextHost());

@@ -35,17 +35,27 @@ bool CContactSheet::Add(const std::string& strLabel, const std::vector<uint8_t>&
     return true;
 }
 
-bool CContactSheet::Render(const std::string& strFontFile, std::vector<uint8_t>& png, std::string& strError) const
+int CContactSheet::GetPageCount() const
 {
-    if (m_cells.empty())
+    const int nCellsPerPage = kColumns * kPageRows;
+    return ((int)m_cells.size() + nCellsPerPage - 1) / nCellsPerPage;
+}
+
+bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vector<uint8_t>& png,
+                           std::string& strError) const
+{
+    if (m_cells.empty() || nPage < 0 || nPage >= GetPageCount())
     {
-        strError = "no image to show";
+        strError = m_cells.empty() ? "no image to show" : "no such page";
         return false;
     }
     const int kPitch = kMaxCell + kGap;
     const int kRowHeight = kMaxCell + kLabelHeight + kGap;
-    int nColumns = std::min((int)m_cells.size(), kColumns);
-    int nRows = ((int)m_cells.size() + kColumns - 1) / kColumns;
+    const size_t nFirst = (size_t)nPage * kColumns * kPageRows;
+    const size_t nEnd = std::min(m_cells.size(), nFirst + (size_t)kColumns * kPageRows);
+    const int nCount = (int)(nEnd - nFirst);
+    int nColumns = std::min(nCount, kColumns);
+    int nRows = (nCount + kColumns - 1) / kColumns;
     CKitImage sheet;
     if (!sheet.Create((DWORD)(nColumns * kPitch + kGap), (DWORD)(nRows * kRowHeight + kGap), 24))
     {
@@ -81,9 +91,9 @@ bool CContactSheet::Render(const std::string& strFontFile, std::vector<uint8_t>&
     }
     FT_Set_Pixel_Sizes(face, 0, 11);
 
-    for (size_t i = 0; i < m_cells.size(); ++i)
+    for (size_t i = 0; i < (size_t)nCount; ++i)
     {
-        const Cell& c = m_cells[i];
+        const Cell& c = m_cells[nFirst + i];
         int nLeft = kGap + (int)(i % kColumns) * kPitch;
         int nTop = kGap + (int)(i / kColumns) * kRowHeight;
         // Nearest-neighbour scale into the cell, never up.

@@ -1,10 +1,11 @@
 // contentkit: the builders of the game's built-in content.
 //   contentkit sound <recipe> <out.wav>     a sound effect recipe to 16-bit WAV
 //   contentkit music <score> <out.ogg>      a note list to Ogg Vorbis
-//   contentkit pack <list> <out.rez>        an archive from a list of "dir<TAB>file<TAB>source"
+//   contentkit pack <list>... <out.rez>     an archive from lists of "dir<TAB>file<TAB>source"
 //                                           lines (dir "" for the root), every entry stamped
 //                                           with one fixed time so that builds are identical
 //   contentkit sheet <archive> <font> <out.png>   the contact sheet of the archive's images
+//                                           (more pages as out-2.png, out-3.png, ...)
 // Every failure prints one line naming the file (and the line of a bad source) and exits 1.
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
@@ -16,6 +17,7 @@
 #include "tools/content/ContentAudioFiles.h"
 #include "tools/rezpack/CRezWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -58,13 +60,9 @@ int BuildSound(const char* pszIn, const char* pszOut, bool bOgg)
     return 0;
 }
 
-int Pack(const char* pszList, const char* pszOut)
+// Adds every entry of one list to the archive.
+int AddListed(CRezWriter& writer, const char* pszList, const std::string& strText)
 {
-    std::string strText, strError;
-    if (!ReadTextFile(pszList, strText, strError))
-        return Fail(strError);
-    CRezWriter writer;
-    writer.SetTime(kPackTime);
     std::istringstream in(strText);
     std::string strLine;
     int nLine = 0;
@@ -95,6 +93,24 @@ int Pack(const char* pszList, const char* pszOut)
         if (!writer.AddFile(strDir.c_str(), strName.c_str(), data.data(), data.size()))
             return Fail(SourceError(pszList, nLine, strDir + "/" + strName + ": a clash or an extension of more than four characters"));
     }
+    return 0;
+}
+
+int Pack(char** ppszLists, int nLists, const char* pszOut)
+{
+    CRezWriter writer;
+    writer.SetTime(kPackTime);
+    for (int i = 0; i < nLists; ++i)
+    {
+        const char* pszList = ppszLists[i];
+        std::string strText, strError;
+        if (!ReadTextFile(pszList, strText, strError))
+            return Fail(strError);
+        int nResult = AddListed(writer, pszList, strText);
+        if (nResult != 0)
+            return nResult;
+    }
+    std::string strError;
     if (!writer.WriteFile((std::string(pszOut) + ".tmp").c_str(), strError))
         return Fail(std::string(pszOut) + ": " + strError);
     if (rename((std::string(pszOut) + ".tmp").c_str(), pszOut) != 0)
@@ -148,15 +164,24 @@ int Sheet(const char* pszArchive, const char* pszFont, const char* pszOut)
     rezMgr.Close();
     for (const std::string& s : bad)
         fprintf(stderr, "contentkit: %s: the image does not decode\n", s.c_str());
-    std::vector<uint8_t> png;
-    std::string strError;
     if (!bad.empty())
         return 1;
-    if (!sheet.Render(pszFont, png, strError))
-        return Fail(strError);
-    if (!WriteFileAtomic(pszOut, png, strError))
-        return Fail(strError);
-    printf("%zu images\n", sheet.GetCount());
+    // The first page is the named file; the next ones take "-2", "-3", ... before ".png".
+    const std::string strOut = pszOut;
+    const size_t nDot = strOut.rfind('.');
+    const std::string strStem = nDot == std::string::npos ? strOut : strOut.substr(0, nDot);
+    const std::string strExt = nDot == std::string::npos ? "" : strOut.substr(nDot);
+    for (int nPage = 0; nPage < std::max(sheet.GetPageCount(), 1); ++nPage)
+    {
+        std::vector<uint8_t> png;
+        std::string strError;
+        if (!sheet.Render(pszFont, nPage, png, strError))
+            return Fail(strError);
+        const std::string strPage = nPage == 0 ? strOut : strStem + "-" + std::to_string(nPage + 1) + strExt;
+        if (!WriteFileAtomic(strPage, png, strError))
+            return Fail(strError);
+    }
+    printf("%zu images on %d pages\n", sheet.GetCount(), sheet.GetPageCount());
     return 0;
 }
 
@@ -165,7 +190,7 @@ int Usage()
     fprintf(stderr,
             "usage: contentkit sound <recipe> <out.wav>\n"
             "       contentkit music <score> <out.ogg>\n"
-            "       contentkit pack <list> <out.rez>\n"
+            "       contentkit pack <list>... <out.rez>\n"
             "       contentkit sheet <archive> <font.ttf> <out.png>\n");
     return 2;
 }
@@ -180,8 +205,8 @@ int main(int argc, char** argv)
         return BuildSound<CSoundRecipe>(argv[2], argv[3], false);
     if (strCommand == "music" && argc == 4)
         return BuildSound<CMusicScore>(argv[2], argv[3], true);
-    if (strCommand == "pack" && argc == 4)
-        return Pack(argv[2], argv[3]);
+    if (strCommand == "pack" && argc >= 4)
+        return Pack(argv + 2, argc - 3, argv[argc - 1]);
     if (strCommand == "sheet" && argc == 5)
         return Sheet(argv[2], argv[3], argv[4]);
     return Usage();

@@ -1,84 +1,162 @@
-// picturedb: builds the shipped picture database from a text file of 16 x 12 grids.
-//   picturedb <grids.txt> <out.dat>
-// Each grid follows a line "picture <name>": 12 rows of 16 characters, '#' a cargo cell,
-// '.' an empty one. Ids count from 1 in file order; the rest of the 1000 slots are empty.
+// picturedb: builds the shipped picture database, a set of symmetric cargo layouts drawn from
+// a fixed seed, so that every build ships the same file.
+//   picturedb <seed> <count> <out.dat>
+// Every layout is mirror- or point-symmetric, neither empty nor full, and has no single hole
+// (an empty cell walled in on all four sides) by the cargo grid's own rule. Blocked cells
+// hold tile frame 1. Ids count from 1; the slots after the last layout are empty.
 // Build-time tool; single-threaded.
+#include "game/play/CCarGrid.h"
+#include "game/play/PieceShapes.h"
+#include "game/puzzles/CPicture.h"
+#include "game/puzzles/PictureDbFile.h"
+
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
-const size_t kHeader = 32, kRecord = 236, kSlots = 1000;
-const int kCols = 16, kRows = 12;
-const size_t kNameAt = 10, kNameSize = 32, kMaskAt = 42;
+typedef std::vector<BYTE> Mask;
 
-void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
+// The tile frame of a blocked cell until the editor's fix-up rules pick the tiles.
+const BYTE kBlockedFrame = 1;
+// Blocked cells a layout may hold: some cargo space must stay for the pieces.
+const int kMinBlocked = 4;
+const int kMaxBlocked = kPictureMaskSize * 55 / 100;
+
+// A small generator of our own: the same seed gives the same layouts on every host.
+class CLayoutRand
 {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = (unsigned char)(v >> (8 * i));
+public:
+    explicit CLayoutRand(uint64_t qwSeed) : m_qwState(qwSeed * 0x9E3779B97F4A7C15ULL + 1) {}
+    // A number from nLow to nHigh, both included.
+    int Range(int nLow, int nHigh)
+    {
+        m_qwState ^= m_qwState << 13;
+        m_qwState ^= m_qwState >> 7;
+        m_qwState ^= m_qwState << 17;
+        return nLow + (int)(m_qwState % (uint64_t)(nHigh - nLow + 1));
+    }
+
+private:
+    uint64_t m_qwState;
+};
+
+enum ESymmetry
+{
+    kMirrorLeftRight,
+    kMirrorTopBottom,
+    kMirrorBoth,
+    kHalfTurn,
+    kSymmetries
+};
+
+// Blocks (x, y) and its images under the symmetry.
+void BlockCell(Mask& mask, int x, int y, int nSymmetry)
+{
+    const int mx = kPictureColumns - 1 - x, my = kPictureRows - 1 - y;
+    mask[x + kPictureColumns * y] = kBlockedFrame;
+    if (nSymmetry == kMirrorLeftRight || nSymmetry == kMirrorBoth)
+        mask[mx + kPictureColumns * y] = kBlockedFrame;
+    if (nSymmetry == kMirrorTopBottom || nSymmetry == kMirrorBoth)
+        mask[x + kPictureColumns * my] = kBlockedFrame;
+    if (nSymmetry == kMirrorBoth || nSymmetry == kHalfTurn)
+        mask[mx + kPictureColumns * my] = kBlockedFrame;
 }
 
-int Fail(const std::string& strFile, int nLine, const char* pszText)
+// The layout as a 16-column grid of the game, for its single-hole rule.
+CCarGrid GridOf(const Mask& mask)
 {
-    fprintf(stderr, "%s:%d: %s\n", strFile.c_str(), nLine, pszText);
-    return 1;
+    CCarGridDesc desc = {26, 26, kPictureRows, kPictureColumns, 0, 0, 0, 0, 26 * kPictureColumns, 26 * kPictureRows};
+    CCarGrid grid;
+    grid.Init(&desc, kCellEmpty);
+    for (int y = 0; y < kPictureRows; ++y)
+        for (int x = 0; x < kPictureColumns; ++x)
+            grid.SetCell(x, y, mask[x + kPictureColumns * y] ? (DWORD)PIECE_BLOCKER : kCellEmpty);
+    return grid;
+}
+
+// Blocks every single hole. A filled hole makes no new one (its neighbours are all
+// blocked already), and the holes of a symmetric layout are symmetric, so one pass keeps
+// the symmetry and leaves none.
+void FillSingleHoles(Mask& mask)
+{
+    const CCarGrid grid = GridOf(mask);
+    for (int y = 0; y < kPictureRows; ++y)
+        for (int x = 0; x < kPictureColumns; ++x)
+            if (grid.IsSingleHole(x, y))
+                mask[x + kPictureColumns * y] = kBlockedFrame;
+}
+
+// Scattered crates and stacks: a few blocks of 1..4 x 1..3 cells and some single cells,
+// mirrored by the symmetry.
+Mask MakeLayout(CLayoutRand& rand)
+{
+    Mask mask(kPictureMaskSize, 0);
+    const int nSymmetry = rand.Range(0, kSymmetries - 1);
+    const int nBlocks = rand.Range(1, 6);
+    for (int i = 0; i < nBlocks; ++i)
+    {
+        const int w = rand.Range(1, 4), h = rand.Range(1, 3);
+        const int x0 = rand.Range(0, kPictureColumns - w), y0 = rand.Range(0, kPictureRows - h);
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                BlockCell(mask, x, y, nSymmetry);
+    }
+    const int nSingles = rand.Range(0, 8);
+    for (int i = 0; i < nSingles; ++i)
+        BlockCell(mask, rand.Range(0, kPictureColumns - 1), rand.Range(0, kPictureRows - 1), nSymmetry);
+    FillSingleHoles(mask);
+    return mask;
+}
+
+int CountBlocked(const Mask& mask)
+{
+    int nCount = 0;
+    for (BYTE b : mask)
+        nCount += b ? 1 : 0;
+    return nCount;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    const int nCount = argc == 4 ? atoi(argv[2]) : 0;
+    if (nCount < 1 || nCount > kMaxPictures)
     {
-        fprintf(stderr, "usage: picturedb <grids.txt> <out.dat>\n");
+        fprintf(stderr, "usage: picturedb <seed> <count 1..1000> <out.dat>\n");
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in)
-        return Fail(argv[1], 0, "cannot be read");
-    std::vector<unsigned char> db(kHeader + kRecord * kSlots, 0);
-    for (size_t i = 0; i < kSlots; ++i)
-        Put32(db, kHeader + i * kRecord, 65535);
-    size_t nCount = 0;
-    std::string line;
-    int nLine = 0;
-    while (std::getline(in, line))
+    CLayoutRand rand(strtoull(argv[1], nullptr, 10));
+    std::vector<BYTE> file(kPictureDbFileSize, 0);
+    PutPictureDbHeader(file.data(), (DWORD)nCount);
+    std::set<Mask> seen;
+    for (int nSlot = 0; nSlot < kMaxPictures; ++nSlot)
     {
-        nLine++;
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line.compare(0, 8, "picture ") != 0)
-            return Fail(argv[1], nLine, "expected \"picture <name>\"");
-        if (nCount == kSlots)
-            return Fail(argv[1], nLine, "more than 1000 pictures");
-        size_t at = kHeader + nCount * kRecord;
-        Put32(db, at, (uint32_t)(nCount + 1));
-        std::string strName = line.substr(8, kNameSize - 1);
-        for (size_t i = 0; i < strName.size(); ++i)
-            db[at + kNameAt + i] = (unsigned char)strName[i];
-        for (int y = 0; y < kRows; ++y)
+        CPicture picture;
+        while (nSlot < nCount)
         {
-            nLine++;
-            if (!std::getline(in, line) || line.size() != (size_t)kCols)
-                return Fail(argv[1], nLine, "a grid row must have 16 characters");
-            for (int x = 0; x < kCols; ++x)
-            {
-                if (line[x] != '#' && line[x] != '.')
-                    return Fail(argv[1], nLine, "grid cells are '#' or '.'");
-                db[at + kMaskAt + (size_t)y * kCols + x] = line[x] == '#' ? 1 : 0;
-            }
+            Mask mask = MakeLayout(rand);
+            const int nBlocked = CountBlocked(mask);
+            if (nBlocked < kMinBlocked || nBlocked > kMaxBlocked || !seen.insert(mask).second)
+                continue;
+            picture.Set(nSlot + 1, "Quorvel", mask.data(), 0);
+            break;
         }
-        nCount++;
+        PutPictureRecord(file.data() + kPictureDbHeaderSize + (uint64_t)nSlot * kPictureRecordSize, picture);
     }
-    Put32(db, 0, (uint32_t)kHeader);
-    Put32(db, 4, 1402);
-    Put32(db, 8, (uint32_t)nCount);
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write((const char*)db.data(), (std::streamsize)db.size());
-    if (!out)
-        return Fail(argv[2], 0, "cannot be written");
+    const std::string strTemp = std::string(argv[3]) + ".tmp";
+    FILE* pFile = fopen(strTemp.c_str(), "wb");
+    bool bOk = pFile && fwrite(file.data(), 1, file.size(), pFile) == file.size();
+    bOk = pFile && fclose(pFile) == 0 && bOk;
+    if (!bOk || rename(strTemp.c_str(), argv[3]) != 0)
+    {
+        remove(strTemp.c_str());
+        fprintf(stderr, "%s: cannot be written\n", argv[3]);
+        return 1;
+    }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CPictureDbBase.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
@@ -30,7 +31,6 @@
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/standins/OnlineStandIns.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "online/CZorLeaderboardClient.h"
@@ -331,25 +331,33 @@ void CGameMgr::LoadChannelAndVersion()
 bool CGameMgr::LoadPictureDatabase()
 {
     LogPrintf("Loading picture database...\n");
-    g_PictureDb.Init();
-    if (g_PictureDb.ReadFile(g_szPictureDbPath) > 0)
-        return true;
-    char szShipped[kShellPathSize];
-    if (GetResourcePath("Quorvel.dat", szShipped, kShellPathSize))
+    // The main database: the data folder's copy, else (the first run) the shipped one,
+    // which is then copied into the data folder.
+    CPictureDbBase* pDatabases = GetPictureDatabases();
+    if (pDatabases)
     {
-        // The resource path of an item ends in "/"; the file's own path does not.
-        size_t nLen = strlen(szShipped);
-        if (nLen > 0 && szShipped[nLen - 1] == '/')
-            szShipped[nLen - 1] = 0;
-        if (g_PictureDb.ReadFile(szShipped) > 0)
-        {
-            CopyIntoDataFolder(szShipped, g_szPictureDbPath, g_szDataFolder);
+        pDatabases->InitMain();
+        if (pDatabases->ReadMain(g_szPictureDbPath) > 0)
             return true;
+        char szShipped[kShellPathSize];
+        if (GetResourcePath("Quorvel.dat", szShipped, kShellPathSize))
+        {
+            // The resource path of an item ends in "/"; the file's own path does not.
+            size_t nLen = strlen(szShipped);
+            if (nLen > 0 && szShipped[nLen - 1] == '/')
+                szShipped[nLen - 1] = 0;
+            if (pDatabases->ReadMain(szShipped) > 0)
+            {
+                CopyIntoDataFolder(szShipped, g_szPictureDbPath, g_szDataFolder);
+                return true;
+            }
         }
+        ExportResourceToFile(nullptr, "CONTENT", "ZORDB", g_szPictureDbPath);
+        if (pDatabases->ReadMain(g_szPictureDbPath) > 0)
+            return true;
     }
-    ExportResourceToFile(nullptr, "CONTENT", "ZORDB", g_szPictureDbPath);
-    if (g_PictureDb.ReadFile(g_szPictureDbPath) > 0)
-        return true;
+    else
+        LogPrintf("No picture databases are registered\n");
     // No second attempt under a drive-letter name: that would be a stray file in the
     // current folder, and shutdown would later write the database there.
     char szText[256];
@@ -639,10 +647,14 @@ void CGameMgr::Term()
     // No screen is left to tell the player: the platform's box does, and the run's notices end.
     ShowWriteFailureAlerts(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr);
     ResetWriteFailureNotices();
-    // The database stand-ins never write.
-    g_PictureDb.SaveToFile(g_szPictureDbPath, false);
-    g_PictureDb.Term();
-    g_UserPictureDb.Term();
+    // The picture databases likewise are written back only after a start that went through.
+    if (CPictureDbBase* pDatabases = GetPictureDatabases())
+    {
+        if (m_bStartupDone)
+            pDatabases->SaveAndTerm(g_szPictureDbPath);
+        else
+            pDatabases->Term();
+    }
 
     g_StateMgr.Term();
     LogPrintf("Terminating the Water-Effects manager...\n");

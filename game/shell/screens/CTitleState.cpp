@@ -12,6 +12,7 @@
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CPictureDbBase.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
@@ -458,10 +459,12 @@ bool CTitleState::OnCommand(UINT, UINT nId, LPARAM lParam)
 
 void CTitleState::ShowPuzzleDatabaseInfo()
 {
+    const CPictureDbBase* pDatabases = GetPictureDatabases();
     char szBody[kDbInfoSize];
     snprintf(szBody, sizeof(szBody),
              "\n\nPuzzle database information:\nTotal pictures = %i\nTotal played = %i\nHighest ID = %i\n",
-             g_PictureDb.GetNumPictures(), g_PictureDb.GetNumUsedPictures(), g_PictureDb.GetMaxId());
+             pDatabases ? pDatabases->GetNumPictures() : 0, pDatabases ? pDatabases->GetNumUsedPictures() : 0,
+             pDatabases ? pDatabases->GetMaxId() : 0);
     CMessageBoxState::Show(kBoxContextNone, kBoxDefaultHeader, szBody, kCmdBoxOk, 0, 0, 0, true,
                            kPuzzleDbInfoBodySize, true);
 }

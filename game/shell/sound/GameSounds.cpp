@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "game/shell/core/GameEngine.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/COrv.h"
@@ -521,15 +520,30 @@ int PlaySoundRowPack(int nRows)
     return PlayGameSoundNumbered("GAME_ROWPACK", nRows > kRowPackSounds ? kRowPackSounds : nRows);
 }
 
+namespace
+{
+PieceSizeClassFn s_pfnPieceSizeClass = nullptr;
+
+bool IsSpecialPiece(int nPieceType)
+{
+    return s_pfnPieceSizeClass && s_pfnPieceSizeClass(nPieceType) == kSpecialPieceSizeClass;
+}
+} // namespace
+
+void SetPieceSizeClassSource(PieceSizeClassFn pfnSource)
+{
+    s_pfnPieceSizeClass = pfnSource;
+}
+
 int PlaySoundPiecePickUp(int nPieceType)
 {
-    bool bSpecial = GetPieceSizeClass(nPieceType) == kSpecialPieceSizeClass;
+    bool bSpecial = IsSpecialPiece(nPieceType);
     return PlayGameSound(bSpecial ? "GAME_PIECEPICKUPSPECIAL" : "GAME_PIECEPICKUP");
 }
 
 int PlaySoundPiecePlaceInGrid(int nPieceType)
 {
-    bool bSpecial = GetPieceSizeClass(nPieceType) == kSpecialPieceSizeClass;
+    bool bSpecial = IsSpecialPiece(nPieceType);
     return PlayGameSound(bSpecial ? "GAME_PIECEPLACEINGRIDSPECIAL" : "GAME_PIECEPLACEINGRID");
 }
 

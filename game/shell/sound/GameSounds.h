@@ -125,6 +125,12 @@ int PlaySoundTimerTicToc(int n);
 int PlaySoundLevelEndSignBounce(int nBounce);
 int PlaySoundGameOverSignBounce(int nBounce);
 int PlaySoundRowPack(int nRows);
+// The size class of a piece type, from the piece catalogue of the gameplay layer, which
+// installs it at program start. Until then (or with null) every piece cue is the ordinary
+// one.
+typedef int (*PieceSizeClassFn)(int nPieceType);
+void SetPieceSizeClassSource(PieceSizeClassFn pfnSource);
+// The "SPECIAL" cues for pieces of kSpecialPieceSizeClass, else the ordinary ones.
 int PlaySoundPiecePickUp(int nPieceType);
 int PlaySoundPiecePlaceInGrid(int nPieceType);
 int PlaySoundBeltFullWarning();

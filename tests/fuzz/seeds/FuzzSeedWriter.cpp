@@ -7,11 +7,14 @@
 // format changes. Deterministic: no clock, no random source.
 #include "data/ZorEnc.h"
 #include "framework/ZorWaterMgr.h"
+#include "game/play/CCarGrid.h"
+#include "game/play/CPiece.h"
+#include "game/play/CPlayerProgress.h"
+#include "game/puzzles/CPictureMgr.h"
 #include "game/play/CLevel.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "game/shell/player/CUserList.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
@@ -722,22 +725,114 @@ Seeds PreferencesSeeds()
     return {{"users", file}};
 }
 
+// A mask with a few pre-filled cells (tile frame 1).
+std::vector<BYTE> LayoutMask()
+{
+    std::vector<BYTE> mask(kPictureMaskSize, 0);
+    for (int nCell : {0, 17, 34, 100, 191})
+        mask[(size_t)nCell] = 1;
+    return mask;
+}
+
+// Database files as the database writes them, cut after their last used record (the reader
+// takes the whole records a short file holds): three slots with an empty one between, and
+// one with a full and an empty layout beside a playable one.
 Seeds PictureDbSeeds()
 {
-    Bytes v;
-    for (DWORD dw : {kPictureDbHeaderSize, kPictureDbVersion, 3u})
-        Le(v, dw, 4);
-    v.resize(kPictureDbHeaderSize, 0);
-    for (DWORD dwId : {7u, kEmptyPictureId, 1200u})
+    Seeds seeds;
+    const std::vector<BYTE> mask = LayoutMask();
+    const std::vector<BYTE> full(kPictureMaskSize, 1);
+    const std::vector<BYTE> empty(kPictureMaskSize, 0);
+    const struct
     {
-        size_t nAt = v.size();
-        v.resize(nAt + kPictureRecordSize, 0);
-        for (int k = 0; k < 4; ++k)
-            v[nAt + (size_t)k] = (uint8_t)(dwId >> (8 * k));
-        for (DWORD n = 4; n < kPictureRecordSize; ++n)
-            v[nAt + n] = (uint8_t)(n % 5);
+        const char* pszName;
+        const std::vector<BYTE>* apMasks[3];
+    } files[] = {{"three-slots.dat", {&mask, nullptr, &mask}}, {"invalid-layouts.dat", {&full, &mask, &empty}}};
+    for (const auto& file : files)
+    {
+        Bytes v(kPictureDbHeaderSize + 3 * (size_t)kPictureRecordSize, 0);
+        PutPictureDbHeader(v.data(), 2);
+        for (int i = 0; i < 3; ++i)
+        {
+            CPicture picture;
+            if (file.apMasks[i])
+            {
+                picture.Set(7 + i, "Quorvel", file.apMasks[i]->data(), 0);
+                picture.SetUseCount(i);
+            }
+            PutPictureRecord(v.data() + kPictureDbHeaderSize + (size_t)i * kPictureRecordSize, picture);
+        }
+        seeds[file.pszName] = v;
     }
-    return {{"three-records.dat", v}};
+    return seeds;
+}
+
+// The cargo model's save blocks, written by their own Save.
+Seeds PieceBlockSeeds()
+{
+    Seeds seeds;
+    for (auto piece : {std::make_pair(PIECE_CROSS, 3), std::make_pair(PIECE_SINGLE, 0), std::make_pair(PIECE_BIGZIG, 1)})
+    {
+        CPiece* pPiece = CreatePieceRotated(piece.first, piece.second);
+        Bytes v(kPieceBlockSize);
+        if (!pPiece)
+            continue;
+        pPiece->SetGridCell(3, 4);
+        pPiece->SetPlacedPixel(100, 120);
+        pPiece->Save(v.data());
+        seeds[std::string(GetPieceName(piece.first)) + ".blk"] = v;
+        DestroyPiece(pPiece);
+    }
+    return seeds;
+}
+
+Seeds GridBlockSeeds()
+{
+    Seeds seeds;
+    Bytes v(kGridBlockSize);
+    CCarGridDesc upright = {26, 26, 16, 12, 0, 0, 0, 0, 26 * 12, 26 * 16};
+    CCarGrid grid;
+    CPiece piece;
+    if (grid.Init(&upright, kCellEmpty) && piece.InitOfType(PIECE_LSHAPE, false))
+    {
+        grid.PlacePiece(&piece, 39, 39, -1);
+        grid.SetCell(5, 5, PIECE_BLOCKER);
+        grid.Save(v.data());
+        seeds["upright.blk"] = v;
+    }
+    // Cells of 20 x 18 pixels with gaps of 3 and 4, the rectangle off the origin.
+    CCarGridDesc gaps = {20, 18, 4, 5, 3, 4, 10, 7, 10 + 5 * 23, 7 + 4 * 22};
+    if (grid.Init(&gaps, kCellEmpty))
+    {
+        grid.SetCell(2, 3, PIECE_ROCKET);
+        grid.Save(v.data());
+        seeds["gaps.blk"] = v;
+    }
+    return seeds;
+}
+
+Seeds PictureBlockSeeds()
+{
+    const std::vector<BYTE> mask = LayoutMask();
+    CPicture picture;
+    picture.Set(12, "Quorvel", mask.data(), 0);
+    picture.SetUseCount(3);
+    Bytes v(kPictureBlockSize);
+    picture.SaveToBuffer(v.data());
+    return {{"layout.blk", v}};
+}
+
+Seeds ProgressBlockSeeds()
+{
+    CPlayerProgress progress;
+    progress.NewGame();
+    progress.UpgradeBarge();
+    progress.AddCarEfficiency(87.5f);
+    progress.AddProfit(250);
+    progress.AddWaterDrop();
+    Bytes v(kProgressBlockSize);
+    progress.Save(v.data());
+    return {{"progress.blk", v}};
 }
 
 // Replies as the server echoes them: the requests our scrambler builds.
@@ -861,6 +956,10 @@ int main(int argc, char** argv)
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},
         {"picture_db", PictureDbSeeds},
+        {"piece_block", PieceBlockSeeds},
+        {"grid_block", GridBlockSeeds},
+        {"picture_block", PictureBlockSeeds},
+        {"progress_block", ProgressBlockSeeds},
         {"server_reply", ServerReplySeeds},
         {"leaderboard_reply", LeaderboardReplySeeds},
     };

@@ -17,7 +17,6 @@
 #include "game/shell/core/ShellHighScores.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"

@@ -13,7 +13,6 @@
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/screens/CScoresState.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "rez/CRezMgr.h"
@@ -81,7 +80,6 @@ TEST(GlobalsChild, DISABLED_ClearedBeforeInit)
     EXPECT_EQ(nullptr, g_pOrv);
     EXPECT_FALSE(IsEngineValid());
     EXPECT_FALSE(g_GameLog.IsOpen());
-    EXPECT_FALSE(g_PictureDb.IsLoaded());
     EXPECT_EQ(nullptr, g_GameApp.GetGameWnd());
     EXPECT_FALSE(g_CheatCodeMgr.IsCheated());
     EXPECT_EQ(0, g_ScoresGuiMgr.GetCount());
@@ -112,8 +110,8 @@ TEST(GlobalsTest, ClearedBeforeInitAndDestroyedInReverseOrder)
         "g_BuildParams",  "g_TitleGuiMgr",     "g_HighScores",  "g_ScoresGuiMgr",   "g_CheatCodeMgr",
         "g_PlayCounters", "g_RezMgr",          "g_InfoRezSource", "g_ZorInfo",      "g_ZorText",
         "g_StateMgr",     "g_ServerPost",      "g_GameLog",     "g_GameApp",        "g_GameWnd",
-        "g_GameMgr",      "g_Fixup",           "g_UserPictureDb", "g_DialogWebLinks", "g_MusicLoader",
-        "g_PictureDb",    "g_ContentUpdater",  "g_CurrentUser", "g_UserList"};
+        "g_GameMgr",      "g_Fixup",           "g_DialogWebLinks", "g_MusicLoader", "g_ContentUpdater",
+        "g_CurrentUser",  "g_UserList"};
     EXPECT_EQ(expectedOrder, built);
     EXPECT_EQ(std::vector<std::string>(built.rbegin(), built.rend()), destroyed);
 }

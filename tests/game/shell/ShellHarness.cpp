@@ -1,5 +1,7 @@
 #include "ShellHarness.h"
 
+#include "game/puzzles/CPictureMgr.h"
+#include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
@@ -125,6 +127,8 @@ void ShellTest::SetUp()
     std::filesystem::create_symlink(std::string(QUORVEL_BUILT_RESOURCES) + "/dialogs.txt",
                                     m_pOwnResources->Path() + "/dialogs.txt");
     WriteResource("Quorvel.dat", PictureDb(40));
+    // The picture databases, as the program entry registers them.
+    RegisterPictureDatabases(&g_PictureDatabases);
     SetPreferencesPath((m_prefs.Path() + "/preferences").c_str());
     ResetShellOptions();
     g_dwGameClock = 0;
@@ -375,16 +379,16 @@ void ShellTest::OnTextDrawn(const TextDrawRecord& record)
 
 std::vector<unsigned char> ShellTest::PictureDb(int nRecords)
 {
-    const size_t kHeader = 32, kRecord = 236, kSlots = 1000;
-    std::vector<unsigned char> bytes(kHeader + kRecord * kSlots, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = (unsigned char)(v >> (8 * i));
-    };
-    put32(0, 32);
-    put32(4, 1402);
-    put32(8, (uint32_t)nRecords);
-    for (size_t i = 0; i < kSlots; ++i)
-        put32(kHeader + i * kRecord, i < (size_t)nRecords ? (uint32_t)i + 1 : 65535);
+    // Pictures 1..nRecords, each with one pre-filled cell, in the database's own file layout.
+    std::vector<unsigned char> bytes(kPictureDbFileSize, 0);
+    PutPictureDbHeader(bytes.data(), (DWORD)nRecords);
+    for (int i = 0; i < kMaxPictures; ++i)
+    {
+        CPicture picture;
+        BYTE mask[kPictureMaskSize] = {1};
+        if (i < nRecords)
+            picture.Set(i + 1, "Quorvel", mask, 0);
+        PutPictureRecord(bytes.data() + kPictureDbHeaderSize + (size_t)i * kPictureRecordSize, picture);
+    }
     return bytes;
 }

@@ -181,7 +181,7 @@ protected:
 
     void OnTextDrawn(const TextDrawRecord& record) override;
 
-    // A picture database file with nRecords used records.
+    // A picture database file with pictures 1..nRecords.
     static std::vector<unsigned char> PictureDb(int nRecords);
 
     CShellClock m_clock;

@@ -7,7 +7,6 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/screens/CLoadingState.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
@@ -223,38 +222,6 @@ TEST_F(ShellLibraryTest, EngineFlagsFollowTheDisplayOptions)
                  {false, true, true, 6784}};
     for (const auto& c : cases)
         EXPECT_EQ(c.dwFlags, CGameMgr::ComputeEngineFlags(c.bFull, c.bNoSysMem, c.bPreload));
-}
-
-TEST_F(ShellLibraryTest, PictureDatabaseStandInCountsUsedRecordsAndNeverWrites)
-{
-    std::string strPath = m_dir.Path() + "/Quorvel.dat";
-    auto write = [&](uint32_t nHeader, uint32_t nVersion, uint32_t nCount, int nUsed, size_t nCut) {
-        std::vector<unsigned char> b(32 + 236 * 1000, 0);
-        auto put = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                b[at + i] = (unsigned char)(v >> (8 * i));
-        };
-        put(0, nHeader);
-        put(4, nVersion);
-        put(8, nCount);
-        for (int i = 0; i < 1000; ++i)
-            put(32 + 236 * (size_t)i, i < nUsed ? 1 + i : 65535);
-        b.resize(b.size() - nCut);
-        std::ofstream(strPath, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
-    };
-    CPictureMgr db;
-    write(32, 1402, 5, 5, 0);
-    EXPECT_EQ(5, db.ReadFile(strPath.c_str()));
-    write(32, 1402, 3, 3, 236 * 999); // a short file counts its whole records only
-    EXPECT_EQ(1, db.ReadFile(strPath.c_str()));
-    write(32, 1401, 5, 5, 0);
-    EXPECT_EQ(0, db.ReadFile(strPath.c_str()));
-    write(31, 1402, 5, 5, 0);
-    EXPECT_EQ(0, db.ReadFile(strPath.c_str()));
-    write(32, 1402, 0, 5, 0);
-    EXPECT_EQ(0, db.ReadFile(strPath.c_str()));
-    EXPECT_EQ(0, db.ReadFile((m_dir.Path() + "/missing.dat").c_str()));
-    EXPECT_FALSE(db.SaveToFile(strPath.c_str(), true));
 }
 
 class AnswerOk : public CMessageBoxAnswerer

@@ -4,6 +4,7 @@
 
 #include "framework/CZorLog.h"
 #include "framework/CZorText.h"
+#include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CPlayStateBase.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -61,7 +63,7 @@ public:
 };
 
 // However start-up fails (before or after the options and players were read), the
-// player's settings stay as they were, byte for byte.
+// player's settings and picture database stay as they were, byte for byte.
 TEST_F(StartupTest, AFailedStartLeavesThePreferenceFileAsItWas)
 {
     const std::string strPrefs = m_prefs.Path() + "/preferences";
@@ -74,6 +76,13 @@ TEST_F(StartupTest, AFailedStartLeavesThePreferenceFileAsItWas)
     SetPreference("User0", "Name", "Ada");
     SetPreference("User0", "Guid", "A-2-3-4-5-6-7-8-9-A-B");
     const std::string strBefore = TestTempDir::ReadFile(strPrefs);
+    // The database's reserved header bytes are ours to fill: a write would put zeros there.
+    std::vector<unsigned char> database = PictureDb(7);
+    std::fill(database.begin() + 12, database.begin() + 32, 0xAB);
+    const std::string strDatabase = m_data.Path() + "/Quorvel.dat";
+    std::ofstream(strDatabase.c_str(), std::ios::binary)
+        .write((const char*)database.data(), (std::streamsize)database.size());
+    const std::string strDatabaseBefore = TestTempDir::ReadFile(strDatabase);
     const std::string strMain = TestTempDir::ReadFile(m_pOwnResources->Path() + "/MAIN.REZ");
     m_mainArchive.assign(strMain.begin(), strMain.end());
     enum EFailure
@@ -99,6 +108,7 @@ TEST_F(StartupTest, AFailedStartLeavesThePreferenceFileAsItWas)
         app.Term();
         m_mgr.Term();
         EXPECT_EQ(strBefore, TestTempDir::ReadFile(strPrefs));
+        EXPECT_EQ(strDatabaseBefore, TestTempDir::ReadFile(strDatabase));
         // Without a window the manager never ran: the window's failure is the reason.
         EXPECT_EQ(bWindow, *m_mgr.GetStartupError() != 0) << m_mgr.GetStartupError();
     }
@@ -132,10 +142,32 @@ TEST_F(StartupTest, UnreadablePictureDatabaseShowsTheErrorBoxAndWritesNothingNea
     EXPECT_FALSE(std::filesystem::exists("c:\\Quorvel.dat"));
 }
 
-TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoTheDataFolder)
+TEST_F(StartupTest, ShippedDatabaseIsCopiedIntoTheDataFolderAndWrittenBackAtShutdown)
 {
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(std::filesystem::exists(m_data.Path() + "/Quorvel.dat"));
+    const std::string strPath = m_data.Path() + "/Quorvel.dat";
+    ASSERT_TRUE(std::filesystem::exists(strPath));
+    EXPECT_EQ(40, GetPictureDatabases()->GetNumPictures());
+    // A picture dealt in this run is saved with its use count.
+    CPicture* pDealt = g_PictureMgr.GetRandomPicture();
+    ASSERT_NE(nullptr, pDealt);
+    const int nId = pDealt->GetId();
+    m_mgr.Term();
+    EXPECT_FALSE(g_PictureMgr.IsLoaded());
+    auto saved = std::make_unique<CPictureMgr>();
+    ASSERT_TRUE(saved->LoadFromFile(strPath.c_str()));
+    EXPECT_EQ(40, saved->GetNumPictures());
+    EXPECT_EQ(1, saved->GetNumUsedPictures());
+    EXPECT_EQ(1, saved->GetPictureById(nId)->GetUseCount());
+}
+
+TEST_F(StartupTest, TheDataFoldersDatabaseIsReadBeforeTheShippedOne)
+{
+    const std::vector<unsigned char> own = PictureDb(7);
+    std::ofstream((m_data.Path() + "/Quorvel.dat").c_str(), std::ios::binary)
+        .write((const char*)own.data(), (std::streamsize)own.size());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(7, GetPictureDatabases()->GetNumPictures());
 }
 
 struct DesktopCase

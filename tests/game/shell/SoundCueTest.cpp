@@ -7,7 +7,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
@@ -19,6 +18,12 @@
 namespace
 {
 const DWORD kRate = 22050;
+
+// The size classes as the piece catalogue gives them: 3 from type 13 on.
+int TestSizeClass(int nPieceType)
+{
+    return nPieceType >= 13 ? kSpecialPieceSizeClass : 1;
+}
 
 struct Played
 {
@@ -42,12 +47,14 @@ protected:
         Sounds()->DeleteAllSounds();
         g_MusicLoader.Init();
         ResetSoundCueTimers();
+        SetPieceSizeClassSource(TestSizeClass);
         m_pReference = Make("REFERENCE");
     }
     void TearDown() override
     {
         CSoundMgr::ResetEngineSoundState();
         SetTrackLayoutSource(nullptr);
+        SetPieceSizeClassSource(nullptr);
         g_nCurrentMusicTrack = g_nPlayingMusicTrack = 0;
         ShellTest::TearDown();
         IDirectSound::SetPulledOutput(0);
@@ -170,6 +177,14 @@ TEST_F(SoundCueTest, EachCuePlaysItsSoundWithItsVolumePanAndFrequency)
         {"token add", [] { return PlaySoundTokenAdd(); }, "GAME_TOKENADD", 50, -80, 0},
         {"pick up type 12", [] { return PlaySoundPiecePickUp(12); }, "GAME_PIECEPICKUP", 50, 0, 0},
         {"pick up type 13", [] { return PlaySoundPiecePickUp(13); }, "GAME_PIECEPICKUPSPECIAL", 50, 0, 0},
+        {"pick up type 13 before the catalogue is installed",
+         [] {
+             SetPieceSizeClassSource(nullptr);
+             int nResult = PlaySoundPiecePickUp(13);
+             SetPieceSizeClassSource(TestSizeClass);
+             return nResult;
+         },
+         "GAME_PIECEPICKUP", 50, 0, 0},
         {"tic-toc above 100", [] { return PlaySoundTicToc(150); }, "GAME_TICTOC", 50, 0, 0},
         // 25 percent of the effects: 1 + 24 * 49 / 99.
         {"timer tic-toc 10", [] { return PlaySoundTimerTicToc(10); }, "GAME_TICTOC", 12, 0, 0},

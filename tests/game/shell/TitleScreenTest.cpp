@@ -6,6 +6,7 @@
 
 #include "framework/CZorGuiMgr.h"
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
+#include "game/puzzles/CPictureMgr.h"
 #include "game/shell/boxes/CMessageBoxButtonCtrl.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/CModeState.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -445,14 +447,25 @@ TEST_F(TitleTest, ResumeAfterTheScoreFetchLeavesForTheScoresAndAfterOtherBoxesRe
     EXPECT_EQ(0, g_TitleGuiMgr.GetCount());
 }
 
-TEST_F(TitleTest, TheDebugCommandShowsThePictureDatabaseCounts)
+TEST_F(TitleTest, TheDebugCommandShowsTheCountsOfTheBuiltDatabaseReadOnTheFirstRun)
 {
+    const std::string strBuilt = QUORVEL_BUILT_RESOURCES "/Quorvel.dat";
+    std::ifstream in(strBuilt, std::ios::binary);
+    const std::vector<unsigned char> built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto expected = std::make_unique<CPictureMgr>();
+    ASSERT_TRUE(expected->LoadFromFile(strBuilt.c_str()));
+    WriteResource("Quorvel.dat", built);
     StartOnTitle();
+    // The first run copies the shipped file into the data folder.
+    std::ifstream copied(m_data.Path() + "/Quorvel.dat", std::ios::binary);
+    EXPECT_TRUE(built == std::vector<unsigned char>((std::istreambuf_iterator<char>(copied)),
+                                                     std::istreambuf_iterator<char>()));
     Command(kCmdPuzzleDbInfo);
     ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
     EXPECT_EQ(kBoxContextNone, g_BoxParams.nContext);
-    EXPECT_NE(nullptr, strstr(g_BoxParams.szBody, "Total pictures = 40\n")) << g_BoxParams.szBody;
-    EXPECT_NE(nullptr, strstr(g_BoxParams.szBody, "Highest ID = ")) << g_BoxParams.szBody;
+    const std::string strCounts = "Total pictures = " + std::to_string(expected->GetNumPictures()) +
+                                  "\nTotal played = 0\nHighest ID = " + std::to_string(expected->GetMaxId()) + "\n";
+    EXPECT_NE(nullptr, strstr(g_BoxParams.szBody, strCounts.c_str())) << g_BoxParams.szBody;
 }
 
 TEST_F(TitleTest, TheEmailOfferRunsOncePerRunWhenTheBuildAsksForIt)

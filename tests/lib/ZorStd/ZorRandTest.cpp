@@ -1,32 +1,29 @@
 #include "lib/ZorStd/ZorRand.h"
+#include "tests/ScriptedRand.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
 
 namespace
 {
-std::vector<INT> g_script;
-size_t g_nNext = 0;
-
-INT ScriptedRand()
-{
-    return g_script.empty() ? 0 : g_script[g_nNext++ % g_script.size()];
-}
-
 class ZorStdRand : public ::testing::Test
 {
 protected:
+    // Installs the scripted source on first use; the built-in generator until then.
     void Script(std::vector<INT> values)
     {
-        g_script = std::move(values);
-        g_nNext = 0;
-        ZorSetRandSource(ScriptedRand);
+        if (!m_pRand)
+            m_pRand = std::make_unique<ScriptedRand>();
+        m_pRand->Script(std::move(values));
     }
-    void TearDown() override { ZorSetRandSource(nullptr); }
+    size_t DrawsTaken() const { return m_pRand ? m_pRand->GetCount() : 0; }
+
+    std::unique_ptr<ScriptedRand> m_pRand;
 };
 } // namespace
 
@@ -94,7 +91,7 @@ TEST_F(ZorStdRand, FullRangeGivesOnlyItsEndsFromOneDrawEach)
     for (size_t i = 0; i < sizeof(expected) / sizeof(expected[0]); ++i)
     {
         EXPECT_EQ(expected[i], RandInRange(INT_MIN, INT_MAX)) << "call " << i;
-        EXPECT_EQ(i + 1, g_nNext) << "draws after call " << i;
+        EXPECT_EQ(i + 1, DrawsTaken()) << "draws after call " << i;
     }
 }
 
