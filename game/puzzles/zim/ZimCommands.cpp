@@ -8,7 +8,7 @@
 
 namespace
 {
-// The drawing and text commands come later; until then they fail and change nothing.
+// The text commands come later; until then they fail and change nothing.
 bool ZimNotYetBuilt(ZimCall&)
 {
     return false;
@@ -21,9 +21,9 @@ struct Command
 };
 
 const Command kCommands[] = {
-    {"draw", ZimNotYetBuilt},
-    {"drawtrans", ZimNotYetBuilt},
-    {"drawaltmask", ZimNotYetBuilt},
+    {"draw", ZimDraw},
+    {"drawtrans", ZimDrawTrans},
+    {"drawaltmask", ZimDrawAltMask},
     {"text", ZimNotYetBuilt},
     {"textallimg", ZimNotYetBuilt},
     {"fill", ZimFill},

@@ -1,8 +1,8 @@
 // The image-script commands after the start commands: the keyword table and the handlers,
 // grouped by what they do (ZimPixelCommands.cpp, ZimGeometryCommands.cpp,
-// ZimMaskCommands.cpp), and the helpers they share for script coordinates (x from the left,
-// y from the top; the kit counts rows from the bottom), colours and alpha. Main thread
-// only, like the script.
+// ZimMaskCommands.cpp, ZimDrawCommands.cpp), and the helpers they
+// share for script coordinates (x from the left, y from the top; the kit counts rows from
+// the bottom), colours and alpha. Main thread only, like the script.
 #pragma once
 
 #include "lib/ImageKit/CKitImage.h"
@@ -55,7 +55,11 @@ bool ZimCreateMask(ZimCall& call);
 bool ZimFillMask(ZimCall& call);
 bool ZimSetMaskIfColor(ZimCall& call);
 bool ZimComputeMaskFromColor(ZimCall& call);
-
+// Commands that draw another image file: copied, without a key colour, or with the alpha
+// of a mask file of the same size.
+bool ZimDraw(ZimCall& call);
+bool ZimDrawTrans(ZimCall& call);
+bool ZimDrawAltMask(ZimCall& call);
 // Script coordinates on the picture. Positions outside are ignored (colour 0 when read).
 inline int ZimWidth(const CKitImage& image)
 {
