@@ -8,12 +8,6 @@
 
 namespace
 {
-// The text commands come later; until then they fail and change nothing.
-bool ZimNotYetBuilt(ZimCall&)
-{
-    return false;
-}
-
 struct Command
 {
     const char* pszKeyword;
@@ -24,8 +18,8 @@ const Command kCommands[] = {
     {"draw", ZimDraw},
     {"drawtrans", ZimDrawTrans},
     {"drawaltmask", ZimDrawAltMask},
-    {"text", ZimNotYetBuilt},
-    {"textallimg", ZimNotYetBuilt},
+    {"text", ZimText},
+    {"textallimg", ZimTextAllImg},
     {"fill", ZimFill},
     {"setifcolor", ZimSetIfColor},
     {"setifnotcolor", ZimSetIfNotColor},
