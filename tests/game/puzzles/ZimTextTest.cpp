@@ -146,6 +146,11 @@ TEST_F(ZimText, RequiredArgumentsAndTheDefaults)
     CKitImage empty;
     EXPECT_FALSE(Command(empty, "text HELLO 0 0 99 49 Sans 640 640", &m_archive.rez, &m_text));
     EXPECT_FALSE(Command(m_image, "text HELLO 0 0 99 49 Sans 640 640", &m_archive.rez, nullptr));
+    // A renderer without an info set has no texts: nothing is drawn.
+    CRecordingText bare;
+    bare.m_bDraw = true;
+    EXPECT_FALSE(Command(m_image, "text HELLO 0 0 99 49 Sans 640 640", &m_archive.rez, &bare));
+    EXPECT_EQ(1u, bare.Calls(false).size());
 
     // Font and sizes only: white at opacity 85, centred both ways, wrapping, a black
     // shadow of opacity 127 at (0, 0); the rectangle is limited to the picture.
