@@ -10,6 +10,9 @@
 #include "platform/WinAccelerators.h"
 #include "platform/WinClock.h"
 #include "platform/WinEvents.h"
+#include "platform/WinWindow.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -17,6 +20,24 @@ namespace
 const DWORD kInstance = 0xDEADBEEF;
 // Application flags: windowed (1) and centred (4), plus bits the host ignores.
 const DWORD kAppFlags = 277;
+// The exit status of a start that failed.
+const int kExitStartFailed = 1;
+
+// One line on standard error, also when no window could show anything: the manager's
+// reason, else the window's (the only other step that can fail before the manager runs).
+void PrintStartFailure()
+{
+    const char* pszWhy = g_GameMgr.GetStartupError();
+    char szWindow[512];
+    if (!*pszWhy)
+    {
+        const char* pszHost = GetHostWindowError();
+        snprintf(szWindow, sizeof(szWindow), "the game window could not be opened (%s)",
+                 *pszHost ? pszHost : "no reason given");
+        pszWhy = szWindow;
+    }
+    fprintf(stderr, "Quorvel could not start: %s\n", pszWhy);
+}
 } // namespace
 
 int main()
@@ -33,7 +54,10 @@ int main()
     // The accelerator menu, hidden: its key equivalents send the commands.
     InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);
     if (!g_GameApp.Create(0, "Quorvel", "QUORVEL", nullptr, kAppFlags, 800, 600))
-        return 0;
+    {
+        PrintStartFailure();
+        return kExitStartFailed;
+    }
     g_GameApp.Run();
     g_GameApp.Term();
     return 0;

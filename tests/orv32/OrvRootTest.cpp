@@ -81,7 +81,9 @@ TEST_F(OrvRoot, SoundDeviceOptions)
         EXPECT_EQ(c.nError, orv.GetError());
         EXPECT_EQ(c.bHasDevice, orv.GetSoundDevice() != nullptr);
         if (orv.GetSoundDevice())
+        {
             EXPECT_TRUE(orv.GetSoundDevice()->IsInitialised());
+        }
     }
 }
 

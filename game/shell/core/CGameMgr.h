@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/CZorGameMgr.h"
+#include "platform/CMapStringToString.h"
 
 class COrv;
 class CDirectSurfCustomImageDecoderBase;
@@ -21,6 +22,8 @@ const DWORD kOrvFlagSysMemToVid = 0x400;
 const DWORD kOrvFlagPreLoadAll = 0x800;
 const DWORD kOrvFlagCapDelay = 0x1000;
 const DWORD kOrvFlagAlways = 0x80;
+// The longest start-up failure text kept, terminator included.
+const int kStartupErrorSize = 1200;
 // The lowest desktop height that may run the game in a window.
 const int kMinWindowedDesktopHeight = 768;
 // The largest game-clock step of one frame.
@@ -47,9 +50,15 @@ public:
     CGameMgr();
     ~CGameMgr() override;
 
+    // False when start-up failed: GetStartupError says why (and a box has told the player,
+    // where a window exists and the player did not choose to stop).
     bool Init(CZorGameWnd* pWindow, const char* pszExtraText) override;
-    // The first call shuts down; every later one writes one line and returns.
+    // The first call shuts down; every later one writes one line and returns. Options and
+    // players are written only after a start-up that went through: a failed one leaves
+    // the preference file as it was.
     void Term() override;
+    // Why the last Init failed, one line naming what is missing; empty after a good start.
+    const char* GetStartupError() const { return m_szStartupError; }
     void Clear() override { Reset(); }
     void Reset();
 
@@ -67,11 +76,15 @@ public:
     // "GAME_TITLE" becomes the window title; on the title screen the title is re-entered.
     void SetWindowTitle();
     // Reads every option setting from the settings store (absent or damaged values take
-    // their defaults) and makes a new installation GUID when none is stored.
+    // their defaults), remembering what each key held, and makes a new installation GUID
+    // when none is stored.
     void LoadOptions();
-    // Writes every option setting in one batch of the settings store; a failed write is
-    // logged with its key, and a failed batch leaves the previous file whole.
-    void SaveOptions();
+    // Writes, in one batch of the settings store, every option setting whose value differs
+    // from what the store held at LoadOptions, so that another running copy of the game
+    // keeps the values it changed. Nothing (false) before LoadOptions. A failed write is
+    // logged with its key; a failed batch (false) leaves the previous file whole and is
+    // noted for the player (WriteFailureNotice.h).
+    bool SaveOptions();
     // Clamps both to 0..100: the engine's sound volume and the music volume (also of the
     // music playing now).
     void SetVolumes(int nEffects, int nMusic);
@@ -156,6 +169,12 @@ private:
     void StartAudio();
     void LoadGlobalResources();
     void LogPrimaryFormat();
+    // Records why start-up fails (printf-style) and logs it; with bTellPlayer, shows it in
+    // the platform's box over the window. Returns false, for "return FailStartup(...)".
+    bool FailStartup(bool bTellPlayer, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
+    // Ends the play screen, if there is one, so that what its end saves is saved with
+    // the rest.
+    void EndPlayState();
     // Loads an info file from the executable's folder, else from the archives.
     bool LoadInfoOverride(const char* pszName, bool* pbFromExe);
     void PostClose();
@@ -183,7 +202,13 @@ private:
     int m_nDesktopOverrideW;
     int m_nDesktopOverrideH;
     bool m_bTermDone;
-    bool m_bInitStarted;
+    // Set when Init went through: only a run that started saves options and players.
+    bool m_bStartupDone;
+    // Set by LoadOptions: the shutdown save may write them.
+    bool m_bOptionsLoaded;
+    // What each option key held in the store at LoadOptions ("section:key" -> text).
+    CMapStringToString m_storedOptions;
+    char m_szStartupError[kStartupErrorSize];
     COrv* m_pOrv;
     CZorOggVorbisDecoderOrv32* m_pOggDecoder;
     CDirectSurfCustomImageDecoderBase* m_pZimDecoder;

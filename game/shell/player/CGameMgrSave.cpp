@@ -1,4 +1,5 @@
 // The game manager's save games, and the play screen's pick-up of a loaded game.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -7,6 +8,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
+#include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
@@ -64,10 +66,13 @@ bool WriteBody(int nLength)
     pOut[kSaveVersionOffset] = (BYTE)kSaveVersion;
     pOut[kSaveModeOffset] = (BYTE)g_nGameMode;
     CFile file;
-    if (!file.Open(szName, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary))
-        return false;
-    bool bWritten = file.Write(pOut, kSaveFileSize);
-    return file.Close() && bWritten;
+    bool bWritten = file.Open(szName, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary) &&
+                    file.Write(pOut, kSaveFileSize);
+    if (file.Close() && bWritten)
+        return true;
+    LogPrintf("Could not write the saved game %s: %s\n", szName, strerror(errno));
+    NoteWriteFailure(kWriteFailureSaveGame);
+    return false;
 }
 } // namespace
 

@@ -39,7 +39,7 @@ int CDirectPal::StartFade(DWORD nFirst, DWORD nCount, const BYTE* pTarget, const
         return 0;
     ReadCurrentEntries(m_pEntries, nLine);
     m_pFadeTarget = pTarget;
-    if (!pTarget)
+    if (!pTarget && pColor)
     {
         memcpy(m_abFadeColor, pColor, 3);
         m_abFadeColor[3] = 0;

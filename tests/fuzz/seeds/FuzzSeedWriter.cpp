@@ -12,6 +12,7 @@
 #include "game/shell/player/CUserList.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/player/SaveGameFile.h"
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CDynamicMgr.h"

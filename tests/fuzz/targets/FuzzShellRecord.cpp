@@ -7,6 +7,7 @@
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "game/shell/widgets/CSpriteNum.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "tests/fuzz/support/FuzzEngine.h"
 

@@ -123,7 +123,9 @@ TEST_F(CommandsTest, QuitOnThePlayScreenAsksAndOnlyYesCloses)
             PumpMessages();
         EXPECT_EQ(nKey == 'Y', m_wnd.IsClosing()) << nKey;
         if (nKey == 'N')
+        {
             EXPECT_EQ(STATE_PLAY, CurrentStateId());
+        }
     }
 }
 
