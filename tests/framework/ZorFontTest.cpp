@@ -274,7 +274,9 @@ TEST(ZorFontLimits, GlyphsFarLargerThanThePixelSizeAreRefusedBeforeRendering)
         BYTE* pBits = font.RenderGlyph('A', 0, 20 * 64, w, rows, left, top, pitch, 0);
         EXPECT_EQ(c.bDrawn, pBits != nullptr);
         if (pBits)
+        {
             EXPECT_LE(w, 20);
+        }
         delete[] pBits;
     }
 }
