@@ -1,13 +1,16 @@
 // The Zim decoder at start-up: the puzzle layer's registration hands the shell its creator,
 // start-up registers the decoder with the engine, it runs real scripts over the game's own
 // archives, Zim items load through the engine's image loaders, and the logo screen shows
-// the backdrop its script builds.
+// the backdrop its script builds (so the logo's own screen test lives here, with the puzzle
+// layer registered).
 #include "tests/game/shell/ShellHarness.h"
 
 #include "game/puzzles/PuzzleRegistration.h"
 #include "game/puzzles/zim/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/screens/CLogoState.h"
+#include "game/shell/screens/LogoLogics.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CImage.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
@@ -131,6 +134,32 @@ TEST_F(ZimStartupTest, TheLogoShowsTheBackdropItsScriptBuilds)
     EXPECT_GT(nInk, 300);
     EXPECT_EQ(0, nOutside);
     EXPECT_GT(nCaptionColour, 50);
+}
+
+// Over that backdrop the logo shows the ball, then the star; the ball's place shows the
+// backdrop again once the ball is gone.
+TEST_F(ZimStartupTest, TheLogoShowsTheBallThenTheStar)
+{
+    auto logo = [] { return static_cast<CLogoState*>(g_StateMgr.GetCurrentState()); };
+    RegisterPuzzleContent();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(STATE_LOGO, CurrentStateId());
+    Step();
+    Capture();
+    const DWORD dwBackground = Pixel(kLogoBallX, kLogoBallY);
+    EXPECT_EQ(0x1E2A44u, dwBackground);
+    EXPECT_EQ(0, InkAround(kLogoBallX, kLogoBallY, 30, dwBackground));
+    while (logo()->GetStep() != 3)
+        Step();
+    Step();
+    Capture();
+    EXPECT_TRUE(SomeFrameDrawnAt("LOGO_BALL", kLogoBallFirstSpin, kLogoBallRestFrame, kLogoBallX, kLogoBallY));
+    while (logo()->GetStep() != 5)
+        Step();
+    Step();
+    Capture();
+    EXPECT_TRUE(SomeFrameDrawnAt("LOGO_STAR", 0, 3, kLogoStarX, kLogoStarY));
+    EXPECT_EQ(0, InkAround(kLogoBallX, kLogoBallY, 30, dwBackground)) << "the ball is gone";
 }
 
 TEST_F(ZimStartupTest, WithoutARegistrationNoDecoderIsRegistered)
