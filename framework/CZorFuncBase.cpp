@@ -14,6 +14,16 @@ int CZorFuncBase::TruncToInt(double d)
     return (int)d;
 }
 
+int CZorFuncBase::FlipY(int nHeight, int nValue)
+{
+    const long long nFlipped = (long long)nHeight - nValue;
+    if (nFlipped < INT_MIN)
+        return INT_MIN;
+    if (nFlipped > INT_MAX)
+        return INT_MAX;
+    return (int)nFlipped;
+}
+
 long CZorFuncBase::TruncToLong(double d)
 {
     if (std::isnan(d))

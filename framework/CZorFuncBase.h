@@ -12,6 +12,9 @@ public:
     // The integer part of a double (towards zero), held to the int range; NaN gives 0.
     static int TruncToInt(double d);
     static long TruncToLong(double d);
+    // nHeight - nValue, the flipped forms' change between y up and y down: worked out in
+    // 64 bits and held to the int range.
+    static int FlipY(int nHeight, int nValue);
 };
 
 class CZorFuncBaseDouble : public CZorFuncBase

@@ -102,9 +102,8 @@ bool CZorFuncSimpProjectileYFlip::Init(int nFlipHeight, int nStartMs, int x0, in
     m_nFlipHeight = nFlipHeight;
     long long nApex = std::llabs((long long)nApexY - y0);
     int nApexHeight = nApex > 0x7FFFFFFF ? 0x7FFFFFFF : (int)nApex;
-    return CZorFuncSimpProjectile::Init(nStartMs, x0, nFlipHeight - y0, x1, nFlipHeight - y1,
-                                        nDurationMs, nApexHeight, nEntryX, bHoldBefore,
-                                        bHoldAfter);
+    return CZorFuncSimpProjectile::Init(nStartMs, x0, FlipY(nFlipHeight, y0), x1, FlipY(nFlipHeight, y1),
+                                        nDurationMs, nApexHeight, nEntryX, bHoldBefore, bHoldAfter);
 }
 
 bool CZorFuncSimpProjectileYFlip::Init(int nFlipHeight, int nStartMs, int x0, int y0, int x1,
@@ -120,6 +119,6 @@ bool CZorFuncSimpProjectileYFlip::GetXY(int tMs, int* px, int* py)
     int y = 0;
     if (!CZorFuncSimpProjectile::GetXY(tMs, px, &y))
         return false;
-    *py = m_nFlipHeight - y;
+    *py = FlipY(m_nFlipHeight, y);
     return true;
 }

@@ -158,9 +158,8 @@ bool CZorFuncSimpVerticalBounceYFlip::Init(int nFlipHeight, int nStartMs, int x0
     // Negating INT_MIN would overflow; the largest speed stands in for it.
     int nVy = vy == -2147483647 - 1 ? 2147483647 : -vy;
     int nAy = ay == -2147483647 - 1 ? 2147483647 : -ay;
-    return CZorFuncSimpVerticalBounce::Init(nStartMs, x0, nFlipHeight - y0, vx, nVy, ax, nAy,
-                                            nFlipHeight - nFloorY, nMass, nRetention,
-                                            nMaxBounces);
+    return CZorFuncSimpVerticalBounce::Init(nStartMs, x0, FlipY(nFlipHeight, y0), vx, nVy, ax, nAy,
+                                            FlipY(nFlipHeight, nFloorY), nMass, nRetention, nMaxBounces);
 }
 
 bool CZorFuncSimpVerticalBounceYFlip::GetXY(int tMs, int* px, int* py)
@@ -168,6 +167,6 @@ bool CZorFuncSimpVerticalBounceYFlip::GetXY(int tMs, int* px, int* py)
     int y = 0;
     if (!CZorFuncSimpVerticalBounce::GetXY(tMs, px, &y))
         return false;
-    *py = m_nFlipHeight - y;
+    *py = FlipY(m_nFlipHeight, y);
     return true;
 }

@@ -317,6 +317,11 @@ bool CZorGameWnd::CAppTarget::OnClose()
     return m_pWnd->OnClose();
 }
 
+bool CZorGameWnd::CAppTarget::OnSysCommand(WPARAM wParam, LPARAM lParam)
+{
+    return m_pWnd->WindowProc(WM_SYSCOMMAND, wParam, lParam);
+}
+
 bool CZorGameWnd::CAppTarget::OnActivateApp(bool bActive, DWORD dwThreadId)
 {
     if (m_pWnd->IsClosing())

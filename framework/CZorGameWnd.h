@@ -109,6 +109,8 @@ private:
         explicit CAppTarget(CZorGameWnd* pWnd) : m_pWnd(pWnd) {}
         bool OnCommand(WPARAM wParam, LPARAM lParam) override;
         bool OnClose() override;
+        // Hands the system command to the window's WindowProc.
+        bool OnSysCommand(WPARAM wParam, LPARAM lParam) override;
         bool OnActivateApp(bool bActive, DWORD dwThreadId) override;
 
     private:

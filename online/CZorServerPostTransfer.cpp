@@ -54,9 +54,9 @@ const StatusName kStatusNames[] = {
     {kTransferInitialized, "initialized"},
     {kTransferStartingPost, "starting post"},
 };
+} // namespace
 
-// scheme + host + "/" + path, in a new[] text; null when memory runs out.
-char* MakeUrl(const char* pszHost, const char* pszPath)
+char* MakePostUrl(const char* pszHost, const char* pszPath)
 {
     const char* pszScheme = strstr(pszHost, kSchemeMark) ? "" : kDefaultScheme;
     size_t nHost = strlen(pszHost);
@@ -72,7 +72,6 @@ char* MakeUrl(const char* pszHost, const char* pszPath)
     strcat(pszUrl, pszPath);
     return pszUrl;
 }
-} // namespace
 
 const char* TransferStatusText(DWORD dwStatus)
 {
@@ -171,7 +170,7 @@ DWORD CZorServerPost::CTransfer::Start(const BYTE* pData, DWORD dwDataLength, BY
         m_dwStatus = kTransferErrorNoInternet;
         return m_dwStatus;
     }
-    char* pszUrl = MakeUrl(m_pszHost, m_pszPath);
+    char* pszUrl = MakePostUrl(m_pszHost, m_pszPath);
     if (pszUrl)
         m_hURL = pTransport->Open(pszUrl, m_pszMethod, m_pszHeader, m_dwDataLength ? m_pData : nullptr,
                                   m_dwDataLength, this);

@@ -36,6 +36,11 @@ const DWORD kTransferErrorWriteFileFailed = 0x20013;
 const DWORD kTransferInitialized = 0x30001;
 const DWORD kTransferStartingPost = 0x30002;
 
+// The URL of a post: the host (over https unless it names its own scheme, as
+// "http://127.0.0.1:8080" does), a "/" unless one is there, and the path; a new[] text,
+// null when memory runs out.
+char* MakePostUrl(const char* pszHost, const char* pszPath);
+
 // Transfer modes; the queue uses the asynchronous one, the only one built.
 const int kTransferModeAsync = 2;
 

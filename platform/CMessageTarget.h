@@ -18,6 +18,15 @@ public:
     // A posted close request (message 16). True when taken.
     virtual bool OnClose() = 0;
 
+    // A system command (message 274) posted or sent to the window: wParam is the command
+    // (0xF020 minimise, 0xF030 maximise). True when taken.
+    virtual bool OnSysCommand(WPARAM wParam, LPARAM lParam)
+    {
+        (void)wParam;
+        (void)lParam;
+        return false;
+    }
+
     // The application became active (the window gained the input focus) or inactive;
     // dwThreadId is the current thread's id. True when taken.
     virtual bool OnActivateApp(bool bActive, DWORD dwThreadId)

@@ -159,3 +159,7 @@ void SetKeyboardMapOverride(const BYTE* pMap);
 
 // The high bit (0x8000) is set while the key or button is held; any other code gives 0.
 short GetAsyncKeyState(int nVirtKey);
+// Makes GetAsyncKeyState ask the function instead of the host (tests); null restores the
+// host's state.
+typedef short (*ASYNCKEYSTATEPROC)(int nVirtKey);
+void SetAsyncKeyStateOverride(ASYNCKEYSTATEPROC pfnState);

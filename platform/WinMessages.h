@@ -20,14 +20,15 @@ class CMessageTarget;
 #define MSGERR_NOT_HANDLED (-2)  // no target took the message
 
 // Queues the message. 273 becomes a command for the window's target (or the
-// application's); 16 a close request for the application target; every other message a
-// private event that no target takes. wParam and lParam travel as 32-bit values.
+// application's); 274 a system command for the window's target (or the application's;
+// its lParam does not travel and arrives as 0); 16 a close request for the application
+// target; every other message a private event that no target takes. wParam and lParam travel as 32-bit values.
 // Returns 0 when queued, MSGERR_QUEUE otherwise.
 LONG PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-// Delivers the message now. A command goes to the window's target when one is
-// registered for hWnd, then (when not taken) to the application target. Every other
-// message is a private event that no target takes. Returns 0 when a target took it,
+// Delivers the message now. A command or a system command goes to the window's target
+// when one is registered for hWnd, then (when not taken) to the application target. Every
+// other message is a private event that no target takes. Returns 0 when a target took it,
 // MSGERR_NOT_HANDLED otherwise.
 LONG SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 

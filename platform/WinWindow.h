@@ -43,6 +43,12 @@ BOOL GetClientRect(HWND hWnd, RECT* pRect);
 // it is outside); false, and (0, 0), for a handle that is no live window.
 BOOL GetWindowMousePos(HWND hWnd, POINT* pPoint);
 
+// Asks the desktop to minimise the window (a desktop may refuse, and one without a window
+// manager never does); false for a handle that is no live window.
+BOOL MinimizeWindow(HWND hWnd);
+// How many minimise requests the window has had; 0 for a handle that is no live window.
+int GetWindowMinimizeRequests(HWND hWnd);
+
 // Resizes the playfield to nWidth x nHeight and centres the window on the main screen;
 // false for a handle that is no live window.
 BOOL SetClientSizeCentred(HWND hWnd, int nWidth, int nHeight);

@@ -1,6 +1,7 @@
 // The program's entry: the game's application over the one window and manager. It stands
 // over every game library, so it is where the layers above the shell register what the
 // shell reaches of them (CStateMgr::RegisterStateCreator), before the application runs.
+#include "game/play/PlayRegistration.h"
 #include "game/puzzles/PuzzleRegistration.h"
 #include "game/shell/core/CGameApp.h"
 #include "game/shell/core/CGameMgr.h"
@@ -50,6 +51,7 @@ int main()
     if (!RunStartupOptions())
         return 0;
     // The layers above the shell hand it what it reaches of them.
+    RegisterPlayWithShell();
     RegisterPuzzleContent();
     // The accelerator menu, hidden: its key equivalents send the commands.
     InstallAcceleratorMenu(kAcceleratorCommands, kAcceleratorCommandCount);

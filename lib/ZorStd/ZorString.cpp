@@ -3,6 +3,8 @@
 #include "lib/ZorStd/ZorString.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -127,4 +129,25 @@ char* CopyTextNoThrow(const char* pszText)
     if (pszCopy)
         memcpy(pszCopy, pszText, nSize);
     return pszCopy;
+}
+
+bool ParseDecimalInRange(const char* pszText, int64_t nLow, int64_t nHigh, int64_t* pnValue)
+{
+    if (!pszText || !pnValue)
+        return false;
+    const char* p = pszText;
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return false;
+    for (const char* q = p; *q; ++q)
+        if (*q < '0' || *q > '9')
+            return false;
+    errno = 0;
+    char* pEnd = nullptr;
+    long long llValue = strtoll(pszText, &pEnd, 10);
+    if (errno != 0 || !pEnd || *pEnd != 0 || llValue < nLow || llValue > nHigh)
+        return false;
+    *pnValue = (int64_t)llValue;
+    return true;
 }

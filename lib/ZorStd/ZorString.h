@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Case-sensitive match of a whole name: '*' matches any run of characters (also none),
 // '?' exactly one. 1 on a match, else 0 (also when either text is null).
@@ -21,3 +22,7 @@ char* CopyText(const char* pszText);
 void ReplaceText(char*& rpszText, const char* pszText);
 // The whole text copied as CopyText does, but null (never a throw) when memory runs out.
 char* CopyTextNoThrow(const char* pszText);
+
+// A whole decimal number (an optional sign, then only digits, nothing else) within
+// nLow..nHigh into *pnValue; false (nothing stored) for anything else or null.
+bool ParseDecimalInRange(const char* pszText, int64_t nLow, int64_t nHigh, int64_t* pnValue);

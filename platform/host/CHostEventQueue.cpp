@@ -107,6 +107,12 @@ LONG CHostEventQueue::Post(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam)
         event.user.code = (Sint32)dwParam;
         event.user.data2 = (void*)(uintptr_t)dwLParam;
     }
+    else if (uMsg == WM_SYSCOMMAND)
+    {
+        // The window stays the target; the command rides in the second pointer.
+        event.user.code = (Sint32)uMsg;
+        event.user.data2 = (void*)(uintptr_t)dwParam;
+    }
     else
     {
         event.user.code = (Sint32)uMsg;
@@ -135,6 +141,8 @@ LONG CHostEventQueue::Send(HWND hWnd, UINT uMsg, DWORD dwParam, DWORD dwLParam)
 {
     if (uMsg == WM_COMMAND)
         return RouteCommand(hWnd, dwParam, dwLParam);
+    if (uMsg == WM_SYSCOMMAND)
+        return RouteSysCommand(hWnd, dwParam, dwLParam);
     // Every other sent message is a private event that no target takes.
     return MSGERR_NOT_HANDLED;
 }
@@ -171,6 +179,8 @@ LONG CHostEventQueue::Dispatch(const SDL_Event& event)
     }
     if (event.type == uFirst + 1 && event.user.code == WM_CLOSE)
         return RouteClose();
+    if (event.type == uFirst + 1 && event.user.code == WM_SYSCOMMAND)
+        return RouteSysCommand((HWND)event.user.data1, (DWORD)(uintptr_t)event.user.data2, 0);
     return MSGERR_NOT_HANDLED;
 }
 
@@ -221,14 +231,25 @@ void CHostEventQueue::SetWindowTarget(HWND hWnd, CMessageTarget* pTarget)
 
 LONG CHostEventQueue::RouteCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam)
 {
+    return RouteToTargets(hWnd, &CMessageTarget::OnCommand, dwParam, dwLParam);
+}
+
+LONG CHostEventQueue::RouteSysCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam)
+{
+    return RouteToTargets(hWnd, &CMessageTarget::OnSysCommand, dwParam, dwLParam);
+}
+
+LONG CHostEventQueue::RouteToTargets(HWND hWnd, bool (CMessageTarget::*pfnHandle)(WPARAM, LPARAM), DWORD dwParam,
+                                     DWORD dwLParam)
+{
     // The value is a 32-bit quantity: a negative value posted comes back negative.
     WPARAM wParam = (WPARAM)dwParam;
     LPARAM lParam = (LPARAM)(int32_t)dwLParam;
     CMessageTarget* pWindow = hWnd ? FindWindowTarget(hWnd) : nullptr;
-    if (pWindow && pWindow->OnCommand(wParam, lParam))
+    if (pWindow && (pWindow->*pfnHandle)(wParam, lParam))
         return 0;
     CMessageTarget* pApplication = ApplicationTarget();
-    if (pApplication && pApplication != pWindow && pApplication->OnCommand(wParam, lParam))
+    if (pApplication && pApplication != pWindow && (pApplication->*pfnHandle)(wParam, lParam))
         return 0;
     return MSGERR_NOT_HANDLED;
 }

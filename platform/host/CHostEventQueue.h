@@ -29,9 +29,11 @@ public:
     // Whether the event is one of our posted messages.
     static bool IsMessageEvent(const SDL_Event& event);
 
-    // Routes one of our messages, or a window focus change (gained: OnActivateApp(true),
-    // lost: OnActivateApp(false)), to the application target. 0 when taken,
-    // MSGERR_NOT_HANDLED when nobody took it or the event is none of these.
+    // Routes one of our messages (commands and system commands to the window's target,
+    // then the application's; close requests to the application's), or a window focus
+    // change (gained: OnActivateApp(true), lost: OnActivateApp(false)) to the application
+    // target. 0 when taken, MSGERR_NOT_HANDLED when nobody took it or the event is none of
+    // these.
     static LONG Dispatch(const SDL_Event& event);
 
     static int Pump();
@@ -43,5 +45,9 @@ public:
 
 private:
     static LONG RouteCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam);
+    static LONG RouteSysCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam);
+    // The window's target first, then the application's (when it is another one).
+    static LONG RouteToTargets(HWND hWnd, bool (CMessageTarget::*pfnHandle)(WPARAM, LPARAM), DWORD dwParam,
+                               DWORD dwLParam);
     static LONG RouteClose();
 };

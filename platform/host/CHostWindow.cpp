@@ -134,6 +134,12 @@ void CHostWindow::SetPosition(int x, int y)
     SDL_SetWindowPosition(m_pWindow, x, y);
 }
 
+void CHostWindow::Minimize()
+{
+    m_nMinimizeRequests++;
+    SDL_MinimizeWindow(m_pWindow);
+}
+
 void CHostWindow::SetPlayfieldSize(int nWidth, int nHeight)
 {
     if (nWidth < 1 || nHeight < 1)

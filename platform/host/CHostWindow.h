@@ -44,6 +44,9 @@ public:
     void SetTitle(const char* pszTitle);
     // Moves the window's top-left corner to (x, y) on the desktop.
     void SetPosition(int x, int y);
+    // Asks the desktop to minimise the window and counts the request.
+    void Minimize();
+    int GetMinimizeRequests() const { return m_nMinimizeRequests; }
 
     // The window's one user value (0 when made).
     intptr_t GetUserData() const { return m_nUserData; }
@@ -81,5 +84,6 @@ private:
     int m_nHeight = 0;
     bool m_bFullScreen = false;
     intptr_t m_nUserData = 0;
+    int m_nMinimizeRequests = 0;
     CHostWindow* m_pNext = nullptr; // live windows, newest first
 };

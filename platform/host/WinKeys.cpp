@@ -82,9 +82,21 @@ void GetKeyboardMap(BYTE abMap[KEYBOARD_MAP_BYTES])
     CHostKeyTable::FillKeyboardMap(pState, nScancodes, abMap, KEYBOARD_MAP_BYTES);
 }
 
+namespace
+{
+ASYNCKEYSTATEPROC g_pfnAsyncKeyState = nullptr;
+} // namespace
+
+void SetAsyncKeyStateOverride(ASYNCKEYSTATEPROC pfnState)
+{
+    g_pfnAsyncKeyState = pfnState;
+}
+
 short GetAsyncKeyState(int nVirtKey)
 {
     const short kHeld = (short)0x8000;
+    if (g_pfnAsyncKeyState)
+        return g_pfnAsyncKeyState(nVirtKey);
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return 0;
     switch (nVirtKey)

@@ -102,6 +102,21 @@ BOOL GetWindowMousePos(HWND hWnd, POINT* pPoint)
     return TRUE;
 }
 
+BOOL MinimizeWindow(HWND hWnd)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    if (!pWnd)
+        return FALSE;
+    pWnd->Minimize();
+    return TRUE;
+}
+
+int GetWindowMinimizeRequests(HWND hWnd)
+{
+    CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);
+    return pWnd ? pWnd->GetMinimizeRequests() : 0;
+}
+
 BOOL SetClientSizeCentred(HWND hWnd, int nWidth, int nHeight)
 {
     CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);

@@ -47,8 +47,8 @@ bool ParseInt(const std::string& s, int& n)
 
 bool ParseManifest(const std::string& strText, std::vector<ManifestEntry>& entries, std::string& strError)
 {
-    static const char* const kKinds[] = {"archive", "image", "sound", "music", "ani",  "info",   "key",
-                                         "text",    "font",  "dir",   "file",  "item", "caption"};
+    static const char* const kKinds[] = {"archive", "image", "sound",  "music", "ani",  "info",   "key",
+                                         "text",    "font",  "dir",    "screen", "file", "item", "caption"};
     std::istringstream in(strText);
     std::string strLine;
     int nLine = 0;
@@ -209,6 +209,19 @@ std::string CheckManifestEntry(const ManifestEntry& e, CRezMgr* pRezMgr, CZorInf
         bool bFound = e.strKind == "dir" ? pRezMgr->GetDirFromPath(e.strName.c_str()) != nullptr
                                          : pRezMgr->GetItemFromPath(e.strName.c_str()) != nullptr;
         return bFound ? "" : "not in the archive";
+    }
+    if (e.strKind == "screen")
+    {
+        // A screen background: STATE\SCREENS\NAME in one of the types the background
+        // loader tries.
+        size_t nSep = e.strName.find('\\');
+        if (nSep == std::string::npos)
+            return "a screen is STATE\\NAME";
+        std::string strPath = e.strName.substr(0, nSep) + "\\SCREENS" + e.strName.substr(nSep);
+        for (const char* pszType : {"PCX", "JPG", "PNG", "JP2", "ZIM"})
+            if (pRezMgr->GetItemFromPathAndType(strPath.c_str(), CRezMgr::StringToType(pszType)))
+                return "";
+        return "no picture " + strPath;
     }
     if (e.strKind == "music")
     {

@@ -41,6 +41,12 @@ public:
         return true;
     }
 
+    bool OnSysCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        m_calls.push_back({"syscommand", wParam, lParam});
+        return m_bTakeCommands;
+    }
+
     bool OnActivateApp(bool bActive, DWORD dwThreadId) override
     {
         m_calls.push_back({"activate", (WPARAM)bActive, (LPARAM)dwThreadId});
@@ -99,14 +105,35 @@ TEST_F(MessagesTest, MessagePostedByAHandlerWaitsForTheNextPump)
     EXPECT_EQ(7u, m_app.m_calls[3].wParam);
 }
 
-TEST_F(MessagesTest, CloseReachesTheApplicationAndOtherMessagesReachNobody)
+TEST_F(MessagesTest, CloseAndSystemCommandsReachTheirTargetsAndOtherMessagesReachNobody)
 {
-    PostMessage(kMainWindow, WM_SYSCOMMAND, 61472, 0);
+    PostMessage(kMainWindow, WM_SYSCOMMAND, 61472, 99);
     PostMessage(kMainWindow, WM_CHAR, 'a', 0);
     PostMessage(kMainWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(3, PumpMessages());
-    std::vector<CRecordingTarget::Call> expected = {{"close", 0, 0}};
+    // A posted system command carries no lParam.
+    std::vector<CRecordingTarget::Call> expected = {{"syscommand", 61472, 0}, {"close", 0, 0}};
     EXPECT_EQ(expected, m_app.m_calls);
+}
+
+TEST_F(MessagesTest, SystemCommandsGoToTheWindowFirst)
+{
+    CRecordingTarget window;
+    SetWindowMessageTarget(kMainWindow, &window);
+    PostMessage(kMainWindow, WM_SYSCOMMAND, 61472, 0);
+    EXPECT_TRUE(window.m_calls.empty());
+    EXPECT_EQ(1, PumpMessages());
+    std::vector<CRecordingTarget::Call> expected = {{"syscommand", 61472, 0}};
+    EXPECT_EQ(expected, window.m_calls);
+    EXPECT_TRUE(m_app.m_calls.empty());
+
+    // Declined by the window, a sent one goes on to the application at once.
+    window.m_bTakeCommands = false;
+    EXPECT_EQ(0, SendMessage(kMainWindow, WM_SYSCOMMAND, 0xF030, 5));
+    ASSERT_EQ(1u, m_app.m_calls.size());
+    EXPECT_EQ((CRecordingTarget::Call{"syscommand", 0xF030, 5}), m_app.m_calls[0]);
+    m_app.m_bTakeCommands = false;
+    EXPECT_EQ(MSGERR_NOT_HANDLED, SendMessage(kMainWindow, WM_SYSCOMMAND, 0xF030, 0));
 }
 
 TEST_F(MessagesTest, SentCommandIsHandledBeforeSendReturns)

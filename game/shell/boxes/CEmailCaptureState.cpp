@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
@@ -41,12 +42,9 @@ CEmailCaptureState::CEmailCaptureState()
     m_szAddress[0] = 0;
 }
 
-bool CEmailCaptureState::Show(bool bDarken)
+int CEmailCaptureState::Show(bool bDarken)
 {
-    if (g_StateMgr.HasPushedState())
-        return false;
-    g_BoxParams.bDarken = bDarken;
-    return g_StateMgr.PushState(STATE_EMAILCAPTURE, 0, 0, 0);
+    return ShowBoxState(STATE_EMAILCAPTURE, bDarken);
 }
 
 bool CEmailCaptureState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)

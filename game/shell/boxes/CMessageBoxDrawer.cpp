@@ -2,6 +2,7 @@
 #include "game/shell/boxes/CMessageBoxDrawer.h"
 
 #include "game/shell/draw/CTextDrawer.h"
+#include "game/shell/util/TextFormat.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CImageSet.h"
@@ -14,6 +15,8 @@
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/DDrawTypes.h"
 #include "platform/WinClock.h"
+
+#include <algorithm>
 
 const char* const kBoxDefaultFont = "Comic Sans MS";
 
@@ -44,7 +47,8 @@ CDirectSurf* FrameSurface(CImageSet* pSet, int nFrame)
 CMessageBoxDrawer::CMessageBoxDrawer()
     : m_bInitialised(false), m_bDirty(false), m_bTransparent(false), m_bUseShared(false), m_bSaveBackground(false),
       m_bAlpha(false), m_nAlphaValue(0), m_bFastBlit(true), m_bHasSourceRect(false), m_bHasDestRect(false),
-      m_rcSource{0, 0, 0, 0}, m_rcDest{0, 0, 0, 0}, m_pTarget(nullptr), m_pOrv(nullptr)
+      m_rcSource{0, 0, 0, 0}, m_rcDest{0, 0, 0, 0}, m_szBackdropSet{}, m_nBackdropFrame(0), m_nBackdropX(0),
+      m_nBackdropY(0), m_pTarget(nullptr), m_pOrv(nullptr)
 {
 }
 
@@ -74,6 +78,7 @@ bool CMessageBoxDrawer::Init(COrv* pOrv, bool bTransparent, bool bUseShared, boo
     m_bSaveBackground = bSaveBackground;
     m_bAlpha = false;
     m_bHasSourceRect = m_bHasDestRect = false;
+    m_szBackdropSet[0] = 0;
     m_pTarget = nullptr;
     m_bFastBlit = true;
     if (!EngineReady())
@@ -165,6 +170,39 @@ bool CMessageBoxDrawer::DrawImageCentered(int x, int y, CDirectSurf* pImage)
     if (!pImage)
         return false;
     return DrawImage(x - pImage->GetWidth() / 2, y - pImage->GetHeight() / 2, pImage, false);
+}
+
+void CMessageBoxDrawer::SetBackdrop(const char* pszSet, int nFrame, int x, int y)
+{
+    CopyTextUtf8(m_szBackdropSet, sizeof(m_szBackdropSet), pszSet ? pszSet : "");
+    m_nBackdropFrame = nFrame;
+    m_nBackdropX = x;
+    m_nBackdropY = y;
+}
+
+bool CMessageBoxDrawer::RestoreBackdrop(const RECT& rc)
+{
+    if (!m_szBackdropSet[0] || !m_pOrv || !m_pOrv->GetImageMgr())
+        return false;
+    CDirectSurf* pImage = FrameSurface(m_pOrv->GetImageMgr()->FindImageSet(m_szBackdropSet), m_nBackdropFrame);
+    if (!pImage)
+        return false;
+    const RECT rcPart = {std::max<LONG>(rc.left, m_nBackdropX), std::max<LONG>(rc.top, m_nBackdropY),
+                         std::min<LONG>(rc.right, m_nBackdropX + pImage->GetWidth()),
+                         std::min<LONG>(rc.bottom, m_nBackdropY + pImage->GetHeight())};
+    if (rcPart.left >= rcPart.right || rcPart.top >= rcPart.bottom)
+        return false;
+    const RECT rcSource = {rcPart.left - m_nBackdropX, rcPart.top - m_nBackdropY, rcPart.right - m_nBackdropX,
+                           rcPart.bottom - m_nBackdropY};
+    // The part goes through the ordinary plain copy; the caller's rectangles come back after.
+    const bool bHadSource = m_bHasSourceRect, bHadDest = m_bHasDestRect;
+    const RECT rcOldSource = m_rcSource, rcOldDest = m_rcDest;
+    SetSourceRect(&rcSource);
+    SetDestRect(&rcPart);
+    const bool bDrawn = DrawImage(0, 0, pImage, true);
+    SetSourceRect(bHadSource ? &rcOldSource : nullptr);
+    SetDestRect(bHadDest ? &rcOldDest : nullptr);
+    return bDrawn;
 }
 
 bool CMessageBoxDrawer::DrawText(CDirectSurf* pSurface, const char* pszText, int nLeft, int nTop, int nRight,

@@ -40,6 +40,15 @@ public:
     bool DrawFrameByName(int x, int y, const char* pszSet, int nFrame);
     bool DrawImageCentered(int x, int y, CDirectSurf* pImage);
 
+    // The box picture the controls lie on: frame nFrame of the named set with its top-left
+    // at (x, y). Init forgets it. The set is looked up again at each restore, so a display
+    // switch that makes the pictures anew leaves nothing stale.
+    void SetBackdrop(const char* pszSet, int nFrame, int x, int y);
+    // Copies the backdrop's part inside rc (screen coordinates) onto the target, plain, so
+    // that whatever a control drew there is gone. False without a backdrop, its picture
+    // or any overlap.
+    bool RestoreBackdrop(const RECT& rc);
+
     // Centred, wrapped at blanks, white with a black shadow; pszFont null means
     // kBoxDefaultFont. Each first pauses kBoxTextPauseMs. False when not initialised.
     bool DrawText(CDirectSurf* pSurface, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
@@ -110,6 +119,10 @@ private:
     bool m_bHasDestRect;
     RECT m_rcSource;
     RECT m_rcDest;
+    char m_szBackdropSet[64];
+    int m_nBackdropFrame;
+    int m_nBackdropX;
+    int m_nBackdropY;
     CDirectSurf* m_pTarget;
     COrv* m_pOrv;
 };

@@ -13,7 +13,6 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameImages.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
 #include "orv32/CImage.h"
@@ -136,6 +135,14 @@ const char* CMessageBoxState::GetButtonImageSet(int nIndex)
 bool CMessageBoxState::Show(int nContext, const char* pszHeader, const char* pszBody, int nButton1, int nButton2,
                             int nButton3, int nButton4, bool bHeaderIsImage, int nBodyFontSize, bool bDarken)
 {
+    return ShowCut(nContext, pszHeader, pszBody, kBoxShownTextLength, nButton1, nButton2, nButton3, nButton4,
+                   bHeaderIsImage, nBodyFontSize, bDarken);
+}
+
+bool CMessageBoxState::ShowCut(int nContext, const char* pszHeader, const char* pszBody, int nBodyLength,
+                               int nButton1, int nButton2, int nButton3, int nButton4, bool bHeaderIsImage,
+                               int nBodyFontSize, bool bDarken)
+{
     if (g_StateMgr.HasPushedState())
         return true;
     MessageBoxParams& p = g_BoxParams;
@@ -143,7 +150,7 @@ bool CMessageBoxState::Show(int nContext, const char* pszHeader, const char* psz
     p.bHeaderIsImage = bHeaderIsImage;
     if (!bHeaderIsImage)
         UpperCaseAscii(p.szHeader);
-    CopyTextUtf8(p.szBody, kBoxShownTextLength + 1, pszBody);
+    CopyTextUtf8(p.szBody, nBodyLength + 1 < kBoxBodySize ? nBodyLength + 1 : kBoxBodySize, pszBody);
     // Buttons outside the table are left out; the others keep their order.
     const int anCommands[kBoxButtonCount] = {nButton1, nButton2, nButton3, nButton4};
     int nSet = 0;
@@ -182,8 +189,8 @@ bool CMessageBoxState::ShowByResId(int nContext, const char* pszHeader, int nBod
     char szBody[kResBodyLength + 1];
     if (LoadString(nullptr, nBodyResId, szBody, sizeof(szBody)) <= 0)
         szBody[0] = 0;
-    return Show(nContext, pszHeader, szBody, nButton1, nButton2, nButton3, nButton4, bHeaderIsImage, nBodyFontSize,
-                bDarken);
+    return ShowCut(nContext, pszHeader, szBody, kResBodyLength, nButton1, nButton2, nButton3, nButton4,
+                   bHeaderIsImage, nBodyFontSize, bDarken);
 }
 
 bool CMessageBoxState::ShowByResIds(int nContext, int nHeaderResId, int nBodyResId, int nButton1, int nButton2,
@@ -312,6 +319,7 @@ bool CMessageBoxState::DrawBoxFrame(bool bRedraw)
     m_nBoxLeft = m_nScreenWidth / 2 - m_nHalfWidth + g_BoxParams.nBoxOffsetX;
     m_nBoxTop = m_nScreenHeight / 2 - m_nHalfHeight + g_BoxParams.nBoxOffsetY;
     m_Drawer.DrawImage(m_nBoxLeft, m_nBoxTop, pImage->GetSurface(), true);
+    m_Drawer.SetBackdrop(m_pszImageSet, m_nBoxFrame, m_nBoxLeft, m_nBoxTop);
     m_rcBox = RECT{m_nBoxLeft, m_nBoxTop, m_nBoxLeft + m_nBoxWidth, m_nBoxTop + m_nBoxHeight};
     return true;
 }

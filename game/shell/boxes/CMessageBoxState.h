@@ -151,6 +151,15 @@ protected:
     // The suspended screen under the box, or null.
     static CBaseState* ScreenUnder();
 
+private:
+    // Show with the body cut to nBodyLength bytes (at most kBoxBodySize - 1), at a UTF-8
+    // character boundary.
+    static bool ShowCut(int nContext, const char* pszHeader, const char* pszBody, int nBodyLength, int nButton1,
+                        int nButton2, int nButton3, int nButton4, bool bHeaderIsImage, int nBodyFontSize,
+                        bool bDarken);
+
+protected:
+
     const char* m_pszImageSet;
     int m_nBoxFrame;
     int m_nDefaultCommand;

@@ -3,6 +3,7 @@
 
 #include "framework/CZorGameWnd.h"
 #include "game/shell/boxes/BoxLinkCommands.h"
+#include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
@@ -27,12 +28,9 @@ CNetCheckState::~CNetCheckState()
         m_Check.Term();
 }
 
-bool CNetCheckState::Show(bool bDarken)
+int CNetCheckState::Show(bool bDarken)
 {
-    if (g_StateMgr.HasPushedState())
-        return false;
-    g_BoxParams.bDarken = bDarken;
-    return g_StateMgr.PushState(STATE_NETCHECK, 0, 0, 0);
+    return ShowBoxState(STATE_NETCHECK, bDarken);
 }
 
 bool CNetCheckState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)

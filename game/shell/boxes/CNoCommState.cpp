@@ -1,6 +1,7 @@
 // The communication box.
 #include "game/shell/boxes/CNoCommState.h"
 
+#include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/CNoNetState.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
@@ -8,12 +9,9 @@
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 
-bool CNoCommState::Show(bool bDarken)
+int CNoCommState::Show(bool bDarken)
 {
-    if (g_StateMgr.HasPushedState())
-        return false;
-    g_BoxParams.bDarken = bDarken;
-    return g_StateMgr.PushState(STATE_NOCOMM, 0, 0, 0);
+    return ShowBoxState(STATE_NOCOMM, bDarken);
 }
 
 bool CNoCommState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)

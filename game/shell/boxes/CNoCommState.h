@@ -15,8 +15,9 @@ const UINT kCmdNoCommResult = 42166;
 class CNoCommState : public CMessageBoxState
 {
 public:
-    // False while another box is up (nothing opens) or when the push is refused.
-    static bool Show(bool bDarken);
+    // Box pattern: non-zero while another box is up (nothing opens); else 1 when the box
+    // opened, 0 when its push was refused.
+    static int Show(bool bDarken);
 
     bool Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags) override;
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;

@@ -2,6 +2,7 @@
 #include "game/shell/boxes/CNoNetState.h"
 
 #include "framework/CZorGameWnd.h"
+#include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/CMessageBoxRadioCtrl.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
@@ -13,6 +14,12 @@
 #include "platform/WinMessages.h"
 
 const char* const kBoxCheckImageSet = "GAME_CHECKBOXES";
+
+namespace
+{
+const UINT kKeyReturn = 13;
+const UINT kKeyEsc = 27;
+} // namespace
 
 bool AddBoxCheck(CZorGuiMgr* pGui, int x, int y, int nLabelWidth, bool bChecked)
 {
@@ -48,12 +55,9 @@ void CloseBoxAndPost(CMessageBoxState* pBox, int nResult, UINT nCommand, bool bS
     PostMessage(hWnd, WM_COMMAND, nCommand, (LPARAM)nResult);
 }
 
-bool CNoNetState::Show(bool bDarken)
+int CNoNetState::Show(bool bDarken)
 {
-    if (g_StateMgr.HasPushedState())
-        return false;
-    g_BoxParams.bDarken = bDarken;
-    return g_StateMgr.PushState(STATE_NONET, 0, 0, 0);
+    return ShowBoxState(STATE_NONET, bDarken);
 }
 
 bool CNoNetState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
@@ -90,6 +94,15 @@ bool CNoNetState::DrawBox(bool bRedraw)
     if (!DrawBoxFrame(bRedraw))
         return false;
     return ShowBox();
+}
+
+bool CNoNetState::OnKeyDown(UINT nChar, UINT)
+{
+    // Only its own two keys: Space, Y and N are not taken for Yes and No here.
+    UINT nCommand = nChar == kKeyReturn ? kCmdBoxYes : nChar == kKeyEsc ? kCmdBoxNo : 0;
+    if (nCommand)
+        PostMessage(GameWindowHandle(), WM_COMMAND, nCommand, (LPARAM)g_BoxParams.nContext);
+    return true;
 }
 
 bool CNoNetState::OnCommand(UINT, UINT nId, LPARAM)

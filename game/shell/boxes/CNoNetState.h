@@ -35,12 +35,15 @@ void CloseBoxAndPost(CMessageBoxState* pBox, int nResult, UINT nCommand, bool bS
 class CNoNetState : public CMessageBoxState
 {
 public:
-    // False while another box is up (nothing opens) or when the push is refused.
-    static bool Show(bool bDarken);
+    // Box pattern: non-zero while another box is up (nothing opens); else 1 when the box
+    // opened, 0 when its push was refused.
+    static int Show(bool bDarken);
 
     bool Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags) override;
     // The check box sets the flag; Yes and No close the box. False for others.
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
+    // Return is Yes, Escape No; every key counts as handled.
+    bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
     bool CreateControls() override;
     bool DrawBox(bool bRedraw) override;
 };

@@ -83,10 +83,7 @@ COptionsState::~COptionsState() {}
 
 bool COptionsState::Show(bool bDarken)
 {
-    if (g_StateMgr.HasPushedState())
-        return true;
-    g_BoxParams.bDarken = bDarken;
-    return g_StateMgr.PushState(STATE_OPTIONS, 0, 0, 0);
+    return ShowBoxState(STATE_OPTIONS, bDarken) != 0;
 }
 
 CMessageBoxRadioCtrl* COptionsState::GetCheck(int nWhich) const

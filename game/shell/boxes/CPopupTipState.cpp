@@ -13,7 +13,6 @@
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
 #include "orv32/CImage.h"

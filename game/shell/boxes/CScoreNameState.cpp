@@ -12,11 +12,11 @@
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/draw/CTextDrawer.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
-#include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
 #include "orv32/CImageMgr.h"
@@ -291,11 +291,11 @@ void CScoreNameState::MergeLatestEntry(int nKind, int nRank)
     CHighScoreMgr* pBoard = GetHighScoreBoard(nKind, g_nGameMode);
     // A rank beyond the fetched entries finds no entry there: the latest one is missing.
     const CHighScoreEntry* pThere = pBoard->GetEntry(nRank - 1);
-    if (pThere && pThere->IsSameScore(*g_pLatestHighScore))
+    if (pThere && pThere->IsSame(*g_pLatestHighScore))
         return;
     if (pBoard->IsFull())
         pBoard->RemoveLast();
-    pBoard->AddEntryCopy(*g_pLatestHighScore);
+    pBoard->AddEntryCopy(g_pLatestHighScore);
 }
 
 void CScoreNameState::PostingStep()
@@ -312,8 +312,8 @@ void CScoreNameState::PostingStep()
         bool bPreviousDone = n > 0 && (anStatus[n - 1] == kServerDone || anStatus[n - 1] == kServerIdle);
         if (bDue || bPreviousDone)
         {
-            bool bStarted = n < kLocalHighScoreBoards ? g_HighScores[n].BeginPutEntriesToServer()
-                                                      : g_HighScores[n].BeginGetEntriesFromServer();
+            bool bStarted = (n < kLocalHighScoreBoards ? g_HighScores[n].BeginPutEntriesToServer()
+                                                       : g_HighScores[n].BeginGetEntriesFromServer()) != 0;
             anStatus[n] = bStarted ? kServerRunning : kServerFailed;
             ++m_nPostingStep;
         }
@@ -478,7 +478,7 @@ bool CScoreNameState::OnCommand(UINT, UINT nId, LPARAM)
         SetCursorChar(false);
         if (!m_bCheater)
         {
-            AddCurrentHighScore(m_szName, 0);
+            AddCurrentHighScore(m_szName);
             if (g_pGameMgr)
                 g_pGameMgr->SetScoreName(m_szName);
             else
@@ -506,7 +506,8 @@ bool CScoreNameState::OnCommand(UINT, UINT nId, LPARAM)
         ShowFailedFace();
         return false;
     }
-    if (nId != kCmdBoxOk && nId != kCmdBoxCancel)
+    // An OK while the exchange runs (a second Return in the same frame) is ignored.
+    if ((nId != kCmdBoxOk && nId != kCmdBoxCancel) || m_bWorking)
         return false;
     // The close: the pop deletes the box, so what the post needs is taken first.
     g_BoxParams.nResult = (int)nId;

@@ -38,6 +38,8 @@ const int kUserBarLastRow = 4;
 
 // The name on a bar: font, sizes (1/64 point) and colours (0x00BBGGRR) of frame 1 and of
 // frames 2 and 4, the growth of a selected bar's name, and where the frame-2 text moves.
+// The rest colour is lavender (red 0xCA, blue 0xE5); the bar pictures are dark enough
+// for all three to read.
 extern const char* const kUserBarFont; // "Comic"
 const int kUserBarNameSize = 1300;
 const int kUserBarNameSizeLit = 1350;

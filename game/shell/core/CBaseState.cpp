@@ -176,7 +176,8 @@ bool CBaseState::RecreateImageSets()
     if (!pImages || !IsEngineValid())
         return true;
     s_bRecreating = true;
-    bool bOk = g_pOrv->GetImageMgr()->RecreateFromRezDir(pImages, GetStateName(), kSeparator) != 0;
+    // The image manager answers -1 for a failure, else the number of sets it rebuilt.
+    bool bOk = g_pOrv->GetImageMgr()->RecreateFromRezDir(pImages, GetStateName(), kSeparator) >= 0;
     s_bRecreating = false;
     return bOk;
 }

@@ -31,6 +31,10 @@ public:
     char m_szRegistryFolder[kBuildTextSize];
     char m_szVersionSuffix[kBuildTextSize];
     char m_szChannelId[kBuildTextSize];
+    // The region name sent with downloads, content updates and scores ("REGION").
+    char m_szRegion[kBuildTextSize];
+    // The leaderboard service's domain: posts rotate over its numbered hosts.
+    char m_szLeaderboardDomain[kBuildTextSize];
     bool m_bDoTitleLogo2;
     int m_nTitleLogo2X;
     int m_nTitleLogo2Y;
@@ -38,5 +42,10 @@ public:
 
 extern CBuildParams g_BuildParams;
 
-// The address behind the more-games link when the build names none.
+// The address behind the more-games link when the build names none: none, so that the
+// more-games buttons are left out until a build configures one.
 extern const char* const kDefaultMoreGamesUrl;
+// The region name when the build names none.
+extern const char* const kDefaultRegion;
+// The leaderboard service's domain when the build names none.
+extern const char* const kDefaultLeaderboardDomain;

@@ -21,6 +21,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/core/ShellServerPost.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
@@ -28,11 +29,11 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
+#include "online/CZorLeaderboardClient.h"
 #include "orv32/CAniMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
@@ -67,7 +68,6 @@ const char* const kInfoFiles[] = {"game.zif", "build.zif", "config.zif"};
 const char* const kWindowedQuestion =
     "Your desktop resolution needs to be in 1024x768 or higher to run the game in windowed mode.  "
     "Would you like to continue running the game in full screen mode?";
-const char* const kLeaderboards[] = {"expert_daily", "expert_alltime", "easy_daily", "easy_alltime"};
 // Replay intervals of two global sounds.
 const DWORD kBeltStopInterval = 333;
 const DWORD kExplodeInterval = 15;
@@ -108,7 +108,15 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
     if (RefFromPath(pszSource, &source) && RefFromPath(szFolder, &folder))
         CopyFileToFolder(&source, &folder, 0, nullptr, 0, nullptr);
 }
+
+// The gameplay layer's logic registration (SetGameLogicsRegistrar).
+GAMELOGICSPROC s_pfnGameLogics = nullptr;
 } // namespace
+
+void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister)
+{
+    s_pfnGameLogics = pfnRegister;
+}
 
 void CGameMgr::RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate)
 {
@@ -531,8 +539,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LogPrintf("Initializing network communications...\n");
     if (!g_ServerPost.Init())
         LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
-    for (int i = 0; i < 4; ++i)
-        g_HighScores[2 + i].Init(kLeaderboards[i], 0, 20);
+    SetUpHighScoreBoards();
+    InitOnlineHighScoreBoards();
     LogPrintf("Initializing the Updater manager...\n");
     g_ContentUpdater.Init();
     LogPrintf("Loading option settings...\n");
@@ -570,7 +578,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
         CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
 
     LogPrintf("Adding logics...\n");
-    RegisterGameLogics(m_pOrv);
+    if (s_pfnGameLogics)
+        s_pfnGameLogics(m_pOrv);
 
     LogPrintf("Initializing the State manager...\n");
     if (!g_StateMgr.Init(nullptr))
@@ -680,6 +689,7 @@ void CGameMgr::Term()
     LogPrintf("Terminating the leaderboards...\n");
     for (CHighScoreMgr& board : g_HighScores)
         board.Term();
+    g_ServerNameRotator.Term();
     LogPrintf("Terminating the network communications...\n");
     g_ServerPost.Term();
     LogPrintf("Terminating the base class...\n");

@@ -95,6 +95,12 @@ public:
     void IncNumScoreSubmits() { ++m_nNumScoreSubmits; }
     int GetLastLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nLastLevel[nMode] : 0; }
     int GetMaxLevel(int nMode) const { return nMode == 0 || nMode == 1 ? m_nMaxLevel[nMode] : 0; }
+    // The mode's last level played; ignored for a mode other than 0 and 1. Both are stored
+    // with the options.
+    void SetLastLevel(int nLevel, int nMode);
+    // The mode's highest level becomes nLevel when that is higher; ignored for a mode other
+    // than 0 and 1.
+    void RaiseMaxLevel(int nLevel, int nMode);
     bool GetMuteSound() const { return m_bMuteSound; }
     // The current player's name on the boards; when no player is current, one is made
     // current first. The text stays valid until the current player changes.
@@ -213,6 +219,13 @@ private:
     CZorOggVorbisDecoderOrv32* m_pOggDecoder;
     CDirectSurfCustomImageDecoderBase* m_pZimDecoder;
 };
+
+// The gameplay layer's logic registration, which start-up calls once the engine runs (the
+// logic-registration step); it fills the engine's logic manager. The gameplay layer installs
+// it at program start (tests may install their own); null removes it, and start-up then
+// registers nothing.
+typedef void (*GAMELOGICSPROC)(COrv* pOrv);
+void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister);
 
 // The manager that ran Init last (the program's one global); null before.
 extern CGameMgr* g_pGameMgr;

@@ -4,6 +4,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/boxes/BoxLinkCommands.h"
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/boxes/COptionsState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CBuildParams.h"
@@ -12,7 +13,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "platform/WinMessages.h"
@@ -123,7 +124,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         ChangeTo(STATE_SELECT);
         return true;
     case kCmdOptions:
-        PushBox(STATE_OPTIONS);
+        COptionsState::Show(true);
         return true;
     case kCmdChangeState:
         g_nChangeStateCommandsHandled++;

@@ -93,11 +93,18 @@ bool CGameMgr::ToggleScreen()
         }
 
     CMessageBoxDrawer::RecreateStatics(g_pOrv);
+    bool bStates = true;
     if (CZorGameState* pSuspended = g_StateMgr.GetPushedState())
-        AsBase(pSuspended)->RecreateImageSets();
+        bStates = AsBase(pSuspended)->RecreateImageSets();
     if (CZorGameState* pState = g_StateMgr.GetCurrentState())
-        AsBase(pState)->RecreateImageSets();
+        bStates = AsBase(pState)->RecreateImageSets() && bStates;
     g_pOrv->ClearBusy();
+    if (!bStates)
+    {
+        // A state without its pictures cannot draw on the new display.
+        ShowCursorShape(IDC_ARROW);
+        return false;
+    }
     if (CZorGameState* pState = g_StateMgr.GetCurrentState())
         AsBase(pState)->Redraw(false);
     ShowCursorShape(IDC_ARROW);

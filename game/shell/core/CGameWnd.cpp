@@ -5,6 +5,7 @@
 #include "game/shell/core/GameEngine.h"
 #include "orv32/COrv.h"
 #include "platform/WinMessages.h"
+#include "platform/WinWindow.h"
 
 namespace
 {
@@ -22,6 +23,8 @@ bool CGameWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM)
             ::PostMessage(GetWindowRef(), WM_COMMAND, kCmdToggleScreen, 0);
             return true;
         }
+        if (wParam == kSysCmdMinimize)
+            return MinimizeWindow(GetWindowRef()) != FALSE;
         return false;
     }
     return uMsg == kMsgInitMenu;

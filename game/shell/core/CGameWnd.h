@@ -4,14 +4,17 @@
 
 #include "framework/CZorGameWnd.h"
 
-// Virtual key code of F1, and the system command of the zoom box.
+// Virtual key code of F1, and the system commands of the zoom box and of minimising.
 const UINT kVirtKeyF1 = 122;
 const WPARAM kSysCmdMaximize = 0xF030;
+const WPARAM kSysCmdMinimize = 0xF020;
 const UINT kCmdToggleScreen = 40009;
 
 class CGameWnd : public CZorGameWnd
 {
 public:
+    // The system commands: the zoom box switches to full screen from a window, the
+    // minimise request (61472) minimises the window.
     bool WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     bool OnClose() override;
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;

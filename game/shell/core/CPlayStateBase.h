@@ -28,3 +28,19 @@ extern CPlayStateBase* g_pPlayState;
 // The game mode: 0 casual, 1 expert. Chosen by the mode box, kept by the play screen,
 // saved with a game.
 extern int g_nGameMode;
+
+// Game values the shell reads or resets; the play screen keeps them.
+// Games started in this run; the title offers the content download once one was.
+extern int g_nGamesStartedThisRun;
+// This game plays the player's own cargo layouts (set by the puzzle editor).
+extern bool g_bCustomPuzzleGame;
+// A game has been started (set at every new game and whenever the play screen starts;
+// cleared by the title screen).
+extern bool g_bGameActive;
+// A loaded save game waits for the play screen: set by CGameMgr::LoadGame, cleared once the
+// play screen has read it, by the new-game command and when the play screen ends.
+extern bool g_bResumePlay;
+// The play screen's sub-state (kept by the play screen; 2 while playing).
+extern int g_nPlaySubState;
+// The game clock when the last popup tip opened; the play screen spaces its tips by it.
+extern DWORD g_nLastTipTime;

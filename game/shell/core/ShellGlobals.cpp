@@ -20,13 +20,13 @@
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/core/ShellServerPost.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/sound/CMusicLoader.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
@@ -101,16 +101,14 @@ bool g_bCustomPuzzleGame = false;
 bool g_bGameActive = false;
 int g_nNumTipPages = 5;
 int g_nCurrentTipPage = 1;
+bool g_bResumePlay = false;
 int g_nPlaySubState = 0;
 DWORD g_nLastTipTime = 0;
 char g_szPopupTipTitleId[kTipTextIdSize];
 char g_szPopupTipBodyId[kTipTextIdSize];
-CHighScoreEntry g_LatestHighScore;
-CHighScoreEntry* g_pLatestHighScore = nullptr;
-int g_nLatestAllTimeRank = 0;
-int g_nLatestDailyRank = 0;
+// The latest entry and its online ranks are the boards' own (online/HighScoreBoards.cpp).
 int g_nLatestLocalRank = 0;
-FinishedGameScore g_FinishedGame = {0, 0, 0, 0};
+FinishedGameScore g_FinishedGame = {0, 0, 0, 0, {0}, 0};
 bool g_bGameCheated = false;
 
 // Option settings: ShellOptions.h, ShellOptions.cpp.

@@ -69,9 +69,10 @@ bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, i
             return false;
         // The renderer may move the edges; each page gets the caller's rectangle.
         int l = nLeft, t = nTop, r = nRight, b = nBottom;
-        g_ZorText.DrawToSurface(pPage->GetSurface(), pszText, l, t, r, b, pszFont, nCharWidth, nCharHeight, dwColour,
-                                nAlpha, nShadowX, nShadowY, dwShadowColour, nShadowAlpha, nLineSpacing, nStyle,
-                                nExtraSpacing);
+        if (!g_ZorText.DrawToSurface(pPage->GetSurface(), pszText, l, t, r, b, pszFont, nCharWidth, nCharHeight,
+                                     dwColour, nAlpha, nShadowX, nShadowY, dwShadowColour, nShadowAlpha, nLineSpacing,
+                                     nStyle, nExtraSpacing))
+            return false;
     }
     return true;
 }

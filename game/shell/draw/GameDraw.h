@@ -37,7 +37,8 @@ void SetTextDrawLog(CTextDrawLog* pLog);
 void NoteTextDrawn(const TextDrawRecord& record);
 
 // Draws the text on the back page and then on the saved background, so it survives the
-// next frames. False as soon as a page or its surface is missing.
+// next frames. False as soon as a page or its surface is missing, and when the renderer
+// could not lay the text out (no font, a size of 0, text that is not UTF-8).
 bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, const char* pszFont,
                          int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY,
                          DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle, int nExtraSpacing);

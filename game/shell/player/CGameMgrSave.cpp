@@ -15,7 +15,6 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/SaveGameFile.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -35,7 +34,6 @@ BYTE* s_pBody = nullptr;   // the plain body
 BYTE* s_pLoad = nullptr;   // the file as read
 BYTE* s_pOutput = nullptr; // the file image being written
 int s_nSnapshotSize = 0;
-bool s_bLoadedGame = false;
 
 BYTE* Buffer(BYTE*& pBuffer)
 {
@@ -63,6 +61,10 @@ bool WriteBody(int nLength)
         return false;
     if (!ZorEncEncode(pBody, nLength, (char*)pOut, kSaveFileSize, kSaveKey))
         return false;
+    // The buffer is reused: the tail of an earlier, longer text would follow the
+    // terminator into the file.
+    const int nText = 2 * nLength + 3;
+    memset(pOut + nText, 0, (size_t)(kSaveFileSize - nText));
     pOut[kSaveVersionOffset] = (BYTE)kSaveVersion;
     pOut[kSaveModeOffset] = (BYTE)g_nGameMode;
     CFile file;
@@ -93,12 +95,12 @@ void SetSnapshotSize(int nBytes)
 
 bool IsLoadedGame()
 {
-    return s_bLoadedGame;
+    return g_bResumePlay;
 }
 
 void ClearLoadedGame()
 {
-    s_bLoadedGame = false;
+    g_bResumePlay = false;
 }
 
 void FreeSaveGameBuffers()
@@ -116,7 +118,12 @@ bool CGameMgr::SnapshotGame()
         return false;
     BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
     if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
+    {
+        // The body may be half overwritten: no snapshot is better than a damaged one
+        // that would be written with a valid checksum.
+        s_nSnapshotSize = 0;
         return false;
+    }
     s_nSnapshotSize = (int)(pEnd - pBody);
     return true;
 }
@@ -133,12 +140,15 @@ bool CGameMgr::SaveGame()
     BYTE* pBody = SaveGameBody();
     if (!g_pPlayState || !IsEngineValid() || !pBody)
         return false;
+    // The body buffer is refilled, so the snapshot becomes this body, or none.
+    s_nSnapshotSize = 0;
     for (int i = 0; i < kSaveFileSize; ++i)
         pBody[i] = (BYTE)RandInRange(0, 255);
     BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
     if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
         return false;
-    return WriteBody((int)(pEnd - pBody));
+    s_nSnapshotSize = (int)(pEnd - pBody);
+    return WriteBody(s_nSnapshotSize);
 }
 
 bool CGameMgr::LoadGame()
@@ -148,7 +158,8 @@ bool CGameMgr::LoadGame()
     char szName[kSaveFileNameSize];
     BYTE* pLoad = Buffer(s_pLoad);
     BYTE* pBody = SaveGameBody();
-    if (!SaveFileName(szName) || !pLoad || !pBody)
+    BYTE* pScratch = Buffer(s_pOutput);
+    if (!SaveFileName(szName) || !pLoad || !pBody || !pScratch)
         return false;
     CFile file;
     if (!file.Open(szName, CFile::modeRead | CFile::typeBinary))
@@ -158,11 +169,14 @@ bool CGameMgr::LoadGame()
     file.Close();
     int nMode = 0;
     int nLength = 0;
-    if (!bRead || !ReadSaveGameImage(pLoad, pBody, &nMode, &nLength))
+    // The file is decoded into the output buffer first: a damaged one leaves the body (a
+    // snapshot of the game in progress) untouched.
+    if (!bRead || !ReadSaveGameImage(pLoad, pScratch, &nMode, &nLength))
         return false;
+    memcpy(pBody, pScratch, (size_t)nLength);
     g_nGameMode = nMode;
     s_nSnapshotSize = nLength;
-    s_bLoadedGame = true;
+    g_bResumePlay = true;
     g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
     return true;
 }
@@ -257,9 +271,9 @@ bool GetCurrentSaveFileName(char* pszBuffer, int nSize)
 
 bool CPlayStateBase::ReadLoadedGame()
 {
-    if (!s_bLoadedGame)
+    if (!g_bResumePlay)
         return false;
-    s_bLoadedGame = false;
+    g_bResumePlay = false;
     if (s_pBody && s_nSnapshotSize > 0 && LoadGameData(s_pBody, s_nSnapshotSize))
         return true;
     if (g_pGameMgr && g_pGameMgr->GetGameWnd())

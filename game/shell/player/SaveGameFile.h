@@ -28,7 +28,7 @@ bool ReadSaveGameImage(const BYTE* pImage, BYTE* pBody, int* pnMode, int* pnLeng
 // Bytes of the body in the body buffer; 0 = no snapshot.
 int GetSnapshotSize();
 void SetSnapshotSize(int nBytes);
-// Set by a successful load until the play screen has read the body.
+// Set by a successful load until the play screen has read the body (g_bResumePlay).
 bool IsLoadedGame();
 void ClearLoadedGame();
 // Frees the three buffers (shutdown).

@@ -13,6 +13,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/util/GameGuid.h"
 #include "game/shell/util/GameUtil.h"
@@ -56,13 +57,6 @@ namespace
 const char kLastGetContentTimeKey[] = "Misc,LastGetContentTime";
 const char kLastGetUpdatesTimeKey[] = "Misc,LastGetUpdatesTime";
 const char kLastUpdateProcessedKey[] = "Misc,LastUpdateProcessed";
-// Local boards: index in g_HighScores, name, mode flag.
-const struct
-{
-    int nIndex;
-    const char* pszName;
-    int nModeFlag;
-} kLocalBoards[] = {{0, "expert", 0}, {1, "easy", 1}};
 const int kModes = 2;
 // The longest stored text remembered as it is; a longer one counts as changed at the save.
 const int kStoredTextSize = 2048;
@@ -233,11 +227,7 @@ void CGameMgr::LoadOptions()
     }
     m_nNumScoreSubmits = read.Int("Misc", "NumScoreSubmits", 0);
 
-    for (const auto& board : kLocalBoards)
-    {
-        g_HighScores[board.nIndex].Init(board.pszName, board.nModeFlag, kLocalBoardCapacity);
-        g_HighScores[board.nIndex].Load();
-    }
+    LoadLocalHighScoreBoards();
 
     g_bDisableWorldRecords = read.Flag("Misc", "DisableWorldRecords", false);
     if (g_BuildParams.m_bDoEmailCapture)
@@ -324,11 +314,7 @@ bool CGameMgr::SaveOptions()
         write.Int("Misc", szKey, m_nNumModeRuns[nMode]);
     }
     write.Int("Misc", "NumScoreSubmits", m_nNumScoreSubmits);
-    for (const auto& board : kLocalBoards)
-    {
-        g_HighScores[board.nIndex].Save();
-        g_HighScores[board.nIndex].Term();
-    }
+    SaveLocalHighScoreBoards();
     write.Int("Misc", "DisableWorldRecords", g_bDisableWorldRecords);
     if (g_BuildParams.m_bDoEmailCapture)
     {
@@ -360,4 +346,16 @@ void CGameMgr::SetVolumes(int nEffects, int nMusic)
 int CGameMgr::GetNumModeRuns(int nMode) const
 {
     return nMode >= 0 && nMode < kModes ? m_nNumModeRuns[nMode] : 0;
+}
+
+void CGameMgr::SetLastLevel(int nLevel, int nMode)
+{
+    if (nMode >= 0 && nMode < kModes)
+        m_nLastLevel[nMode] = nLevel;
+}
+
+void CGameMgr::RaiseMaxLevel(int nLevel, int nMode)
+{
+    if (nMode >= 0 && nMode < kModes && nLevel > m_nMaxLevel[nMode])
+        m_nMaxLevel[nMode] = nLevel;
 }

@@ -14,8 +14,6 @@ const int kAppGuidReadSize = 63;
 const int kDefaultLevel = 20;
 // The content-update client's "last processed update" when none is stored.
 const int64_t kDefaultLastUpdateProcessed = 99;
-// Capacity of each local high-score board.
-const int kLocalBoardCapacity = 25;
 
 extern int g_nMusicVolume;
 extern int g_nEffectsVolume;

@@ -13,10 +13,10 @@
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameImages.h"
 #include "game/shell/draw/GameSprites.h"
-#include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
@@ -265,6 +265,8 @@ void CScoresState::Draw()
     else
         DrawPicture(kCasualPanels, m_nTab, kScorePanelX, kScorePanelY);
     DrawPicture(kTabsSet, 1, kScoreTabsX, kScoreTabsY);
+    // The chosen tab is shown lit; pointing lights the others (OnMouseMove).
+    DrawPicture(kHighlightSet, m_nTab, kScoreTabsX, kScoreTabsY);
     DrawRows();
     g_pOrv->GetPageMgr()->RestorePage1FromPage2();
     g_ScoresGuiMgr.Draw(false);
@@ -300,8 +302,10 @@ void CScoresState::DrawRows()
     for (const CHighScoreEntry* p = pBoard->GetFirstEntry(); p && nRow <= kScoreRows;
          p = pBoard->GetNextEntry(), ++nRow)
     {
+        // Without a rank on this board (offline, or beyond the table) the first row with
+        // the same name, score and level is the player's.
         bool bHighlight = !bHighlighted && pLatest && m_nMode == g_nGameMode && nRow >= nLatestRank &&
-                          nLatestRank > 0 && strcmp(p->GetName(), pLatest->GetName()) == 0 &&
+                          strcmp(p->GetName(), pLatest->GetName()) == 0 &&
                           p->GetScore() == pLatest->GetScore() && p->GetLevel() == pLatest->GetLevel();
         bHighlighted = bHighlighted || bHighlight;
         DrawRow(nRow, nRow, *p, bHighlight);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/shell/core/CBaseState.h"
+#include "game/shell/draw/TextColour.h"
 
 // The menu button's command.
 const UINT kCmdScoresMenu = 42075;
@@ -32,9 +33,12 @@ const int kLevelColumnX = 383, kLevelColumnWidth = 52;
 const int kTokensColumnX = 438, kTokensColumnWidth = 67;
 const int kStarsX = 511, kStarPitch = 16;
 const int kScoreColumnX = 596, kScoreColumnWidth = 103;
+// The cell fill is a device pixel (0xAARRGGBB); the texts are renderer colours. The
+// highlight's 0xF56723 reads as blue in the renderer's order but as our art's signal
+// orange written 0xRRGGBB: it is the orange.
 const DWORD kScoreCellColour = 0xFFC1C1C1;
 const DWORD kScoreTextColour = 0x323232;
-const DWORD kScoreHighlightColour = 0xF56723;
+const DWORD kScoreHighlightColour = TextColourFromRgb(0xF56723);
 const int kScoreTextSize = 896; // 26.6 fixed point
 extern const char* const kScoreFont;
 // The menu button.

@@ -8,6 +8,7 @@
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/CModeState.h"
+#include "game/shell/boxes/COptionsState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CGameMgr.h"
@@ -22,7 +23,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
@@ -73,9 +73,16 @@ bool HasSaveGame()
     return g_pGameMgr && g_pGameMgr->SaveGameExists();
 }
 
+// The more-games buttons open the build's address: without one they would do nothing,
+// so they are left out (and the maker's mark stays a picture).
+bool HasMoreGamesButton()
+{
+    return g_BuildParams.m_bMoreGamesButton && g_BuildParams.m_szMoreGamesUrl[0];
+}
+
 bool MakerMarkIsButton()
 {
-    return g_BuildParams.m_bMoreGamesButton && g_BuildParams.m_bZorvaneButton;
+    return HasMoreGamesButton() && g_BuildParams.m_bZorvaneButton;
 }
 
 CSound* LoadedTitleMusic()
@@ -204,7 +211,7 @@ void CTitleState::CreateControls()
     };
     for (const TitleButton& b : kFixed)
         AddButton(b.pszSet, b.x, b.y, b.nCommand, b.nCommand == kCmdTitlePlaySaved || b.nCommand == kCmdTitleNewGame);
-    if (g_BuildParams.m_bMoreGamesButton)
+    if (HasMoreGamesButton())
     {
         int x = g_BuildParams.m_nMoreGamesButtonX ? g_BuildParams.m_nMoreGamesButtonX : kMoreGamesX;
         int y = g_BuildParams.m_nMoreGamesButtonY ? g_BuildParams.m_nMoreGamesButtonY : kMoreGamesY;
@@ -375,6 +382,8 @@ bool CTitleState::OnBoxClosed(int nContext, int nResult)
             g_UserList.RemoveByGuid(szGuid);
             g_CurrentUser.Clear();
             g_UserList.EnsureCurrentUser();
+            // The welcome line above the list that opens next greets the new current player.
+            Redraw(false);
         }
         Post(kCmdTitleChangeProfile);
         return true;
@@ -437,7 +446,7 @@ bool CTitleState::OnCommand(UINT, UINT nId, LPARAM lParam)
         return OnBoxClosed((int)lParam, g_BoxParams.nResult);
     case kCmdOptions:
         PressTwice();
-        ShowBoxState(STATE_OPTIONS, true);
+        COptionsState::Show(true);
         return true;
     case kCmdPuzzleDbInfo:
         ShowPuzzleDatabaseInfo();

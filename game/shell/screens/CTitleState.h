@@ -17,8 +17,11 @@ const DWORD kVersionShadowColour = 0x777777;
 const BYTE kVersionShadowAlpha = 100;
 const UINT kVersionStyle = 0x404;
 const int kVersionLast = 75;
-// The welcome line over the current player's name.
-const int kWelcomeLeft = 20, kWelcomeTop = 16, kWelcomeRight = 780, kWelcomeBottom = 30;
+// The welcome line over the current player's name. Its 14-pixel rectangle sits 10 pixels
+// higher than the line was first laid out (16 to 30): the 22-pixel line is centred on it,
+// and lower its descenders ran under the CHANGE PLAYER button (top at y 27), which cut
+// them off whenever the button was drawn again.
+const int kWelcomeLeft = 20, kWelcomeTop = 6, kWelcomeRight = 780, kWelcomeBottom = 20;
 const int kWelcomeSize = 1400;
 const DWORD kWelcomeColour = 0x0FFFFFFF;
 const DWORD kWelcomeShadowColour = 0;

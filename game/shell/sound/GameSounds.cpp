@@ -467,6 +467,21 @@ int PlaySoundTrainLoadingDoneWhistle(int nDirection)
     return PlayGameSoundByDirection("GAME_TRAINLOADINGDONEWHISTLE", nDirection);
 }
 
+namespace
+{
+TRACKLAYOUTPROC s_pfnTrackLayout = nullptr;
+} // namespace
+
+void SetTrackLayoutSource(TRACKLAYOUTPROC pfnSource)
+{
+    s_pfnTrackLayout = pfnSource;
+}
+
+int GetStationTrackLayout()
+{
+    return s_pfnTrackLayout ? s_pfnTrackLayout() : 0;
+}
+
 int PlaySoundTrainStarting(int nDirection)
 {
     if (GetStationTrackLayout() == 2)

@@ -110,7 +110,14 @@ int PlaySoundTrainWhistle(int nDirection);
 int PlaySoundTrainStopping(int nDirection);
 int PlaySoundTrainDeparting(int nDirection);
 int PlaySoundTrainLoadingDoneWhistle(int nDirection);
+// "GAME_TRAINSTARTINGHORZ" at the station's track layout 2, else "GAME_TRAINSTARTING"
+// by direction.
 int PlaySoundTrainStarting(int nDirection);
+// The station's track layout 1..4, from the gameplay layer, which installs its source at
+// program start; 0 while none is installed (or after null).
+typedef int (*TRACKLAYOUTPROC)();
+void SetTrackLayoutSource(TRACKLAYOUTPROC pfnSource);
+int GetStationTrackLayout();
 // nPercent of the effects volume (clamped to 0..100).
 int PlaySoundTicToc(int nPercent);
 // Quieter as n goes from 1 to 10.

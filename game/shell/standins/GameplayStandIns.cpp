@@ -1,40 +1,5 @@
-// Stand-ins for the gameplay subsystem.
+// Stand-in for the gameplay subsystem.
 #include "game/shell/standins/GameplayStandIns.h"
-
-#include "game/shell/screens/LogoLogics.h"
-#include "orv32/CLogicMgr.h"
-#include "orv32/COrv.h"
-
-int DoNothing(CDynamic*)
-{
-    return 1;
-}
-
-void RegisterGameLogics(COrv* pOrv)
-{
-    CLogicMgr* pLogics = pOrv ? pOrv->GetLogicMgr() : nullptr;
-    if (!pLogics)
-        return;
-    pLogics->AddLogic(DoNothing, "DoNothing", 0);
-    pLogics->AddLogic(LogoBallLogic, "LogoBallLogic", 0);
-    pLogics->AddLogic(LogoStarLogic, "LogoStarLogic", 0);
-    pLogics->AddLogic(LogoUrlLogic, "LogoUrlLogic", 0);
-}
-
-namespace
-{
-int s_nTrackLayout = 1;
-} // namespace
-
-int GetStationTrackLayout()
-{
-    return s_nTrackLayout;
-}
-
-void SetStationTrackLayout(int nLayout)
-{
-    s_nTrackLayout = nLayout;
-}
 
 int GetPieceSizeClass(int nPieceType)
 {
@@ -44,5 +9,3 @@ int GetPieceSizeClass(int nPieceType)
         return 1;
     return nPieceType <= 12 ? 2 : 3;
 }
-
-bool g_bResumePlay = false;

@@ -124,10 +124,13 @@ bool LaunchURL(const char* pszUrl);
 // Waits dwMs on the platform clock in short spins, updating the sound effects before
 // each so fades keep moving. Handles no events. Returns false.
 bool WaitFor(DWORD dwMs);
-// The play screen ignores clicks until dwMs from now.
+// The play screen ignores clicks until dwMs from now (real time, timeGetTime).
 void BlockPlayClicksFor(DWORD dwMs);
+// True while a deadline is set and the real-time tick is at or before it; the tick's wrap
+// does not end a block early.
 bool IsPlayClickBlocked();
-// The deadline BlockPlayClicksFor sets (clock ms, 0 at start).
+// The deadline BlockPlayClicksFor sets (clock ms); 0 when no block is set (the play
+// screen clears it once it has passed).
 extern DWORD g_dwPlayClickBlockDeadline;
 
 // True when the path can be opened for reading.

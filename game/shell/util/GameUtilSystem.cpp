@@ -111,11 +111,16 @@ bool WaitFor(DWORD dwMs)
 void BlockPlayClicksFor(DWORD dwMs)
 {
     g_dwPlayClickBlockDeadline = timeGetTime() + dwMs;
+    // 0 stands for "no block".
+    if (g_dwPlayClickBlockDeadline == 0)
+        g_dwPlayClickBlockDeadline = 1;
 }
 
 bool IsPlayClickBlocked()
 {
-    return timeGetTime() <= g_dwPlayClickBlockDeadline;
+    // A signed difference: the tick wraps after 2^32 ms, and a deadline set just before the
+    // wrap still lies ahead of a tick just after it.
+    return g_dwPlayClickBlockDeadline != 0 && (int32_t)(timeGetTime() - g_dwPlayClickBlockDeadline) <= 0;
 }
 
 bool FileExists(const char* pszPath)

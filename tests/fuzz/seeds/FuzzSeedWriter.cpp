@@ -7,6 +7,7 @@
 // format changes. Deterministic: no clock, no random source.
 #include "data/ZorEnc.h"
 #include "framework/ZorWaterMgr.h"
+#include "game/play/CLevel.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "game/shell/player/CUserList.h"
@@ -15,6 +16,8 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "lib/ImageKit/CKitImage.h"
+#include "online/CZorLeaderboardPost.h"
+#include "online/CZorServerPost.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CLogic.h"
@@ -626,6 +629,43 @@ Seeds CheatSeeds()
     return seeds;
 }
 
+// The play screen's level block as CLevel writes it: a table level and one beyond the table.
+Seeds LevelSeeds()
+{
+    Seeds seeds;
+    struct
+    {
+        const char* pszName;
+        int nLevel, nMode;
+    } forms[] = {{"casual30.blk", 30, kModeCasual}, {"expert999.blk", 999, kModeExpert}};
+    for (const auto& f : forms)
+    {
+        CLevel level;
+        level.Set(f.nLevel, f.nMode);
+        Bytes v(kLevelBlockSize);
+        if (level.Save(v.data()))
+            seeds[f.pszName] = v;
+    }
+    return seeds;
+}
+
+// The token block as CTokens writes it: the counts, then the counter's record (bound to the
+// digit set "DIGITS" the target's engine has).
+Seeds TokenSeeds()
+{
+    Seeds seeds;
+    Bytes counter = CounterRecord(42, SNCF_CENTRED, "DIGITS");
+    for (int nCount : {0, 9999})
+    {
+        Bytes v;
+        Le(v, (uint32_t)nCount, 4);
+        Le(v, (uint32_t)(nCount / 2), 4);
+        v.insert(v.end(), counter.begin(), counter.end());
+        seeds[nCount ? "full.blk" : "empty.blk"] = v;
+    }
+    return seeds;
+}
+
 // The save game target's input: version, mode and filler bytes, then the scrambled text the
 // game manager writes for a body (here a counter record and the cheat record).
 Seeds SaveGameSeeds()
@@ -716,6 +756,46 @@ Seeds ServerReplySeeds()
     return seeds;
 }
 
+// Leaderboard texts made by the request object's field writer: a fetched board of two
+// entries as the server answers it (with ranks), and a local board as the settings store
+// keeps it, scrambled.
+Seeds LeaderboardReplySeeds()
+{
+    Seeds seeds;
+    CZorServerPost post; // never started: only the field writer is used
+    CZorLeaderboardPost writer;
+    if (!writer.Init(&post, "lb.example", "/lb", "qv", "1.0", nullptr, nullptr, 0, nullptr, nullptr))
+        return seeds;
+    const struct
+    {
+        const char* pszName;
+        int nScore;
+    } entries[] = {{"Ann & Bo", 125000}, {"Cy", 900}};
+    for (int n = 1; n <= 2; ++n)
+    {
+        writer.AddField(n, "name", entries[n - 1].pszName);
+        writer.AddFieldInt(n, "score", entries[n - 1].nScore);
+        writer.AddFieldInt(n, "level", 12 - n);
+        writer.AddFieldInt(n, "tokens", 3);
+        writer.AddFieldInt(n, "efficiency", 87250);
+        writer.AddField(n, "details", "none");
+        writer.AddField(n, "gameguid", "8F1C2A9E-0B7D-4E21-9C3A-5D6E7F809A1B");
+        writer.AddField(n, "installguid", "1A2B3C4D-5E6F-4081-92A3-B4C5D6E7F809");
+        writer.AddFieldInt64(n, "progstart", 133000000000000000LL);
+        writer.AddFieldInt64(n, "gamestart", 133000000010000000LL);
+        writer.AddFieldInt64(n, "gameend", 133000000990000000LL);
+        writer.AddFieldBool(n, "demo", false);
+        writer.AddFieldInt(n, "successfulpostsdaily", n);
+        writer.AddFieldInt(n, "successfulpostsalltime", 0);
+    }
+    const std::string strFields = writer.GetQuery();
+    seeds["getscores.txt"] = FromText(("retval=ok&" + strFields + "rank[1]=4&dailyrank[1]=2").c_str());
+    std::string strStored(strFields.size() * 4 + 256, '\0');
+    if (ZorEncBuildRequest(strFields.c_str(), &strStored[0], (int)strStored.size(), 0))
+        seeds["stored-board.txt"] = FromText(strStored.c_str());
+    return seeds;
+}
+
 bool WriteSeeds(const std::filesystem::path& folder, const char* pszTarget, const Seeds& seeds)
 {
     std::filesystem::path dir = folder / pszTarget;
@@ -775,11 +855,14 @@ int main(int argc, char** argv)
         {"counter_record", CounterSeeds},
         {"sprite_number_record", SpriteNumberSeeds},
         {"cheat_record", CheatSeeds},
+        {"level_block", LevelSeeds},
+        {"token_block", TokenSeeds},
         {"palette", PaletteSeeds},
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},
         {"picture_db", PictureDbSeeds},
         {"server_reply", ServerReplySeeds},
+        {"leaderboard_reply", LeaderboardReplySeeds},
     };
     bool bAll = true;
     for (const auto& target : targets)

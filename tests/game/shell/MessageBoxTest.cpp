@@ -24,6 +24,7 @@
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/WinMessages.h"
+#include "platform/WinStringTable.h"
 #include "rez/CRezMgr.h"
 #include "tests/lib/ImageKit/KitTestImages.h"
 
@@ -341,6 +342,23 @@ TEST_F(MessageBoxTest, AShownBodyIsCutTo255BytesAndAMissingBoxPictureStillAnswer
     Pump();
     EXPECT_EQ(STATE_TITLE, CurrentStateId());
     EXPECT_EQ(std::vector<LPARAM>{3}, ClosedContexts());
+}
+
+TEST_F(MessageBoxTest, AStringResourceBodyKeepsUpTo1022Bytes)
+{
+    StartOnTitle();
+    const int kResource = 31000;
+    // The longest body: 1020 letters and a two-byte character.
+    const std::string strLongest = std::string(1020, 'r') + "\xC3\xA9";
+    for (const std::string& str : {strLongest, std::string(600, 'r')})
+    {
+        SetStringResource(kResource, str.c_str());
+        ASSERT_TRUE(CMessageBoxState::ShowByResId(kBoxContextNone, kBoxDefaultHeader, kResource, kCmdBoxOk, 0, 0, 0,
+                                                  true, 15, false));
+        EXPECT_EQ(str, g_BoxParams.szBody);
+        g_StateMgr.PopState();
+    }
+    SetStringResource(kResource, nullptr);
 }
 
 // ---- Box drawer and shared surfaces ----

@@ -287,9 +287,8 @@ TEST_F(NetBoxesTest, TheCommunicationBoxSwitchesWorldRecordsAndClosesWithOk)
 {
     StartOnTitle();
     g_bDisableWorldRecords = false;
-    ASSERT_TRUE(CNoCommState::Show(false));
+    ASSERT_EQ(1, CNoCommState::Show(false));
     ASSERT_EQ(STATE_NOCOMM, CurrentStateId());
-    EXPECT_FALSE(CNoNetState::Show(false)) << "one box at a time";
     m_mgr.OnCommand(0, kCmdBoxCheckOn, 0);
     EXPECT_TRUE(g_bDisableWorldRecords);
     m_mgr.m_commands.clear();
@@ -301,6 +300,31 @@ TEST_F(NetBoxesTest, TheCommunicationBoxSwitchesWorldRecordsAndClosesWithOk)
     for (const auto& command : m_mgr.m_commands)
         bPosted |= command.first == kCmdNoCommResult && command.second == (LPARAM)kCmdBoxOk;
     EXPECT_TRUE(bPosted);
+}
+
+TEST_F(NetBoxesTest, WhileABoxIsUpNoneOpensAndTheNoConnectionBoxTakesOnlyItsOwnKeys)
+{
+    StartOnTitle();
+    ASSERT_EQ(1, CNoNetState::Show(false));
+    ASSERT_EQ(STATE_NONET, CurrentStateId());
+    for (auto pfnShow : {&CNetCheckState::Show, &CNoNetState::Show, &CNoCommState::Show, &CEmailCaptureState::Show})
+        EXPECT_NE(0, pfnShow(false)) << "a box is up: nothing opens, as if it had";
+    EXPECT_EQ(STATE_NONET, CurrentStateId());
+    m_mgr.m_commands.clear();
+    for (UINT nKey : {32u, (UINT)'Y', (UINT)'N'})
+        EXPECT_TRUE(m_mgr.OnKeyDown(nKey, 0)) << nKey;
+    Pump();
+    Pump();
+    EXPECT_EQ(STATE_NONET, CurrentStateId());
+    EXPECT_TRUE(m_mgr.m_commands.empty());
+    m_mgr.OnKeyDown(13, 0);
+    Pump();
+    Pump();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    bool bYes = false;
+    for (const auto& command : m_mgr.m_commands)
+        bYes |= command.first == kCmdLaunchPendingLink && command.second == (LPARAM)kCmdBoxYes;
+    EXPECT_TRUE(bYes);
 }
 
 // ---- The e-mail box ----

@@ -446,6 +446,12 @@ TEST_F(NumberScreenTest, TextLabelDrawsPrefixSeparatedNumberAndSuffixOnBothPages
     label.SetFlags(TNLF_HIDDEN);
     EXPECT_TRUE(label.Draw());
     EXPECT_EQ(1u, m_texts.size()) << "hidden";
+
+    // A text the renderer cannot lay out (a size of 0) is a failed draw.
+    style.nSize = 0;
+    CTextNumberLabel unsized;
+    ASSERT_TRUE(unsized.Init(style, rc.left, rc.top, rc.right, rc.bottom, 0));
+    EXPECT_FALSE(unsized.Draw());
 }
 
 // The centres of a centred counter's characters, from the set's frame widths.

@@ -14,6 +14,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/standins/GameplayStandIns.h"
@@ -342,6 +343,46 @@ TEST_F(OptionsBoxTest, AnEffectsMovePlaysTheTickAtTheNewVolumeWithinItsRepeatLim
     EXPECT_EQ(std::vector<LPARAM>{(LPARAM)kCmdBoxCancel}, Offered(kCmdOptionsClosed));
 }
 
+TEST_F(OptionsBoxTest, ADraggedKnobLeavesNothingBehind)
+{
+    StartOnTitle();
+    CSoundMgr::SetVolume(0);
+    COptionsState* pBox = Open();
+    ASSERT_NE(nullptr, pBox);
+    CMessageBoxSliderCtrl* pSlider = pBox->GetEffectsSlider();
+    ASSERT_NE(nullptr, pSlider);
+    CImage* pKnob = g_pOrv->GetImageMgr()->GetImage("GAME_SLIDERKNOB", 1);
+    ASSERT_NE(nullptr, pKnob);
+    const int nWidth = pKnob->GetWidth(), nHeight = pKnob->GetHeight();
+    const int nTop = pSlider->GetThumbY() - nHeight / 2;
+    // The band the knob sweeps, right of where it rests at volume 0.
+    const int nFrom = pSlider->GetThumbX() + nWidth, nTo = pBox->GetBoxLeft() + kOptionsSliderRight + nWidth;
+    Step();
+    Capture();
+    std::vector<DWORD> clean;
+    for (int y = nTop; y < nTop + nHeight; ++y)
+        for (int x = nFrom; x < nTo; ++x)
+            clean.push_back(Pixel(x, y));
+
+    // Each stop is drawn in a frame of its own.
+    const int anStops[] = {0, 100, 70, 40};
+    for (int i = 1; i < 4; ++i)
+    {
+        Drag(pSlider, anStops[i - 1], anStops[i]);
+        Step();
+    }
+    Capture();
+    const int nKnobLeft = pSlider->GetThumbX() - nWidth / 2;
+    int nGhosts = 0;
+    size_t i = 0;
+    for (int y = nTop; y < nTop + nHeight; ++y)
+        for (int x = nFrom; x < nTo; ++x, ++i)
+            if (x < nKnobLeft || x >= nKnobLeft + nWidth)
+                nGhosts += Pixel(x, y) != clean[i];
+    EXPECT_EQ(0, nGhosts) << "pixels of earlier knobs, or of a track blended over itself";
+    EXPECT_TRUE(CentredFrameAt("GAME_SLIDERKNOB", 1, pSlider->GetThumbX(), pSlider->GetThumbY()));
+}
+
 TEST_F(OptionsBoxTest, OkAppliesTheFlagsAndResetsTheSeenTipsOnlyWhenTheTipsBoxChanged)
 {
     StartOnTitle();
@@ -396,10 +437,9 @@ TEST_F(OptionsBoxTest, OpenedInFullScreenTheBoxIsTickedAndUntickingItSwitchesOnc
 
 TEST_F(OptionsBoxTest, TheClearScoresButtonAsksAndYesEmptiesBothLocalBoards)
 {
-    SetPreference("Scores", "expert", "1 Ann 900");
-    SetPreference("Scores", "easy", "1 Bob 400");
     StartOnTitle();
-    ASSERT_STREQ("1 Ann 900", g_HighScores[0].GetStoredText());
+    for (int i = 0; i < kLocalHighScoreBoards; ++i)
+        ASSERT_EQ(1, g_HighScores[i].AddEntry("Ann", 900, 3, 1, 0, nullptr, "g", "i", 0, 0, 0, false, 0, 0));
     for (int nAnswer : {kCmdBoxNo, kCmdBoxYes})
     {
         COptionsState* pBox = Open();
@@ -414,7 +454,7 @@ TEST_F(OptionsBoxTest, TheClearScoresButtonAsksAndYesEmptiesBothLocalBoards)
         EXPECT_EQ(STATE_TITLE, CurrentStateId());
         const bool bEmptied = nAnswer == kCmdBoxYes;
         for (int i = 0; i < kLocalHighScoreBoards; ++i)
-            EXPECT_EQ(bEmptied, g_HighScores[i].GetStoredText()[0] == 0) << i;
+            EXPECT_EQ(bEmptied, g_HighScores[i].GetNumEntries() == 0) << i;
     }
 }
 
@@ -585,6 +625,16 @@ TEST_F(PopupTipTest, TipTenPointsItsBubbleAtTheSharedDistanceAndStampsTheClock)
     EXPECT_EQ(12345u, g_nLastTipTime);
     EXPECT_TRUE(g_CurrentUser.IsTipShown(10));
     EXPECT_STREQ("ZIS_PT_TITLE_POWERUP_MONEY", g_szPopupTipTitleId);
+}
+
+TEST_F(PopupTipTest, ASeenTipOpensAgainEvenWithTipsSwitchedOff)
+{
+    // Whether a tip is due is the caller's question, not the opener's.
+    StartOnTitle();
+    g_CurrentUser.SetDisableTips(true);
+    g_CurrentUser.SetTipShown(4);
+    ASSERT_TRUE(ShowGameplayTip(4, 300, 300));
+    EXPECT_EQ(STATE_POPUPTIP, CurrentStateId());
 }
 
 TEST_F(PopupTipTest, RefusedTipsOpenNothingAndAreNotMarkedSeen)

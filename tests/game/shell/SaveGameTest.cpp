@@ -30,8 +30,15 @@ class CFakePlayState : public CPlayStateBase
 public:
     BYTE* SaveGameData(BYTE* pBuffer, int nCapacity) override
     {
-        if (m_bFailSave || (int)m_body.size() > nCapacity)
+        if ((int)m_body.size() > nCapacity)
             return nullptr;
+        if (m_bFailSave)
+        {
+            // A body that fails half-way through.
+            if (m_body.size() > 1)
+                memcpy(pBuffer, m_body.data(), m_body.size() / 2);
+            return nullptr;
+        }
         memcpy(pBuffer, m_body.data(), m_body.size());
         return pBuffer + m_body.size();
     }
@@ -296,6 +303,52 @@ TEST_F(SaveGameTest, AfterTheNewGameCommandTheEndOfPlayWritesNoFile)
     EXPECT_FALSE(m_mgr.SaveGameExists());
     EXPECT_FALSE(m_mgr.WriteSnapshot()) << "the play screen's end";
     EXPECT_EQ(0, m_mgr.CountSaveGames());
+}
+
+TEST_F(SaveGameTest, AFailedSnapshotLeavesNoSnapshotSoTheEndOfPlayWritesNothing)
+{
+    ASSERT_TRUE(Save(Pattern(1000), 1));
+    const std::vector<BYTE> before = FileBytes();
+    std::vector<BYTE> longer(3000, 0x5A);
+    m_play.m_body = longer;
+    m_play.m_bFailSave = true;
+    EXPECT_FALSE(m_mgr.SnapshotGame());
+    EXPECT_EQ(0, GetSnapshotSize());
+    EXPECT_FALSE(m_mgr.WriteSnapshot()) << "the half-written body would be saved with a valid checksum";
+    EXPECT_TRUE(before == FileBytes());
+}
+
+TEST_F(SaveGameTest, ADamagedFileLeavesTheSnapshotInTheBodyBuffer)
+{
+    std::vector<BYTE> other(1000);
+    for (size_t i = 0; i < other.size(); ++i)
+        other[i] = (BYTE)(255 - i);
+    ASSERT_TRUE(Save(other, 0));
+    std::vector<BYTE> damaged = FileBytes();
+    damaged[900] = damaged[900] == 'a' ? 'b' : 'a';
+    const std::vector<BYTE> snapshot = Pattern(1000);
+    ASSERT_TRUE(Save(snapshot, 0));
+    WriteFile(damaged);
+
+    EXPECT_FALSE(m_mgr.LoadGame());
+    ASSERT_EQ(1000, GetSnapshotSize());
+    EXPECT_EQ(0, memcmp(snapshot.data(), SaveGameBody(), snapshot.size())) << "decoded over the snapshot";
+    EXPECT_FALSE(IsLoadedGame());
+}
+
+TEST_F(SaveGameTest, AShorterSaveLeavesNothingOfAnEarlierLongerTextAfterItsTerminator)
+{
+    ASSERT_TRUE(Save(Pattern(5000), 0));
+    ASSERT_TRUE(Save(Pattern(10), 1));
+    const std::vector<BYTE> file = FileBytes();
+    ASSERT_EQ((size_t)kSaveFileSize, file.size());
+    size_t nStray = 0;
+    for (size_t i = 2 * 10 + 2; i < file.size(); ++i)
+        if (i != (size_t)kSaveVersionOffset && i != (size_t)kSaveModeOffset)
+            nStray += file[i] != 0;
+    EXPECT_EQ(0u, nStray);
+    ASSERT_TRUE(m_mgr.LoadGame());
+    EXPECT_EQ(10, GetSnapshotSize());
 }
 
 TEST_F(SaveGameTest, AnyReadableFileCountsAsASaveUntilItIsDeleted)

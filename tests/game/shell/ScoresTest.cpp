@@ -12,18 +12,22 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/core/ShellHighScores.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CScoresState.h"
-#include "game/shell/standins/OnlineStandIns.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CSprite.h"
+#include "tests/online/ScriptedTransport.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -42,35 +46,13 @@ CZorGameState* PlayFactory(int nId)
     return nId == STATE_PLAY ? new CFakePlay : nullptr;
 }
 
-// Each board's begin answer and its poll answers frame by frame (the last one repeats).
-class CScriptedLeaderboards : public CLeaderboardTransport
+// The global post queue runs its passes when the test steps, on a seconds clock of the
+// test's own, over a scripted transport that answers nothing unless told.
+int64_t g_nQueueNow = 0;
+int64_t QueueNow()
 {
-public:
-    bool Begin(int nBoard, bool bPut) override
-    {
-        m_starts[nBoard] = m_pClock->m_dwNow;
-        m_puts[nBoard] = bPut;
-        return !m_refuse[nBoard];
-    }
-    int Poll(int nBoard) override
-    {
-        std::deque<int>& script = m_polls[nBoard];
-        if (script.empty())
-            return kServerRunning;
-        int n = script.front();
-        if (script.size() > 1)
-            script.pop_front();
-        return n;
-    }
-    void Cancel(int nBoard) override { m_cancels[nBoard]++; }
-
-    CShellClock* m_pClock = nullptr;
-    bool m_refuse[kHighScoreBoards] = {};
-    std::deque<int> m_polls[kHighScoreBoards];
-    std::map<int, DWORD> m_starts;
-    std::map<int, bool> m_puts;
-    int m_cancels[kHighScoreBoards] = {};
-};
+    return g_nQueueNow;
+}
 
 class ScoresTest : public ShellTest
 {
@@ -79,23 +61,28 @@ protected:
     {
         ShellTest::SetUp();
         CStateMgr::SetFactoryHook(PlayFactory);
-        m_server.m_pClock = &m_clock;
-        SetLeaderboardTransport(&m_server);
+        g_nQueueNow = 13000000000LL;
+        g_ServerPost.SetTransport(&m_transport);
+        g_ServerPost.SetSecondsClock(QueueNow);
+        // The game manager's Init then finds the queue running.
+        ASSERT_TRUE(g_ServerPost.InitManual());
         WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
     }
     void TearDown() override
     {
-        SetLeaderboardTransport(nullptr);
         CStateMgr::SetFactoryHook(nullptr);
         g_bGameCheated = false;
         g_bDisableWorldRecords = false;
         g_nGameMode = 0;
-        g_FinishedGame = {0, 0, 0, 0};
+        g_FinishedGame = {0, 0, 0, 0, {0}, 0};
         g_pLatestHighScore = nullptr;
         g_nLatestAllTimeRank = g_nLatestDailyRank = g_nLatestLocalRank = 0;
         for (CHighScoreMgr& board : g_HighScores)
             board.RemoveAll();
         ShellTest::TearDown();
+        g_ServerPost.Term();
+        g_ServerPost.SetTransport(nullptr);
+        g_ServerPost.SetSecondsClock(nullptr);
     }
     void StartOnTitle()
     {
@@ -137,14 +124,27 @@ protected:
             Step(260);
         ASSERT_EQ(bOn, Box()->IsCursorOn());
     }
-    CScriptedLeaderboards m_server;
+    // A frame of the game after a pass of the post queue; the queue's clock runs a second
+    // a frame.
+    void StepWithQueue(DWORD dwMs = 25)
+    {
+        g_ServerPost.RunPass();
+        g_nQueueNow++;
+        Step(dwMs);
+    }
+    CScriptedTransport m_transport;
 };
 
 CHighScoreEntry Entry(const char* pszName, int nScore, int nLevel = 3, const char* pszGuid = "g")
 {
     CHighScoreEntry entry;
-    entry.Set(pszName, nScore, nLevel, 4, 73500, pszGuid);
+    entry.Set(pszName, nScore, nLevel, 4, 73500, "none", pszGuid, "", 0, 0, 0, false, 0, 0);
     return entry;
+}
+
+void AddCopy(CHighScoreMgr* pBoard, const CHighScoreEntry& entry)
+{
+    pBoard->AddEntryCopy(&entry);
 }
 
 // ---- Name entry ----
@@ -183,7 +183,7 @@ TEST_F(ScoresTest, TheNameTakesA31stCharacterOnlyWithoutTheCursorAndBackspaceSpa
 
 TEST_F(ScoresTest, EscapeInTheNameFaceActsAsOkAndWithoutWorldRecordsCloses)
 {
-    g_FinishedGame = {1500, 4, 2, 50000};
+    g_FinishedGame = {1500, 4, 2, 50000, {0}, 0};
     OpenAfterGame("Ann");
     g_bDisableWorldRecords = true;
     EXPECT_TRUE(m_mgr.OnKeyDown(27, 0));
@@ -196,7 +196,9 @@ TEST_F(ScoresTest, EscapeInTheNameFaceActsAsOkAndWithoutWorldRecordsCloses)
     EXPECT_STREQ("Ann", pLocal->GetEntry(0)->GetName());
     EXPECT_EQ(1500, pLocal->GetEntry(0)->GetScore());
     ASSERT_NE(nullptr, g_pLatestHighScore);
-    EXPECT_EQ(0, m_server.m_starts.size()) << "no exchange without world records";
+    for (int i = 0; i < 5; ++i)
+        StepWithQueue(111);
+    EXPECT_EQ(0, g_ServerPost.GetQueueCount()) << "no exchange without world records";
 }
 
 TEST_F(ScoresTest, OkWithAnEmptyNameAddsNothingButStartsTheExchange)
@@ -208,14 +210,30 @@ TEST_F(ScoresTest, OkWithAnEmptyNameAddsNothingButStartsTheExchange)
     EXPECT_STREQ("GAME_WORKING", Box()->GetBoxImageSet());
     EXPECT_EQ(0, GetHighScoreBoard(kBoardKindLocal, 0)->GetNumEntries());
     EXPECT_EQ(nullptr, g_pLatestHighScore);
-    Step();
-    EXPECT_EQ(1u, m_server.m_starts.size());
+    for (int i = 0; i < 4; ++i)
+        StepWithQueue(111);
+    EXPECT_EQ(1, g_ServerPost.GetQueueCount()) << "nothing to post; the first fetch started";
+}
+
+TEST_F(ScoresTest, ASecondOkWhileWorkingLeavesTheExchangeRunning)
+{
+    OpenAfterGame("Ann");
+    // Two Return presses within one frame.
+    m_mgr.OnKeyDown(13, 0);
+    m_mgr.OnKeyDown(13, 0);
+    Pump();
+    ASSERT_NE(nullptr, Box());
+    EXPECT_TRUE(Box()->IsWorking());
+    EXPECT_TRUE(Box()->IsPosting());
+    EXPECT_TRUE(Posted(kCmdScoreNameClosed).empty());
+    Command(kCmdBoxOk);
+    EXPECT_TRUE(Box() && Box()->IsWorking());
 }
 
 TEST_F(ScoresTest, AfterACheatedGameTheBoxShowsTheNoticeAndKeepsNoScore)
 {
     g_bGameCheated = true;
-    g_FinishedGame = {9000, 2, 1, 10000};
+    g_FinishedGame = {9000, 2, 1, 10000, {0}, 0};
     OpenAfterGame("Cheat");
     EXPECT_TRUE(Box()->IsCheaterNotice());
     EXPECT_EQ(kCheaterFrame, Box()->GetBoxFrame());
@@ -246,31 +264,56 @@ TEST_F(ScoresTest, FromTheTitleWithoutWorldRecordsTheBoxPopsInItsFirstUpdate)
 
 // ---- The exchange ----
 
+TEST_F(ScoresTest, StartUpNamesEveryBoardByItsMeaning)
+{
+    StartOnTitle();
+    const char* const kNames[kHighScoreBoards] = {"expert",     "easy",           "expert_daily",
+                                                  "easy_daily", "expert_alltime", "easy_alltime"};
+    for (int i = 0; i < kHighScoreBoards; ++i)
+    {
+        EXPECT_STREQ(kNames[i], g_HighScores[i].GetName()) << "board " << i;
+        EXPECT_EQ(i < kLocalHighScoreBoards ? kLocalBoardCapacity : kHighScoreFetchRows,
+                  g_HighScores[i].GetCapacity());
+    }
+    // Each kind and mode finds the board of that meaning.
+    const char* const kKinds[] = {"", "_daily", "_alltime"};
+    for (int nKind = kBoardKindLocal; nKind <= kBoardKindAllTime; ++nKind)
+        for (int nMode = 0; nMode < 2; ++nMode)
+            EXPECT_EQ(std::string(nMode == 1 ? "expert" : "easy") + kKinds[nKind],
+                      GetHighScoreBoard(nKind, nMode)->GetName());
+}
+
 TEST_F(ScoresTest, BoardsStartAtMost333MsApartOrAsSoonAsThePreviousOneEnded)
 {
     StartOnTitle();
-    // Board 0 finishes at once, board 1 did nothing: both let the next one start early.
-    m_server.m_polls[0] = {kServerDone};
-    m_server.m_polls[1] = {kServerIdle};
+    // The local boards have nothing to post: each lets the next board start at once. The
+    // fetches get no answer until told.
     Command(kCmdScoreName);
     ASSERT_TRUE(Box()->IsWorking());
     const DWORD t0 = m_clock.m_dwNow;
-    for (int i = 0; i < 30 && Box(); ++i)
-        Step(111);
-    ASSERT_EQ(6u, m_server.m_starts.size());
-    EXPECT_TRUE(m_server.m_puts[0] && m_server.m_puts[1] && !m_server.m_puts[2] && !m_server.m_puts[5]);
-    EXPECT_EQ(t0 + 111, m_server.m_starts[0]);
-    EXPECT_EQ(t0 + 222, m_server.m_starts[1]) << "board 0 done";
-    EXPECT_EQ(t0 + 333, m_server.m_starts[2]) << "board 1 did nothing";
+    std::vector<DWORD> starts;
+    for (int i = 0; i < 20 && starts.size() < 4; ++i)
+    {
+        StepWithQueue(111);
+        while ((int)starts.size() < g_ServerPost.GetQueueCount())
+            starts.push_back(m_clock.m_dwNow);
+    }
+    ASSERT_EQ(4u, starts.size());
+    EXPECT_EQ(t0 + 333, starts[0]) << "boards 0 and 1 had nothing to post";
     // Early starts do not move the schedule: board n starts by 333 ms x n after the first.
     for (int i = 3; i < 6; ++i)
-        EXPECT_EQ(t0 + 333u * i, m_server.m_starts[i]) << "board " << i;
-    ASSERT_NE(nullptr, Box()) << "boards 2..5 still running";
-    for (int i = 0; i < kHighScoreBoards; ++i)
-        m_server.m_polls[i] = {kServerDone};
-    Step();
+        EXPECT_EQ(t0 + 333u * i, starts[i - 2]) << "board " << i;
+    ASSERT_NE(nullptr, Box()) << "the fetches still running";
+    // The next tries, ten seconds on, are answered.
+    m_transport.SetDefault(ScriptedAnswer::Reply("retval=ok&name[1]=Top&score[1]=9000"));
+    g_nQueueNow += 10;
+    for (int i = 0; i < 4 && Box(); ++i)
+        StepWithQueue();
     EXPECT_EQ(STATE_TITLE, CurrentStateId()) << "a finished exchange pops the box";
     EXPECT_TRUE(Posted(kCmdScoreNameClosed).empty());
+    for (int i = kBoardDailyExpert; i < kHighScoreBoards; ++i)
+        ASSERT_EQ(1, g_HighScores[i].GetNumEntries()) << "board " << i;
+    EXPECT_STREQ("Top", g_HighScores[kBoardAllTimeCasual].GetEntry(0)->GetName());
 }
 
 TEST_F(ScoresTest, ARefusalOrAFailureCancelsAllSixAndShowsTheFailedFace)
@@ -280,20 +323,21 @@ TEST_F(ScoresTest, ARefusalOrAFailureCancelsAllSixAndShowsTheFailedFace)
         SCOPED_TRACE(bRefuse ? "refused" : "failed");
         if (!m_bStarted)
             StartOnTitle();
-        m_server = CScriptedLeaderboards();
-        m_server.m_pClock = &m_clock;
+        // A refusal: the queue has stopped. A failure: no server answers.
         if (bRefuse)
-            m_server.m_refuse[3] = true;
-        else
-            m_server.m_polls[1] = {kServerRunning, kServerFailed};
+            g_ServerPost.Term();
+        m_transport.SetDefault(bRefuse ? ScriptedAnswer::Silent() : ScriptedAnswer::Error());
         m_mgr.m_commands.clear();
         Command(kCmdScoreName);
         for (int i = 0; i < 20 && !Box()->IsFailed(); ++i)
-            Step(111);
+            StepWithQueue(111);
         ASSERT_TRUE(Box()->IsFailed());
         EXPECT_EQ(kFailedFrame, Box()->GetBoxFrame());
         for (int i = 0; i < kHighScoreBoards; ++i)
-            EXPECT_EQ(1, m_server.m_cancels[i]) << "board " << i;
+            EXPECT_EQ(kServerIdle, g_HighScores[i].PollServer()) << "board " << i;
+        for (int i = 0; i < 3; ++i)
+            g_ServerPost.RunPass();
+        EXPECT_EQ(0, g_ServerPost.GetQueueCount()) << "every request given back";
         Command(kCmdNoWorldRecordsOn);
         EXPECT_TRUE(g_bDisableWorldRecords);
         Command(kCmdNoWorldRecordsOff);
@@ -307,6 +351,10 @@ TEST_F(ScoresTest, ARefusalOrAFailureCancelsAllSixAndShowsTheFailedFace)
         g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
         Pump();
         ASSERT_EQ(STATE_TITLE, CurrentStateId());
+        if (bRefuse)
+        {
+            ASSERT_TRUE(g_ServerPost.InitManual());
+        }
     }
 }
 
@@ -314,13 +362,16 @@ TEST_F(ScoresTest, CancelInTheWorkingFaceGivesTheFailedFace)
 {
     StartOnTitle();
     Command(kCmdScoreName);
-    Step();
+    for (int i = 0; i < 4; ++i)
+        StepWithQueue(111);
+    ASSERT_EQ(1, g_ServerPost.GetQueueCount());
     m_mgr.OnKeyDown(27, 0);
     Pump();
     ASSERT_NE(nullptr, Box());
     EXPECT_TRUE(Box()->IsFailed());
     EXPECT_FALSE(Box()->IsPosting());
-    EXPECT_EQ(1, m_server.m_cancels[0]);
+    g_ServerPost.RunPass();
+    EXPECT_EQ(0, g_ServerPost.GetQueueCount()) << "the fetches were cancelled";
 }
 
 TEST(ScoreMergeTest, TheLatestEntryGoesIntoTheFetchedBoardOnceAndNeverThroughAMissingEntry)
@@ -338,31 +389,37 @@ TEST(ScoreMergeTest, TheLatestEntryGoesIntoTheFetchedBoardOnceAndNeverThroughAMi
         {"rank 25", 25, 10, false, 10, false},        {"rank 5, two fetched", 5, 2, false, 3, true},
         {"full board", 3, 20, false, 20, true},
     };
+    // The board needs a post queue to be made, not a running one.
+    CZorServerPost post;
+    HighScoreSetup setup = {&post, "lb.example", "1.0", nullptr, nullptr, nullptr,
+                            nullptr, "Quorvel.ini", g_HighScores, nullptr, nullptr};
+    SetHighScoreSetup(&setup);
     CHighScoreMgr* pDaily = GetHighScoreBoard(kBoardKindDaily, 0);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
         g_nGameMode = 0;
-        pDaily->Init("easy_daily", 0, 20);
+        ASSERT_EQ(1, pDaily->Init("easy_daily", 0, 20));
         pDaily->RemoveAll();
         const int nLatestScore = 100000 - (c.nRank - 1) * 1000 + (c.bLatestThere ? 0 : 500);
         g_LatestHighScore = Entry("Me", nLatestScore, 3, "me");
         g_pLatestHighScore = &g_LatestHighScore;
         for (int i = 0; i < c.nFetched; ++i)
-            pDaily->AddEntryCopy(c.bLatestThere && i == c.nRank - 1 ? g_LatestHighScore
+            AddCopy(pDaily, c.bLatestThere && i == c.nRank - 1 ? g_LatestHighScore
                                                                     : Entry("Other", 100000 - i * 1000));
         CScoreNameState::MergeLatestEntry(kBoardKindDaily, c.nRank);
         EXPECT_EQ(c.nExpectedCount, pDaily->GetNumEntries());
         int nMine = 0;
         for (int i = 0; i < pDaily->GetNumEntries(); ++i)
-            nMine += pDaily->GetEntry(i)->IsSameScore(g_LatestHighScore);
+            nMine += pDaily->GetEntry(i)->IsSame(g_LatestHighScore);
         EXPECT_EQ(c.bExpectLatest ? 1 : 0, nMine);
         if (c.nFetched == 20)
         {
             EXPECT_EQ(100000 - 18 * 1000, pDaily->GetEntry(19)->GetScore()) << "the last entry went first";
         }
     }
-    pDaily->RemoveAll();
+    pDaily->Term();
+    SetHighScoreSetup(nullptr);
     g_pLatestHighScore = nullptr;
 }
 
@@ -454,7 +511,7 @@ TEST_F(ScoresScreenTest, RowZeroShowsTheBoardsRankAndOnlyTheFirstMatchingRowIsHi
     CHighScoreMgr* pDaily = GetHighScoreBoard(kBoardKindDaily, 0);
     CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
     for (int i = 0; i < 4; ++i)
-        pDaily->AddEntryCopy(Entry(i == 1 || i == 2 ? "Me" : "Other", i == 1 || i == 2 ? 5000 : 9000 - i * 1000));
+        AddCopy(pDaily, Entry(i == 1 || i == 2 ? "Me" : "Other", i == 1 || i == 2 ? 5000 : 9000 - i * 1000));
     g_LatestHighScore = Entry("Me", 5000, 3, "mine");
     g_pLatestHighScore = &g_LatestHighScore;
     g_nLatestDailyRank = 25;
@@ -476,7 +533,7 @@ TEST_F(ScoresScreenTest, RowZeroShowsTheBoardsRankAndOnlyTheFirstMatchingRowIsHi
 
     // A local board without the latest game in its first 20, and a score of 0: no rank.
     for (int i = 0; i < 21; ++i)
-        pLocal->AddEntryCopy(Entry("L", 90000 - i, 3, i == 20 ? "mine" : "other"));
+        AddCopy(pLocal, Entry("L", 90000 - i, 3, i == 20 ? "mine" : "other"));
     ClickTab(1);
     EXPECT_EQ(0, g_nLatestLocalRank);
     EXPECT_TRUE(RankTexts(0).empty());
@@ -489,6 +546,94 @@ TEST_F(ScoresScreenTest, RowZeroShowsTheBoardsRankAndOnlyTheFirstMatchingRowIsHi
     EXPECT_TRUE(RankTexts(0).empty());
     EXPECT_TRUE(HighlightedRows().empty());
     g_pLatestHighScore = nullptr;
+}
+
+TEST_F(ScoresScreenTest, WithoutARankTheFirstRowOfTheSameScoreIsHighlighted)
+{
+    StartOnTitle();
+    g_nGameMode = 0;
+    CHighScoreMgr* pDaily = GetHighScoreBoard(kBoardKindDaily, 0);
+    for (int i = 0; i < 4; ++i)
+        pDaily->AddEntryCopy(Entry(i >= 1 ? "Me" : "Other", i >= 1 ? 5000 : 9000));
+    g_LatestHighScore = Entry("Me", 5000, 3, "offline");
+    g_pLatestHighScore = &g_LatestHighScore;
+    OpenScores();
+    ASSERT_EQ(2, Scores()->GetTab()) << "no ranks: the daily tab";
+    EXPECT_EQ(std::vector<int>({0, 2}), HighlightedRows());
+    // A local board that holds the same score, but not this game in its first 20.
+    CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
+    pLocal->AddEntryCopy(Entry("Me", 5000, 3, "an earlier game"));
+    ClickTab(1);
+    EXPECT_EQ(0, g_nLatestLocalRank);
+    EXPECT_EQ(std::vector<int>({0, 1}), HighlightedRows());
+    g_pLatestHighScore = nullptr;
+}
+
+// The highlight's constant is read as our art's orange (0xRRGGBB), not the blue its
+// renderer order would give; one pixel of each row shows its colour.
+TEST_F(ScoresScreenTest, TheHighlightShowsOrangeAndStandsOutFromItsRow)
+{
+    StartOnTitle();
+    g_nGameMode = 0;
+    CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
+    pLocal->AddEntryCopy(Entry("Other", 9000));
+    pLocal->AddEntryCopy(Entry("Me", 5000, 3, "mine"));
+    g_LatestHighScore = Entry("Me", 5000, 3, "mine");
+    g_pLatestHighScore = &g_LatestHighScore;
+    // Something on the expert local board keeps the first tab.
+    GetHighScoreBoard(kBoardKindLocal, 1)->AddEntryCopy(Entry("X", 1));
+    OpenScores();
+    ASSERT_EQ(1, Scores()->GetTab());
+    ASSERT_EQ(std::vector<int>({0, 2}), HighlightedRows());
+    Step();
+    Capture();
+    // How near the row's name cell comes to the colour: 0 where a glyph pixel has it.
+    auto nearest = [this](int nRow, DWORD dwRgb) {
+        const int nTop = nRow == 0 ? kScoreRow0Y : kScoreRowsY + kScoreRowPitch * nRow;
+        int n = 255;
+        for (int y = nTop; y < nTop + kScoreRowPitch; ++y)
+            for (int x = kNameColumnX; x < kNameColumnX + kNameColumnWidth; ++x)
+                n = std::min(n, ChannelDistance(Pixel(x, y), dwRgb));
+        return n;
+    };
+    const DWORD dwHighlight = RgbFromTextColour(kScoreHighlightColour);
+    const DWORD dwText = RgbFromTextColour(kScoreTextColour);
+    EXPECT_EQ(0xF56723u, dwHighlight);
+    EXPECT_LE(nearest(2, dwHighlight), 24);
+    EXPECT_LE(nearest(1, dwText), 24);
+    EXPECT_GT(nearest(1, dwHighlight), 64) << "the row above is not highlighted";
+    EXPECT_GE(ContrastRatio(dwHighlight, dwText), 3.0) << "the highlight stands out from the row's text";
+    g_pLatestHighScore = nullptr;
+}
+
+TEST_F(ScoresScreenTest, TheChosenTabIsLit)
+{
+    // A point of each tab's face, below its label.
+    auto tabPoint = [](int nTab) { return std::pair<int, int>(kScoresTabX[nTab - 1] + 12, kTabTop + 32); };
+    auto isLit = [](DWORD dw) { return ((dw >> 16) & 0xFF) > 0xC0 && (dw & 0xFF) < 0x60; };
+    OpenScores();
+    ASSERT_EQ(2, Scores()->GetTab());
+    Step();
+    Capture();
+    for (int nTab = 1; nTab <= kScoresTabs; ++nTab)
+        EXPECT_EQ(nTab == 2, isLit(Pixel(tabPoint(nTab).first, tabPoint(nTab).second))) << nTab;
+    ClickTab(4);
+    Step();
+    Capture();
+    for (int nTab = 1; nTab <= kScoresTabs; ++nTab)
+        EXPECT_EQ(nTab == 4, isLit(Pixel(tabPoint(nTab).first, tabPoint(nTab).second))) << nTab;
+}
+
+TEST_F(ScoresScreenTest, TheMenuButtonAtTheBottomGoesToTheTitle)
+{
+    OpenScores();
+    g_bGameCheated = true;
+    m_mgr.OnLButtonDown(1, kScoresMenuX, kScoresMenuY);
+    m_mgr.OnLButtonUp(0, kScoresMenuX, kScoresMenuY);
+    for (int i = 0; i < 4 && CurrentStateId() == STATE_SCORES; ++i)
+        Pump();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId());
+    EXPECT_FALSE(g_bGameCheated);
 }
 
 TEST_F(ScoresScreenTest, KeysGoToTheTitleAndLeavingClearsTheCheatFlag)
@@ -531,7 +676,11 @@ TEST_F(ScoresTest, ScreenshotWorkingBox)
 TEST_F(ScoresTest, ScreenshotFailedBox)
 {
     StartOnTitle();
-    m_server.m_refuse[0] = true;
+    // The expert board has a score to post, and the queue has stopped.
+    g_nGameMode = 1;
+    g_FinishedGame.nScore = 100;
+    ASSERT_TRUE(AddCurrentHighScore("Me"));
+    g_ServerPost.Term();
     Command(kCmdScoreName);
     Step();
     ASSERT_TRUE(Box()->IsFailed());
@@ -559,19 +708,20 @@ TEST_F(ScoresScreenTest, ScreenshotCasualLocalTab)
     StartOnTitle();
     g_nGameMode = 0;
     CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
-    pLocal->AddEntryCopy(Entry("Rail Baron", 1234567, 12, "a"));
-    pLocal->AddEntryCopy(Entry("Me", 500000, 7, "mine"));
-    pLocal->AddEntryCopy(Entry("Porter", 90000, 3, "c"));
+    AddCopy(pLocal, Entry("Rail Baron", 1234567, 12, "a"));
+    AddCopy(pLocal, Entry("Me", 500000, 7, "mine"));
+    AddCopy(pLocal, Entry("Porter", 90000, 3, "c"));
     g_LatestHighScore = Entry("Me", 500000, 7, "mine");
     g_pLatestHighScore = &g_LatestHighScore;
     // Something on the expert local board keeps the first tab.
-    GetHighScoreBoard(kBoardKindLocal, 1)->AddEntryCopy(Entry("X", 1));
+    AddCopy(GetHighScoreBoard(kBoardKindLocal, 1), Entry("X", 1));
     OpenScores();
     ASSERT_EQ(1, Scores()->GetTab());
     EXPECT_EQ(2, g_nLatestLocalRank);
     Step();
     Capture();
-    EXPECT_TRUE(DrawnTopLeft("SCORES_TABS", 1, kScoreTabsX, kScoreTabsY));
+    // The tabs, the chosen one lit.
+    EXPECT_TRUE(DrawnTopLeft("SCORES_TABHIGHLIGHTS_GAME", 1, kScoreTabsX, kScoreTabsY));
     // The cells: the rank cell of row 1 left of its right-aligned "1".
     EXPECT_EQ(kScoreCellColour & 0xFFFFFF, Pixel(kRankColumnX + 1, kScoreRowsY + kScoreRowPitch + 1));
     EXPECT_EQ(kScoreCellColour & 0xFFFFFF, Pixel(kNameColumnX + kNameColumnWidth - 2, kScoreRow0Y + 1));

@@ -5,19 +5,22 @@
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CGameWnd.h"
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/SaveGameFile.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/util/GameUtil.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "platform/WinAccelerators.h"
 #include "platform/WinEvents.h"
 #include "platform/WinKeys.h"
 #include "platform/WinMessages.h"
+#include "platform/WinWindow.h"
 #include "platform/host/CHostWindow.h"
 
 #include <SDL.h>
@@ -152,6 +155,18 @@ TEST_F(CommandsTest, BoxesOfTheTableCarryTheirContexts)
         ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId()) << row.nId;
         EXPECT_EQ(row.nContext, g_BoxParams.nContext) << row.nId;
     }
+}
+
+TEST_F(CommandsTest, OptionsOpensTheDarkenedOptionsBoxOnlyWhenNoBoxIsUp)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_SCORES, 0, 0, 0));
+    EXPECT_TRUE(Command(kCmdOptions));
+    ASSERT_EQ(STATE_OPTIONS, CurrentStateId());
+    EXPECT_TRUE(g_BoxParams.bDarken);
+    CZorGameState* pBox = g_StateMgr.GetCurrentState();
+    EXPECT_TRUE(Command(kCmdOptions));
+    EXPECT_EQ(pBox, g_StateMgr.GetCurrentState());
 }
 
 TEST_F(CommandsTest, AStateThatTakesACommandKeepsItFromTheTable)
@@ -368,6 +383,21 @@ TEST_F(CommandsTest, ASwitchWithNeitherModeShowsTheStartUpBoxAndCloses)
     display.EndGame(m_pApp);
 }
 
+TEST_F(CommandsTest, AStateWhoseImagesCannotBeRebuiltFailsTheSwitch)
+{
+    ASSERT_TRUE(Start());
+    CBaseState* pTitle = static_cast<CBaseState*>(g_StateMgr.GetCurrentState());
+    EXPECT_TRUE(pTitle->RecreateImageSets());
+    // A set holding a frame its folder does not have cannot be made again.
+    ASSERT_NE(nullptr, g_pOrv->GetImageMgr()->AddBlankFrame(8, 8, "TITLE_SCREEN", 99, FALSE));
+    EXPECT_FALSE(pTitle->RecreateImageSets());
+    EXPECT_FALSE(m_mgr.ToggleScreen());
+    EXPECT_TRUE(g_pOrv->IsReady()) << "the busy flag is cleared";
+    // No set left to rebuild is no failure.
+    g_pOrv->GetImageMgr()->DeleteByPrefix("TITLE", "_");
+    EXPECT_TRUE(pTitle->RecreateImageSets());
+}
+
 TEST_F(CommandsTest, TheRestoreHandlerRestoresAndAFailedRunClosesIt)
 {
     ASSERT_TRUE(Start());
@@ -452,6 +482,19 @@ TEST_F(CommandsTest, ControlQQuitsAndNeverReachesTheScreenAsAKey)
     event = KeyEvent(SDLK_q, SDL_SCANCODE_Q, KMOD_NONE);
     ASSERT_EQ(1, SDL_PushEvent(&event));
     EXPECT_TRUE(Has(DeliverAll(m_wnd), HOSTEVENT_KEYDOWN));
+}
+
+TEST_F(CommandsTest, TheMinimiseRequestReachesTheWindowAndMinimisesIt)
+{
+    ASSERT_TRUE(Start());
+    HWND hWnd = m_wnd.GetWindowRef();
+    EXPECT_EQ(0, PostMessage(hWnd, WM_SYSCOMMAND, kSysCmdMinimize, 0));
+    EXPECT_EQ(0, GetWindowMinimizeRequests(hWnd));
+    EXPECT_EQ(1, PumpMessages());
+    EXPECT_EQ(1, GetWindowMinimizeRequests(hWnd));
+    // Other system commands (a move) are not taken.
+    EXPECT_FALSE(m_wnd.WindowProc(WM_SYSCOMMAND, 0xF010, 0));
+    EXPECT_EQ(1, GetWindowMinimizeRequests(hWnd));
 }
 
 TEST_F(CommandsTest, TheZoomBoxSwitchesAWindowToFullScreenAndKeepsItsSize)

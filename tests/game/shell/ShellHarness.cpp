@@ -4,9 +4,11 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/ShellOptions.h"
+#include "game/shell/screens/LogoLogics.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
@@ -16,9 +18,54 @@
 #include "platform/host/CHostFolders.h"
 #include "platform/host/CHostWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace
+{
+double RelativeLuminance(DWORD dwRgb)
+{
+    auto linear = [](DWORD dwChannel) {
+        const double c = (double)(dwChannel & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(dwRgb >> 16) + 0.7152 * linear(dwRgb >> 8) + 0.0722 * linear(dwRgb);
+}
+
+int ShellTestDoNothing(CDynamic*)
+{
+    return 1;
+}
+} // namespace
+
+double ContrastRatio(DWORD dwRgbA, DWORD dwRgbB)
+{
+    const double a = RelativeLuminance(dwRgbA), b = RelativeLuminance(dwRgbB);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+int ChannelDistance(DWORD dwRgbA, DWORD dwRgbB)
+{
+    int nMost = 0;
+    for (int nShift = 0; nShift < 24; nShift += 8)
+        nMost = std::max(nMost, std::abs((int)(dwRgbA >> nShift & 0xFF) - (int)(dwRgbB >> nShift & 0xFF)));
+    return nMost;
+}
+
+void RegisterShellTestLogics(COrv* pOrv)
+{
+    CLogicMgr* pLogics = pOrv ? pOrv->GetLogicMgr() : nullptr;
+    if (!pLogics)
+        return;
+    pLogics->AddLogic(ShellTestDoNothing, "DoNothing", 0);
+    pLogics->AddLogic(LogoBallLogic, "LogoBallLogic", 0);
+    pLogics->AddLogic(LogoStarLogic, "LogoStarLogic", 0);
+    pLogics->AddLogic(LogoUrlLogic, "LogoUrlLogic", 0);
+}
 
 SDL_Event KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 uMod)
 {
@@ -67,6 +114,7 @@ void ShellTest::SetUp()
 {
     SetClockSource(&m_clock);
     SetMessageBoxAnswerer(&m_boxes);
+    SetGameLogicsRegistrar(RegisterShellTestLogics);
     SetTextDrawLog(this);
     CHostFolders::SetDataFolder(m_data.Path().c_str());
     CHostFolders::SetExecutableFolder(m_exe.Path().c_str());
@@ -98,6 +146,7 @@ void ShellTest::TearDown()
     m_mgr.Term();
     PumpMessages();
     SetTextDrawLog(nullptr);
+    SetGameLogicsRegistrar(nullptr);
     SetMessageBoxAnswerer(nullptr);
     SetClockSource(nullptr);
     SetPreferencesPath(nullptr);

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+// The logics the shell's own screens run ("DoNothing" and the logo's three), registered by
+// the harness in place of the gameplay layer's registration.
+void RegisterShellTestLogics(COrv* pOrv);
+
 // A clock that stands still until a test moves it; a sleep passes at once by moving it.
 class CShellClock : public CClockSource
 {
@@ -110,6 +114,13 @@ protected:
 
 // A key press on the game's window as the host delivers it.
 SDL_Event KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 uMod);
+
+// The contrast ratio of two 0xRRGGBB colours, from their relative luminance (1 to 21);
+// text reads where it is at least kReadableContrast.
+double ContrastRatio(DWORD dwRgbA, DWORD dwRgbB);
+const double kReadableContrast = 4.5;
+// The largest difference of one channel between two 0xRRGGBB colours.
+int ChannelDistance(DWORD dwRgbA, DWORD dwRgbB);
 
 struct TextDraw
 {

@@ -4,17 +4,23 @@
 // that runs the shutdown save.
 #include "ShellHarness.h"
 
+#include "data/ZorEnc.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellHighScores.h"
+#include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/standins/OnlineStandIns.h"
 #include "game/shell/util/GameGuid.h"
+#include "online/CZorLeaderboardPost.h"
 #include "orv32/CSoundMgr.h"
 #include "platform/WinEvents.h"
 #include "platform/WinProfile.h"
+#include "tests/online/ScriptedTransport.h"
 
 #include <csignal>
 #include <cstring>
@@ -48,9 +54,10 @@ protected:
     }
     std::string Stored(const char* pszSection, const char* pszKey)
     {
-        char szValue[256];
-        GetPrivateProfileString(pszSection, pszKey, "<absent>", szValue, sizeof(szValue), nullptr);
-        return szValue;
+        // Room for a stored board.
+        std::vector<char> value(kLbStoredBoardSize);
+        GetPrivateProfileString(pszSection, pszKey, "<absent>", value.data(), (DWORD)value.size(), nullptr);
+        return value.data();
     }
     std::string StoredRaw(const char* pszKey)
     {
@@ -85,6 +92,33 @@ TEST_F(OptionsTest, FreshStoreGivesTheDefaultsAndAnAppGuidKeptAcrossRuns)
     NewRun();
     EXPECT_EQ(strGuid, g_szAppGuid);
     EXPECT_EQ(2, m_mgr.GetNumRuns());
+}
+
+TEST_F(OptionsTest, LastAndHighestLevelsPerModeAreKeptAcrossRuns)
+{
+    NewRun();
+    // Above the fresh store's default in both modes.
+    const int nHigh0 = kDefaultLevel + 12, nHigh1 = kDefaultLevel + 3;
+    m_mgr.SetLastLevel(nHigh0, 0);
+    m_mgr.RaiseMaxLevel(nHigh0, 0);
+    m_mgr.SetLastLevel(nHigh1, 1);
+    m_mgr.RaiseMaxLevel(nHigh1, 1);
+    // The last level follows the player down; the highest only goes up.
+    m_mgr.SetLastLevel(4, 0);
+    m_mgr.RaiseMaxLevel(4, 0);
+    // Other modes change nothing.
+    m_mgr.SetLastLevel(40, 2);
+    m_mgr.RaiseMaxLevel(400, -1);
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        EXPECT_EQ(4, m_mgr.GetLastLevel(0));
+        EXPECT_EQ(nHigh0, m_mgr.GetMaxLevel(0));
+        EXPECT_EQ(nHigh1, m_mgr.GetLastLevel(1));
+        EXPECT_EQ(nHigh1, m_mgr.GetMaxLevel(1));
+        m_mgr.SaveOptions();
+        NewRun();
+    }
 }
 
 TEST_F(OptionsTest, TrackAndUpdateTimeStartAfreshEachRun)
@@ -270,25 +304,115 @@ TEST_F(OptionsTest, AppGuidThatDoesNotFitIsReplaced)
     }
 }
 
-TEST_F(OptionsTest, LocalBoardsAreMadeLoadedAndWrittenBack)
+TEST_F(OptionsTest, LocalBoardsSurviveARestartThroughTheSettingsStore)
 {
-    SetPreference("Scores", "expert", "Ada=1200&Bo=900");
+    SetUpHighScoreBoards();
     NewRun();
     EXPECT_STREQ("expert", g_HighScores[0].GetName());
     EXPECT_EQ(0, g_HighScores[0].GetModeFlag());
     EXPECT_STREQ("easy", g_HighScores[1].GetName());
     EXPECT_EQ(1, g_HighScores[1].GetModeFlag());
     EXPECT_EQ(kLocalBoardCapacity, g_HighScores[1].GetCapacity());
-    // Another copy of the game stored its board meanwhile; this run changed nothing on it.
-    SetPreference("Scores", "expert", "Cy=1500&Ada=1200&Bo=900");
+    ASSERT_EQ(1, g_HighScores[0].AddEntry("Ada", 1200, 5, 2, 70000, nullptr, "G1", "I1", 1, 2, 3, false, 1, 2));
+    ASSERT_EQ(1, g_HighScores[1].AddEntry("Bo", 900, 4, 1, 60000, nullptr, "G2", "I1", 1, 2, 3, false, 0, 0));
     m_mgr.SaveOptions();
-    EXPECT_EQ("Cy=1500&Ada=1200&Bo=900", Stored("Scores", "expert"));
-    EXPECT_EQ("<absent>", Stored("Scores", "easy")) << "no board is made up";
-    // A board emptied in this run is written empty.
+    const std::string strExpert = Stored("Scores", "expert");
+    EXPECT_EQ(0u, strExpert.find("action=decrypt&type=zorenc1&key=0&data=")) << "stored scrambled";
+
     NewRun();
-    g_HighScores[0].RemoveAll();
+    ASSERT_EQ(1, g_HighScores[0].GetNumEntries());
+    const CHighScoreEntry* pAda = g_HighScores[0].GetEntry(0);
+    EXPECT_STREQ("Ada", pAda->GetName());
+    EXPECT_EQ(1200, pAda->GetScore());
+    EXPECT_EQ(1, pAda->GetPostsDaily());
+    EXPECT_EQ(2, pAda->GetPostsAllTime());
+    ASSERT_EQ(1, g_HighScores[1].GetNumEntries());
+    EXPECT_STREQ("Bo", g_HighScores[1].GetEntry(0)->GetName());
+
+    // Another copy of the game stored its board meanwhile; this run changed nothing on it.
+    SetPreference("Scores", "easy", "another copy's board");
     m_mgr.SaveOptions();
-    EXPECT_EQ("", Stored("Scores", "expert"));
+    EXPECT_EQ("another copy's board", Stored("Scores", "easy"));
+    EXPECT_EQ(strExpert, Stored("Scores", "expert"));
+
+    // A value that is not a stored board reads as an empty board; emptied in a run, a board
+    // is written empty.
+    SetPreference("Scores", "expert", "Ada=1200&Bo=900");
+    NewRun();
+    EXPECT_EQ(0, g_HighScores[0].GetNumEntries());
+    g_HighScores[1].RemoveAll();
+    m_mgr.SaveOptions();
+    EXPECT_EQ("Ada=1200&Bo=900", Stored("Scores", "expert"));
+    NewRun();
+    EXPECT_EQ(0, g_HighScores[1].GetNumEntries());
+    EXPECT_NE("another copy's board", Stored("Scores", "easy"));
+}
+
+namespace
+{
+int64_t g_nQueueSeconds = 0;
+int64_t QueueSeconds()
+{
+    return g_nQueueSeconds;
+}
+} // namespace
+
+TEST_F(OptionsTest, AScoreThatDidNotGoOutIsPostedAgainInTheNextRun)
+{
+    CScriptedTransport transport;
+    g_ServerPost.SetTransport(&transport);
+    g_ServerPost.SetSecondsClock(QueueSeconds);
+    g_nQueueSeconds = 13000000000LL;
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    SetUpHighScoreBoards();
+    // The local board's post until it is no longer running: its last poll.
+    auto postExpertBoard = [&]() {
+        int nPoll = g_HighScores[kBoardLocalExpert].BeginPutEntriesToServer() ? kServerRunning : -1;
+        for (int i = 0; i < 300 && nPoll == kServerRunning; ++i)
+        {
+            g_ServerPost.RunPass();
+            g_nQueueSeconds++;
+            nPoll = g_HighScores[kBoardLocalExpert].PollServer();
+        }
+        return nPoll;
+    };
+
+    // The first run: no server answers; the score is kept with both posts counted.
+    NewRun();
+    g_nGameMode = 1;
+    g_FinishedGame = {4200, 6, 2, 70000, {0}, 0};
+    ASSERT_TRUE(AddCurrentHighScore("Ann"));
+    transport.SetDefault(ScriptedAnswer::Error());
+    EXPECT_EQ(kServerFailed, postExpertBoard());
+    m_mgr.SaveOptions();
+
+    // The next run reads it back and posts it again to both online boards.
+    NewRun();
+    ASSERT_EQ(1, g_HighScores[kBoardLocalExpert].GetNumEntries());
+    EXPECT_EQ(1, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsDaily());
+    EXPECT_EQ(1, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsAllTime());
+    transport.SetDefault(ScriptedAnswer::Reply("retval=ok"));
+    const size_t nBefore = transport.OpenCount();
+    EXPECT_EQ(kServerDone, postExpertBoard());
+    std::vector<ScriptedOpen> opens = transport.Opens();
+    std::string strBoards;
+    for (size_t i = nBefore; i < opens.size(); ++i)
+    {
+        std::vector<char> query(opens[i].body.size() + 1);
+        ASSERT_EQ(1, ZorEncParseResponse(opens[i].body.c_str(), query.data(), (int)query.size(), 0));
+        EXPECT_NE(nullptr, strstr(query.data(), "name[1]=Ann&score[1]=4200&"));
+        strBoards += strstr(query.data(), "&board=expert_daily&") ? "daily " : "alltime ";
+    }
+    EXPECT_NE(std::string::npos, strBoards.find("daily ")) << strBoards;
+    EXPECT_NE(std::string::npos, strBoards.find("alltime ")) << strBoards;
+    EXPECT_EQ(2, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsDaily());
+
+    g_nGameMode = 0;
+    g_FinishedGame = {0, 0, 0, 0, {0}, 0};
+    g_pLatestHighScore = nullptr;
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(nullptr);
+    g_ServerPost.SetSecondsClock(nullptr);
 }
 
 TEST_F(OptionsTest, VolumesAreClampedAndOnlyTwoModesCount)

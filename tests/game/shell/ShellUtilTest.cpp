@@ -255,6 +255,20 @@ TEST(UtilTimingTest, WaitForRunsOnTheClockAndClicksStayBlockedUntilTheDeadline)
     EXPECT_TRUE(IsPlayClickBlocked());
     clock.m_dwNow = 5251;
     EXPECT_FALSE(IsPlayClickBlocked());
+
+    // Across the tick's wrap: a block set just before it still holds just after it, and
+    // ends on time.
+    clock.m_dwNow = 0xFFFFFF00u;
+    BlockPlayClicksFor(750);
+    clock.m_dwNow = 0x10;
+    EXPECT_TRUE(IsPlayClickBlocked());
+    clock.m_dwNow = 0xFFFFFF00u + 751;
+    EXPECT_FALSE(IsPlayClickBlocked());
+    // A block that would end exactly at 0 is still a block; no deadline is none.
+    clock.m_dwNow = 0xFFFFFF00u;
+    BlockPlayClicksFor(0x100);
+    EXPECT_TRUE(IsPlayClickBlocked());
     g_dwPlayClickBlockDeadline = 0;
+    EXPECT_FALSE(IsPlayClickBlocked());
 }
 } // namespace

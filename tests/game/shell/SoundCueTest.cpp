@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         CSoundMgr::ResetEngineSoundState();
-        SetStationTrackLayout(1);
+        SetTrackLayoutSource(nullptr);
         g_nCurrentMusicTrack = g_nPlayingMusicTrack = 0;
         ShellTest::TearDown();
         IDirectSound::SetPulledOutput(0);
@@ -163,7 +163,7 @@ TEST_F(SoundCueTest, EachCuePlaysItsSoundWithItsVolumePanAndFrequency)
         {"starting, layout 1", [] { return PlaySoundTrainStarting(3); }, "GAME_TRAINSTARTING", 50, 80, 0},
         {"starting, layout 2",
          [] {
-             SetStationTrackLayout(2);
+             SetTrackLayoutSource([] { return 2; });
              return PlaySoundTrainStarting(3);
          },
          "GAME_TRAINSTARTINGHORZ", 50, 0, 0},

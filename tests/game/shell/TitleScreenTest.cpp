@@ -9,21 +9,24 @@
 #include "game/shell/boxes/CMessageBoxButtonCtrl.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/CModeState.h"
+#include "game/shell/boxes/CUserNameState.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/draw/TextColour.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/sound/CMusicLoader.h"
-#include "game/shell/standins/GameplayStandIns.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CDynamicMgr.h"
+#include "orv32/CImage.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
@@ -202,18 +205,25 @@ TEST_P(TitleButtonsTest, TheButtonsFollowTheBuildValues)
 
 std::string ButtonCaseName(const ::testing::TestParamInfo<ButtonCase>& info)
 {
-    const char* apszNames[] = {"Default", "MakersMarkButton", "NoMoreGames", "MovedMoreGames"};
+    const char* apszNames[] = {"Default",     "WithAnAddress",  "MakersMarkButton",
+                               "NoMoreGames", "MovedMoreGames", "MakersMarkWithoutAnAddress"};
     return apszNames[info.index];
 }
 
+#define MORE_GAMES_URL_LINE "MORE_GAMES_URL=https://example.org/games\n"
+
+// The shipped build names no more-games address, so its buttons would do nothing.
 INSTANTIATE_TEST_SUITE_P(
     Build, TitleButtonsTest,
-    ::testing::Values(ButtonCase{"", {{kMoreGamesX, kMoreGamesY}}, false},
-                      ButtonCase{"MORE_GAMES_BUTTON=true\nZORVANE_BUTTON=true\n",
+    ::testing::Values(ButtonCase{"", {}, false}, ButtonCase{MORE_GAMES_URL_LINE, {{kMoreGamesX, kMoreGamesY}}, false},
+                      ButtonCase{MORE_GAMES_URL_LINE "MORE_GAMES_BUTTON=true\nZORVANE_BUTTON=true\n",
                                  {{kMoreGamesX, kMoreGamesY}, {kMakerMarkX, kMakerMarkY}},
                                  true},
-                      ButtonCase{"MORE_GAMES_BUTTON=false\nZORVANE_BUTTON=true\n", {}, false},
-                      ButtonCase{"MORE_GAMES_BUTTON_X=0\nMORE_GAMES_BUTTON_Y=300\n", {{90, 300}}, false}),
+                      ButtonCase{MORE_GAMES_URL_LINE "MORE_GAMES_BUTTON=false\nZORVANE_BUTTON=true\n", {}, false},
+                      ButtonCase{MORE_GAMES_URL_LINE "MORE_GAMES_BUTTON_X=0\nMORE_GAMES_BUTTON_Y=300\n",
+                                 {{90, 300}},
+                                 false},
+                      ButtonCase{"MORE_GAMES_BUTTON=true\nZORVANE_BUTTON=true\n", {}, false}),
     ButtonCaseName);
 
 TEST_F(TitleTest, PlayAsksNewOrContinueWithASaveAndStartsANewGameWithout)
@@ -350,6 +360,34 @@ TEST_F(TitleTest, TheUserListButtonsRefuseASixthAndTheLastPlayer)
     EXPECT_EQ(kBoxContextUserNotice, g_BoxParams.nContext);
 }
 
+TEST_F(TitleTest, NewOpensTheNameBoxAndOnlyACancelledNameBoxReopensTheList)
+{
+    StartOnTitle();
+    Command(kCmdUserListButton, kUserListNew);
+    ASSERT_EQ(STATE_USERNAME, CurrentStateId());
+    EXPECT_TRUE(g_BoxParams.bDarken);
+    m_mgr.OnKeyDown(27, 0);
+    Settle();
+    EXPECT_EQ(STATE_USERLIST, CurrentStateId()) << "a cancelled name goes back to the list";
+    g_StateMgr.PopState();
+    Settle();
+    Command(kCmdUserNameClosed, kUserNameAccepted);
+    EXPECT_EQ(STATE_TITLE, CurrentStateId()) << "an accepted name stays on the title";
+}
+
+TEST_F(TitleTest, TheOptionsAndCreateCommandsOpenTheirScreens)
+{
+    StartOnTitle();
+    Command(kCmdOptions);
+    ASSERT_EQ(STATE_OPTIONS, CurrentStateId());
+    EXPECT_TRUE(g_BoxParams.bDarken);
+    g_StateMgr.PopState();
+    Settle();
+    ASSERT_EQ(STATE_TITLE, CurrentStateId());
+    Command(kCmdTitleCreatePuzzles);
+    EXPECT_EQ(1, TimesOffered(kCmdChangeState, STATE_CREATE));
+}
+
 TEST_F(TitleTest, TheDeleteQuestionRemovesThePlayerOnlyOnYesAndAlwaysReturnsToTheList)
 {
     // The body is a translation: only its one "%s" takes the name, other conversions stay text.
@@ -373,9 +411,17 @@ TEST_F(TitleTest, TheDeleteQuestionRemovesThePlayerOnlyOnYesAndAlwaysReturnsToTh
         EXPECT_FALSE(g_BoxParams.bHeaderIsImage);
         EXPECT_STREQ("DELETE PROFILE?", g_BoxParams.szHeader) << "the language file has no header text";
         EXPECT_STREQ("Remove Ada? %d%n%s", g_BoxParams.szBody);
+        m_texts.clear();
         Command(nAnswer);
         EXPECT_EQ(nBefore + 1, TimesOffered(kCmdTitleChangeProfile));
         ASSERT_EQ(STATE_USERLIST, CurrentStateId()) << "back to the user list";
+        // The language file here has no greeting: the line is " " and the name.
+        std::string strGreeting;
+        for (const TextDraw& t : m_texts)
+            if (t.nLeft == kWelcomeLeft && t.nTop == kWelcomeTop)
+                strGreeting = t.strText;
+        EXPECT_EQ(nAnswer == kCmdBoxYes ? " Bob" : " Ada", strGreeting)
+            << "the title under the list greets the current player";
         g_StateMgr.PopState();
         Settle();
     }
@@ -483,6 +529,49 @@ TEST_F(TitleTest, TheModeBoxTurnsTheTitleMusicDownAndLeavesItPlaying)
 
 // ---- Screenshot ----
 
+// The longest name the name box takes, with descenders, stays whole above the CHANGE
+// PLAYER button, also after the button is drawn again under the pointer.
+TEST_F(TitleTest, TheWelcomeLineStaysWholeAboveTheChangePlayerButton)
+{
+    const std::string strName = "Wgjpqy Wgjpqy Wgjpqy Wgjp";
+    ASSERT_EQ((size_t)kUserNameMaxLength, strName.size());
+    SetPreference("Misc", "NumUsers", "1");
+    SetPreference("Misc", "DefaultUserGuid", "1-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("User0", "Name", strName.c_str());
+    SetPreference("User0", "Guid", "1-2-3-4-5-6-7-8-9-A-B");
+    StartOnTitle();
+    ASSERT_EQ(strName, g_CurrentUser.GetName());
+    CImage* pButton = g_pOrv->GetImageMgr()->GetImage("TITLE_BUTTONS_CHANGEPROFILE", 1);
+    ASSERT_NE(nullptr, pButton);
+    const int nButtonTop = 45 - pButton->GetHeight() / 2;
+    // The line's white pixels (the button's label is cream): how many, and the lowest row.
+    auto ink = [&](int* pnLowest) {
+        int n = 0;
+        *pnLowest = -1;
+        for (int y = 0; y < nButtonTop + 12; ++y)
+            for (int x = kWelcomeLeft; x < kWelcomeRight; ++x)
+                if ((Pixel(x, y) & 0xF0F0F0) == 0xF0F0F0)
+                {
+                    ++n;
+                    *pnLowest = y;
+                }
+        return n;
+    };
+    Step();
+    Capture();
+    int nLowest = 0;
+    const int nInk = ink(&nLowest);
+    EXPECT_GT(nInk, 500);
+    EXPECT_LT(nLowest, nButtonTop) << "the line runs under the button";
+    // White reads on the backdrop beside the line.
+    EXPECT_GE(ContrastRatio(RgbFromTextColour(kWelcomeColour), Pixel(kWelcomeLeft + 4, 13)), kReadableContrast);
+    m_mgr.OnMouseMove(0, 400, 45);
+    Step();
+    Step();
+    Capture();
+    EXPECT_EQ(nInk, ink(&nLowest)) << "the button, drawn again, covers part of the line";
+}
+
 TEST_F(TitleTest, TheDefaultTitleShowsItsButtonsTheMakersMarkAndItsTwoLines)
 {
     StartOnTitle();
@@ -495,11 +584,12 @@ TEST_F(TitleTest, TheDefaultTitleShowsItsButtonsTheMakersMarkAndItsTwoLines)
     } pictures[] = {
         {"TITLE_BUTTONS_OPTIONS", 90, 440},  {"TITLE_BUTTONS_SCORES", 90, 490},
         {"TITLE_BUTTONS_EXIT", 90, 540},     {"TITLE_BUTTONS_CREATEPUZZLES", 689, 149},
-        {"TITLE_BUTTONS_CHANGEPROFILE", 400, 45}, {"TITLE_BUTTONS_TITLEMOREGAMES", 90, 110},
-        {kMakerMarkSet, kMakerMarkX, kMakerMarkY},
+        {"TITLE_BUTTONS_CHANGEPROFILE", 400, 45}, {kMakerMarkSet, kMakerMarkX, kMakerMarkY},
     };
     for (const auto& p : pictures)
         EXPECT_TRUE(SomeFrameDrawnAt(p.pszSet, 1, 4, p.x, p.y)) << p.pszSet;
+    EXPECT_FALSE(SomeFrameDrawnAt("TITLE_BUTTONS_TITLEMOREGAMES", 1, 4, kMoreGamesX, kMoreGamesY))
+        << "the shipped build names no address";
     EXPECT_TRUE(SomeFrameDrawnAt("TITLE_BUTTONS_PLAY", 1, 4, 400, 520));
     bool bVersion = false, bWelcome = false;
     for (const TextDraw& t : m_texts)

@@ -11,6 +11,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/draw/TextColour.h"
 #include "game/shell/player/CUserList.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
@@ -22,6 +23,7 @@
 #include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "platform/WinProfile.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,19 +91,27 @@ protected:
         return values;
     }
     static CImage* Frame(const char* pszSet, int nFrame) { return g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame); }
-    // A pixel of the frame (0x00RRGGBB), through a 32-bit copy.
-    static DWORD ImagePixel(CImage* pImage, int x, int y)
+    // Every pixel of the frame (0x00RRGGBB, rows top down), through one 32-bit copy.
+    static std::vector<DWORD> ImagePixels(CImage* pImage)
     {
         CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
-        COffscreenSurf* pScratch =
-            pDisplay->CreateOffscreenSurface(pImage->GetWidth(), pImage->GetHeight(), 32, 0, 0xFFFFFFFF);
-        RECT rc = {0, 0, pImage->GetWidth(), pImage->GetHeight()};
+        const int w = pImage->GetWidth(), h = pImage->GetHeight();
+        COffscreenSurf* pScratch = pDisplay->CreateOffscreenSurface(w, h, 32, 0, 0xFFFFFFFF);
+        RECT rc = {0, 0, w, h};
         pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
         const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
-        DWORD dwPixel = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF;
+        std::vector<DWORD> pixels;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels.push_back(((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF);
         pScratch->Unlock();
         pDisplay->DeleteSurface(pScratch);
-        return dwPixel;
+        return pixels;
+    }
+    // A pixel of the frame (0x00RRGGBB).
+    static DWORD ImagePixel(CImage* pImage, int x, int y)
+    {
+        return ImagePixels(pImage)[(size_t)y * pImage->GetWidth() + x];
     }
     // The frame drawn by the box drawer with its top-left at (x, y).
     ::testing::AssertionResult DrawnTopLeftAt(const char* pszSet, int nFrame, int x, int y) const
@@ -378,6 +388,43 @@ TEST_F(UserBoxesTest, AfterOkThePreviousProfilesChangedTipsSettingIsInTheUsersFi
     EXPECT_EQ("1", Stored("User0", "DisableTips"));
     EXPECT_EQ("Zed", Stored("User1", "Name"));
     EXPECT_EQ(g_CurrentUser.GetGuid(), Stored("Misc", "DefaultUserGuid"));
+}
+
+// The bar's name shows in its own colour, the renderer's 0x00BBGGRR read as the Parts
+// give it (lavender, not pink, at rest), and reads on the bar at the readable contrast.
+TEST_F(UserBoxesTest, EveryBarNameShowsItsColourAndReadsOnItsBar)
+{
+    UseProfiles({"Ada", "Bob"});
+    OpenList();
+    const struct
+    {
+        const char* pszSet;
+        int nFrame;
+        DWORD dwColour;
+    } kCases[] = {
+        {"USERLIST_BUTTONS_USER0", 1, kUserBarNameColourSelected},
+        {"USERLIST_BUTTONS_USER0", 4, kUserBarNameColourSelected},
+        {"USERLIST_BUTTONS_USER1", 1, kUserBarNameColour},
+        {"USERLIST_BUTTONS_USER1", 4, kUserBarNameColourLit},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.pszSet) + " frame " + std::to_string(c.nFrame));
+        CImage* pFrame = Frame(c.pszSet, c.nFrame);
+        ASSERT_NE(nullptr, pFrame);
+        const int w = pFrame->GetWidth(), h = pFrame->GetHeight();
+        const std::vector<DWORD> pixels = ImagePixels(pFrame);
+        const DWORD dwText = RgbFromTextColour(c.dwColour);
+        // The glyph pixel nearest the text colour, on the rows the name covers.
+        int nNearest = 255;
+        for (int y = h / 2 - 4; y <= h / 2 + 4; ++y)
+            for (int x = 0; x < w; ++x)
+                nNearest = std::min(nNearest, ChannelDistance(pixels[(size_t)y * w + x], dwText));
+        EXPECT_LE(nNearest, 4);
+        // The bar beside the name, at the name's middle row.
+        const DWORD dwBar = pixels[(size_t)(h / 2) * w + 12];
+        EXPECT_GE(ContrastRatio(dwText, dwBar), kReadableContrast) << std::hex << dwBar;
+    }
 }
 
 // ---- Screenshots ----

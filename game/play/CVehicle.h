@@ -1,0 +1,16 @@
+// A vehicle of the station as the play screen's commands reach it. Stand-in until the
+// vehicles land: the station builds none, so nothing ever holds one; each answer is the
+// empty one. Main thread only.
+#pragma once
+
+class CTrainCarGrid;
+
+class CVehicle
+{
+public:
+    // The current car when it is a grid car; null otherwise.
+    CTrainCarGrid* GetLoadingCar() const { return nullptr; }
+    // The debug fills of the loading car; false without one.
+    bool FillLoadingCar() { return false; }
+    bool FillLoadingCarButOne() { return false; }
+};

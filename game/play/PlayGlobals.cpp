@@ -1,0 +1,87 @@
+// The play screen's game values and the gameplay's global objects. The objects are defined
+// here in the game's order, so they are built in it and destroyed in the reverse.
+#include "game/play/PlayGlobals.h"
+
+#include <climits>
+
+#include "game/play/CCityMgr.h"
+#include "game/play/CLevel.h"
+#include "game/play/CNextPiece.h"
+#include "game/play/CPieceBelt.h"
+#include "game/play/CPowerupMgr.h"
+#include "game/play/CRuleMode.h"
+#include "game/play/CTokens.h"
+#include "game/play/CTrainMgr.h"
+#include "game/play/PlayGuiMgr.h"
+
+int g_nLevel = 1;
+int g_nMoney = 0;
+int g_nLevelSales = 0;
+int g_nRetries = kNewGameRetries;
+int g_nStartLevel = 1;
+int g_nPlayTime = 0;
+int g_nMoneyAtLevelStart = 0;
+int g_nTokensAtLevelStart = 0;
+int g_nBadPlacements = 0;
+int g_nSinglesPlaced = 0;
+int g_nPiecesPlacedLevel = 0;
+int g_nBonusSingles = 0;
+int g_nRotations = 0;
+int g_nBestPayout = 0;
+int g_nWaterPenalty = 0;
+int g_nUnfilledPenalty = 0;
+int g_nBeltGap = 0;
+int g_nBeltBackedUpTime = 0;
+bool g_bPieceHeld = false;
+int g_nPieceHeldTime = 0;
+bool g_bPieceFits = false;
+int64_t g_GameStartTime = 0;
+char g_szGameGuid[kGameGuidSize];
+bool g_bPlaying = false;
+bool g_bGameEnded = false;
+bool g_bContinueGame = false;
+bool g_bRetryLevel = false;
+bool g_bCityContinues = false;
+bool g_bResumedAtLevelEnd = false;
+bool g_bMorePowerups = false;
+bool g_bDebugKeys = false;
+bool g_bShowFps = false;
+bool g_bDebugOverlay = false;
+bool g_bTerminating = false;
+bool g_bKeyThisFrame = false;
+bool g_bLButtonThisFrame = false;
+bool g_bRButtonThisFrame = false;
+bool g_bSpaceThisFrame = false;
+bool g_bCursorHint1Shown = false;
+bool g_bCursorHint2Shown = false;
+bool g_bCursorHint3Shown = false;
+bool g_bCursorHint4Shown = false;
+bool g_bHint11Shown = false;
+int g_nSlowFpsCount = 0;
+DWORD g_nSlowFpsCountdown = 0;
+int g_nDebugHint = 1;
+
+// The objects, in the game's order.
+CZorGuiMgr g_PlayGuiMgr;
+CCityMgr g_CityMgr;
+CPieceBelt g_PieceBelts[kPieceBelts];
+CRuleMode g_RuleMode;
+CLevel g_LevelState;
+CPowerupMgr g_PowerupMgr;
+CNextPiece g_NextPiece;
+CTrainMgr g_TrainMgr;
+CTokens g_TokenCounter;
+
+int AddSaturated(int a, int b)
+{
+    int64_t n = (int64_t)a + b;
+    return n > INT32_MAX ? INT32_MAX : (n < INT32_MIN ? INT32_MIN : (int)n);
+}
+
+int SubtractFloored(int a, int b)
+{
+    if (a <= b)
+        return 0;
+    int64_t n = (int64_t)a - b;
+    return n > INT32_MAX ? INT32_MAX : (int)n;
+}

@@ -1,0 +1,16 @@
+// The gameplay layer's registrations with the shell.
+#include "game/play/PlayRegistration.h"
+
+#include "game/play/CPlayState.h"
+#include "game/play/CTrainMgr.h"
+#include "game/play/GameLogics.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/sound/GameSounds.h"
+
+void RegisterPlayWithShell()
+{
+    CStateMgr::RegisterStateCreator(STATE_PLAY, CreatePlayState);
+    SetGameLogicsRegistrar(RegisterGameLogics);
+    SetTrackLayoutSource(GetTrainMgrTrackLayout);
+}

@@ -1,0 +1,6 @@
+// The timing overlay: stand-in until it lands.
+#include "game/play/TimingOverlay.h"
+
+void DrawTimingOverlay()
+{
+}

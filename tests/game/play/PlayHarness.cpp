@@ -1,0 +1,251 @@
+#include "PlayHarness.h"
+
+#include "game/play/CPlayState.h"
+#include "game/play/CTrainMgr.h"
+#include "game/play/GameWater.h"
+#include "game/play/PlayGlobals.h"
+#include "game/play/PlayRegistration.h"
+#include "game/shell/boxes/BoxPattern.h"
+#include "game/shell/boxes/CModeState.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/player/ShellOptions.h"
+#include "game/shell/screens/CTitleState.h"
+#include "game/shell/util/GameUtil.h"
+#include "lib/ZorStd/ZorRand.h"
+#include "platform/WinKeys.h"
+#include "platform/WinMessages.h"
+
+int CHarnessPlayState::s_nSnapshotsAsked = 0;
+bool PlayTest::s_bShift = false;
+bool PlayTest::s_bControl = false;
+bool PlayTest::s_bLeftButton = false;
+std::deque<int> PlayTest::s_random;
+
+void PlayTest::SetUp()
+{
+    ShellTest::SetUp();
+    RegisterPlayWithShell();
+    CStateMgr::RegisterStateCreator(STATE_PLAY, CreateHarnessPlayState);
+    CHarnessPlayState::s_nSnapshotsAsked = 0;
+    s_bShift = s_bControl = s_bLeftButton = false;
+    s_random.clear();
+    SetAsyncKeyStateOverride(AsyncKeyState);
+    ZorRandSeed(1);
+    ZorSetRandSource(NextRandom);
+    // The title goes straight to the mode box: no content download is offered.
+    g_bNeverDownload = true;
+    g_dwPlayClickBlockDeadline = 0;
+    ResetGameWaterSplashes();
+    g_nDebugHint = 1;
+}
+
+void PlayTest::TearDown()
+{
+    ShellTest::TearDown();
+    CStateMgr::RegisterStateCreator(STATE_PLAY, nullptr);
+    SetAsyncKeyStateOverride(nullptr);
+    ZorSetRandSource(nullptr);
+    g_bDidSlowFps = false;
+    g_bDisableWaterEffects = true;
+    g_nStartLevel = 1;
+}
+
+bool PlayTest::StartOnTitle()
+{
+    WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
+    if (!Start() || CurrentStateId() != STATE_TITLE)
+        return false;
+    Frame();
+    return true;
+}
+
+bool PlayTest::StartNewGame(int nMode)
+{
+    if (CurrentStateId() != STATE_TITLE && !StartOnTitle())
+        return false;
+    Post(kCmdTitleNewGame);
+    Frame();
+    if (CurrentStateId() != STATE_MODE)
+        return false;
+    Post(nMode == 1 ? kCmdModeExpert : kCmdModeCasual);
+    for (int i = 0; i < 4 && CurrentStateId() != STATE_PLAY; ++i)
+        Pump();
+    m_subs.clear();
+    NoteSub();
+    return IsPlayScreen();
+}
+
+void PlayTest::NoteSub()
+{
+    if (!Play())
+        return;
+    if (m_subs.empty() || m_subs.back() != Sub())
+        m_subs.push_back(Sub());
+}
+
+void PlayTest::Frame(DWORD dwMs)
+{
+    Step(dwMs);
+    NoteSub();
+}
+
+void PlayTest::Frames(int nFrames, DWORD dwMs)
+{
+    for (int i = 0; i < nFrames; ++i)
+        Frame(dwMs);
+}
+
+void PlayTest::GameFrame(DWORD dwMs)
+{
+    g_dwGameClock += dwMs;
+    Frame(0);
+}
+
+bool PlayTest::FramesUntilSub(int nSub, int nMaxFrames, DWORD dwMs)
+{
+    for (int i = 0; i < nMaxFrames && Sub() != nSub; ++i)
+        Frame(dwMs);
+    return Sub() == nSub;
+}
+
+void PlayTest::RunScript(const std::vector<PlayStep>& steps)
+{
+    for (const PlayStep& step : steps)
+    {
+        switch (step.kind)
+        {
+        case PlayStep::KEY:
+            Key((UINT)step.nA, (UINT)step.nB);
+            break;
+        case PlayStep::LEFT_DOWN:
+            LeftDown(step.nA, step.nB);
+            break;
+        case PlayStep::LEFT_UP:
+            LeftUp(step.nA, step.nB);
+            break;
+        case PlayStep::RIGHT_DOWN:
+            RightDown(step.nA, step.nB);
+            break;
+        case PlayStep::MOUSE_MOVE:
+            MouseMove(step.nA, step.nB);
+            break;
+        case PlayStep::POST:
+            Post((UINT)step.nA, step.nB);
+            break;
+        case PlayStep::SEND:
+            Send((UINT)step.nA, step.nB);
+            break;
+        case PlayStep::NONE:
+            break;
+        }
+        Frame(step.nFrameMs);
+    }
+}
+
+void PlayTest::Key(UINT nChar, UINT nKeyCode)
+{
+    m_wnd.OnKeyDown(nChar, nKeyCode);
+}
+
+void PlayTest::LeftDown(int x, int y)
+{
+    SetMouse(x, y);
+    m_wnd.OnLButtonDown(0, x, y);
+}
+
+void PlayTest::LeftUp(int x, int y)
+{
+    SetMouse(x, y);
+    m_wnd.OnLButtonUp(0, x, y);
+}
+
+void PlayTest::RightDown(int x, int y)
+{
+    SetMouse(x, y);
+    m_wnd.OnRButtonDown(0, x, y);
+}
+
+void PlayTest::MouseMove(int x, int y)
+{
+    SetMouse(x, y);
+    m_wnd.OnMouseMove(0, x, y);
+}
+
+void PlayTest::Post(UINT nId, LPARAM lParam)
+{
+    PostMessage(GameWindowHandle(), WM_COMMAND, nId, lParam);
+}
+
+void PlayTest::Send(UINT nId, LPARAM lParam)
+{
+    SendMessage(GameWindowHandle(), WM_COMMAND, nId, lParam);
+}
+
+void PlayTest::SetMouse(int x, int y)
+{
+    m_mgr.m_bHasMouse = true;
+    m_mgr.m_nMouseX = g_nMouseX = x;
+    m_mgr.m_nMouseY = g_nMouseY = y;
+}
+
+void PlayTest::QueueRandom(std::initializer_list<int> values)
+{
+    s_random.insert(s_random.end(), values.begin(), values.end());
+}
+
+CPlayState* PlayTest::Play()
+{
+    return GetPlayState();
+}
+
+int PlayTest::Sub()
+{
+    return Play() ? Play()->GetSub() : -1;
+}
+
+bool PlayTest::IsPlayScreen() const
+{
+    return CurrentStateId() == STATE_PLAY && Play() != nullptr;
+}
+
+int PlayTest::TimesOffered(UINT nId, LPARAM lValue) const
+{
+    int n = 0;
+    for (const auto& c : m_mgr.m_commands)
+        n += c.first == nId && (lValue == -1 || c.second == lValue);
+    return n;
+}
+
+void PlayTest::SetVehicleStates(std::initializer_list<int> states)
+{
+    std::vector<int> v(states);
+    g_TrainMgr.SetStandInStates((int)v.size(), v.data());
+}
+
+CZorGameState* PlayTest::CreateHarnessPlayState()
+{
+    return new CHarnessPlayState;
+}
+
+short PlayTest::AsyncKeyState(int nVirtKey)
+{
+    bool bHeld = (nVirtKey == VK_SHIFT && s_bShift) || (nVirtKey == VK_CONTROL && s_bControl) ||
+                 (nVirtKey == VK_LBUTTON && s_bLeftButton);
+    return bHeld ? (short)0x8000 : 0;
+}
+
+int PlayTest::NextRandom()
+{
+    if (s_random.empty())
+    {
+        // The seeded generator under the queue.
+        ZorSetRandSource(nullptr);
+        int n = ZorRand();
+        ZorSetRandSource(NextRandom);
+        return n;
+    }
+    int n = s_random.front();
+    s_random.pop_front();
+    return n;
+}

@@ -1,0 +1,212 @@
+// The play screen as the player meets it: opened from the title's new game, with its
+// counters, mode label, token counter and icon and its buttons; the debug code.
+#include "PlayHarness.h"
+
+#include "game/play/CTokens.h"
+#include "game/play/CTrainMgr.h"
+#include "game/play/FixedImages.h"
+#include "game/play/GameLogics.h"
+#include "game/play/GameWater.h"
+#include "game/play/PlayCommandIds.h"
+#include "game/play/PlayGlobals.h"
+#include "framework/CZorGuiCtrl.h"
+#include "game/play/PlayGuiMgr.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CFixedMgr.h"
+#include "orv32/CLogicMgr.h"
+#include "orv32/COrv.h"
+#include "orv32/CSprite.h"
+
+#include <cstring>
+#include <utility>
+
+TEST_F(PlayTest, ANewGameFromTheTitleOpensThePlayScreen)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    Frames(2);
+    ASSERT_TRUE(IsPlayScreen());
+    EXPECT_EQ(0, g_nGameMode);
+    EXPECT_EQ(1, g_nLevel);
+    EXPECT_EQ(1, g_PlayCounters[PLAYCOUNTER_LEVEL].GetValue());
+    EXPECT_EQ(1000, g_PlayCounters[PLAYCOUNTER_GOAL].GetValue());
+    EXPECT_EQ(0, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    EXPECT_EQ(0, g_PlayCounters[PLAYCOUNTER_SALES].GetValue());
+    EXPECT_EQ(0, g_TokenCounter.GetCounter().GetValue());
+    EXPECT_EQ(kNewGameRetries, g_nRetries);
+    EXPECT_TRUE(g_bGameActive);
+    EXPECT_EQ(5, g_PlayGuiMgr.GetCount());
+
+    Capture();
+    // Each button is stamped at its control's centre (the middle of its rectangle).
+    for (const auto& b : {std::make_pair(kCtrlQuit, "PLAY_BUTTONS_QUIT"), std::make_pair(kCtrlMenu, "PLAY_BUTTONS_MENU"),
+                          std::make_pair(kCtrlHelp, "PLAY_BUTTONS_HELP")})
+    {
+        CZorGuiCtrl* pButton = g_PlayGuiMgr.FindCtrl(b.first);
+        ASSERT_NE(nullptr, pButton);
+        EXPECT_NEAR(84, pButton->GetCenterX(), 1);
+        EXPECT_TRUE(FrameDrawnAt(b.second, 1, pButton->GetCenterX(), pButton->GetCenterY()));
+    }
+    EXPECT_TRUE(FrameDrawnAt("GAME_LABELS_MODE", 1, 83, 112));
+    EXPECT_TRUE(FrameDrawnAt("GAME_TOKENS_ICON", kTokenIconIdleFrame, kTokenIconX, kTokenIconY));
+    // In a window the window's own buttons are hidden and off.
+    CSprite* pClose = (CSprite*)g_pOrv->GetDynamicMgr()->FindSpriteByID(kCtrlClose);
+    ASSERT_NE(nullptr, pClose);
+    EXPECT_TRUE(pClose->TestDrawFlags(1));
+    EXPECT_TRUE(g_PlayGuiMgr.FindCtrl(kCtrlClose)->IsDisabled());
+}
+
+TEST_F(PlayTest, ANewGameShowsThePerGameCursorHintsAgain)
+{
+    g_bCursorHint3Shown = g_bCursorHint4Shown = true;
+    g_nStartLevel = 0;
+    ASSERT_TRUE(StartNewGame(0));
+    EXPECT_FALSE(g_bCursorHint3Shown);
+    EXPECT_FALSE(g_bCursorHint4Shown);
+    EXPECT_EQ(1, g_nLevel);
+    EXPECT_EQ(0u, g_dwGameClock) << "the game clock starts again";
+}
+
+TEST_F(PlayTest, TheExpertModeShowsItsLabelAndGoal)
+{
+    ASSERT_TRUE(StartNewGame(1));
+    Frames(2);
+    EXPECT_EQ(1, g_nGameMode);
+    EXPECT_EQ(1500, g_PlayCounters[PLAYCOUNTER_GOAL].GetValue());
+    Capture();
+    EXPECT_TRUE(FrameDrawnAt("GAME_LABELS_MODE", 2, 83, 112));
+}
+
+TEST_F(PlayTest, AFixedPictureIsOnePlaceWhoseFrameChanges)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    Frame();
+    const int nPlaces = CountFixedImagePlaces();
+    for (int i = 0; i < 5; ++i)
+        Play()->Redraw(false);
+    EXPECT_EQ(nPlaces, CountFixedImagePlaces());
+    Frame();
+    CFixedMgr* pFixed = g_pOrv->GetFixedMgr();
+    ASSERT_EQ(0, pFixed->GetCount()) << "the frame drew every stamp";
+    // The same frame again stamps nothing; another frame, or a redraw, stamps once.
+    EXPECT_TRUE(ShowFixedImage(83, 112, "GAME_LABELS_MODE", 1, false));
+    EXPECT_EQ(0, pFixed->GetCount());
+    EXPECT_TRUE(ShowFixedImage(83, 112, "GAME_LABELS_MODE", 2, false));
+    EXPECT_EQ(1, pFixed->GetCount());
+    EXPECT_TRUE(ShowFixedImage(83, 112, "GAME_LABELS_MODE", 2, true));
+    EXPECT_EQ(2, pFixed->GetCount());
+    EXPECT_EQ(nPlaces, CountFixedImagePlaces());
+    EXPECT_FALSE(ShowFixedImage(10, 10, "NO_SUCH_SET", 1, true));
+    EXPECT_EQ(nPlaces, CountFixedImagePlaces());
+}
+
+TEST_F(PlayTest, TheDebugCodeTurnsTheDebugKeysOn)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    SetVehicleStates({2});
+    Frames(2);
+    for (const char* p = "NUSKAWETRO"; *p; ++p)
+        Key((UINT)*p);
+    EXPECT_FALSE(g_bDebugKeys);
+    Frame();
+    ASSERT_TRUE(g_bDebugKeys);
+    Key('S');
+    Key('M');
+    Key(29);
+    Frames(3);
+    EXPECT_EQ(5000, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    EXPECT_EQ(1, g_TokenCounter.GetCounter().GetValue());
+    EXPECT_EQ(2, g_PlayCounters[PLAYCOUNTER_LEVEL].GetValue());
+    Capture();
+}
+
+TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
+{
+    ASSERT_TRUE(StartOnTitle());
+    CLogicMgr* pLogics = g_pOrv->GetLogicMgr();
+    for (int i = 0; i < GetGameLogicCount(); ++i)
+        EXPECT_NE(nullptr, pLogics->FindLogic(GetGameLogicName(i))) << GetGameLogicName(i);
+    const char* const kOrder[] = {"DoNothing", "LogoBallLogic", "LogoStarLogic", "LogoUrlLogic", "TokenIconLogic"};
+    ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
+    for (int i = 0; i < GetGameLogicCount(); ++i)
+        EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
+    // A null engine files nothing and does not fail.
+    RegisterGameLogics(nullptr);
+}
+
+TEST_F(PlayTest, ALoadedGameThatCannotBeReadGoesBackToTheTitleWithTheLoadError)
+{
+    ASSERT_TRUE(StartOnTitle());
+    ClearOffered();
+    g_bResumePlay = true;
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0));
+    ASSERT_TRUE(IsPlayScreen()) << "Init succeeds and leaves the screen itself";
+    EXPECT_EQ(PLAYSUB_NONE, Sub());
+    EXPECT_FALSE(g_bResumePlay);
+    Frame();
+    EXPECT_EQ(1, TimesOffered(kCmdChangeState, STATE_TITLE));
+    EXPECT_EQ(1, TimesOffered(kCmdLoadGameError));
+    Frames(2);
+    EXPECT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    EXPECT_EQ(STATE_TITLE, g_StateMgr.GetPushedState() ? g_StateMgr.GetPushedState()->GetID() : 0);
+}
+
+TEST_F(PlayTest, AScriptOfFramesAndInputPlaysTheFirstSecondsOfAGame)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    SetVehicleStates({kVehicleLoading});
+    const int nSplashes = GetGameWaterSplashes().nCount;
+    std::vector<PlayStep> script = {
+        {100, PlayStep::NONE, 0, 0},          {100, PlayStep::NONE, 0, 0},
+        {100, PlayStep::MOUSE_MOVE, 400, 200}, {100, PlayStep::LEFT_DOWN, 400, 200},
+        {100, PlayStep::LEFT_UP, 400, 200},    {100, PlayStep::POST, (int)kCmdAddMoney, 250},
+    };
+    for (int i = 0; i < 8; ++i)
+        script.push_back({100, PlayStep::NONE, 0, 0});
+    script.push_back({25, PlayStep::KEY, 27, 0});
+    RunScript(script);
+    EXPECT_EQ((std::vector<int>{PLAYSUB_RESET, PLAYSUB_RESUME, PLAYSUB_PLAY}), SubHistory());
+    EXPECT_EQ(nSplashes + 1, GetGameWaterSplashes().nCount);
+    EXPECT_EQ(250, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
+    // Escape's menu arrives a frame later.
+    Frame();
+    EXPECT_EQ(STATE_MENU, CurrentStateId());
+}
+
+TEST_F(PlayTest, TheWindowButtonsShowAndWorkOnlyInFullScreen)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    Frame();
+    auto shown = [](int nId) {
+        CSprite* pSprite = (CSprite*)g_pOrv->GetDynamicMgr()->FindSpriteByID(nId);
+        CZorGuiCtrl* pCtrl = g_PlayGuiMgr.FindCtrl(nId);
+        return pSprite && pCtrl && !pSprite->TestDrawFlags(1) && !pCtrl->IsDisabled();
+    };
+    EXPECT_FALSE(shown(kCtrlMinimize));
+    EXPECT_FALSE(shown(kCtrlClose));
+    ASSERT_TRUE(m_mgr.ToggleScreen());
+    ASSERT_TRUE(g_pOrv->IsFullScreen());
+    Frame();
+    EXPECT_TRUE(shown(kCtrlMinimize));
+    EXPECT_TRUE(shown(kCtrlClose));
+    // The close button asks the quit question.
+    CZorGuiCtrl* pClose = g_PlayGuiMgr.FindCtrl(kCtrlClose);
+    const int x = pClose->GetCenterX(), y = pClose->GetCenterY();
+    ClearOffered();
+    MouseMove(x, y);
+    LeftDown(x, y);
+    LeftUp(x, y);
+    Frames(2);
+    EXPECT_EQ(1, TimesOffered(kCmdQuitConfirm));
+    EXPECT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    g_StateMgr.PopState();
+    Frame();
+    ASSERT_TRUE(m_mgr.ToggleScreen());
+    Frame();
+    EXPECT_FALSE(shown(kCtrlMinimize));
+    EXPECT_FALSE(shown(kCtrlClose));
+}
