@@ -33,7 +33,7 @@
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/util/GameGuid.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"

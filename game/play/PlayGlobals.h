@@ -5,7 +5,7 @@
 // there (CPlayStateBase.h: g_nGameMode, g_bGameActive, g_nPlaySubState, g_nLastTipTime,
 // g_bCustomPuzzleGame, g_bResumePlay, g_nGamesStartedThisRun (the play screens started
 // with a level set-up since the program started); ShellOptions.h: g_bDidSlowFps, g_bDisableWaterEffects;
-// OnlineStandIns.h: g_bGameCheated). Main thread only.
+// ShellHighScores.h: g_bGameCheated). Main thread only.
 #pragma once
 
 #include "platform/WinTypes.h"

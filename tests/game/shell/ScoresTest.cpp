@@ -554,7 +554,7 @@ TEST_F(ScoresScreenTest, WithoutARankTheFirstRowOfTheSameScoreIsHighlighted)
     g_nGameMode = 0;
     CHighScoreMgr* pDaily = GetHighScoreBoard(kBoardKindDaily, 0);
     for (int i = 0; i < 4; ++i)
-        pDaily->AddEntryCopy(Entry(i >= 1 ? "Me" : "Other", i >= 1 ? 5000 : 9000));
+        AddCopy(pDaily, Entry(i >= 1 ? "Me" : "Other", i >= 1 ? 5000 : 9000));
     g_LatestHighScore = Entry("Me", 5000, 3, "offline");
     g_pLatestHighScore = &g_LatestHighScore;
     OpenScores();
@@ -562,7 +562,7 @@ TEST_F(ScoresScreenTest, WithoutARankTheFirstRowOfTheSameScoreIsHighlighted)
     EXPECT_EQ(std::vector<int>({0, 2}), HighlightedRows());
     // A local board that holds the same score, but not this game in its first 20.
     CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
-    pLocal->AddEntryCopy(Entry("Me", 5000, 3, "an earlier game"));
+    AddCopy(pLocal, Entry("Me", 5000, 3, "an earlier game"));
     ClickTab(1);
     EXPECT_EQ(0, g_nLatestLocalRank);
     EXPECT_EQ(std::vector<int>({0, 1}), HighlightedRows());
@@ -576,12 +576,12 @@ TEST_F(ScoresScreenTest, TheHighlightShowsOrangeAndStandsOutFromItsRow)
     StartOnTitle();
     g_nGameMode = 0;
     CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
-    pLocal->AddEntryCopy(Entry("Other", 9000));
-    pLocal->AddEntryCopy(Entry("Me", 5000, 3, "mine"));
+    AddCopy(pLocal, Entry("Other", 9000));
+    AddCopy(pLocal, Entry("Me", 5000, 3, "mine"));
     g_LatestHighScore = Entry("Me", 5000, 3, "mine");
     g_pLatestHighScore = &g_LatestHighScore;
     // Something on the expert local board keeps the first tab.
-    GetHighScoreBoard(kBoardKindLocal, 1)->AddEntryCopy(Entry("X", 1));
+    AddCopy(GetHighScoreBoard(kBoardKindLocal, 1), Entry("X", 1));
     OpenScores();
     ASSERT_EQ(1, Scores()->GetTab());
     ASSERT_EQ(std::vector<int>({0, 2}), HighlightedRows());
