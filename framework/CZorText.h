@@ -1,8 +1,9 @@
 // The text renderer: a registry of named fonts loaded from the "font" elements of the info
 // files (owning every font), and the layout that splits, wraps, aligns and draws UTF-8 text
 // in a rectangle with an optional shadow. One global instance in the game; Init once, Term
-// makes it initialisable again. The info set and the font source are not owned. Main
-// thread only.
+// makes it initialisable again. The info set and the font source are not owned. The
+// text-id draw operations are virtual so that tests can record what a caller asks of the
+// renderer. Main thread only.
 #pragma once
 
 #include "framework/CZorTextFont.h"
@@ -11,6 +12,7 @@
 #include "platform/WinTypes.h"
 
 class CDirectSurf;
+class CKitImage;
 class CPixelWorld;
 class CZorFont;
 class CZorInfo;
@@ -67,7 +69,7 @@ public:
 
     CZorText();
     CZorText(CZorInfo* pInfo, CZorRez* pFontSource, const char* pszFontFolder, bool bLoadFonts);
-    ~CZorText();
+    virtual ~CZorText();
 
     // False when already initialised. The folder (may be null) gets a trailing backslash
     // unless it ends in a slash or backslash; the system font folder becomes the host's.
@@ -121,10 +123,25 @@ public:
                               int& nBottom, const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour,
                               BYTE nAlpha, int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha,
                               int nLineSpacing, UINT nStyle, int nExtraSpacing);
-    bool DrawTextIdToSurface(CDirectSurf* pSurf, const char* pszTextId, int& nLeft, int& nTop, int& nRight,
-                             int& nBottom, const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour,
-                             BYTE nAlpha, int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha,
-                             int nLineSpacing, UINT nStyle, int nExtraSpacing);
+    // A null surface lays out only: with kStyleBounds it measures the text.
+    virtual bool DrawTextIdToSurface(CDirectSurf* pSurf, const char* pszTextId, int& nLeft, int& nTop,
+                                     int& nRight, int& nBottom, const char* pszFont, int nCharWidth,
+                                     int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY,
+                                     DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle,
+                                     int nExtraSpacing);
+
+    // Image-kit forms (CZorTextKitImage.cpp): the picture is drawn through a 32-bit copy in
+    // its own row order, and the rows the text changed are written back (at 8 bits as the
+    // nearest palette entries); the alpha plane keeps its values. Nothing outside the
+    // picture is touched. False for a null or empty picture, else as the forms above.
+    bool Draw(CKitImage* pImage, const char* pszText, int& nLeft, int& nTop, int& nRight, int& nBottom,
+              const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX,
+              int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle,
+              int nExtraSpacing);
+    virtual bool DrawTextIdToImage(CKitImage* pImage, const char* pszTextId, int& nLeft, int& nTop, int& nRight,
+                                   int& nBottom, const char* pszFont, int nCharWidth, int nCharHeight,
+                                   DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY, DWORD dwShadowColour,
+                                   BYTE nShadowAlpha, int nLineSpacing, UINT nStyle, int nExtraSpacing);
 
     // The shared routine; at most one target, none to lay out and measure only.
     bool DrawCommon(ZorImage32* pImage, CPixelWorld* pPort, CDirectSurf* pSurf, const char* pszText, int& nLeft,
@@ -146,6 +163,11 @@ private:
 
     const char* TextOfId(const char* pszTextId) const;
     void ReleaseFonts();
+    // Draws the text (null: fails) into the kit picture through its 32-bit copy.
+    bool DrawOnKitImage(CKitImage* pImage, const char* pszText, int& nLeft, int& nTop, int& nRight, int& nBottom,
+                        const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha,
+                        int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing,
+                        UINT nStyle, int nExtraSpacing);
 
     CZorBaseList m_Fonts;
     CZorInfo* m_pInfo;

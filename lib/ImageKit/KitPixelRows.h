@@ -1,6 +1,6 @@
 // Whole rows of a kit image as pixels of four bytes (blue, green, red, alpha), for the
-// kit's own resampling and turning: one way in and out for both depths. Any thread, one
-// image at a time.
+// kit's own resampling and turning and for drawing text into kit images: one way in and
+// out for both depths. Any thread, one image at a time.
 #pragma once
 
 #include "lib/ImageKit/CKitImage.h"

@@ -47,8 +47,8 @@ bool ParseInt(const std::string& s, int& n)
 
 bool ParseManifest(const std::string& strText, std::vector<ManifestEntry>& entries, std::string& strError)
 {
-    static const char* const kKinds[] = {"archive", "image", "sound", "music", "ani",    "info",
-                                         "key",     "text",  "font",  "dir",   "screen", "file"};
+    static const char* const kKinds[] = {"archive", "image", "sound",  "music", "ani",  "info",   "key",
+                                         "text",    "font",  "dir",    "screen", "file", "item", "caption"};
     std::istringstream in(strText);
     std::string strLine;
     int nLine = 0;
@@ -176,7 +176,7 @@ std::string CheckManifestEntry(const ManifestEntry& e, CRezMgr* pRezMgr, CZorInf
         return stat((strResources + e.strName + ".REZ").c_str(), &st) == 0 ? "" : "no " + e.strName + ".REZ";
     if (e.strKind == "file")
         return stat((strResources + e.strName).c_str(), &st) == 0 ? "" : "no file " + e.strName;
-    if (e.strKind == "key" || e.strKind == "text" || e.strKind == "font")
+    if (e.strKind == "key" || e.strKind == "text" || e.strKind == "caption" || e.strKind == "font")
     {
         if (!pInfo)
             return "no info files";
@@ -188,9 +188,13 @@ std::string CheckManifestEntry(const ManifestEntry& e, CRezMgr* pRezMgr, CZorInf
                     return "";
             return "no '" + e.strDetail + "' in an element of type '" + e.strName + "'";
         }
-        if (e.strKind == "text")
-            return pInfo->GetString("string", "id", e.strName.c_str(), "val", nullptr, true) ? ""
-                                                                                              : "no string element with that id and a val";
+        if (e.strKind == "text" || e.strKind == "caption")
+        {
+            const char* pszType = e.strKind == "text" ? "string" : "text";
+            return pInfo->GetString(pszType, "id", e.strName.c_str(), "val", nullptr, true)
+                       ? ""
+                       : std::string("no ") + pszType + " element with that id and a val";
+        }
         const char* pszFile = pInfo->GetString("font", "name", e.strName.c_str(), "file", nullptr, true);
         if (!pszFile)
             return "no font element of that name with a file";
@@ -200,7 +204,7 @@ std::string CheckManifestEntry(const ManifestEntry& e, CRezMgr* pRezMgr, CZorInf
     }
     if (!pRezMgr)
         return "no archive";
-    if (e.strKind == "dir" || e.strKind == "info")
+    if (e.strKind == "dir" || e.strKind == "info" || e.strKind == "item")
     {
         bool bFound = e.strKind == "dir" ? pRezMgr->GetDirFromPath(e.strName.c_str()) != nullptr
                                          : pRezMgr->GetItemFromPath(e.strName.c_str()) != nullptr;

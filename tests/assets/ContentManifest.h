@@ -15,7 +15,8 @@ struct ManifestEntry
     int nLine = 0;
     bool bPending = false;
     bool bUnused = false;   // loaded only by code the game never calls: not checked
-    std::string strKind;    // archive, image, sound, music, ani, info, key, text, font, dir, screen, file
+    std::string strKind;    // archive, image, sound, music, ani, info, key, text, font, dir, screen, file,
+                            // item, caption
     std::string strName;
     std::string strDetail;  // frames of an image, the parameter of a key
     std::string strLoader;

@@ -233,7 +233,10 @@ TEST(ContentManifest, CheckNamesWhatIsMissing)
                               "unused pending dir TITLE | j\n"
                               "ani GAME_SPIN | k\n"
                               "archive T | l\n"
-                              "text GAME_TITLE | m\n",
+                              "text GAME_TITLE | m\n"
+                              "item GAME/IMAGES/LOGO.PNG | n\n"
+                              "item GAME/IMAGES/NONE.PNG | o\n"
+                              "caption GAME_TITLE | p\n",
                               entries, strError))
         << strError;
     const char* const kExpected[] = {"",
@@ -248,7 +251,10 @@ TEST(ContentManifest, CheckNamesWhatIsMissing)
                                      "not in the archive",
                                      "no folder GAME\\ANIS",
                                      "",
-                                     "no string element with that id and a val"};
+                                     "no string element with that id and a val",
+                                     "",
+                                     "not in the archive",
+                                     "no text element with that id and a val"};
     ASSERT_EQ(std::size(kExpected), entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(kExpected[i], CheckManifestEntry(entries[i], &rezMgr, &info, dir.Path() + "/"))

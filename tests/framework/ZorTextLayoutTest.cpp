@@ -3,6 +3,7 @@
 #include "framework/CZorFont.h"
 #include "framework/CZorText.h"
 #include "framework/ZorUtf8.h"
+#include "lib/ImageKit/CKitImage.h"
 #include "platform/CRect.h"
 #include "tests/framework/FontTestSupport.h"
 
@@ -237,4 +238,57 @@ TEST_F(ZorTextLayout, DrawsByIdIntoTheImageAndClipsToTheRectangle)
         }
     EXPECT_EQ(0, nOutside);
     EXPECT_GT(nInside, 50);
+}
+
+// Kit pictures get the same pixels as a 32-bit image of the same size: at 24 bits with the
+// alpha plane kept, at 8 bits as palette entries; rows the text leaves alone stay as they
+// were, and a picture without pixels draws nothing.
+TEST_F(ZorTextLayout, DrawsIntoKitPicturesAsIntoImages)
+{
+    const int w = 200, h = 60;
+    TestImage ref(w, h, 0xFF000000);
+    int l = 0, t = 0, r = w - 1, b = h - 1;
+    ASSERT_TRUE(m_text.DrawTextIdToImage(&ref.image, "greeting", l, t, r, b, "Sans", 0, kSize, 0x3080FF, 255, 2, 2,
+                                         0x102030, 200, 0, CZorText::kStyleTop, 0));
+
+    CKitImage kit;
+    ASSERT_TRUE(kit.Create(w, h, 24));
+    ASSERT_TRUE(kit.AlphaCreate());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            kit.AlphaSet(x, y, (BYTE)(x + y));
+    l = 0, t = 0, r = w - 1, b = h - 1;
+    ASSERT_TRUE(m_text.DrawTextIdToImage(&kit, "greeting", l, t, r, b, "Sans", 0, kSize, 0x3080FF, 255, 2, 2,
+                                         0x102030, 200, 0, CZorText::kStyleTop, 0));
+    int nInk = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            RGBQUAD c = kit.GetPixelColor(x, h - 1 - y, true);
+            DWORD dw = (DWORD)c.rgbRed << 16 | (DWORD)c.rgbGreen << 8 | c.rgbBlue;
+            ASSERT_EQ(ref.At(x, y) & 0xFFFFFF, dw) << x << "," << y;
+            ASSERT_EQ((BYTE)(x + h - 1 - y), c.rgbReserved) << x << "," << y;
+            nInk += dw != 0;
+        }
+    EXPECT_GT(nInk, 50);
+
+    // 8 bits: a grey palette, every pixel index 0; the text's pixels become grey entries.
+    CKitImage pal;
+    ASSERT_TRUE(pal.Create(w, h, 8));
+    pal.SetGrayPalette();
+    l = 0, t = 0, r = w - 1, b = h - 1;
+    ASSERT_TRUE(m_text.Draw(&pal, "Hello", l, t, r, b, "Sans", 0, kSize, 0xFFFFFF, 255, 0, 0, 0, 0, 0,
+                            CZorText::kStyleTop, 0));
+    int nLit = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            nLit += pal.GetBits((DWORD)y)[x] != 0;
+    EXPECT_GT(nLit, 30);
+    EXPECT_EQ(0, pal.GetBits(0)[0]); // the bottom row has no text
+
+    CKitImage empty;
+    EXPECT_FALSE(m_text.Draw(&empty, "Hello", l, t, r, b, "Sans", 0, kSize, 0, 255, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(m_text.Draw((CKitImage*)nullptr, "Hello", l, t, r, b, "Sans", 0, kSize, 0, 255, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(m_text.DrawTextIdToImage(&kit, "NO_SUCH_ID", l, t, r, b, "Sans", 0, kSize, 0, 255, 0, 0, 0, 0, 0, 0,
+                                          0));
 }

@@ -8,12 +8,6 @@
 
 namespace
 {
-// The drawing and text commands come later; until then they fail and change nothing.
-bool ZimNotYetBuilt(ZimCall&)
-{
-    return false;
-}
-
 struct Command
 {
     const char* pszKeyword;
@@ -21,11 +15,11 @@ struct Command
 };
 
 const Command kCommands[] = {
-    {"draw", ZimNotYetBuilt},
-    {"drawtrans", ZimNotYetBuilt},
-    {"drawaltmask", ZimNotYetBuilt},
-    {"text", ZimNotYetBuilt},
-    {"textallimg", ZimNotYetBuilt},
+    {"draw", ZimDraw},
+    {"drawtrans", ZimDrawTrans},
+    {"drawaltmask", ZimDrawAltMask},
+    {"text", ZimText},
+    {"textallimg", ZimTextAllImg},
     {"fill", ZimFill},
     {"setifcolor", ZimSetIfColor},
     {"setifnotcolor", ZimSetIfNotColor},

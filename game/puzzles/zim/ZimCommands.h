@@ -1,8 +1,8 @@
 // The image-script commands after the start commands: the keyword table and the handlers,
 // grouped by what they do (ZimPixelCommands.cpp, ZimGeometryCommands.cpp,
-// ZimMaskCommands.cpp), and the helpers they share for script coordinates (x from the left,
-// y from the top; the kit counts rows from the bottom), colours and alpha. Main thread
-// only, like the script.
+// ZimMaskCommands.cpp, ZimDrawCommands.cpp, ZimTextCommands.cpp), and the helpers they
+// share for script coordinates (x from the left, y from the top; the kit counts rows from
+// the bottom), colours and alpha. Main thread only, like the script.
 #pragma once
 
 #include "lib/ImageKit/CKitImage.h"
@@ -55,6 +55,28 @@ bool ZimCreateMask(ZimCall& call);
 bool ZimFillMask(ZimCall& call);
 bool ZimSetMaskIfColor(ZimCall& call);
 bool ZimComputeMaskFromColor(ZimCall& call);
+// Commands that draw another image file: copied, without a key colour, or with the alpha
+// of a mask file of the same size.
+bool ZimDraw(ZimCall& call);
+bool ZimDrawTrans(ZimCall& call);
+bool ZimDrawAltMask(ZimCall& call);
+// Text commands: the text of an id of the renderer's info set, into a rectangle of the
+// picture ("text") or the whole picture moved by dx, dy ("textallimg"), laid out by the
+// line and by the layout keys of the id's "text" element; false without a renderer, for
+// a picture without pixels, and when the renderer draws nothing.
+bool ZimText(ZimCall& call);
+bool ZimTextAllImg(ZimCall& call);
+
+// What the text commands hand the renderer is held to these ranges, which its 32-bit
+// arithmetic carries for any text an info file can hold: rectangle corners and shadow
+// offsets (pixels), font sizes (1/64 pixel; 512 pixels), line spacing (pixels) and the
+// spacing adjustment (1/64 pixel). Scale-to-fit measures at most kZimTextFitMaxMeasures
+// sizes: a smaller step is made larger.
+const int64_t kZimTextCoordLimit = 1 << 20;
+const int64_t kZimTextMaxFontSize = 512 * 64;
+const int64_t kZimTextMaxLineSpacing = 1024;
+const int64_t kZimTextMaxSpacingAdjust = 256 * 64;
+const int64_t kZimTextFitMaxMeasures = 256;
 
 // Script coordinates on the picture. Positions outside are ignored (colour 0 when read).
 inline int ZimWidth(const CKitImage& image)

@@ -47,10 +47,15 @@ struct HeapBuffer
 bool ZimLoadImageFile(const char* pszLine, int& nLinePos, CZorRez* pRez, CKitImage& image)
 {
     char szName[kZimLineSize];
-    if (!NextToken(pszLine, nLinePos, szName) || !pRez)
+    return NextToken(pszLine, nLinePos, szName) && ZimLoadImageNamed(szName, pRez, image);
+}
+
+bool ZimLoadImageNamed(const char* pszName, CZorRez* pRez, CKitImage& image)
+{
+    if (!pszName || !pRez)
         return false;
     DWORD dwSize = 0;
-    if (!pRez->ReadFile(szName, nullptr, &dwSize, nullptr, nullptr) || dwSize == 0 || dwSize > kZimMaxItemSize)
+    if (!pRez->ReadFile(pszName, nullptr, &dwSize, nullptr, nullptr) || dwSize == 0 || dwSize > kZimMaxItemSize)
         return false;
 
     HeapBuffer heap;
@@ -66,7 +71,7 @@ bool ZimLoadImageFile(const char* pszLine, int& nLinePos, CZorRez* pRez, CKitIma
     char* pszFound = szFound;
     DWORD dwFoundSize = sizeof(szFound);
     szFound[0] = 0;
-    if (!pRez->ReadFile(szName, &pData, &dwSize, &pszFound, &dwFoundSize))
+    if (!pRez->ReadFile(pszName, &pData, &dwSize, &pszFound, &dwFoundSize))
         return false;
     DWORD dwFormat = FormatOfName(szFound);
     if (dwFormat == KIT_FORMAT_UNKNOWN)

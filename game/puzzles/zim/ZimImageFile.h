@@ -21,3 +21,5 @@ const DWORD kZimFoundNameSize = 1024;
 // the item is missing, empty, above kZimMaxItemSize or unreadable, or its ending has no
 // decoder. Data that does not decode leaves image empty and still counts as loaded.
 bool ZimLoadImageFile(const char* pszLine, int& nLinePos, CZorRez* pRez, CKitImage& image);
+// The same for a name given directly (null fails).
+bool ZimLoadImageNamed(const char* pszName, CZorRez* pRez, CKitImage& image);

@@ -4,7 +4,6 @@
 #include "game/shell/draw/GameDraw.h"
 
 #include "framework/CZorText.h"
-#include "framework/ZorGlyphBlend.h"
 #include "game/shell/core/GameEngine.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CImage.h"
@@ -39,37 +38,12 @@ void PaintBlack(CKitImage& kit)
     memset(kit.GetBits(0), 0, (size_t)kit.GetEffWidth() * kit.GetHeight());
 }
 
-// The text renderer draws into 32-bit pixels; the kit image holds 24. The picture goes
-// through a 32-bit copy of the same bottom-up row order and comes back.
 bool DrawOnKit(CKitImage& kit, const TextPlacement& text, const char* pszFont, int nSize, DWORD dwColour,
                BYTE nAlpha, int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha)
 {
-    const int nWidth = (int)kit.GetWidth(), nHeight = (int)kit.GetHeight();
-    CArray<DWORD> pixels;
-    pixels.SetSize(nWidth * nHeight);
-    for (int y = 0; y < nHeight; ++y)
-    {
-        const BYTE* pRow = kit.GetBits((DWORD)y);
-        DWORD* pOut = &pixels[y * nWidth];
-        for (int x = 0; x < nWidth; ++x)
-            pOut[x] = 0xFF000000 | (DWORD)pRow[x * 3 + 2] << 16 | (DWORD)pRow[x * 3 + 1] << 8 | pRow[x * 3];
-    }
-    ZorImage32 image = {&pixels[0], nWidth, nHeight, nWidth, true};
     int l = text.rc.left, t = text.rc.top, r = text.rc.right, b = text.rc.bottom;
-    bool bDrawn = g_ZorText.Draw(&image, text.pszText, l, t, r, b, pszFont, 0, nSize, dwColour, nAlpha, nShadowX,
-                                 nShadowY, dwShadowColour, nShadowAlpha, 0, text.nFlags, 0);
-    for (int y = 0; y < nHeight; ++y)
-    {
-        BYTE* pRow = kit.GetBits((DWORD)y);
-        const DWORD* pIn = &pixels[y * nWidth];
-        for (int x = 0; x < nWidth; ++x)
-        {
-            pRow[x * 3] = (BYTE)pIn[x];
-            pRow[x * 3 + 1] = (BYTE)(pIn[x] >> 8);
-            pRow[x * 3 + 2] = (BYTE)(pIn[x] >> 16);
-        }
-    }
-    return bDrawn;
+    return g_ZorText.Draw(&kit, text.pszText, l, t, r, b, pszFont, 0, nSize, dwColour, nAlpha, nShadowX, nShadowY,
+                          dwShadowColour, nShadowAlpha, 0, text.nFlags, 0);
 }
 
 bool DrawTextsWithAlpha(const TextPlacement* pTexts, int nTexts, CImage* pImage, const TextStyle* pStyle)

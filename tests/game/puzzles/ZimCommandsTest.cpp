@@ -14,23 +14,6 @@ const Rgba kA = {10, 20, 30, 255};
 const Rgba kB = {40, 50, 60, 255};
 const Rgba kC = {70, 80, 90, 255};
 
-struct Line
-{
-    const char* text;
-    bool bWant; // the command's result
-};
-
-struct Case
-{
-    const char* name;
-    int w, h;
-    std::function<Rgba(int, int)> paint;
-    bool bAlpha;
-    std::vector<Line> lines;
-    // Checks the picture; orig is the picture as painted.
-    std::function<void(const CKitImage& image, const CKitImage& orig)> check;
-};
-
 bool AllRgb(const CKitImage& image, Rgba c)
 {
     for (int y = 0; y < (int)image.GetHeight(); ++y)
@@ -38,25 +21,6 @@ bool AllRgb(const CKitImage& image, Rgba c)
             if (!SameRgb(c, At(image, x, y)))
                 return false;
     return true;
-}
-
-bool Unchanged(const CKitImage& image, const CKitImage& orig)
-{
-    if (image.GetWidth() != orig.GetWidth() || image.GetHeight() != orig.GetHeight())
-        return false;
-    for (int y = 0; y < (int)image.GetHeight(); ++y)
-        for (int x = 0; x < (int)image.GetWidth(); ++x)
-        {
-            Rgba a = At(image, x, y), b = At(orig, x, y);
-            if (!SameRgb(a, b) || a.a != b.a)
-                return false;
-        }
-    return true;
-}
-
-Rgba Solid(Rgba c, int, int)
-{
-    return c;
 }
 
 // Grey level by column: x.
@@ -77,9 +41,7 @@ class ZimCommands : public ZimTest
 
 TEST_F(ZimCommands, EdgeCases)
 {
-    using std::placeholders::_1;
-    using std::placeholders::_2;
-    const auto solidA = std::bind(Solid, kA, _1, _2);
+    const auto solidA = Fill(kA);
     const Case cases[] = {
         {"fill with two more numbers paints all", 4, 3, Pattern, false, {{"fill 1 2 3 5 6", true}},
          [](const CKitImage& i, const CKitImage&) { EXPECT_TRUE(AllRgb(i, Rgba{1, 2, 3, 0})); }},
@@ -264,16 +226,7 @@ TEST_F(ZimCommands, EdgeCases)
         {"rotate by a right angle", 3, 3, Pattern, false, {{"rotate 90000", true}, {"rotateright", true}},
          [](const CKitImage& i, const CKitImage& o) { EXPECT_TRUE(Unchanged(i, o)); }},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        CKitImage image, orig;
-        Paint(image, c.w, c.h, [&](int x, int y) { return c.paint(x, y); }, c.bAlpha);
-        ASSERT_TRUE(orig.Copy(image));
-        for (const Line& line : c.lines)
-            EXPECT_EQ(line.bWant, Command(image, line.text)) << line.text;
-        c.check(image, orig);
-    }
+    RunCases(cases);
 }
 
 // Commands on a picture without pixels change nothing and do not crash; mask commands

@@ -43,7 +43,7 @@ TEST_F(ZimScriptRun, ResultsOfWholeScripts)
         {"unknown keyword", "ZIM 1.0\nstartsize 3 2\nsharpen 5\nfill 1 2 3\n", kZimErrUnknown, true},
         {"any case", "ZIM 1.0\nStartSize 3 2\nFILL 1 2 3\nfIlL 4 5 6\n", 3, true},
         {"failed commands count", "ZIM 1.0\nstartsize 3 2\nfillmask 9\ngamma 1\nfill 1 2 3\n", 4, true},
-        {"draw not yet built", "ZIM 1.0\nstartsize 3 2\ndraw ZIM/PAT.PNG 0 0\n", 2, true},
+        {"a drawing command counts", "ZIM 1.0\nstartsize 3 2\ndraw ZIM/PAT.PNG 0 0\n", 2, true},
     };
     for (const Case& c : cases)
     {

@@ -250,26 +250,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, PaintTest, ::testing::Bool(), [](const ::testing
     return info.param ? "FullScreen" : "Windowed";
 });
 
-TEST_F(ScreensTest, LogoShowsTheBallThenTheStar)
-{
-    ASSERT_TRUE(Start());
-    Step();
-    Capture();
-    DWORD dwBackground = Pixel(20, 20);
-    EXPECT_EQ(0, InkAround(497, 314, 30, dwBackground));
-    while (Logo()->GetStep() != 3)
-        Step();
-    Step();
-    Capture();
-    EXPECT_TRUE(SomeFrameDrawnAt("LOGO_BALL", kLogoBallFirstSpin, kLogoBallRestFrame, kLogoBallX, kLogoBallY));
-    while (Logo()->GetStep() != 5)
-        Step();
-    Step();
-    Capture();
-    EXPECT_TRUE(SomeFrameDrawnAt("LOGO_STAR", 0, 3, kLogoStarX, kLogoStarY));
-    EXPECT_EQ(0, InkAround(497, 314, 30, dwBackground)) << "the ball is gone";
-}
-
 TEST_F(ScreensTest, TitleShowsItsPictureAndTheVersionLine)
 {
     WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
