@@ -23,12 +23,34 @@
 #include "orv32/CImageMgr.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "platform/WinClock.h"
 #include "platform/WinShell.h"
 
 #include <cstring>
 
 namespace
 {
+// What the connection check's download answers: connected, not connected, or running until
+// the check is stopped.
+int g_nCheckAnswer = kNetCheckNotConnected;
+
+bool ScriptedCheckDownload(const char*, int, HTTPKEEPGOINGPROC pfnKeepGoing, void* pContext)
+{
+    while (g_nCheckAnswer == kNetCheckRunning)
+    {
+        if (!pfnKeepGoing(pContext))
+            return false;
+        YieldToAnyThread();
+    }
+    return g_nCheckAnswer == kNetCheckConnected;
+}
+
+void ScriptCheck(int nAnswer)
+{
+    g_nCheckAnswer = nAnswer;
+    CZorCheckINetConn::SetDownloader(ScriptedCheckDownload);
+}
+
 class CRecordingLauncher : public CUrlLauncher
 {
 public:
@@ -51,14 +73,14 @@ protected:
         ShellTest::SetUp();
         SetUrlLauncher(&m_launcher);
         ResetWebLinkState();
-        CZorCheckINetConn::SetScriptedStatus(kNetCheckNotConnected);
+        ScriptCheck(kNetCheckNotConnected);
     }
     void TearDown() override
     {
         ShellTest::TearDown();
         SetUrlLauncher(nullptr);
         ResetWebLinkState();
-        CZorCheckINetConn::SetScriptedStatus(kNetCheckNotConnected);
+        CZorCheckINetConn::SetDownloader(nullptr);
         g_BuildParams.SetDefaults();
     }
     void StartOnTitle()
@@ -69,11 +91,15 @@ protected:
         Step();
     }
     static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
-    // Frames pass until the state changes or a second has gone.
+    // Frames pass, each with the frame loop's yield to the check's thread, until the state
+    // changes or a second has gone.
     void StepUntilNot(int nState)
     {
         for (int i = 0; i < 40 && CurrentStateId() == nState; ++i)
+        {
             Step();
+            YieldToAnyThread();
+        }
     }
     // The values the connection check posted so far.
     std::vector<LPARAM> CheckResults() const
@@ -144,7 +170,7 @@ TEST_F(NetBoxesTest, AWebLinkOpensAtOnceOrAfterTheConnectionCheckAndTheNoConnect
         if (c.bConfirmed)
             OnWebLinkQuestion(kCmdBoxOk);
         g_bAlwaysConnected = c.bAlwaysConnected;
-        CZorCheckINetConn::SetScriptedStatus(c.nStatus);
+        ScriptCheck(c.nStatus);
         m_launcher.m_targets.clear();
         m_mgr.OnCommand(0, kCmdMoreGames, 0);
         if (c.bChecked)
@@ -172,7 +198,7 @@ TEST_F(NetBoxesTest, AWebLinkOpensAtOnceOrAfterTheConnectionCheckAndTheNoConnect
     m_launcher.m_targets.clear();
     g_bAlwaysConnected = false;
     ResetWebLinkState();
-    CZorCheckINetConn::SetScriptedStatus(kNetCheckConnected);
+    ScriptCheck(kNetCheckConnected);
     OpenWebLink(kLink);
     StepUntilNot(STATE_NETCHECK);
     Pump();
@@ -226,11 +252,13 @@ TEST_F(NetBoxesTest, EscapeEndsTheCheckOnlyAfter750MsAndKeepsASuccess)
         SCOPED_TRACE(c.dwBeforeEscape);
         ResetWebLinkState();
         g_bAlwaysConnected = false;
-        CZorCheckINetConn::SetScriptedStatus(c.nStatus);
+        ScriptCheck(c.nStatus);
         m_mgr.m_commands.clear();
         OpenWebLink(kLink);
         ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
-        // Time passes without a frame, so only the key can end the wait.
+        // Time passes without a frame, so only the key can end the wait; the check's
+        // thread has had its turn.
+        YieldToAnyThread();
         m_clock.m_dwNow += c.dwBeforeEscape;
         EXPECT_TRUE(m_mgr.OnKeyDown(27, 0));
         if (!c.bClosed)
@@ -459,6 +487,7 @@ TEST_F(EmailPostTest, TheAddressGoesInEncodedOnceAsAFixedOrRotatingPost)
          szScrambled,
          181},
         {true, "https://mail.example.org", {"https://try1.srv4.mail.example.org/signup"}, szScrambled, 181},
+        {true, "http://mail.example.org", {"http://try1.srv4.mail.example.org/signup"}, szScrambled, 181},
     };
     for (const Case& c : cases)
     {
@@ -559,7 +588,7 @@ TEST_F(EmailPostTest, WithoutATransportThePostIsQueuedAndItsTriesFailQuietly)
 TEST_F(NetBoxesTest, TheConnectionCheckBox)
 {
     StartOnTitle();
-    CZorCheckINetConn::SetScriptedStatus(kNetCheckRunning);
+    ScriptCheck(kNetCheckRunning);
     OpenWebLink(kLink);
     ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
     Step();
