@@ -92,7 +92,7 @@ protected:
             m_post.RunPass();
             if (bDone())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::yield();
         }
         return false;
     }
@@ -335,7 +335,7 @@ TEST_F(HttpPost, TheBlockingAndOwnTaskModesCarryATransferToItsEnd)
         {
             auto end = std::chrono::steady_clock::now() + kNetworkLimit;
             while (IsTransferInProgress(transfer.GetStatus()) && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::yield();
             EXPECT_EQ(kTransferCompleted, transfer.GetStatus());
         }
         EXPECT_EQ(2u, transfer.GetReceived());

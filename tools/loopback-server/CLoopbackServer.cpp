@@ -21,6 +21,8 @@ const size_t kOversizePiece = 64 * 1024;
 const int kTries = 3;
 const int kServers = 12;
 const char kWrongNamePrefix[] = "wrong-name.";
+// How long Start waits for its listeners to run.
+const int kStartLimitSeconds = 30;
 
 std::string HostOf(const httplib::Request& request)
 {
@@ -130,6 +132,16 @@ bool CLoopbackServer::Start(int nHttpPort, int nHttpsPort)
     }
     m_httpThread = std::thread([this]() { m_pHttp->listen_after_bind(); });
     m_httpsThread = std::thread([this]() { m_pHttps->listen_after_bind(); });
+    // A listener's stop does nothing before it runs: Stop right after Start would leave it
+    // listening for good. Both run before Start returns.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kStartLimitSeconds);
+    while (!(m_pHttp->is_running() && m_pHttps->is_running()) && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    if (!(m_pHttp->is_running() && m_pHttps->is_running()))
+    {
+        Stop();
+        return false;
+    }
     return true;
 }
 
