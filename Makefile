@@ -4,8 +4,12 @@ JOBS    ?= $(shell nproc)
 TESTDIR ?= build/test
 BENCHDIR ?= build/bench
 PLAYDIR ?= build/play
+ONLINEDIR ?= build/play-online
+# Where quorvel-loopback-server listens for `make play-online`.
+LOOPBACK_PORT ?= 18480
+LOOPBACK_TLS_PORT ?= 18443
 
-.PHONY: all deps test bench play clean
+.PHONY: all deps test bench play play-online clean
 
 all: test
 
@@ -34,6 +38,20 @@ play: deps
 	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
 	cmake --build $(PLAYDIR) -j $(JOBS) --target quorvel
 	$(PLAYDIR)/quorvel
+
+# The game against the loopback test server: a build whose services are the server's test
+# domain over http, their hosts routed to 127.0.0.1, with the server running beside it for
+# as long as the game runs.
+play-online: deps
+	cmake -S . -B $(ONLINEDIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
+	      -DQUORVEL_LEADERBOARD_ADDRESS=http://quorvel.test -DQUORVEL_PUZZLE_ADDRESS=http://quorvel.test \
+	      -DQUORVEL_CONTENT_ADDRESS=http://quorvel.test \
+	      "-DQUORVEL_TEST_CONNECT_TO=:80:127.0.0.1:$(LOOPBACK_PORT);:443:127.0.0.1:$(LOOPBACK_TLS_PORT)"
+	cmake --build $(ONLINEDIR) -j $(JOBS) --target quorvel quorvel-loopback-server
+	$(ONLINEDIR)/tools/quorvel-loopback-server --port $(LOOPBACK_PORT) --tls-port $(LOOPBACK_TLS_PORT) & \
+	  server=$$!; trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
+	  $(ONLINEDIR)/quorvel; status=$$?; kill $$server; wait $$server; exit $$status
 
 clean:
 	rm -rf build
