@@ -1,5 +1,7 @@
 #include "online/CZorServerPostTransfer.h"
 
+#include "online/HttpFormPost.h"
+
 #include "lib/ZorStd/ZorString.h"
 
 #include <climits>
@@ -8,8 +10,6 @@
 
 namespace
 {
-const char kFormHeader[] = "Content-Type: application/x-www-form-urlencoded";
-const char kDefaultMethod[] = "POST";
 // Hosts carry no scheme: the transfer is told whether the service's address names plain http.
 const char kSchemeMark[] = "://";
 const char kHttps[] = "https://";
@@ -151,8 +151,8 @@ DWORD CZorServerPost::CTransfer::Init(const char* pszHost, const char* pszPath, 
         return kTransferErrorInvalidParameters;
     m_pszHost = CopyTextNoThrow(pszHost);
     m_pszPath = CopyTextNoThrow(pszPath);
-    m_pszMethod = CopyTextNoThrow(pszMethod ? pszMethod : kDefaultMethod);
-    m_pszHeader = CopyTextNoThrow(kFormHeader);
+    m_pszMethod = CopyTextNoThrow(pszMethod ? pszMethod : kFormPostMethod);
+    m_pszHeader = CopyTextNoThrow(kFormPostHeader);
     if (!m_pszHost || !m_pszPath || !m_pszMethod || !m_pszHeader)
     {
         FreeTexts();

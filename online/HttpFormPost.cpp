@@ -7,8 +7,6 @@
 
 namespace
 {
-const char kFormHeader[] = "Content-Type: application/x-www-form-urlencoded";
-const char kPost[] = "POST";
 const DWORD kMsPerSecond = 1000;
 // A blocking call looks at its request at least this often.
 const DWORD kBlockingWaitMs = 50;
@@ -61,8 +59,8 @@ bool RunRequest(const HttpRequestSpec& spec, CHttpSink* pSink, bool bCooperative
 void FormSpec(HttpRequestSpec* pSpec, const char* pszUrl, const char* pszBody)
 {
     pSpec->pszUrl = pszUrl;
-    pSpec->pszMethod = kPost;
-    pSpec->pszHeader = kFormHeader;
+    pSpec->pszMethod = kFormPostMethod;
+    pSpec->pszHeader = kFormPostHeader;
     pSpec->pBody = (const BYTE*)pszBody;
     pSpec->dwBodyLength = (DWORD)strlen(pszBody);
 }

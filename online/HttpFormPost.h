@@ -8,6 +8,10 @@
 
 #include "platform/CHttpRequest.h"
 
+// What every form post of the game sends: its method and its one header.
+const char kFormPostMethod[] = "POST";
+const char kFormPostHeader[] = "Content-Type: application/x-www-form-urlencoded";
+
 // How long HttpPostForm and HttpCheckDownload may take at most.
 const int kHttpDirectTimeoutSeconds = 60;
 
