@@ -9,7 +9,14 @@ ONLINEDIR ?= build/play-online
 LOOPBACK_PORT ?= 18480
 LOOPBACK_TLS_PORT ?= 18443
 
-.PHONY: all deps test bench play play-online clean
+FUZZDIR ?= build/fuzz
+# libFuzzer time per target in seconds, its processes per target, and the targets (all when empty);
+# FUZZ_FLAGS adds libFuzzer options (scripts/run-fuzz).
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
+
+.PHONY: all deps test bench play play-online fuzz clean
 
 all: test
 
@@ -19,7 +26,7 @@ deps:
 # Sanitized debug build of everything, then every test through CTest.
 test: deps
 	cmake -S . -B $(TESTDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-	      -DQUORVEL_SANITIZE=ON -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF
+	      -DQUORVEL_SANITIZE=ON -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF
 	cmake --build $(TESTDIR) -j $(JOBS)
 	cd $(TESTDIR) && ctest --output-on-failure --timeout 300 -j $(JOBS)
 
@@ -52,6 +59,17 @@ play-online: deps
 	$(ONLINEDIR)/tools/quorvel-loopback-server --port $(LOOPBACK_PORT) --tls-port $(LOOPBACK_TLS_PORT) & \
 	  server=$$!; trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
 	  $(ONLINEDIR)/quorvel; status=$$?; kill $$server; wait $$server; exit $$status
+
+# Every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each, growing a
+# working corpus under $(FUZZDIR)/work from the checked-in one; a fault lands in
+# $(FUZZDIR)/crashes/<target>/ and belongs in tests/fuzz/corpus/<target>/ once mended.
+fuzz:
+	./scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+	      -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
+	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
+	./scripts/run-fuzz $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

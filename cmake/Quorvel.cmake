@@ -56,3 +56,37 @@ function(quorvel_bench target source)
   add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# quorvel_fuzz_target(<name> <source> [DEPS <libs>...] [DEFINES <definitions>...]
+#                     [MUTATIONS <count>])
+# One fuzz target: <source> defines LLVMFuzzerTestOneInput (and may define
+# LLVMFuzzerInitialize). Its checked-in corpus is tests/fuzz/corpus/<name>/.
+# In the test build it becomes fuzz_<name>_replay over the replay driver (tests/fuzz/driver),
+# run by CTest as Fuzz.<name>: every corpus file once, then <count> seeded mutations of each
+# (QUORVEL_FUZZ_MUTATIONS when not given). In the libFuzzer build (QUORVEL_FUZZ, clang) it
+# becomes fuzz_<name>, linked with libFuzzer, and joins the target fuzz_targets.
+function(quorvel_fuzz_target name source)
+  cmake_parse_arguments(ARG "" "MUTATIONS" "DEPS;DEFINES" ${ARGN})
+  if(NOT ARG_MUTATIONS)
+    set(ARG_MUTATIONS ${QUORVEL_FUZZ_MUTATIONS})
+  endif()
+  set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  if(QUORVEL_FUZZ)
+    set(target fuzz_${name})
+    add_executable(${target} ${source})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${target})
+  else()
+    set(target fuzz_${name}_replay)
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE fuzzreplay)
+    set(home ${CMAKE_BINARY_DIR}/testhome)
+    add_test(NAME Fuzz.${name}
+             COMMAND env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                     HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
+                     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
+                     $<TARGET_FILE:${target}> -n ${ARG_MUTATIONS} ${corpus})
+  endif()
+  target_link_libraries(${target} PRIVATE fuzzsupport ${ARG_DEPS})
+  target_compile_definitions(${target} PRIVATE ${ARG_DEFINES})
+endfunction()

@@ -1,5 +1,7 @@
 #include "framework/CZorDialogRenderer.h"
 
+#include <cmath>
+
 #include "framework/CZorText.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
@@ -119,6 +121,19 @@ void CZorDialogRenderer::Frame(int l, int t, int r, int b, DWORD dwArgb)
     Fill(r - 1, t, r, b, dwArgb);
 }
 
+void CZorDialogRenderer::Disc(int l, int t, int nSize, DWORD dwArgb)
+{
+    // Each row spans the circle's width at the row's middle, rounded to whole pixels.
+    const double dRadius = nSize / 2.0;
+    for (int y = 0; y < nSize; ++y)
+    {
+        double dy = y + 0.5 - dRadius;
+        double dHalf = std::sqrt(dRadius * dRadius - dy * dy);
+        int x0 = (int)std::lround(dRadius - dHalf), x1 = (int)std::lround(dRadius + dHalf);
+        Fill(l + x0, t + y, l + x1, t + y + 1, dwArgb);
+    }
+}
+
 void CZorDialogRenderer::Text(const char* pszText, int l, int t, int r, int b, DWORD dwColour, UINT nStyle, int nSize)
 {
     if (!m_pText || !pszText || !*pszText)
@@ -141,8 +156,18 @@ void CZorDialogRenderer::DrawControl(CDialog* pDialog, CDialogControl* c)
         Frame(l, t, r, b, bFocus ? kFocus : kBorder);
         Text(c->m_strText, l, t, r - 1, b - 1, dwText, 0, kTextSize);
         break;
-    case DLGCTL_CHECKBOX:
     case DLGCTL_RADIO:
+    {
+        // Round, as a choice of one among several is drawn everywhere.
+        int bt = nMid - kBoxSize / 2;
+        Disc(l, bt, kBoxSize, bFocus ? kFocus : kBorder);
+        Disc(l + 1, bt + 1, kBoxSize - 2, kField);
+        if (c->m_nValue != 0)
+            Disc(l + 4, bt + 4, kBoxSize - 8, kBorder);
+        Text(c->m_strText, l + kBoxSize + 6, t, r - 1, b - 1, dwText, CZorText::kStyleLeft, kTextSize);
+        break;
+    }
+    case DLGCTL_CHECKBOX:
     {
         int bt = nMid - kBoxSize / 2;
         Fill(l, bt, l + kBoxSize, bt + kBoxSize, kField);

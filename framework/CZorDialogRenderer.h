@@ -56,6 +56,8 @@ private:
 
     void Fill(int l, int t, int r, int b, DWORD dwArgb);
     void Frame(int l, int t, int r, int b, DWORD dwArgb);
+    // A filled circle in the nSize x nSize square at (l, t).
+    void Disc(int l, int t, int nSize, DWORD dwArgb);
     void DrawControl(CDialog* pDialog, CDialogControl* pControl);
 
     CDirectDrawMgr* m_pMgr;

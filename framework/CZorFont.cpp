@@ -8,6 +8,7 @@
 
 #include FT_GLYPH_H
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,36 @@ int MostFrequent(const int* pValues, int n)
         }
     }
     return nBest;
+}
+
+// A glyph's bitmap may span at most this many times the pixel size each way. An outline
+// is scaled by the pixel size over the face's units per em, so a face claiming a tiny em
+// would render an ordinary letter to a bitmap of hundreds of megabytes.
+const long long kMaxGlyphEms = 8;
+
+// The outline glyph loaded in pSlot rendered to 8-bit coverage (an FT_BitmapGlyph the
+// caller releases with FT_Done_Glyph); null when FreeType fails or the bitmap would pass
+// kMaxGlyphEms times the face's current pixel size.
+FT_Glyph RenderSlot(FT_GlyphSlot pSlot, FT_Size pSize)
+{
+    FT_Glyph pFirst = nullptr, pGlyph = nullptr;
+    if (FT_Get_Glyph(pSlot, &pFirst) != 0)
+        return nullptr;
+    FT_Error err = FT_Glyph_Copy(pFirst, &pGlyph);
+    FT_Done_Glyph(pFirst);
+    if (err != 0)
+        return nullptr;
+    FT_BBox box;
+    FT_Glyph_Get_CBox(pGlyph, FT_GLYPH_BBOX_PIXELS, &box);
+    long long nPpem = pSize ? std::max(pSize->metrics.x_ppem, pSize->metrics.y_ppem) : 0;
+    long long nMaxSide = kMaxGlyphEms * std::max(nPpem, 1LL);
+    if ((long long)box.xMax - box.xMin > nMaxSide || (long long)box.yMax - box.yMin > nMaxSide ||
+        FT_Glyph_To_Bitmap(&pGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0)
+    {
+        FT_Done_Glyph(pGlyph);
+        return nullptr;
+    }
+    return pGlyph;
 }
 
 bool IsGLBacked(CDirectSurf* pSurf)
@@ -226,7 +257,7 @@ const CZorGlyphCache::Entry* CZorFont::Metrics(DWORD nGlyph, bool bHinted)
 
 const CZorGlyphCache::Entry* CZorFont::Bitmap(DWORD nGlyph, bool bHinted, int nFracX, int nFracY)
 {
-    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 1, (BYTE)nFracX, (BYTE)nFracY, 0};
+    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, (BYTE)bHinted, 1, 0, (BYTE)nFracX, (BYTE)nFracY};
     CZorGlyphCache::Entry* pEntry = m_Bitmaps.Find(key);
     if (pEntry)
         return pEntry->bOk ? pEntry : nullptr;
@@ -243,18 +274,9 @@ const CZorGlyphCache::Entry* CZorFont::Bitmap(DWORD nGlyph, bool bHinted, int nF
         pEntry->bOk = true;
         return pEntry;
     }
-    FT_Glyph pFirst = nullptr, pGlyph = nullptr;
-    if (FT_Get_Glyph(pSlot, &pFirst) != 0)
+    FT_Glyph pGlyph = RenderSlot(pSlot, m_pFace->size);
+    if (!pGlyph)
         return nullptr;
-    err = FT_Glyph_Copy(pFirst, &pGlyph);
-    FT_Done_Glyph(pFirst);
-    if (err != 0)
-        return nullptr;
-    if (FT_Glyph_To_Bitmap(&pGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0)
-    {
-        FT_Done_Glyph(pGlyph);
-        return nullptr;
-    }
     const FT_BitmapGlyph pBitmapGlyph = (FT_BitmapGlyph)pGlyph;
     const FT_Bitmap& bitmap = pBitmapGlyph->bitmap;
     int nCols = (int)bitmap.width, nRows = (int)bitmap.rows;
@@ -287,7 +309,7 @@ DWORD CZorFont::CharIndex(DWORD nCodePoint)
 
 FT_Vector CZorFont::Kerning(DWORD nPrev, DWORD nGlyph)
 {
-    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, 0, 2, 0, 0, nPrev};
+    CZorGlyphCache::Key key = {nGlyph, m_nSizeWidth, m_nSizeHeight, 0, 2, nPrev, 0, 0};
     CZorGlyphCache::Entry* pEntry = m_Metrics.Find(key);
     if (!pEntry)
     {
@@ -434,18 +456,9 @@ bool CZorFont::DrawGlyph(ZorImage32* pImage, CPixelWorld* pPort, CDirectSurf* pS
         return false;
     if (pSlot->format != FT_GLYPH_FORMAT_OUTLINE)
         return true;
-    FT_Glyph pFirst = nullptr, pGlyph = nullptr;
-    if (FT_Get_Glyph(pSlot, &pFirst) != 0)
+    FT_Glyph pGlyph = RenderSlot(pSlot, m_pFace->size);
+    if (!pGlyph)
         return false;
-    FT_Error err = FT_Glyph_Copy(pFirst, &pGlyph);
-    FT_Done_Glyph(pFirst);
-    if (err != 0)
-        return false;
-    if (FT_Glyph_To_Bitmap(&pGlyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0)
-    {
-        FT_Done_Glyph(pGlyph);
-        return false;
-    }
     const FT_BitmapGlyph pBitmapGlyph = (FT_BitmapGlyph)pGlyph;
     ZorCoverage glyph = {pBitmapGlyph->bitmap.buffer, (int)pBitmapGlyph->bitmap.width,
                          (int)pBitmapGlyph->bitmap.rows, pBitmapGlyph->bitmap.pitch, pBitmapGlyph->left,

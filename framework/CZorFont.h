@@ -96,7 +96,8 @@ public:
 
     // Renders the glyph loaded in pSlot and blends it into every target given (the surface
     // must be locked by the caller, its memory in pSurfBits). Non-outline glyphs succeed
-    // without drawing.
+    // without drawing; false when rendering fails or when the glyph's bitmap would be many
+    // times the pixel size (a face claiming a tiny em), which is then not rendered at all.
     bool DrawGlyph(ZorImage32* pImage, CPixelWorld* pPort, CDirectSurf* pSurf, void* pSurfBits,
                    FT_GlyphSlot pSlot, DWORD dwColour, BYTE nAlpha, UINT nFlags, int nInkHeight,
                    int nInkTop, const ZorClip& clip);

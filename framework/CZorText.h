@@ -83,6 +83,8 @@ public:
     CZorTextFont* GetDefaultFont() const { return m_pDefaultFont; }
     CZorTextFont* GetFirstFont() const { return static_cast<CZorTextFont*>(m_Fonts.GetFirst()); }
     CZorInfo* GetInfo() const { return m_pInfo; }
+    // The source given to Init that fonts are read from (not owned; may be null).
+    CZorRez* GetFontSource() const { return m_pFontSource; }
     const char* GetFontFolder() const { return m_pszFontFolder; }
     bool IsInitialised() const { return m_bInitialised; }
     void SetLog(CZorLogSink* pLog) { m_pLog = pLog; }

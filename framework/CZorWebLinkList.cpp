@@ -1,5 +1,6 @@
 #include "framework/CZorWebLinkList.h"
 
+#include "platform/StrFuncs.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinShell.h"
 #include "platform/WinStringTable.h"
@@ -20,8 +21,7 @@ void CopyAddress(char* pszDest, const char* pszSource)
     pszDest[0] = '\0';
     if (pszSource)
     {
-        strncpy(pszDest, pszSource, CZorWebLinkItem::kAddressSize - 1);
-        pszDest[CZorWebLinkItem::kAddressSize - 1] = '\0';
+        StrCopyN(pszDest, pszSource, CZorWebLinkItem::kAddressSize);
     }
 }
 

@@ -311,7 +311,8 @@ int CWorldMgr::Serialize(CArchiver* ar, int nPhase)
         char szName[STATE_TEXT_SIZE];
         if (!ar->ReadText(szName, STATE_TEXT_SIZE))
             return 0;
-        snprintf(m_szName, sizeof(m_szName), "%s", szName);
+        // The saved field is wider than the name: a longer one is cut.
+        snprintf(m_szName, sizeof(m_szName), "%.*s", (int)sizeof(m_szName) - 1, szName);
     }
     if (!m_pMainPlane)
         return 0;

@@ -309,6 +309,18 @@ int CImageMgr::DeleteByPrefix(const char* pszPrefix, const char* pszSeparator)
     return nDeleted;
 }
 
+void CImageMgr::ForgetSurfaces()
+{
+    POSITION pos = m_mapSets.GetStartPosition();
+    while (pos)
+    {
+        CString strKey;
+        void* p = nullptr;
+        m_mapSets.GetNextAssoc(pos, strKey, p);
+        ((CImageSet*)p)->ForgetSurfaces();
+    }
+}
+
 void CImageMgr::ForgetImages(CImageSet* pSet, CImage* pImage)
 {
     if (!m_pRoot || (!pSet && !pImage))

@@ -69,6 +69,9 @@ public:
     // Makes every sprite and stamp let go of the images of pSet (when given) and of pImage
     // (when given): sprites drop set, frame and image, stamps are deleted unseen.
     void ForgetImages(CImageSet* pSet, CImage* pImage);
+    // Every image lets go of its surface without deleting it, before the display device
+    // shuts down and deletes them all; the recreate walk loads them anew.
+    void ForgetSurfaces();
 
     // ---- Queries ----
     // Over every set, or the sets whose name begins with pszPrefix.

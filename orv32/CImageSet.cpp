@@ -314,6 +314,15 @@ DWORD CImageSet::GetMemorySize(BOOL bPixelsOnly)
     return dwSize;
 }
 
+void CImageSet::ForgetSurfaces()
+{
+    for (int n = 0; n < m_arrayFrames.GetSize(); ++n)
+    {
+        if (CImage* pImage = (CImage*)m_arrayFrames.GetAt(n))
+            pImage->ForgetSurface();
+    }
+}
+
 int CImageSet::SetRunLengthDrawMode(int nMode)
 {
     int nCount = 0;

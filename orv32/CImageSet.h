@@ -74,6 +74,9 @@ public:
     DWORD GetMemorySize(BOOL bPixelsOnly);
     // Gives every run-length frame the draw mode; how many.
     int SetRunLengthDrawMode(int nMode);
+    // Every frame lets go of its surface without deleting it: the display device has
+    // deleted them all. A recreate loads them anew.
+    void ForgetSurfaces();
     // 1 when the set holds the image; its name (IMAGESET_NAME_SIZE bytes) and frame number
     // are written where asked.
     int FindImage(const CImage* pImage, char* pszName, int* pnFrame) const;

@@ -41,7 +41,7 @@ COrv::COrv()
       m_pLogicMgr(nullptr), m_pPalMgr(nullptr), m_pDisplay(nullptr), m_pSoundDevice(nullptr),
       m_pWorldMgr(nullptr), m_pSoundMgr(nullptr), m_pAniMgr(nullptr), m_hWnd(nullptr), m_dwFlags(0),
       m_nError(0), m_nRequestedDepth(0), m_nBusy(0), m_nInitialised(0), m_pfnSaveHook(nullptr),
-      m_pfnProgress(nullptr)
+      m_pfnProgress(nullptr), m_nPageWidth(0), m_nPageHeight(0), m_nPageDepth(0), m_nDisplayRebuilds(0)
 {
     ResetEngineFrameTime();
 }
@@ -128,6 +128,9 @@ int COrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
         m_pWorldMgr->AddFlags(WORLDF_FREEMOVE);
     if (!m_pDisplay || !m_pPageMgr || !m_pPageMgr->Init(nWidth, nHeight, nPageDepth, dwFlags))
         return Fail(ORVERR_PAGEMGR);
+    m_nPageWidth = nWidth;
+    m_nPageHeight = nHeight;
+    m_nPageDepth = m_pPageMgr->GetViewPage()->GetBitsPerPixel();
 
     DWORD dwLevel = (dwFlags & ORVF_SOUNDPRIORITY) ? kSoundLevelPriority : kSoundLevelNormal;
     if (!m_pSoundDevice || !OpenSoundDevice(m_pSoundDevice, hWnd, dwLevel))
@@ -211,33 +214,45 @@ int COrv::RebuildPages(int nWidth, int nHeight, int nDepth)
     // first, so that nothing holds or deletes a palette twice.
     if (m_pPalMgr)
         m_pPalMgr->ReleaseDevicePalettes();
+    // Likewise every image surface: the images keep none that the shutdown frees.
+    if (m_pImageMgr)
+        m_pImageMgr->ForgetSurfaces();
     m_pPageMgr->Term();
     m_pDisplay->Shutdown(TRUE);
+    ++m_nDisplayRebuilds;
     return m_pPageMgr->Init(nWidth, nHeight, nDepth, 0);
 }
 
 int COrv::SwitchDisplay(BOOL bWindowed)
 {
-    if ((IsWindowed() != 0) == (bWindowed != 0))
-        return 1;
-    int nOldBusy = m_nBusy;
-    m_nBusy = 1;
     CViewPage* pView = m_pPageMgr ? m_pPageMgr->GetViewPage() : nullptr;
-    if (!pView || !m_pDisplay)
+    if ((IsWindowed() != 0) == (bWindowed != 0) && pView)
+        return 1;
+    // Without pages (a switch and its way back both failed) the pages are built anew from
+    // the size and depth they last had; busy, which that failure left set, clears when
+    // they come back.
+    int nOldBusy = pView ? m_nBusy : 0;
+    m_nBusy = 1;
+    if (!m_pDisplay || !m_pPageMgr || (!pView && !m_nInitialised))
     {
-        m_nBusy = nOldBusy;
+        m_nBusy = pView ? nOldBusy : 1;
         return 0;
     }
-    int nWidth = pView->GetWidth(), nHeight = pView->GetHeight();
-    int nOldDepth = IsWindowed() ? pView->GetBitsPerPixel() : m_nRequestedDepth;
+    if (pView)
+    {
+        m_nPageWidth = pView->GetWidth();
+        m_nPageHeight = pView->GetHeight();
+        m_nPageDepth = pView->GetBitsPerPixel();
+    }
+    int nOldDepth = IsWindowed() ? m_nPageDepth : m_nRequestedDepth;
     DWORD dwOldFlags = m_dwFlags;
 
     if (!bWindowed)
         m_placement.RememberSize();
     m_dwFlags = bWindowed ? (m_dwFlags | ORVF_WINDOWED) : (m_dwFlags & ~ORVF_WINDOWED);
     MarkWindowFullScreen(!bWindowed);
-    int nDepth = bWindowed ? pView->GetBitsPerPixel() : m_nRequestedDepth;
-    if (RebuildPages(nWidth, nHeight, nDepth))
+    int nDepth = bWindowed ? m_nPageDepth : m_nRequestedDepth;
+    if (RebuildPages(m_nPageWidth, m_nPageHeight, nDepth))
     {
         if (bWindowed)
         {
@@ -253,14 +268,15 @@ int COrv::SwitchDisplay(BOOL bWindowed)
     // Back to the mode that worked, so that the screens keep drawing into live pages.
     m_dwFlags = dwOldFlags;
     MarkWindowFullScreen(!IsWindowed());
-    if (RebuildPages(nWidth, nHeight, nOldDepth))
+    if (RebuildPages(m_nPageWidth, m_nPageHeight, nOldDepth))
     {
         if (IsWindowed())
             m_pPageMgr->ClearAndFlip(0);
         m_nBusy = nOldBusy;
         return 0;
     }
-    // Not even that: no pages, and busy stays set so that no frame draws.
+    // Not even that: no pages, and busy stays set so that no frame draws until a later
+    // switch brings them back.
     m_pPageMgr->Term();
     return 0;
 }

@@ -87,12 +87,17 @@ public:
     // The display device's handler for lost surfaces; null removes it.
     void SetSurfaceRestoreHandler(ORVRESTOREHANDLER pfn);
 
-    // 1 on success, also when already in that mode. A switch that fails puts the previous
-    // mode back and returns 0; when even that fails the engine stays busy and holds no
-    // pages, so that no frame draws until a later switch or Init succeeds.
+    // 1 on success, also when already in that mode with pages. A switch that fails puts
+    // the previous mode back and returns 0; when even that fails the engine stays busy and
+    // holds no pages, so that no frame draws until a later switch (which builds the pages
+    // anew, in the same mode too, and clears busy) or Init succeeds.
     int SetWindowed();
     int SetFullScreen();
     int ToggleDisplayMode();
+    // How often the display device has been shut down and the pages rebuilt (by a switch,
+    // also a failed one that went back). Every image surface is gone after each: the
+    // image sets must be re-created.
+    int GetDisplayRebuildCount() const { return m_nDisplayRebuilds; }
 
     // ---- One engine frame ----
     void DoLogics(int nUpdate);
@@ -162,4 +167,10 @@ private:
     int m_nInitialised;
     ORVSAVEHOOK m_pfnSaveHook;
     ORVPROGRESSPROC m_pfnProgress;
+    // The pages' size and depth when they last existed: a switch after the pages were lost
+    // builds them anew from these.
+    int m_nPageWidth;
+    int m_nPageHeight;
+    int m_nPageDepth;
+    int m_nDisplayRebuilds;
 };

@@ -80,13 +80,46 @@ bool CPumpDialogEventSource::Translate(const HostEvent& e, DIALOGEVENT* p)
     }
 }
 
+CPumpDialogEventSource::CPumpDialogEventSource() : m_nFirstCommand(0), m_nCommands(0)
+{
+    memset(m_awCommands, 0, sizeof(m_awCommands));
+}
+
+bool CPumpDialogEventSource::OnCommand(WPARAM wParam, LPARAM)
+{
+    if (m_nCommands < kMaxCommands)
+    {
+        m_awCommands[(m_nFirstCommand + m_nCommands) % kMaxCommands] = wParam;
+        ++m_nCommands;
+    }
+    return true; // the dialog has it, as a modal window takes every command
+}
+
+bool CPumpDialogEventSource::TakeCommand(DIALOGEVENT* pEvent)
+{
+    if (m_nCommands == 0)
+        return false;
+    memset(pEvent, 0, sizeof(*pEvent));
+    pEvent->eKind = DLGEV_COMMAND;
+    pEvent->nCommand = (int)m_awCommands[m_nFirstCommand];
+    m_nFirstCommand = (m_nFirstCommand + 1) % kMaxCommands;
+    --m_nCommands;
+    return true;
+}
+
 bool CPumpDialogEventSource::NextEvent(DIALOGEVENT* pEvent)
 {
+    CMessageTarget* pOuter = SetModalCommandTarget(this);
     Catch c = {pEvent, false};
-    while (!c.bGot)
+    bool bOk = true;
+    while (!c.bGot && !TakeCommand(pEvent))
     {
         if (!RunPumpStep(Filter, &c, kStepWaitMs))
-            return false;
+        {
+            bOk = false;
+            break;
+        }
     }
-    return true;
+    SetModalCommandTarget(pOuter);
+    return bOk;
 }

@@ -41,3 +41,9 @@ void SetApplicationMessageTarget(CMessageTarget* pTarget);
 
 // The target of commands sent or posted to hWnd; a null target removes the entry.
 void SetWindowMessageTarget(HWND hWnd, CMessageTarget* pTarget);
+
+// While a modal loop (a dialog) waits for input, its target takes every posted command in
+// place of the window's and the application's, as the focus window of a modal loop does;
+// sent commands and close requests go where they always go. Null removes it. Returns the
+// target it replaces, for the loop to put back. Main thread only.
+CMessageTarget* SetModalCommandTarget(CMessageTarget* pTarget);

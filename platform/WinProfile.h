@@ -46,6 +46,16 @@ void BeginProfileBatch();
 // was open.
 BOOL CommitProfileBatch();
 
+// The preference file's path, copied into pszBuffer when it fits with its terminator;
+// returns its length, 0 (and an empty buffer when dwSize > 0) when it does not fit.
+DWORD GetPreferencesPath(LPTSTR pszBuffer, DWORD dwSize);
+
+// True when a write could replace the preference file: its folder exists and may be
+// written, or else the nearest folder above it that exists may be written (the missing
+// ones are made by the first write), and the file, when it exists, is not read-only. A
+// full disk still shows only when a write fails. Nothing is created or changed.
+BOOL CanWritePreferences();
+
 // Points the store at another preference file (tests); null returns to the default
 // location. The next call reads the file afresh; an open batch is dropped.
 void SetPreferencesPath(LPCTSTR pszPath);

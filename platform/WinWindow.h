@@ -14,6 +14,10 @@
 // Null when the host cannot make it.
 HWND CreateHostWindow(LPCSTR pszTitle, int x, int y, int nWidth, int nHeight);
 
+// Why the last CreateHostWindow failed, in the host's words (for a message to the
+// player); empty when it succeeded.
+LPCSTR GetHostWindowError();
+
 // Closes the window; false for a handle that is no live window.
 BOOL DestroyWindow(HWND hWnd);
 

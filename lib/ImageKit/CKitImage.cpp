@@ -28,7 +28,9 @@ bool KitAppend(CArray<BYTE>& out, const void* pData, DWORD dwCount)
     return true;
 }
 
-CKitImage::CKitImage() : m_dwWidth(0), m_dwHeight(0), m_dwBpp(0), m_dwEffWidth(0), m_pBits(nullptr), m_pAlpha(nullptr)
+CKitImage::CKitImage()
+    : m_dwWidth(0), m_dwHeight(0), m_dwBpp(0), m_dwType(KIT_FORMAT_UNKNOWN), m_dwEffWidth(0), m_pBits(nullptr),
+      m_pAlpha(nullptr)
 {
     memset(m_abPalette, 0, sizeof(m_abPalette));
 }
@@ -50,10 +52,52 @@ void CKitImage::Destroy()
     m_pBits = nullptr;
     m_pAlpha = nullptr;
     m_dwWidth = m_dwHeight = m_dwBpp = m_dwEffWidth = 0;
+    m_dwType = KIT_FORMAT_UNKNOWN;
     memset(m_abPalette, 0, sizeof(m_abPalette));
 }
 
-bool CKitImage::Create(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp)
+void CKitImage::TakeFrom(CKitImage& other)
+{
+    if (&other == this)
+        return;
+    Destroy();
+    m_dwWidth = other.m_dwWidth;
+    m_dwHeight = other.m_dwHeight;
+    m_dwBpp = other.m_dwBpp;
+    m_dwType = other.m_dwType;
+    m_dwEffWidth = other.m_dwEffWidth;
+    m_pBits = other.m_pBits;
+    m_pAlpha = other.m_pAlpha;
+    memcpy(m_abPalette, other.m_abPalette, sizeof(m_abPalette));
+    other.m_pBits = nullptr;
+    other.m_pAlpha = nullptr;
+    other.Destroy();
+}
+
+bool CKitImage::Copy(const CKitImage& source, bool bCopyAlpha)
+{
+    if (&source == this)
+        return true;
+    Destroy();
+    if (!source.IsValid())
+        return true;
+    if (!Create(source.m_dwWidth, source.m_dwHeight, source.m_dwBpp, source.m_dwType))
+        return false;
+    memcpy(m_pBits, source.m_pBits, (size_t)m_dwEffWidth * m_dwHeight);
+    memcpy(m_abPalette, source.m_abPalette, sizeof(m_abPalette));
+    if (bCopyAlpha && source.m_pAlpha)
+    {
+        if (!AlphaCreate())
+        {
+            Destroy();
+            return false;
+        }
+        memcpy(m_pAlpha, source.m_pAlpha, (size_t)m_dwWidth * m_dwHeight);
+    }
+    return true;
+}
+
+bool CKitImage::Create(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, DWORD dwType)
 {
     Destroy();
     if ((dwBpp != 8 && dwBpp != 24) || !KitSizeAllowed(dwWidth, dwHeight))
@@ -65,6 +109,7 @@ bool CKitImage::Create(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp)
     m_dwWidth = dwWidth;
     m_dwHeight = dwHeight;
     m_dwBpp = dwBpp;
+    m_dwType = dwType;
     m_dwEffWidth = dwEff;
     return true;
 }
@@ -89,11 +134,16 @@ bool CKitImage::Decode(const BYTE* pData, DWORD dwSize, DWORD dwFormat)
     case KIT_FORMAT_TGA:
         bOk = KitDecodeTga(*this, pData, dwSize);
         break;
+    case KIT_FORMAT_PCX:
+        bOk = KitDecodePcx(*this, pData, dwSize);
+        break;
     default:
         break;
     }
     if (!bOk)
         Destroy();
+    else
+        m_dwType = dwFormat;
     return bOk;
 }
 
@@ -141,12 +191,11 @@ bool CKitImage::AlphaCreate()
 {
     if (!IsValid())
         return false;
+    if (m_pAlpha)
+        return true;
+    m_pAlpha = (BYTE*)malloc((size_t)m_dwWidth * m_dwHeight);
     if (!m_pAlpha)
-    {
-        m_pAlpha = (BYTE*)malloc((size_t)m_dwWidth * m_dwHeight);
-        if (!m_pAlpha)
-            return false;
-    }
+        return false;
     memset(m_pAlpha, 255, (size_t)m_dwWidth * m_dwHeight);
     return true;
 }

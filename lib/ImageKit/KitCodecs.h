@@ -9,6 +9,7 @@ bool KitDecodePng(CKitImage& image, const BYTE* pData, DWORD dwSize);
 bool KitDecodeJpeg(CKitImage& image, const BYTE* pData, DWORD dwSize);
 bool KitDecodeJp2(CKitImage& image, const BYTE* pData, DWORD dwSize);
 bool KitDecodeTga(CKitImage& image, const BYTE* pData, DWORD dwSize);
+bool KitDecodePcx(CKitImage& image, const BYTE* pData, DWORD dwSize);
 
 bool KitEncodePng(const CKitImage& image, CArray<BYTE>& out);
 bool KitEncodeJpeg(const CKitImage& image, CArray<BYTE>& out, int nQuality);

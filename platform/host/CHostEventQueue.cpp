@@ -16,6 +16,7 @@ struct QueueState
     bool bOwnsSubsystem = false;
     bool bReady = false;    // the event system runs and our types are registered
     CMessageTarget* pApplication = nullptr;
+    CMessageTarget* pModal = nullptr; // takes posted commands while a modal loop waits
     std::map<HWND, CMessageTarget*> windows;
 };
 
@@ -38,6 +39,13 @@ CMessageTarget* ApplicationTarget()
     QueueState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.pApplication;
+}
+
+CMessageTarget* ModalTarget()
+{
+    QueueState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.pModal;
 }
 
 Uint32 FirstType()
@@ -153,6 +161,11 @@ LONG CHostEventQueue::Dispatch(const SDL_Event& event)
         return MSGERR_NOT_HANDLED;
     if (event.type == uFirst)
     {
+        if (CMessageTarget* pModal = ModalTarget())
+        {
+            pModal->OnCommand((WPARAM)(DWORD)event.user.code, (LPARAM)(int32_t)(uintptr_t)event.user.data2);
+            return 0;
+        }
         return RouteCommand((HWND)event.user.data1, (DWORD)event.user.code,
                             (DWORD)(uintptr_t)event.user.data2);
     }
@@ -185,6 +198,15 @@ void CHostEventQueue::SetApplicationTarget(CMessageTarget* pTarget)
     QueueState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.pApplication = pTarget;
+}
+
+CMessageTarget* CHostEventQueue::SetModalTarget(CMessageTarget* pTarget)
+{
+    QueueState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    CMessageTarget* pOld = state.pModal;
+    state.pModal = pTarget;
+    return pOld;
 }
 
 void CHostEventQueue::SetWindowTarget(HWND hWnd, CMessageTarget* pTarget)

@@ -38,6 +38,8 @@ public:
 
     static void SetApplicationTarget(CMessageTarget* pTarget);
     static void SetWindowTarget(HWND hWnd, CMessageTarget* pTarget);
+    // The modal loop's target of posted commands (null: none); returns the one replaced.
+    static CMessageTarget* SetModalTarget(CMessageTarget* pTarget);
 
 private:
     static LONG RouteCommand(HWND hWnd, DWORD dwParam, DWORD dwLParam);

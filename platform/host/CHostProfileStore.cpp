@@ -164,6 +164,25 @@ bool CHostProfileStore::WriteChanges(const std::map<std::string, std::string>& c
     return bOk;
 }
 
+bool CHostProfileStore::CanWrite() const
+{
+    // The first folder that exists on the way up is the one a write makes the rest in.
+    std::string strFolder = FolderOf(m_strPath);
+    struct stat st;
+    while (stat(strFolder.c_str(), &st) != 0)
+    {
+        if (errno != ENOENT || strFolder == "/" || strFolder == ".")
+            return false;
+        strFolder = FsParentFolder(strFolder);
+    }
+    if (!S_ISDIR(st.st_mode) || access(strFolder.c_str(), W_OK | X_OK) != 0)
+        return false;
+    // A read-only preference file is never replaced (HostReplaceTarget).
+    if (lstat(m_strPath.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return access(m_strPath.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
 std::string CHostProfileStore::GetDefaultPath()
 {
     std::string strBase;

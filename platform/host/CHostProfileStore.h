@@ -38,6 +38,9 @@ public:
     bool CommitBatch();
     bool InBatch() const { return m_nBatchDepth > 0; }
 
+    // Whether a write could replace the file (WinProfile.h CanWritePreferences).
+    bool CanWrite() const;
+
     // $XDG_CONFIG_HOME/Quorvel/preferences, or ~/.config/Quorvel/preferences.
     static std::string GetDefaultPath();
 

@@ -2,9 +2,19 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace
 {
 CHostWindow* g_pWindows = nullptr; // live windows, newest first (main thread only)
+char g_szCreateError[256];         // why the last Create failed (main thread only)
+
+void NoteCreateError(const char* pszWhat)
+{
+    const char* pszHost = SDL_GetError();
+    snprintf(g_szCreateError, sizeof(g_szCreateError), "%s: %s", pszWhat,
+             pszHost && *pszHost ? pszHost : "no reason given");
+}
 
 // The OpenGL driver stays loaded for the rest of the process: SDL would unload it with the
 // last window, and drivers do not all survive being loaded again. What SDL allocates for it
@@ -27,10 +37,17 @@ __attribute__((noinline)) void KeepOpenGLDriverLoaded()
 CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, bool bFullScreen,
                                  bool bHidden)
 {
+    g_szCreateError[0] = 0;
     if (nWidth < 1 || nHeight < 1)
+    {
+        snprintf(g_szCreateError, sizeof(g_szCreateError), "no window of %i x %i", nWidth, nHeight);
         return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        NoteCreateError("the video system could not start");
         return nullptr;
+    }
     KeepOpenGLDriverLoaded();
 
     // Resizable, so that the desktop offers the zoom box; a zoom is undone at once
@@ -44,6 +61,7 @@ CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, 
                                         SDL_WINDOWPOS_CENTERED, nWidth, nHeight, flags);
     if (!pSDL)
     {
+        NoteCreateError("the window could not be made");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -56,6 +74,11 @@ CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, 
     pWnd->m_pNext = g_pWindows;
     g_pWindows = pWnd;
     return pWnd;
+}
+
+const char* CHostWindow::GetCreateError()
+{
+    return g_szCreateError;
 }
 
 CHostWindow::~CHostWindow()

@@ -27,6 +27,8 @@ public:
     CHostWindow(const CHostWindow&) = delete;
     CHostWindow& operator=(const CHostWindow&) = delete;
 
+    // Why the last Create failed (the host's words); empty when it succeeded.
+    static const char* GetCreateError();
     // The front window (the newest live one), or null.
     static CHostWindow* GetMain();
     // The window behind a handle handed out by GetHandle; null for anything else.

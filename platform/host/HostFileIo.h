@@ -17,14 +17,16 @@ bool HostShouldReplaceWhole(const char* pszTarget);
 // replaced behind its owner's back.
 bool HostReplaceTarget(const char* pszTarget, CString& strTarget);
 
-// Creates an empty temporary file in the target's folder, with the target's permissions
-// (or the default ones for a new file), opened for binary writing. Null on failure.
+// Creates an empty temporary file in the target's folder (".<name>.XXXXXX.tmp"), with the
+// target's permissions (or the default ones for a new file), opened for binary writing and
+// locked until it is committed or discarded. Null on failure.
 FILE* HostCreateTempBeside(const char* pszTarget, CString& strTempPath);
 
 // Flushes, fsyncs and closes pStream, then renames the temporary file over the target and
 // syncs the folder. On any failure the temporary file is removed, the target is left as it
 // was and false is returned. With bReplace false an existing target is not replaced
-// (false, errno EEXIST).
+// (false, errno EEXIST). Either way, the temporary files of the same target that no live
+// writer holds (left by a write that was killed mid-way) are removed.
 bool HostCommitTemp(FILE* pStream, const char* pszTempPath, const char* pszTarget, bool bReplace = true);
 
 // Closes pStream and removes the temporary file.

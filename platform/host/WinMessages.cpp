@@ -26,3 +26,8 @@ void SetWindowMessageTarget(HWND hWnd, CMessageTarget* pTarget)
 {
     CHostEventQueue::SetWindowTarget(hWnd, pTarget);
 }
+
+CMessageTarget* SetModalCommandTarget(CMessageTarget* pTarget)
+{
+    return CHostEventQueue::SetModalTarget(pTarget);
+}

@@ -159,6 +159,27 @@ BOOL CommitProfileBatch()
     return Store().CommitBatch() ? TRUE : FALSE;
 }
 
+DWORD GetPreferencesPath(LPTSTR pszBuffer, DWORD dwSize)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const std::string& strPath = Store().GetPath();
+    if (!pszBuffer || dwSize == 0)
+        return 0;
+    if (strPath.size() >= dwSize)
+    {
+        pszBuffer[0] = '\0';
+        return 0;
+    }
+    memcpy(pszBuffer, strPath.c_str(), strPath.size() + 1);
+    return (DWORD)strPath.size();
+}
+
+BOOL CanWritePreferences()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return Store().CanWrite() ? TRUE : FALSE;
+}
+
 void SetPreferencesPath(LPCTSTR pszPath)
 {
     std::lock_guard<std::mutex> lock(g_mutex);

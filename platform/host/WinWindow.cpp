@@ -14,6 +14,11 @@ HWND CreateHostWindow(LPCSTR pszTitle, int x, int y, int nWidth, int nHeight)
     return pWnd->GetHandle();
 }
 
+LPCSTR GetHostWindowError()
+{
+    return CHostWindow::GetCreateError();
+}
+
 BOOL DestroyWindow(HWND hWnd)
 {
     CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);

@@ -134,3 +134,68 @@ TEST(ZorDialogRenderer, PanelShowsWhileOpenAndThePageComesBack)
     EXPECT_GE(g_seen.nPresents, 4); // open, three changes, close
     page.Release();
 }
+
+namespace
+{
+// What the start-up options showed, read while the dialog is open.
+struct ChoicePixels
+{
+    DWORD dwFullCorner, dwFullCentre, dwWindowCorner, dwWindowCentre, dwCheckCorner;
+} g_choice;
+
+int ReadChoices(HWND hDlg, UINT uMsg, DWORD wParam, DWORD)
+{
+    if (uMsg == WM_INITDIALOG)
+    {
+        CheckDlgButton(hDlg, 1002, 1);
+        CheckDlgButton(hDlg, 1010, 1);
+    }
+    if (uMsg == WM_COMMAND && wParam == 1)
+    {
+        // The panel is centred on the page, its controls below the title bar.
+        const int x = (800 - 360) / 2, y = (600 - 330 - CZorDialogRenderer::kTitleHeight) / 2 +
+                                            CZorDialogRenderer::kTitleHeight;
+        DWORD* p = (DWORD*)g_seen.pPage->Lock(nullptr);
+        const int nPitch = g_seen.pPage->GetPitch() / 4;
+        auto at = [&](int cx, int cy) { return p[(y + cy) * nPitch + x + cx]; };
+        // Each control's 14-pixel box is centred on its row: rows 40-60, 64-84 and 88-108.
+        g_choice = {at(30, 43), at(37, 50), at(30, 67), at(37, 74), at(30, 91)};
+        g_seen.pPage->Unlock();
+        EndDialog(hDlg, 1);
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+// Full screen and Window are one choice: drawn round, the picked one with a dot, while a
+// check box stays square.
+TEST(ZorDialogRenderer, RadioButtonsAreRoundAndCheckBoxesSquare)
+{
+    const char* pszSource = getenv("QUORVEL_TEST_SOURCE");
+    ASSERT_NE(nullptr, pszSource);
+    ASSERT_TRUE(GetDialogTemplates()->LoadFile((std::string(pszSource) + "/assets/dialogs.txt").c_str(), nullptr));
+    IDirectDraw dd;
+    CDirectDrawMgr mgr;
+    mgr.UseDirectDraw(&dd);
+    COffscreenSurf page;
+    ASSERT_EQ(1, page.Create(&mgr, 800, 600, 0, 0, 0xFFFFFFFF));
+    g_seen = Seen();
+    g_seen.pPage = &page;
+    Script script;
+    CZorDialogRenderer renderer;
+    renderer.Init(&mgr, &page, nullptr, nullptr, nullptr);
+    renderer.Install(&script);
+    script.Key(DLGKEY_RETURN);
+    EXPECT_EQ(1, DialogBox(nullptr, "STARTUP_OPTIONS", nullptr, ReadChoices));
+    renderer.Uninstall();
+    GetDialogTemplates()->Clear();
+    page.Release();
+
+    const DWORD kPanel = 0xFFE8E4DC, kInk = 0xFF202020, kField = 0xFFFFFFFF;
+    EXPECT_EQ(kPanel, g_choice.dwFullCorner);
+    EXPECT_EQ(kInk, g_choice.dwFullCentre);
+    EXPECT_EQ(kPanel, g_choice.dwWindowCorner);
+    EXPECT_EQ(kField, g_choice.dwWindowCentre);
+    EXPECT_NE(kPanel, g_choice.dwCheckCorner);
+}

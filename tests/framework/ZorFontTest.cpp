@@ -233,3 +233,92 @@ TEST_F(ZorFont, MeasureBoundsFollowTheFlags)
     EXPECT_EQ(r + 10, mr);
     delete[] text;
 }
+
+// A face whose head table claims a tiny em scales its outlines up by em / units: at 20
+// pixels "A" would render thousands of pixels wide. Such glyphs are refused before they
+// are rendered (the line fails as on a render error); the same face at its true em draws.
+TEST(ZorFontLimits, GlyphsFarLargerThanThePixelSizeAreRefusedBeforeRendering)
+{
+    const std::string strFace = ReadWhole(DejaVuPath("DejaVuSans.ttf"));
+    ASSERT_GT(strFace.size(), 12u);
+    // The "head" table's units per em (offset 18 in the table), found in the table directory.
+    size_t nHead = 0;
+    const BYTE* p = (const BYTE*)strFace.data();
+    int nTables = (p[4] << 8) | p[5];
+    for (int i = 0; i < nTables; ++i)
+    {
+        const BYTE* e = p + 12 + i * 16;
+        if (memcmp(e, "head", 4) == 0)
+            nHead = ((size_t)e[8] << 24) | (e[9] << 16) | (e[10] << 8) | e[11];
+    }
+    ASSERT_NE(0u, nHead);
+    const DWORD text[] = {'A', 0};
+    const struct
+    {
+        int nUnitsPerEm;
+        bool bDrawn;
+    } cases[] = {{2048, true}, {64, false}, {16, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nUnitsPerEm);
+        std::string strBytes = strFace;
+        strBytes[nHead + 18] = (char)(c.nUnitsPerEm >> 8);
+        strBytes[nHead + 19] = (char)c.nUnitsPerEm;
+        CZorFont font;
+        ASSERT_TRUE(font.LoadFromMemory((const BYTE*)strBytes.data(), (long)strBytes.size(), 0, 3000));
+        TestImage img(64, 64, 0);
+        EXPECT_EQ(c.bDrawn, font.Draw(&img.image, nullptr, nullptr, text, 4, 4, 0, 20 * 64, 0xFFFFFF, 255,
+                                      CZorFont::kFlagOwnBearing, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+        EXPECT_EQ(c.bDrawn, img.CountNot(0) > 0);
+        int w = 0, rows = 0, left = 0, top = 0, pitch = 0;
+        BYTE* pBits = font.RenderGlyph('A', 0, 20 * 64, w, rows, left, top, pitch, 0);
+        EXPECT_EQ(c.bDrawn, pBits != nullptr);
+        if (pBits)
+        {
+            EXPECT_LE(w, 20);
+        }
+        delete[] pBits;
+    }
+}
+
+TEST_F(ZorFont, EachPairOfGlyphsKeepsItsOwnKerning)
+{
+    // Two glyphs whose indices share the low byte, kerned differently before 'A': the
+    // kerning cache once kept only that byte of the leading glyph, so the second pair
+    // measured got the first pair's kerning.
+    FT_Library pLib = nullptr;
+    FT_Face pFace = nullptr;
+    ASSERT_EQ(0, FT_Init_FreeType(&pLib));
+    ASSERT_EQ(0, FT_New_Face(pLib, DejaVuPath("DejaVuSans.ttf").c_str(), 0, &pFace));
+    ASSERT_EQ(0, FT_Set_Char_Size(pFace, 0, kSize, 72, 72));
+    const FT_UInt nA = FT_Get_Char_Index(pFace, 'A');
+    DWORD anFirst[256] = {};
+    FT_Pos anKern[256] = {};
+    DWORD nLead1 = 0, nLead2 = 0;
+    for (DWORD c = 32; c < 0x2500 && !nLead2; ++c)
+    {
+        FT_UInt g = FT_Get_Char_Index(pFace, c);
+        FT_Vector kern = {0, 0};
+        if (!g || FT_Get_Kerning(pFace, g, nA, FT_KERNING_DEFAULT, &kern) != 0)
+            continue;
+        if (!anFirst[g & 0xFF])
+            anFirst[g & 0xFF] = c, anKern[g & 0xFF] = kern.x;
+        else if (anKern[g & 0xFF] != kern.x)
+            nLead1 = anFirst[g & 0xFF], nLead2 = c;
+    }
+    FT_Done_Face(pFace);
+    FT_Done_FreeType(pLib);
+    ASSERT_NE(0u, nLead2) << "the face has no such pair";
+
+    auto right = [](CZorFont& font, DWORD nLead) {
+        const DWORD text[] = {nLead, 'A', 0};
+        int l, t, r, b;
+        EXPECT_TRUE(font.Measure(text, l, t, r, b, 0, kSize, 0, 0, 0, 0, nullptr, nullptr));
+        return r;
+    };
+    CZorFont fresh;
+    ASSERT_TRUE(fresh.LoadFromFile(DejaVuPath("DejaVuSans.ttf").c_str(), 0, 3000));
+    const int nAlone = right(fresh, nLead2);
+    right(m_font, nLead1);
+    EXPECT_EQ(nAlone, right(m_font, nLead2)) << "U+" << std::hex << nLead1 << " then U+" << nLead2;
+}

@@ -98,9 +98,13 @@ TEST_F(CollisionTest, RoleFlagsDecideWhoIsHitAndWhoIsTold)
         EXPECT_EQ(c.nHitB, g_hits[pB]);
         EXPECT_EQ(c.nTouchB, g_touches[pB]);
         if (c.nHitA)
+        {
             EXPECT_EQ(pB, pA->GetHitPartner());
+        }
         if (c.nTouchB)
+        {
             EXPECT_EQ(pA, pB->GetTouchPartner());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "OrvTestSupport.h"
 
 #include "orv32/CDynamicMgr.h"
+#include "orv32/CImage.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
 #include "orv32/CVirtPage.h"
@@ -80,7 +81,9 @@ TEST_F(OrvRoot, SoundDeviceOptions)
         EXPECT_EQ(c.nError, orv.GetError());
         EXPECT_EQ(c.bHasDevice, orv.GetSoundDevice() != nullptr);
         if (orv.GetSoundDevice())
+        {
             EXPECT_TRUE(orv.GetSoundDevice()->IsInitialised());
+        }
     }
 }
 
@@ -146,6 +149,58 @@ TEST_F(OrvRoot, FailedSwitchKeepsThePreviousMode)
     EXPECT_EQ(kDisplayWidth * 2, pPage1->GetWidth());
     EXPECT_EQ(1, m_pOrv->GetPageMgr()->SavePage1ToPage2());
     EXPECT_EQ(DD_OK, m_pOrv->Flip());
+}
+
+// A switch whose way back fails too leaves no pages and busy set; a later switch builds
+// the pages anew from nothing, to the other mode or to the one the engine is in, and
+// clears busy. Every rebuild deletes the display's surfaces, so the images let go of
+// theirs first (the engine's Term would otherwise delete them again).
+TEST_F(OrvRoot, ASwitchAfterBothWaysFailedBuildsThePagesAnew)
+{
+    ASSERT_EQ(1, m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, 0));
+    CImage* pImage = m_pOrv->GetImageMgr()->AddBlankFrame(8, 8, "TEST", 0, FALSE);
+    ASSERT_NE(nullptr, pImage);
+    ASSERT_NE(nullptr, pImage->GetSurface());
+    // A display with neither: 800 x 600 is no mode of it, and a window's page of its width
+    // cannot be made.
+    const DDHostMode bad = {40000, 10, 60};
+    const DDHostMode good = {kDisplayWidth, kDisplayHeight, 60};
+    const struct
+    {
+        const char* pszName;
+        bool bToWindowed; // the switch that fails both ways
+        bool bThenWindowed;
+    } cases[] = {
+        {"full screen, then to a window", true, true},
+        {"windowed, then to full screen", false, false},
+        {"full screen, then full screen again", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        IDirectDraw::SetMemoryDisplay(&bad);
+        int nRebuilds = m_pOrv->GetDisplayRebuildCount();
+        EXPECT_EQ(0, c.bToWindowed ? m_pOrv->SetWindowed() : m_pOrv->SetFullScreen());
+        EXPECT_EQ(nRebuilds + 2, m_pOrv->GetDisplayRebuildCount());
+        EXPECT_EQ(nullptr, m_pOrv->GetPageMgr()->GetViewPage());
+        EXPECT_EQ(nullptr, pImage->GetSurface());
+        EXPECT_FALSE(m_pOrv->IsReady());
+        EXPECT_FALSE(m_pOrv->IsValid());
+        EXPECT_EQ(c.bToWindowed, m_pOrv->IsFullScreen() != 0) << "the mode it had";
+        EXPECT_EQ(-1, m_pOrv->Flip());
+
+        IDirectDraw::SetMemoryDisplay(&good);
+        EXPECT_EQ(1, c.bThenWindowed ? m_pOrv->SetWindowed() : m_pOrv->SetFullScreen());
+        EXPECT_EQ(c.bThenWindowed, m_pOrv->IsWindowed() != 0);
+        EXPECT_TRUE(m_pOrv->IsReady());
+        EXPECT_TRUE(m_pOrv->IsValid());
+        CViewPage* pView = m_pOrv->GetPageMgr()->GetViewPage();
+        ASSERT_NE(nullptr, pView);
+        EXPECT_EQ(kDisplayWidth, pView->GetWidth());
+        EXPECT_EQ(kDisplayHeight, pView->GetHeight());
+        EXPECT_EQ(32, pView->GetBitsPerPixel());
+        EXPECT_EQ(DD_OK, m_pOrv->Flip());
+    }
 }
 
 TEST_F(OrvRoot, FrameOperationsNeedPages)

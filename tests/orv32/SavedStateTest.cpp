@@ -385,6 +385,8 @@ TEST_F(SavedStateTest, WhereAnObjectStandsInTheManagerIsNeverTakenFromTheFile)
         WriteFile("draw.sav", bad);
         EXPECT_EQ(c.nLoads, m_orv.LoadState(Hook, (m_dir / "draw.sav").string().c_str(), 0)) << c.pszName;
         if (c.nLoads)
+        {
             EXPECT_EQ(c.an[8], ((CDynamic*)FindByID(kID))->GetOldDrawRecord().nState) << c.pszName;
+        }
     }
 }

@@ -1,10 +1,15 @@
 #include "platform/CFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <vector>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/AsOrdinaryUser.h"
@@ -190,5 +195,51 @@ TEST_F(CFileTest, FailedReplacementKeepsOldFile)
     EXPECT_FALSE(bClosed);
     EXPECT_EQ("previous contents", ReadFile("save"));
     EXPECT_EQ(1, CountItems());
+}
+
+// A write killed mid-way leaves its temporary file; the next write of the same target
+// removes it, and every other leftover of that target that no live writer holds. A file
+// still being written, the temporaries of other targets and files of other shapes stay.
+TEST_F(CFileTest, NextWriteRemovesTheLeftoversOfKilledWrites)
+{
+    WriteFile("save", "previous");
+    // A writer killed after it made its temporary file.
+    fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_NE(-1, pid);
+    if (pid == 0)
+    {
+        CFile dying;
+        dying.Open(Path("save").c_str(), 0x1001);
+        dying.Write("half", 4);
+        _exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(pid, waitpid(pid, &nStatus, 0));
+    ASSERT_EQ(2, CountItems()) << "the killed write left no temporary file";
+    // Two older leftovers of "save", and what must stay.
+    WriteFile(".save.Ab3dE9.tmp", "left");
+    WriteFile(".save.zzzzzz.tmp", "left");
+    WriteFile(".other.Ab3dE9.tmp", "another target's");
+    WriteFile(".save.Ab3.tmp", "another shape");
+    WriteFile("save.Ab3dE9.tmp", "not hidden");
+    WriteFile(".save.QQ11zz.tmp", "being written");
+    int fdBusy = open(Path(".save.QQ11zz.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(fdBusy, 0);
+    ASSERT_EQ(0, flock(fdBusy, LOCK_EX));
+
+    CFile next;
+    ASSERT_TRUE(next.Open(Path("save").c_str(), 0x1001));
+    EXPECT_TRUE(next.Write("next", 4));
+    EXPECT_TRUE(next.Close());
+    close(fdBusy);
+    EXPECT_EQ("next", ReadFile("save"));
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(m_strDir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {".other.Ab3dE9.tmp", ".save.Ab3.tmp", ".save.QQ11zz.tmp", "save",
+                                               "save.Ab3dE9.tmp"};
+    EXPECT_EQ(expected, names);
 }
 } // namespace

@@ -209,6 +209,37 @@ TEST_F(SettingsTest, FailedWritesReportFailureAndKeepTheOldFile)
     EXPECT_EQ(7, GetPrivateProfileInt("Display", "FullScreen", 7, nullptr));
 }
 
+// The check a game makes at start-up, before it trusts that its settings will be kept.
+TEST_F(SettingsTest, CanWriteTellsWhetherTheFileCouldBeReplaced)
+{
+    char szPath[512];
+    EXPECT_EQ(m_strPath.size(), GetPreferencesPath(szPath, sizeof(szPath)));
+    EXPECT_EQ(m_strPath, szPath);
+    EXPECT_EQ(0u, GetPreferencesPath(szPath, (DWORD)m_strPath.size()));
+    EXPECT_STREQ("", szPath);
+
+    // Neither the file nor its folder exists yet: the folder above may be written.
+    EXPECT_TRUE(CanWritePreferences());
+    EXPECT_FALSE(std::filesystem::exists(m_strDir + "/Quorvel")) << "the check made the folder";
+    ASSERT_EQ(1, WritePrivateProfileString("Display", "FullScreen", "1", nullptr));
+    EXPECT_TRUE(CanWritePreferences());
+
+    // Read-only file, read-only folder (as an ordinary user: root writes anyway).
+    std::filesystem::permissions(m_strPath, std::filesystem::perms::owner_read);
+    RunAsOrdinaryUser(m_strDir, []() { EXPECT_FALSE(CanWritePreferences()); });
+    std::filesystem::permissions(m_strPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+    RunAsOrdinaryUser(m_strDir, []() { EXPECT_FALSE(CanWritePreferences()); });
+    std::filesystem::permissions(m_strDir + "/Quorvel", std::filesystem::perms::owner_all);
+
+    // Under a regular file no folder can be made, whoever asks.
+    std::string strBlocked = m_strDir + "/plainfile";
+    std::ofstream(strBlocked) << "x";
+    SetPreferencesPath((strBlocked + "/Quorvel/preferences").c_str());
+    EXPECT_FALSE(CanWritePreferences());
+}
+
 TEST_F(SettingsTest, DamagedLinesAreSkipped)
 {
     std::filesystem::create_directories(m_strDir + "/Quorvel");

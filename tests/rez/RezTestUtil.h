@@ -101,7 +101,8 @@ public:
     {
         BYTE b[4];
         RezFormat::PutU32(b, dw);
-        out.insert(out.end(), b, b + 4);
+        for (BYTE x : b)
+            out.push_back(x);
     }
     static void Str(std::vector<BYTE>& out, const char* psz)
     {

@@ -27,7 +27,8 @@ void Put32(std::vector<uint8_t>& v, uint32_t n)
 
 void PutTag(std::vector<uint8_t>& v, const char* pszTag)
 {
-    v.insert(v.end(), pszTag, pszTag + 4);
+    for (int i = 0; i < 4; ++i)
+        v.push_back((uint8_t)pszTag[i]);
 }
 
 void AppendPage(std::vector<uint8_t>& out, const ogg_page& page)

@@ -1,6 +1,8 @@
 // The game manager's start-up and shutdown.
 #include "game/shell/core/CGameMgr.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +14,11 @@
 #include "framework/CZorLog.h"
 #include "framework/CZorText.h"
 #include "game/shell/boxes/CMessageBoxDrawer.h"
+#include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
-#include "game/shell/core/CZorZimDirectSurfCustomImageDecoder.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/core/ShellServerPost.h"
@@ -56,6 +59,9 @@ CGameMgr* g_pGameMgr = nullptr;
 
 namespace
 {
+// The custom image decoder's creator, registered by the layer above that owns the decoder.
+IMAGEDECODERCREATEPROC s_pfnCreateImageDecoder = nullptr;
+
 // The instance value that archive opening needs to be non-zero.
 const HINSTANCE kInstance = (HINSTANCE)(uintptr_t)0xDEADBEEF;
 const char* const kOptionalArchives[] = {"PARTNER", "LOCALIZE", "EXTRA"};
@@ -70,8 +76,7 @@ const DWORD kExplodeInterval = 15;
 
 void CopyText(char* pszDest, int nSize, const char* pszText)
 {
-    strncpy(pszDest, pszText ? pszText : "", (size_t)nSize - 1);
-    pszDest[nSize - 1] = 0;
+    StrCopyN(pszDest, pszText ? pszText : "", nSize);
 }
 
 bool FileReadable(const char* pszPath)
@@ -107,10 +112,16 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
 }
 } // namespace
 
+void CGameMgr::RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate)
+{
+    s_pfnCreateImageDecoder = pfnCreate;
+}
+
 CGameMgr::CGameMgr()
     : m_bFullScreen(1), m_nNumRuns(0), m_nNumScoreSubmits(0), m_bMuteSound(false), m_nDesktopWidth(0), m_nDesktopHeight(0), m_nDesktopOverrideW(0), m_nDesktopOverrideH(0),
-      m_bTermDone(false), m_bInitStarted(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
+      m_bTermDone(false), m_bStartupDone(false), m_bOptionsLoaded(false), m_pOrv(nullptr), m_pOggDecoder(nullptr), m_pZimDecoder(nullptr)
 {
+    m_szStartupError[0] = 0;
     Reset();
 }
 
@@ -134,6 +145,9 @@ void CGameMgr::Reset()
     m_bMuteSound = false;
     m_nDesktopWidth = 0;
     m_nDesktopHeight = 0;
+    m_bStartupDone = false;
+    m_bOptionsLoaded = false;
+    m_storedOptions.RemoveAll();
     CZorGameMgr::Clear();
 }
 
@@ -158,6 +172,22 @@ void CGameMgr::BuildVersion(const char* pszSuffix, char* pszOut, int nSize)
         snprintf(pszOut, (size_t)nSize, "v1.0.%s", pszSuffix);
     else
         snprintf(pszOut, (size_t)nSize, "v1.0");
+}
+
+bool CGameMgr::FailStartup(bool bTellPlayer, const char* pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    vsnprintf(m_szStartupError, sizeof(m_szStartupError), pszFormat, args);
+    va_end(args);
+    LogPrintf("Start-up failed: %s\n", m_szStartupError);
+    if (bTellPlayer && GetGameWnd())
+    {
+        char szText[kStartupErrorSize + 64];
+        snprintf(szText, sizeof(szText), "Quorvel could not start: %s", m_szStartupError);
+        MessageBox(GetGameWnd()->GetWindowRef(), szText, "Quorvel", MB_ICONSTOP);
+    }
+    return false;
 }
 
 void CGameMgr::PostClose()
@@ -191,7 +221,21 @@ bool CGameMgr::OpenArchives()
 {
     LogPrintf("Initializing RezMgr by opening the main rez file...\n");
     if (!g_RezMgr.OpenResourceArchive(kInstance, "MAIN"))
-        return false;
+    {
+        // Nothing else of the game can be read: say which file the game looked for.
+        char szPath[kShellPathSize];
+        if (!GetResourcePath(nullptr, szPath, kShellPathSize - 16))
+        {
+            char szExe[kShellPathSize];
+            if (!GetExecutableFolderPath(szExe, kShellPathSize))
+                szExe[0] = 0;
+            return FailStartup(true, "the game's resources folder (resources/ beside %s) is missing", szExe);
+        }
+        StrCatN(szPath, "MAIN.REZ", sizeof(szPath));
+        if (!FileReadable(szPath))
+            return FailStartup(true, "the game's archive %s cannot be opened (%s)", szPath, strerror(errno));
+        return FailStartup(true, "the game's archive %s is damaged", szPath);
+    }
     LogPrintf("Added MAIN rez file\n");
     for (const char* pszName : kOptionalArchives)
     {
@@ -218,9 +262,9 @@ bool CGameMgr::LoadInfoOverride(const char* pszName, bool* pbFromExe)
             return true;
         }
     }
-    snprintf(szPath, sizeof(szPath), "info\\%s", pszName);
-    CZorRezWrapRezMgr rez(&g_RezMgr);
-    return g_ZorInfo.Load(szPath, &rez);
+    // Names are short (the language name is checked); a longer one is cut, not overrun.
+    snprintf(szPath, sizeof(szPath), "info\\%.*s", (int)sizeof(szPath) - 6, pszName);
+    return g_ZorInfo.Load(szPath, &g_InfoRezSource);
 }
 
 void CGameMgr::LoadInfoFiles()
@@ -249,6 +293,8 @@ void CGameMgr::LoadInfoFiles()
         LogPrintf("failed to load %s\n", szName);
     if (g_bLoggingOn)
         g_ZorInfo.DumpToLog();
+    // The dialogs run from here on, for the game's life.
+    InstallGameDialogs();
 }
 
 void CGameMgr::LoadChannelAndVersion()
@@ -306,7 +352,8 @@ bool CGameMgr::LoadPictureDatabase()
                              "ERROR - Unable to access the picture database file!"));
     MessageBox(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr, szText, "Quorvel", MB_ICONEXCLAMATION);
     PostClose();
-    return false;
+    return FailStartup(false, "the picture database %s cannot be read, nor the one shipped in the resources folder",
+                       g_szPictureDbPath);
 }
 
 bool CGameMgr::CheckWindowMode()
@@ -322,7 +369,8 @@ bool CGameMgr::CheckWindowMode()
         return true;
     }
     PostClose();
-    return false;
+    return FailStartup(false, "the desktop (%i x %i) is too small for a window, and full screen was declined",
+                       m_nDesktopWidth, m_nDesktopHeight);
 }
 
 bool CGameMgr::StartEngine()
@@ -344,9 +392,16 @@ bool CGameMgr::StartEngine()
     }
     if (bOk)
         return true;
+    ReportNoDisplay();
+    return FailStartup(false, "the display could not start at %i x %i in %i or 16 bits (%s)", kGameWidth, kGameHeight,
+                       nDepth, m_bFullScreen ? "full screen, then in a window" : "in a window");
+}
+
+void CGameMgr::ReportNoDisplay()
+{
     LogPrintf("ERROR - Can't initialize ORV32!\n");
-    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", hWnd, MB_ICONSTOP);
-    return false;
+    MessageBoxByTextIds("ERROR_CANTINITORV", "GAME_TITLE", GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr,
+                        MB_ICONSTOP);
 }
 
 void CGameMgr::StartAudio()
@@ -431,13 +486,15 @@ void CGameMgr::LogPrimaryFormat()
 bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
 {
     g_pGameMgr = this;
-    m_bInitStarted = true;
     m_bTermDone = false;
+    m_bStartupDone = false;
+    m_szStartupError[0] = 0;
+    ResetWriteFailureNotices();
     InitFoldersAndLog();
 
     LogPrintf("CGameMgr::Init() - Enter\n");
     if (!CZorGameMgr::Init(pWindow, pszExtraText))
-        return false;
+        return FailStartup(false, "the game manager could not start over its window");
     g_nProgramStartTime = (uint64_t)time(nullptr);
 
     if (m_nDesktopOverrideH > 0)
@@ -465,10 +522,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LoadChannelAndVersion();
 
     LogPrintf("Initializing ZorText...\n");
-    {
-        CZorRezWrapRezMgr rez(&g_RezMgr);
-        g_ZorText.Init(&g_ZorInfo, &rez, "c:\\windows\\fonts\\", true);
-    }
+    // The archive source stays for the renderer's whole life: fonts may load later.
+    g_ZorText.Init(&g_ZorInfo, &g_InfoRezSource, "c:\\windows\\fonts\\", true);
     LogPrintf("Performing version adjustments...\n");
     SetWindowTitle();
 
@@ -491,6 +546,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     g_UserList.Init();
     g_UserList.Load(g_szSettingsFile);
     g_UserList.EnsureCurrentUser();
+    // A player whose settings cannot be kept is told before playing, not after.
+    if (!CanWritePreferences())
+        NoteWriteFailure(kWriteFailureSettings);
 
     if (!CheckWindowMode())
         return false;
@@ -512,15 +570,16 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     if (m_pOrv->GetSoundMgr())
         m_pOrv->GetSoundMgr()->AddDecoder(m_pOggDecoder);
     LogPrintf("Adding Zim decoder...\n");
-    m_pZimDecoder = new CZorZimDirectSurfCustomImageDecoder;
-    CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
+    m_pZimDecoder = s_pfnCreateImageDecoder ? s_pfnCreateImageDecoder() : nullptr;
+    if (m_pZimDecoder)
+        CImageMgr::SetCustomImageDecoder(m_pZimDecoder);
 
     LogPrintf("Adding logics...\n");
     RegisterGameLogics(m_pOrv);
 
     LogPrintf("Initializing the State manager...\n");
     if (!g_StateMgr.Init(nullptr))
-        return false;
+        return FailStartup(true, "the screens could not be set up");
     if (GetGameWnd())
         ShowWindow(GetGameWnd()->GetWindowRef(), SW_SHOW);
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
@@ -536,8 +595,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     int nFirst = g_BuildParams.m_bSkipLogo1 ? STATE_TITLE : STATE_LOGO;
     LogPrintf("Setting starting state (%i)...\n", nFirst);
     if (!g_StateMgr.ChangeState(nFirst, 0, 0, 0))
-        return false;
+        return FailStartup(true, "the first screen (%s) could not open", CStateMgr::GetStateName(nFirst));
     LogPrintf("CGameMgr::Init() - Exit\n");
+    m_bStartupDone = true;
     return true;
 }
 
@@ -550,16 +610,31 @@ void CGameMgr::Term()
     }
     m_bTermDone = true;
     LogPrintf("CGameMgr::Term() - Enter\n");
+    // The play screen ends first: its end writes the levels reached, the profile's counts
+    // and the saved game, which the saves below keep.
+    EndPlayState();
     // Options and users go to the one preference file: one outer batch replaces it once,
-    // so a failure leaves the whole previous file.
-    BeginProfileBatch();
-    LogPrintf("Saving options...\n");
-    SaveOptions();
-    LogPrintf("Saving users...\n");
-    g_UserList.StoreCurrentUser();
-    g_UserList.SaveUsersFile();
-    if (!CommitProfileBatch())
-        LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
+    // so a failure leaves the whole previous file. A run that never started changed
+    // nothing the player chose: it writes nothing.
+    if (m_bStartupDone)
+    {
+        BeginProfileBatch();
+        LogPrintf("Saving options...\n");
+        SaveOptions();
+        LogPrintf("Saving users...\n");
+        g_UserList.StoreCurrentUser();
+        g_UserList.SaveUsersFile();
+        if (!CommitProfileBatch())
+        {
+            LogPrintf("CGameMgr::Term() - the options and users could not be written\n");
+            NoteWriteFailure(kWriteFailureSettings);
+        }
+    }
+    else
+        LogPrintf("Start-up did not go through: options and users are not written\n");
+    // No screen is left to tell the player: the platform's box does, and the run's notices end.
+    ShowWriteFailureAlerts(GetGameWnd() ? GetGameWnd()->GetWindowRef() : nullptr);
+    ResetWriteFailureNotices();
     // The database stand-ins never write.
     g_PictureDb.SaveToFile(g_szPictureDbPath, false);
     g_PictureDb.Term();
@@ -588,6 +663,7 @@ void CGameMgr::Term()
     if (g_RezMgr.IsOpen())
         g_RezMgr.Close();
     LogPrintf("Terminating ZorText...\n");
+    RemoveGameDialogs();
     g_ZorText.Term();
     LogPrintf("Terminating the FreeType library...\n");
     CZorFont::DoneFreeType();
@@ -600,6 +676,9 @@ void CGameMgr::Term()
     if (m_pZimDecoder)
     {
         LogPrintf("Deleting the Zim decoder...\n");
+        // The engine keeps no pointer to a deleted decoder.
+        if (g_pCustomImageDecoder == m_pZimDecoder)
+            g_pCustomImageDecoder = nullptr;
         delete m_pZimDecoder;
         m_pZimDecoder = nullptr;
     }
@@ -617,6 +696,18 @@ void CGameMgr::Term()
     if (g_bLoggingOn)
         g_GameLog.Close();
     g_bLoggingOn = false;
+}
+
+void CGameMgr::EndPlayState()
+{
+    CPlayStateBase* pPlay = g_pPlayState;
+    // Only a play screen the state manager holds is ended (and deleted) here.
+    if (!pPlay || (g_StateMgr.GetCurrentState() != pPlay && g_StateMgr.GetPushedState() != pPlay))
+        return;
+    LogPrintf("Terminating the play state...\n");
+    g_StateMgr.DeleteState(pPlay);
+    if (g_pPlayState == pPlay)
+        g_pPlayState = nullptr;
 }
 
 void CGameMgr::SetWindowTitle()

@@ -5,10 +5,14 @@
 #pragma once
 
 #include "framework/CZorGameMgr.h"
+#include "platform/CMapStringToString.h"
 
 class COrv;
+class CDirectSurfCustomImageDecoderBase;
 class CZorOggVorbisDecoderOrv32;
-class CZorZimDirectSurfCustomImageDecoder;
+
+// Makes the custom image decoder (the puzzle layer's Zim decoder); null when it cannot.
+typedef CDirectSurfCustomImageDecoderBase* (*IMAGEDECODERCREATEPROC)();
 
 // The engine's size and flags as the game starts it.
 const int kGameWidth = 800;
@@ -18,6 +22,8 @@ const DWORD kOrvFlagSysMemToVid = 0x400;
 const DWORD kOrvFlagPreLoadAll = 0x800;
 const DWORD kOrvFlagCapDelay = 0x1000;
 const DWORD kOrvFlagAlways = 0x80;
+// The longest start-up failure text kept, terminator included.
+const int kStartupErrorSize = 1200;
 // The lowest desktop height that may run the game in a window.
 const int kMinWindowedDesktopHeight = 768;
 // The largest game-clock step of one frame.
@@ -44,9 +50,15 @@ public:
     CGameMgr();
     ~CGameMgr() override;
 
+    // False when start-up failed: GetStartupError says why (and a box has told the player,
+    // where a window exists and the player did not choose to stop).
     bool Init(CZorGameWnd* pWindow, const char* pszExtraText) override;
-    // The first call shuts down; every later one writes one line and returns.
+    // The first call shuts down; every later one writes one line and returns. Options and
+    // players are written only after a start-up that went through: a failed one leaves
+    // the preference file as it was.
     void Term() override;
+    // Why the last Init failed, one line naming what is missing; empty after a good start.
+    const char* GetStartupError() const { return m_szStartupError; }
     void Clear() override { Reset(); }
     void Reset();
 
@@ -64,11 +76,15 @@ public:
     // "GAME_TITLE" becomes the window title; on the title screen the title is re-entered.
     void SetWindowTitle();
     // Reads every option setting from the settings store (absent or damaged values take
-    // their defaults) and makes a new installation GUID when none is stored.
+    // their defaults), remembering what each key held, and makes a new installation GUID
+    // when none is stored.
     void LoadOptions();
-    // Writes every option setting in one batch of the settings store; a failed write is
-    // logged with its key, and a failed batch leaves the previous file whole.
-    void SaveOptions();
+    // Writes, in one batch of the settings store, every option setting whose value differs
+    // from what the store held at LoadOptions, so that another running copy of the game
+    // keeps the values it changed. Nothing (false) before LoadOptions. A failed write is
+    // logged with its key; a failed batch (false) leaves the previous file whole and is
+    // noted for the player (WriteFailureNotice.h).
+    bool SaveOptions();
     // Clamps both to 0..100: the engine's sound volume and the music volume (also of the
     // music playing now).
     void SetVolumes(int nEffects, int nMusic);
@@ -90,6 +106,12 @@ public:
     static DWORD ComputeEngineFlags(bool bFullScreen, bool bDisableSysMemToVid, bool bPreLoadAllImages);
     // "v1.0", with "." and the suffix appended when the suffix is not empty.
     static void BuildVersion(const char* pszSuffix, char* pszOut, int nSize);
+    // Registers the creator of the custom image decoder, which lives in a layer above the
+    // shell (the Zim decoder of the puzzle layer). Called from the program entry before the
+    // application runs, and from tests; null removes it. Init makes one decoder with it
+    // and registers it with the engine, and Term deletes it; without a creator no custom
+    // decoder is registered, so Zim items do not load.
+    static void RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate);
 
     // Replaces the measured desktop (tests); a height of 0 measures the real one again.
     void SetDesktopOverride(int nWidth, int nHeight)
@@ -104,7 +126,9 @@ public:
 
     // Switches the engine between a window and full screen and rebuilds every image for
     // the new display. False when refused (no engine or state, a logo on screen, a desktop
-    // too low for a window) or when the switch or the rebuild failed.
+    // too low for a window) or when the switch or the rebuild failed. A switch that fell
+    // back to the old mode rebuilds the images too; when neither mode can be had the
+    // engine stays busy, the start-up's "ERROR_CANTINITORV" box shows and the game closes.
     bool ToggleScreen();
     // The engine's hook for lost surfaces: restores the pages, the global and the states'
     // images. Non-zero on success. A failed run leaves later losses unhandled.
@@ -140,9 +164,17 @@ private:
     bool LoadPictureDatabase();
     bool CheckWindowMode();
     bool StartEngine();
+    // The engine cannot have the display: logged, and the box start-up shows.
+    void ReportNoDisplay();
     void StartAudio();
     void LoadGlobalResources();
     void LogPrimaryFormat();
+    // Records why start-up fails (printf-style) and logs it; with bTellPlayer, shows it in
+    // the platform's box over the window. Returns false, for "return FailStartup(...)".
+    bool FailStartup(bool bTellPlayer, const char* pszFormat, ...) __attribute__((format(printf, 3, 4)));
+    // Ends the play screen, if there is one, so that what its end saves is saved with
+    // the rest.
+    void EndPlayState();
     // Loads an info file from the executable's folder, else from the archives.
     bool LoadInfoOverride(const char* pszName, bool* pbFromExe);
     void PostClose();
@@ -170,10 +202,16 @@ private:
     int m_nDesktopOverrideW;
     int m_nDesktopOverrideH;
     bool m_bTermDone;
-    bool m_bInitStarted;
+    // Set when Init went through: only a run that started saves options and players.
+    bool m_bStartupDone;
+    // Set by LoadOptions: the shutdown save may write them.
+    bool m_bOptionsLoaded;
+    // What each option key held in the store at LoadOptions ("section:key" -> text).
+    CMapStringToString m_storedOptions;
+    char m_szStartupError[kStartupErrorSize];
     COrv* m_pOrv;
     CZorOggVorbisDecoderOrv32* m_pOggDecoder;
-    CZorZimDirectSurfCustomImageDecoder* m_pZimDecoder;
+    CDirectSurfCustomImageDecoderBase* m_pZimDecoder;
 };
 
 // The manager that ran Init last (the program's one global); null before.

@@ -62,9 +62,23 @@ bool CGameMgr::ToggleScreen()
     }
 
     g_pOrv->SetBusy();
-    if (!SwitchEngineDisplay())
+    const int nRebuilds = g_pOrv->GetDisplayRebuildCount();
+    const bool bSwitched = SwitchEngineDisplay() != 0;
+    if (!bSwitched && g_pOrv->GetDisplayRebuildCount() == nRebuilds)
     {
         g_pOrv->ClearBusy();
+        return false;
+    }
+    // The display was rebuilt (in the new mode, in the old one after a refusal, or in
+    // none): every surface went with it.
+    if (!g_pOrv->IsValid())
+    {
+        // Neither mode: the engine holds no pages and stays busy, so no frame draws; the
+        // shared box surfaces are let go (nothing to make new ones on) and the game ends
+        // as a start-up without a display does.
+        CMessageBoxDrawer::RecreateStatics(g_pOrv);
+        ReportNoDisplay();
+        PostClose();
         return false;
     }
 
@@ -87,7 +101,7 @@ bool CGameMgr::ToggleScreen()
     if (CZorGameState* pState = g_StateMgr.GetCurrentState())
         AsBase(pState)->Redraw(false);
     ShowCursorShape(IDC_ARROW);
-    return true;
+    return bSwitched;
 }
 
 void CGameMgr::InstallRestorationHandler()

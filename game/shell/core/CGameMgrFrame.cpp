@@ -1,5 +1,6 @@
 // The game manager's frame, paint and input forwarding.
 #include "framework/CZorGameWnd.h"
+#include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
@@ -45,6 +46,9 @@ bool CGameMgr::Update()
     }
     if (CZorGameState* pState = Current())
         pState->Update();
+    // A file the game could not write is told on the title, once no other box is up.
+    if (g_StateMgr.GetCurrentStateId() == STATE_TITLE && !g_StateMgr.HasPushedState())
+        ShowWriteFailureBox();
     if (g_pOrv && g_pOrv->GetSoundMgr())
         g_pOrv->GetSoundMgr()->UpdateEffects();
     return true;

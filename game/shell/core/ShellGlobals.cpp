@@ -34,7 +34,10 @@
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "orv32/COrv.h"
+#include "data/CZorFixup.h"
+#include "game/shell/screens/CScoresState.h"
 #include "rez/CRezMgr.h"
+#include "rez/CZorRezWrapRezMgr.h"
 
 namespace
 {
@@ -145,12 +148,17 @@ CZorGuiMgr g_TitleGuiMgr;
 REGISTER_GLOBAL(g_TitleGuiMgr);
 CHighScoreMgr g_HighScores[kHighScoreBoards];
 REGISTER_GLOBAL(g_HighScores);
+CZorGuiMgr g_ScoresGuiMgr;
+REGISTER_GLOBAL(g_ScoresGuiMgr);
 CCheatCodeMgr g_CheatCodeMgr;
 REGISTER_GLOBAL(g_CheatCodeMgr);
 CSpriteNumCounter g_PlayCounters[kPlayCounterCount];
 REGISTER_GLOBAL(g_PlayCounters);
 CRezMgr g_RezMgr;
 REGISTER_GLOBAL(g_RezMgr);
+// Bound to g_RezMgr, built just before it.
+CZorRezWrapRezMgr g_InfoRezSource(&g_RezMgr);
+REGISTER_GLOBAL(g_InfoRezSource);
 CZorInfo g_ZorInfo;
 REGISTER_GLOBAL(g_ZorInfo);
 CZorText g_ZorText;
@@ -168,6 +176,8 @@ CGameWnd g_GameWnd;
 REGISTER_GLOBAL(g_GameWnd);
 CGameMgr g_GameMgr;
 REGISTER_GLOBAL(g_GameMgr);
+CZorFixup g_Fixup;
+REGISTER_GLOBAL(g_Fixup);
 CPictureMgr g_UserPictureDb;
 REGISTER_GLOBAL(g_UserPictureDb);
 CZorWebLinkList g_DialogWebLinks;

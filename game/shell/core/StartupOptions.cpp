@@ -8,6 +8,7 @@
 #include "framework/CZorDialogRenderer.h"
 #include "framework/CZorText.h"
 #include "game/shell/draw/GameDraw.h"
+#include "game/shell/util/GameDialogs.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/CPrimarySurf.h"
@@ -23,7 +24,6 @@
 namespace
 {
 const char kTemplate[] = "STARTUP_OPTIONS";
-const char kTemplateFile[] = "dialogs.txt";
 const char kSettingsName[] = "Quorvel.ini";
 const int kIdFullScreen = 1002;
 const int kIdWindow = 1004;
@@ -123,9 +123,10 @@ public:
 
 // The dialog renderer of the window: shows the page in the window after each change, and
 // hands every text it draws to the shell's draw log.
-class CStartupRenderer : public CZorDialogRenderer
+class CStartupRenderer : public CLoggedDialogRenderer
 {
 public:
+    CStartupRenderer() : CLoggedDialogRenderer("Sans") {}
     CPrimarySurf* m_pPrimary = nullptr;
     COffscreenSurf* m_pPage = nullptr;
 
@@ -136,14 +137,6 @@ public:
             pSelf->m_pPrimary->Blt(nullptr, pSelf->m_pPage, nullptr, DDBLT_WAIT, nullptr);
         if (g_pfnShown)
             g_pfnShown(pSelf->m_pPage, g_pShownContext);
-    }
-
-protected:
-    void Text(const char* pszText, int l, int t, int r, int b, DWORD dwColour, UINT nStyle, int nSize) override
-    {
-        if (pszText && *pszText)
-            NoteTextDrawn({pszText, l, t, r, b, "Sans", nSize, dwColour});
-        CZorDialogRenderer::Text(pszText, l, t, r, b, dwColour, nStyle, nSize);
     }
 };
 } // namespace
@@ -224,23 +217,9 @@ int ShowStartupOptionsDialog()
     snprintf(g_szSettingsFile, sizeof(g_szSettingsFile), "%s%s", szResources, kSettingsName);
     LoadStartupOptions();
 
-    char szTemplates[1024];
-    CDialogTemplates* pTemplates = GetDialogTemplates();
-    if (!pTemplates->Find(kTemplate) &&
-        (!GetResourcePath(kTemplateFile, szTemplates, sizeof(szTemplates)) || !*szTemplates))
+    if (!LoadDialogTemplates(kTemplate))
         return -1;
-    if (!pTemplates->Find(kTemplate))
-    {
-        // The item's path ends in "/"; the file's own does not.
-        size_t nLength = strlen(szTemplates);
-        if (nLength > 0 && szTemplates[nLength - 1] == '/')
-            szTemplates[nLength - 1] = 0;
-        if (!pTemplates->LoadFile(szTemplates, nullptr))
-            return -1;
-    }
-    const DIALOGTEMPLATE* pTemplate = pTemplates->Find(kTemplate);
-    if (!pTemplate)
-        return -1;
+    const DIALOGTEMPLATE* pTemplate = GetDialogTemplates()->Find(kTemplate);
 
     // A window just large enough for the panel and its title bar.
     int nWidth = pTemplate->nWidth, nHeight = pTemplate->nHeight + CZorDialogRenderer::kTitleHeight;

@@ -1,4 +1,5 @@
 // The game manager's save games, and the play screen's pick-up of a loaded game.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -7,6 +8,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
+#include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
@@ -64,10 +66,13 @@ bool WriteBody(int nLength)
     pOut[kSaveVersionOffset] = (BYTE)kSaveVersion;
     pOut[kSaveModeOffset] = (BYTE)g_nGameMode;
     CFile file;
-    if (!file.Open(szName, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary))
-        return false;
-    bool bWritten = file.Write(pOut, kSaveFileSize);
-    return file.Close() && bWritten;
+    bool bWritten = file.Open(szName, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary) &&
+                    file.Write(pOut, kSaveFileSize);
+    if (file.Close() && bWritten)
+        return true;
+    LogPrintf("Could not write the saved game %s: %s\n", szName, strerror(errno));
+    NoteWriteFailure(kWriteFailureSaveGame);
+    return false;
 }
 } // namespace
 
@@ -151,33 +156,42 @@ bool CGameMgr::LoadGame()
     // Only a file of exactly the save size is read.
     bool bRead = file.GetLength() == kSaveFileSize && file.Read(pLoad, kSaveFileSize) == (UINT)kSaveFileSize;
     file.Close();
-    if (!bRead)
+    int nMode = 0;
+    int nLength = 0;
+    if (!bRead || !ReadSaveGameImage(pLoad, pBody, &nMode, &nLength))
         return false;
-    signed char nVersion = (signed char)pLoad[kSaveVersionOffset];
+    g_nGameMode = nMode;
+    s_nSnapshotSize = nLength;
+    s_bLoadedGame = true;
+    g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+    return true;
+}
+
+bool ReadSaveGameImage(const BYTE* pImage, BYTE* pBody, int* pnMode, int* pnLength)
+{
+    signed char nVersion = (signed char)pImage[kSaveVersionOffset];
     if (nVersion != kSaveVersion)
     {
         LogPrintf("CGameMgr::LoadGame() - Save file version mismatch! (%i / %i)\n", nVersion, kSaveVersion);
         return false;
     }
-    int nMode = pLoad[kSaveModeOffset];
+    int nMode = pImage[kSaveModeOffset];
     if (nMode < 0 || nMode > kLastGameMode)
     {
         LogPrintf("CGameMgr::LoadGame() - Invalid game mode in save data!\n");
         return false;
     }
     // The text must end before the version byte; the bytes after it are not text.
-    const void* pEnd = memchr(pLoad, 0, kSaveVersionOffset);
+    const void* pEnd = memchr(pImage, 0, kSaveVersionOffset);
     int nLength = 0;
     if (!pEnd ||
-        !ZorEncDecode((const char*)pLoad, (int)((const BYTE*)pEnd - pLoad), pBody, kSaveFileSize, &nLength, kSaveKey))
+        !ZorEncDecode((const char*)pImage, (int)((const BYTE*)pEnd - pImage), pBody, kSaveFileSize, &nLength, kSaveKey))
     {
         LogPrintf("CGameMgr::LoadGame() - Unable to decrypt the save data!\n");
         return false;
     }
-    g_nGameMode = nMode;
-    s_nSnapshotSize = nLength;
-    s_bLoadedGame = true;
-    g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0);
+    *pnMode = nMode;
+    *pnLength = nLength;
     return true;
 }
 

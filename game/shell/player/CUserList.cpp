@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/util/GameUtil.h"
 #include "platform/CString.h"
@@ -150,6 +151,7 @@ bool CUserList::WriteAll(const char* pszFile, const char* pszDefaultGuid)
     if (!CommitProfileBatch())
     {
         LogPrintf("Could not write the users file\n");
+        NoteWriteFailure(kWriteFailureSettings);
         bOk = false;
     }
     return bOk;

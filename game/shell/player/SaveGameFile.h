@@ -19,6 +19,12 @@ const int kSaveFileNameSize = 1200;
 // The body buffer (kSaveFileSize bytes): the snapshot, or the body of a loaded game.
 // Null when there is no room for it.
 BYTE* SaveGameBody();
+// Reads a save file's image (kSaveFileSize bytes, as read from disk): the version byte, the
+// game mode and the scrambled text that ends before the version byte, unscrambled into
+// pBody (kSaveFileSize bytes). False, with the reason logged, for a wrong version or mode,
+// a text without an end or one that does not unscramble; *pnMode and *pnLength are then
+// unchanged.
+bool ReadSaveGameImage(const BYTE* pImage, BYTE* pBody, int* pnMode, int* pnLength);
 // Bytes of the body in the body buffer; 0 = no snapshot.
 int GetSnapshotSize();
 void SetSnapshotSize(int nBytes);

@@ -45,8 +45,6 @@ extern int64_t g_nLastGetContentTime;
 // Puts every option back to its initial value.
 void ResetShellOptions();
 
-// 64-bit values stored as decimal text under a preference key of their own. Read: the
-// default when absent or not a whole decimal number in range; *pbFound (may be null)
-// tells which. Write: false when the store could not take it.
+// A 64-bit value stored as decimal text under a preference key of its own: the default
+// when absent or not a whole decimal number in range; *pbFound (may be null) tells which.
 int64_t ReadPreferenceInt64(const char* pszKey, int64_t nDefault, bool* pbFound);
-bool WritePreferenceInt64(const char* pszKey, int64_t nValue);

@@ -51,7 +51,6 @@ const UINT kCellRight = 8, kCellLeft = 4;
 const BYTE kCellShadowAlpha = 63;
 const UINT kKeySpace = 32, kKeyReturn = 13, kKeyEsc = 27;
 
-CZorGuiMgr s_GuiMgr;
 CSprite* s_apHighlights[kScoresTabs + 1];
 bool s_bReady = false;
 
@@ -226,12 +225,12 @@ bool CScoresState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     }
     s_bReady = false;
     ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    s_GuiMgr.RemoveAll();
-    s_GuiMgr.Init(GameWindowHandle(), 0);
+    g_ScoresGuiMgr.RemoveAll();
+    g_ScoresGuiMgr.Init(GameWindowHandle(), 0);
     CZorGuiOrv32ButtonCtrl* pMenu = new CZorGuiOrv32ButtonCtrl;
     if (pMenu->CreateByName(kMenuCtrlId, kScoresMenuX, kScoresMenuY, kCmdScoresMenu, g_pOrv, kMenuSet, 0,
                             kMenuCtrlFlags) &&
-        s_GuiMgr.AddCtrl(pMenu, true))
+        g_ScoresGuiMgr.AddCtrl(pMenu, true))
         pMenu->Flash(kScoresMenuFlashMs, kScoresMenuFlashPeriodMs);
     else
         delete pMenu;
@@ -250,7 +249,7 @@ void CScoresState::Term()
         RemoveSpritesById(kTabHighlightSpriteId, true);
     for (CSprite*& pSprite : s_apHighlights)
         pSprite = nullptr;
-    s_GuiMgr.RemoveAll();
+    g_ScoresGuiMgr.RemoveAll();
     Reset();
     g_bGameCheated = false;
 }
@@ -260,7 +259,7 @@ void CScoresState::Draw()
     if (!IsEngineValid() || !g_pOrv->GetPageMgr())
         return;
     DrawPicture(kBackgroundSet, 1, 0, 0);
-    s_GuiMgr.Draw(true);
+    g_ScoresGuiMgr.Draw(true);
     if (m_nMode == 1)
         DrawPicture(kExpertPanels, m_nTab - 3, kScorePanelX, kScorePanelY);
     else
@@ -268,7 +267,7 @@ void CScoresState::Draw()
     DrawPicture(kTabsSet, 1, kScoreTabsX, kScoreTabsY);
     DrawRows();
     g_pOrv->GetPageMgr()->RestorePage1FromPage2();
-    s_GuiMgr.Draw(false);
+    g_ScoresGuiMgr.Draw(false);
     g_pOrv->DrawFixed();
     if (s_bReady)
         g_pOrv->Flip();
@@ -322,8 +321,8 @@ bool CScoresState::Redraw(bool bNoPresent)
 
 bool CScoresState::Update()
 {
-    s_GuiMgr.Update();
-    s_GuiMgr.Draw(false);
+    g_ScoresGuiMgr.Update();
+    g_ScoresGuiMgr.Draw(false);
     RunEngineFrame();
     return true;
 }
@@ -349,7 +348,7 @@ bool CScoresState::OnKeyDown(UINT nChar, UINT)
 
 bool CScoresState::OnMouseMove(WORD wFlags, int x, int y)
 {
-    s_GuiMgr.OnMouseMove(wFlags, x, y);
+    g_ScoresGuiMgr.OnMouseMove(wFlags, x, y);
     int nTab = TabAt(x, y);
     for (int n = 1; n <= kScoresTabs; ++n)
     {
@@ -365,7 +364,7 @@ bool CScoresState::OnMouseMove(WORD wFlags, int x, int y)
 
 bool CScoresState::OnLButtonDown(WORD wFlags, int x, int y)
 {
-    s_GuiMgr.OnLButtonDown(wFlags, x, y);
+    g_ScoresGuiMgr.OnLButtonDown(wFlags, x, y);
     int nTab = TabAt(x, y);
     if (nTab && nTab != m_nTab)
     {
@@ -379,6 +378,6 @@ bool CScoresState::OnLButtonDown(WORD wFlags, int x, int y)
 
 bool CScoresState::OnLButtonUp(WORD wFlags, int x, int y)
 {
-    s_GuiMgr.OnLButtonUp(wFlags, x, y);
+    g_ScoresGuiMgr.OnLButtonUp(wFlags, x, y);
     return true;
 }

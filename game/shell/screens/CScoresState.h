@@ -79,3 +79,7 @@ private:
     int m_nMode;
     bool m_bKeys;
 };
+
+class CZorGuiMgr;
+// The scores screen's buttons (its menu button), made again whenever the screen starts.
+extern CZorGuiMgr g_ScoresGuiMgr;

@@ -10,6 +10,7 @@
 #include "orv32/COrv.h"
 #include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
+#include "platform/StrFuncs.h"
 #include "rez/CRezMgr.h"
 
 namespace
@@ -95,8 +96,7 @@ bool CMusicLoader::QueueUnload(const char* pszName)
     }
     if (m_nPending >= kMusicUnloadSlots || nFree < 0)
         return false;
-    strncpy(m_aszPending[nFree], pszName, kMusicNameChars - 1);
-    m_aszPending[nFree][kMusicNameChars - 1] = 0;
+    StrCopyN(m_aszPending[nFree], pszName, kMusicNameChars);
     m_nPending++;
     return true;
 }

@@ -22,12 +22,14 @@ int CHighScoreMgr::Init(const char* pszBoard, int nModeFlag, int nCapacity)
     m_nCapacity = nCapacity < 0 ? 0 : nCapacity > kHighScoreMaxEntries ? kHighScoreMaxEntries : nCapacity;
     m_strStored = "";
     m_bLoaded = false;
+    m_bChanged = false;
     return 1;
 }
 
 void CHighScoreMgr::Load()
 {
     m_bLoaded = false;
+    m_bChanged = false;
     if (m_strName.IsEmpty())
         return;
     // A marker default tells an absent board from an empty one.
@@ -44,7 +46,7 @@ void CHighScoreMgr::Load()
 
 bool CHighScoreMgr::Save()
 {
-    if (!m_bLoaded)
+    if (!m_bLoaded || !m_bChanged)
         return true;
     return WriteProfileText(kScoresSection, m_strName, m_strStored, g_szSettingsFile);
 }
@@ -54,6 +56,7 @@ void CHighScoreMgr::RemoveAll()
     m_nEntries = 0;
     m_strStored = "";
     m_bLoaded = !m_strName.IsEmpty();
+    m_bChanged = m_bLoaded;
 }
 
 void CHighScoreMgr::Term()
@@ -61,6 +64,7 @@ void CHighScoreMgr::Term()
     m_nEntries = 0;
     m_strStored = "";
     m_bLoaded = false;
+    m_bChanged = false;
 }
 
 // ---- Entries and boards ----

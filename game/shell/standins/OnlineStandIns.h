@@ -67,7 +67,7 @@ void SetLeaderboardTransport(CLeaderboardTransport* pTransport);
 class CHighScoreMgr
 {
 public:
-    CHighScoreMgr() : m_bLoaded(false), m_nModeFlag(0), m_nCapacity(kHighScoreMaxEntries), m_nEntries(0), m_nIter(0)
+    CHighScoreMgr() : m_bLoaded(false), m_bChanged(false), m_nModeFlag(0), m_nCapacity(kHighScoreMaxEntries), m_nEntries(0), m_nIter(0)
     {
     }
     virtual ~CHighScoreMgr() {}
@@ -84,7 +84,8 @@ public:
     int Init(const char* pszBoard, int nModeFlag, int nCapacity);
     // A local board: reads "Scores"/<board name> from the settings store.
     void Load();
-    // Writes back what Load read; nothing when nothing was read. False when the store
+    // Writes the board when this run changed it (RemoveAll); a board as it was read is left
+    // to what another running copy of the game stored meanwhile. False when the store
     // refused the write (logged with its key).
     bool Save();
     // Empties the board; the next Save stores it empty.
@@ -120,6 +121,7 @@ private:
     CString m_strName;
     CString m_strStored;
     bool m_bLoaded;
+    bool m_bChanged;
     int m_nModeFlag;
     int m_nCapacity;
     CHighScoreEntry m_aEntries[kHighScoreMaxEntries];

@@ -66,8 +66,3 @@ bool CPictureMgr::SaveToFile(const char*, bool)
 {
     return false;
 }
-
-int ZimRunScript(void*, const BYTE*, DWORD, CKitImage*, int, int, CZorText*, void*)
-{
-    return -1;
-}

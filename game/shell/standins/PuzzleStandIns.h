@@ -1,13 +1,9 @@
 // Stand-ins for what the shell uses of the puzzle content until that subsystem lands: the
 // picture database reads the shipped file's header and counts its records but never
-// writes (a stand-in must not damage the player's database), and the image-effect script
-// runs nothing. Main thread only.
+// writes (a stand-in must not damage the player's database). Main thread only.
 #pragma once
 
 #include "platform/WinTypes.h"
-
-class CKitImage;
-class CZorText;
 
 // The picture database file: a header of kPictureDbHeaderSize bytes (little-endian u32
 // header size, version, record count), then kMaxPictures records of kPictureRecordSize
@@ -49,7 +45,3 @@ extern CPictureMgr g_UserPictureDb;
 // Set by the download box when it starts; the title's new-game decision offers the
 // download at most once per run.
 extern bool g_bDownloadDoneThisRun;
-
-// Runs an image-effect script; the stand-in runs none and returns -1.
-int ZimRunScript(void* pContext, const BYTE* pData, DWORD dwSize, CKitImage* pImage, int nImageType, int nBits,
-                 CZorText* pText, void* pUnused);

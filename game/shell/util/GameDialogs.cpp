@@ -2,14 +2,25 @@
 #include "game/shell/util/GameDialogs.h"
 
 #include "framework/CZorWebLinkList.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellGlobals.h"
+#include "game/shell/draw/GameDraw.h"
 #include "game/shell/util/GameUtil.h"
+#include "orv32/COrv.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CViewPage.h"
 #include "platform/CDialog.h"
+#include "platform/CDialogTemplates.h"
+#include "platform/PathUtil.h"
 #include "platform/StrFuncs.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinStringTable.h"
 
+#include <cstring>
+
 namespace
 {
+const char* const kTemplateFile = "dialogs.txt";
 const char* const kNumberDialogName = "GET_NUMBER";
 const char* const kStringDialogName = "GET_STRING";
 const int kAlertTextSize = 512;
@@ -278,4 +289,77 @@ int RunDialog(HINSTANCE hInstance, const char* pszName, HWND hOwner, DLGPROC pfn
     if (!CanRun(pszName, hOwner) || !pfnProc)
         return 0;
     return DialogBox(hInstance, pszName, hOwner, pfnProc);
+}
+
+// ---- The dialog layer of the game ----
+
+namespace
+{
+// Draws an open dialog on the view page of the engine as it is when the dialog opens (a
+// display switch makes new pages), and holds the game's frames still meanwhile, so that no
+// flip covers the panel.
+class CGameDialogRenderer : public CLoggedDialogRenderer
+{
+public:
+    CGameDialogRenderer() : CLoggedDialogRenderer("") {}
+
+    void Open(CDialog* pDialog) override
+    {
+        CViewPage* pView = IsEngineValid() ? g_pOrv->GetPageMgr()->GetViewPage() : nullptr;
+        Init(pView ? g_pOrv->GetDirectDrawMgr() : nullptr, pView ? pView->GetSurface() : nullptr, &g_ZorText,
+             nullptr, nullptr);
+        m_bHeldFrames = g_pOrv && g_pOrv->IsReady();
+        if (m_bHeldFrames)
+            g_pOrv->SetBusy();
+        CLoggedDialogRenderer::Open(pDialog);
+    }
+
+    void Close(CDialog* pDialog) override
+    {
+        CLoggedDialogRenderer::Close(pDialog);
+        if (m_bHeldFrames && g_pOrv)
+            g_pOrv->ClearBusy();
+        m_bHeldFrames = false;
+        Init(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    bool m_bHeldFrames = false;
+};
+
+CGameDialogRenderer g_GameDialogRenderer;
+} // namespace
+
+void CLoggedDialogRenderer::Text(const char* pszText, int l, int t, int r, int b, DWORD dwColour, UINT nStyle,
+                                 int nSize)
+{
+    if (pszText && *pszText)
+        NoteTextDrawn({pszText, l, t, r, b, m_pszFontName, nSize, dwColour});
+    CZorDialogRenderer::Text(pszText, l, t, r, b, dwColour, nStyle, nSize);
+}
+
+bool LoadDialogTemplates(const char* pszNeeded)
+{
+    CDialogTemplates* pTemplates = GetDialogTemplates();
+    if (pTemplates->Find(pszNeeded))
+        return true;
+    char szPath[1024];
+    if (!GetResourcePath(kTemplateFile, szPath, sizeof(szPath)) || !*szPath)
+        return false;
+    // The item's path ends in "/"; the file's own does not.
+    size_t nLength = strlen(szPath);
+    if (nLength > 0 && szPath[nLength - 1] == '/')
+        szPath[nLength - 1] = 0;
+    return pTemplates->LoadFile(szPath, nullptr) && pTemplates->Find(pszNeeded);
+}
+
+void InstallGameDialogs()
+{
+    LoadDialogTemplates(kNumberDialogName);
+    g_GameDialogRenderer.Install();
+}
+
+void RemoveGameDialogs()
+{
+    g_GameDialogRenderer.Uninstall();
 }

@@ -4,6 +4,7 @@
 // thread only; dialogs are modal and run inside the caller.
 #pragma once
 
+#include "framework/CZorDialogRenderer.h"
 #include "platform/WinDialogs.h"
 #include "platform/WinTypes.h"
 
@@ -62,3 +63,28 @@ extern CZorWebLinkList g_DialogWebLinks;
 int RunWebLinkDialog(HINSTANCE hInstance, const char* pszName, HWND hOwner);
 // The dialog's result as the caller's procedure ends it (DialogBox's codes otherwise).
 int RunDialog(HINSTANCE hInstance, const char* pszName, HWND hOwner, DLGPROC pfnProc);
+
+// ---- The dialog layer of the game ----
+// Loads "dialogs.txt" of the resources folder into the dialog templates unless they hold
+// pszNeeded already; true when they hold it afterwards.
+bool LoadDialogTemplates(const char* pszNeeded);
+// Installs the dialogs of the running game for its whole life (start-up, with the info
+// files): the templates, a renderer that draws an open dialog on the engine's view page
+// while the game's frames hold still (the engine is busy while it is open), and the
+// application loop's input. Without templates the dialogs answer as not run.
+void InstallGameDialogs();
+void RemoveGameDialogs();
+
+// A dialog renderer whose texts also go to the shell's text-draw log (GameDraw.h), logged
+// under the font name given (a literal that outlives it).
+class CLoggedDialogRenderer : public CZorDialogRenderer
+{
+public:
+    explicit CLoggedDialogRenderer(const char* pszFontName) : m_pszFontName(pszFontName) {}
+
+protected:
+    void Text(const char* pszText, int l, int t, int r, int b, DWORD dwColour, UINT nStyle, int nSize) override;
+
+private:
+    const char* m_pszFontName;
+};

@@ -104,6 +104,11 @@ int ReadRegistryInt(const char* pszKey, const char* pszFolder, int nDefault);
 
 // The largest fix-up rules file LoadFixFile reads.
 const uint64_t kMaxFixFileSize = 1024 * 1024;
+// The fix-up rules the puzzles apply (loaded from the fix file by the puzzle screens;
+// empty until then). One global object.
+class CZorFixup;
+extern CZorFixup g_Fixup;
+
 // The resources folder's "Quorvel.fix" in a new[] block owned by the caller, its size in
 // *pdwSize (may be null). The first three arguments are ignored. Null when the file is
 // missing, unreadable or larger than kMaxFixFileSize.

@@ -178,7 +178,8 @@ const BYTE* CSpriteNum::Load(const BYTE* pBuffer, size_t nAvailable)
         return nullptr;
     const int nFieldWidth = GetInt(pBuffer + 8);
     const char* pszName = (const char*)pBuffer + 16;
-    if (nFieldWidth < 0 || nFieldWidth > kCounterMaxFieldWidth || !memchr(pszName, '\0', kCounterNameSize))
+    if (nFieldWidth < 0 || nFieldWidth > kCounterMaxFieldWidth || !memchr(pszName, '\0', kCounterNameSize) ||
+        !CSpriteNumCounter::IsStoredSpacing(GetInt(pBuffer + 12)))
         return nullptr;
     m_dwNumFlags = (DWORD)GetInt(pBuffer);
     m_nValue = GetInt(pBuffer + 4);

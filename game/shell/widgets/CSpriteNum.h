@@ -37,7 +37,8 @@ public:
     void Term() override;
 
     // Reads the saved form from the nAvailable bytes; the byte after it. Null, unchanged,
-    // for a short buffer or a damaged form (field width outside 0..16, an unterminated name).
+    // for a short buffer or a damaged form (field width outside 0..16, a spacing beyond
+    // kCounterMaxSpacing either way, an unterminated name).
     const BYTE* Load(const BYTE* pBuffer, size_t nAvailable);
 
     // Moves and shows the children for the current value; the rest stay hidden.

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -332,18 +333,29 @@ const BYTE* CSpriteNumCounter::Load(const BYTE* pBuffer, size_t nAvailable)
 {
     if (!pBuffer || nAvailable < (size_t)kCounterRecordSize)
         return nullptr;
-    // The record is outside input: a width beyond the text buffer or a name that runs
-    // past the record is refused before anything changes.
+    // The record is outside input: a width beyond the text buffer, sizes and positions
+    // whose layout sums would overflow, or a name that runs past the record is refused
+    // before anything changes.
     const int nFieldWidth = (int)GetWord(pBuffer + kRecFieldWidth);
     if (nFieldWidth < 0 || nFieldWidth > kCounterMaxFieldWidth)
         return nullptr;
+    const int nDigitWidth = (int)GetWord(pBuffer + kRecDigitWidth);
+    if (!IsStoredSpacing((int)GetWord(pBuffer + kRecSpacing)) || nDigitWidth < 0 ||
+        nDigitWidth > kCounterMaxDigitWidth)
+        return nullptr;
+    for (int nAt : {kRecX, kRecY, kRecBackX, kRecBackY})
+    {
+        const int n = (int)GetWord(pBuffer + nAt);
+        if (n < -kCounterMaxCoordinate || n > kCounterMaxCoordinate)
+            return nullptr;
+    }
     const char* pszName = (const char*)pBuffer + kRecName;
     if (!memchr(pszName, '\0', kCounterNameSize))
         return nullptr;
 
     m_dwFlags = GetWord(pBuffer + kRecFlags);
     m_nValue = (int)GetWord(pBuffer + kRecValue);
-    m_nDigitWidth = (int)GetWord(pBuffer + kRecDigitWidth);
+    m_nDigitWidth = nDigitWidth;
     m_nX = (int)GetWord(pBuffer + kRecX);
     m_nY = (int)GetWord(pBuffer + kRecY);
     m_nFieldWidth = nFieldWidth;

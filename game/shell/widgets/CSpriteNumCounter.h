@@ -29,6 +29,11 @@ const int kCounterPrefixFrame = 12;
 const int kCounterBlankFrame = 10;
 // The widest field a counter lays out; a stored record with a wider one is damaged.
 const int kCounterMaxFieldWidth = 16;
+// A stored record whose spacing, digit width or positions pass these is damaged too: the
+// layout adds them up over the characters in int.
+const int kCounterMaxSpacing = 4096;
+const int kCounterMaxDigitWidth = 4096;
+const int kCounterMaxCoordinate = 1 << 20;
 // Size of a counter's text buffer: 'P', a padded or separated number, 'S', terminator.
 const int kCounterTextSize = 40;
 // The save record: twelve little-endian 32-bit words and the image set's name.
@@ -59,7 +64,8 @@ public:
     BYTE* Save(BYTE* pBuffer) const;
     // Reads a record from the nAvailable bytes at pBuffer; the byte after it. Null, the
     // counter unchanged, for a null or short buffer or a damaged record (field width
-    // outside 0..kCounterMaxFieldWidth, a name without terminator). The image set is looked
+    // outside 0..kCounterMaxFieldWidth, spacing, digit width or a position beyond the
+    // kCounterMax* bounds, a name without terminator). The image set is looked
     // up by name while the engine is valid; the background image is kept.
     const BYTE* Load(const BYTE* pBuffer, size_t nAvailable);
 
@@ -104,6 +110,8 @@ public:
     static int CharFrame(char ch, int nSeparator, int nSuffix, int nPrefix);
     // The character's frame width in the set plus the spacing (frame 0's without a frame).
     static int CharWidthIn(const CImageSet* pSet, int nFrame, int nSpacing);
+    // Whether a stored record's spacing is within -kCounterMaxSpacing..kCounterMaxSpacing.
+    static bool IsStoredSpacing(int nSpacing) { return nSpacing >= -kCounterMaxSpacing && nSpacing <= kCounterMaxSpacing; }
 
 private:
     int FrameOf(char ch) const { return CharFrame(ch, m_nSeparatorFrame, m_nSuffixFrame, m_nPrefixFrame); }

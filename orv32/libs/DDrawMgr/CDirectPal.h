@@ -61,6 +61,7 @@ public:
     void Dump();
 
     // ---- Fades of the range [nFirst, nFirst + nCount) ----
+    // A target table holds all 256 entries: entry i fades towards pTarget's entry i.
     // Timed: each start finishes a running fade at its target first, then steps at once.
     // pTarget (256 entries) stays the caller's and must live until the fade ends. 1 while
     // the fade runs, 0 when it has reached its target (or the range is refused).

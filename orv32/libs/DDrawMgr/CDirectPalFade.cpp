@@ -39,7 +39,7 @@ int CDirectPal::StartFade(DWORD nFirst, DWORD nCount, const BYTE* pTarget, const
         return 0;
     ReadCurrentEntries(m_pEntries, nLine);
     m_pFadeTarget = pTarget;
-    if (!pTarget)
+    if (!pTarget && pColor)
     {
         memcpy(m_abFadeColor, pColor, 3);
         m_abFadeColor[3] = 0;
@@ -94,7 +94,8 @@ void CDirectPal::FinishFade()
     m_bFading = 0;
     if (m_pFadeTarget)
     {
-        SetEntries(m_dwFadeFirst, m_dwFadeCount, m_pFadeTarget, 0);
+        // The target table is indexed like the palette: entry i fades towards target[i].
+        SetEntries(m_dwFadeFirst, m_dwFadeCount, m_pFadeTarget + m_dwFadeFirst * 4, 0);
         m_pFadeTarget = nullptr;
     }
     else
@@ -127,7 +128,7 @@ int CDirectPal::BlockingFade(DWORD nFirst, DWORD nCount, const BYTE* pTarget, co
         dwElapsed = GetTickCount() - t0;
     }
     if (pTarget)
-        SetEntries(nFirst, nCount, pTarget, 0);
+        SetEntries(nFirst, nCount, pTarget + nFirst * 4, 0);
     else
         SetEntryRange(nFirst, nCount, pColor[0], pColor[1], pColor[2], 0);
     free(pStart);

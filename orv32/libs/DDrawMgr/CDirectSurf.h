@@ -42,6 +42,11 @@ typedef int (*DDSURFRESTOREFUNC)(CDirectSurf* pSurf);
 // Row order of the fills from image data: the source's first row is the bottom row.
 #define DIRSURF_ROWS_BOTTOM_UP 2
 
+// Kernel levels in SelectLowFuncs' numbering (the game's blit debug commands force 0, 1,
+// 3 or 4; -1 asks for the automatic choice).
+const int kLowFuncsLevelPortable = 0;
+const int kLowFuncsLevelSse2 = 4;
+
 // The extension of the registered custom image decoder's files (".ZIM"), at most four
 // characters; empty until a decoder is registered.
 extern char g_szCustomImageExt[5];
@@ -280,7 +285,15 @@ public:
     // -1 automatic, 0 and up a level (a new object unless the level is the stored one).
     static void SelectLowFuncs(int nLevel);
     static CDirectSurfLowFuncs* GetLowFuncs() { return s_pLowFuncs; }
+    // The stored level: 0 once a kernel object exists, whatever level was asked for.
     static int GetLowFuncsLevel() { return s_nLowFuncsLevel; }
+    // The level last forced through SelectLowFuncs (0 and up, or what else was asked other
+    // than -2); -1 when none is forced (the start, or after SelectLowFuncs(-1)).
+    static int GetForcedLowFuncsLevel() { return s_nForcedLowFuncsLevel; }
+    // The level the processor offers, in the numbering SelectLowFuncs takes:
+    // kLowFuncsLevelSse2 when the SSE2 rows can run (AVX2 ones included), else
+    // kLowFuncsLevelPortable.
+    static int GetDetectedLowFuncsLevel();
     // Calls of BltBlend and BltAlphaPlane that got past the full-transparency test.
     static int GetBltBlendCount() { return s_nBltBlendCalls; }
     static int GetBltAlphaPlaneCount() { return s_nBltAlphaPlaneCalls; }
@@ -385,6 +398,7 @@ protected:
     static int s_nScriptedLost;
     static CDirectSurfLowFuncs* s_pLowFuncs;
     static int s_nLowFuncsLevel;
+    static int s_nForcedLowFuncsLevel;
     static BOOL s_bLowFuncs32;
     static int s_nBltBlendCalls;
     static int s_nBltAlphaPlaneCalls;

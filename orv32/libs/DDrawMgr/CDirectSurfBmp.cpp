@@ -76,15 +76,20 @@ int LoadBmp(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD d
     else if (nBits == 8 && nTarget != 8)
     {
         // The colour table runs from the end of the info header to the pixels; missing
-        // entries stay black, and a file with none is refused.
-        uint64_t nEntries = nOffset > kBmpPaletteOffset ? (nOffset - kBmpPaletteOffset) / 4 : 0;
+        // entries stay black, and a file with none is refused. The info header says its own
+        // size (40, or 108 and 124 in the later forms that common tools write); a smaller
+        // size is taken as 40, the layout the fields above are read with.
+        uint64_t nPalette = kBmpFileHeaderSize + (uint64_t)ReadU32(pData + kBmpFileHeaderSize);
+        if (nPalette < kBmpPaletteOffset)
+            nPalette = kBmpPaletteOffset;
+        uint64_t nEntries = nOffset > nPalette ? (nOffset - nPalette) / 4 : 0;
         if (nEntries > kBmpPaletteEntries)
             nEntries = kBmpPaletteEntries;
         if (nEntries == 0)
             return 0;
         for (DWORD i = 0; i < nEntries; ++i)
         {
-            const BYTE* e = pData + kBmpPaletteOffset + i * 4;
+            const BYTE* e = pData + nPalette + i * 4;
             abTable[i * 4 + 0] = e[2];
             abTable[i * 4 + 1] = e[1];
             abTable[i * 4 + 2] = e[0];

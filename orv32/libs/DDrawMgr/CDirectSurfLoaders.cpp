@@ -3,6 +3,7 @@
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 
 #include "lib/ImageKit/CKitImage.h"
+#include "lib/ImageKit/KitPcx.h"
 #include "orv32/libs/DDrawMgr/DDImageLoad.h"
 #include "orv32/libs/DDrawMgr/PidFormat.h"
 #include "platform/CFile.h"
@@ -179,24 +180,12 @@ int CDirectSurf::LoadPidFromFile(CDirectDrawMgr* pMgr, const char* pszPath, DWOR
 
 namespace
 {
-const DWORD kPcxHeaderSize = 128;
-const DWORD kPcxPlanesOffset = 65;
-const DWORD kPcxPaletteSize = 768; // red, green, blue of 256 entries, ending the file
-
-inline int ReadI16(const BYTE* p)
-{
-    return (int16_t)(p[0] | (p[1] << 8));
-}
-
 int LoadPcx(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD dwSize, bool bCreate, DWORD dwCaps)
 {
-    if (!pData || dwSize < kPcxHeaderSize)
+    KitPcxHeader header;
+    if (!KitPcxReadHeader(pData, dwSize, &header))
         return 0;
-    int nWidth = ReadI16(pData + 8) - ReadI16(pData + 4) + 1;
-    int nHeight = ReadI16(pData + 10) - ReadI16(pData + 6) + 1;
-    int nPlanes = pData[kPcxPlanesOffset];
-    if ((nPlanes != 1 && nPlanes != 3) || nWidth < 1 || nHeight < 1 || !KitSizeAllowed(nWidth, nHeight))
-        return 0;
+    int nWidth = (int)header.dwWidth, nHeight = (int)header.dwHeight, nPlanes = (int)header.nPlanes;
     if (!bCreate && (pSurf->GetWidth() != nWidth || pSurf->GetHeight() != nHeight))
         return 0;
     int nSrcBits = nPlanes * 8;
@@ -208,9 +197,9 @@ int LoadPcx(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD d
     if (nSrcBits == 8 && nTarget != 8)
     {
         // The palette ends the file; the data stops before it.
-        if (dwSize < kPcxHeaderSize + kPcxPaletteSize)
+        if (dwSize < kKitPcxHeaderSize + kKitPcxPaletteSize)
             return 0;
-        dwDataEnd = dwSize - kPcxPaletteSize;
+        dwDataEnd = dwSize - kKitPcxPaletteSize;
         PaletteFor8Bit(nTarget, pData + dwDataEnd, nullptr, abTable, &pPalette);
     }
     else if (nSrcBits == 24 && nTarget == 8)
@@ -220,13 +209,8 @@ int LoadPcx(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD d
             return 0;
     }
 
-    // Each line holds the width rounded up to even; the pad value is dropped.
-    DWORD nLine = ((DWORD)nWidth + 1) & ~1u;
-    uint64_t nLines = (uint64_t)nHeight * nPlanes;
-    DWORD dwCoded = dwDataEnd - kPcxHeaderSize;
     Buffer planes;
-    if (!RleCanHold(dwCoded, nLines * nLine) || !(planes.p = (BYTE*)malloc((size_t)nLines * nWidth)) ||
-        !RleDecodeLines(pData + kPcxHeaderSize, dwCoded, nLine, (DWORD)nWidth, (DWORD)nLines, planes.p))
+    if (!(planes.p = KitPcxDecodePlanes(pData, dwDataEnd, header)))
         return 0;
 
     if (bCreate && !pSurf->Init(pMgr, nWidth, nHeight, 0, dwCaps))
@@ -241,18 +225,8 @@ int LoadPcx(CDirectSurf* pSurf, CDirectDrawMgr* pMgr, const BYTE* pData, DWORD d
             return 0;
         bool bSurfaceOrder = pSurf->GetBitsPerPixel() == 24;
         for (int y = 0; y < nHeight; ++y)
-        {
-            const BYTE* pR = planes.p + (size_t)y * 3 * nWidth;
-            const BYTE* pG = pR + nWidth;
-            const BYTE* pB = pG + nWidth;
-            BYTE* pOut = rgb.p + (size_t)y * nWidth * 3;
-            for (int x = 0; x < nWidth; ++x, pOut += 3)
-            {
-                pOut[0] = bSurfaceOrder ? pB[x] : pR[x];
-                pOut[1] = pG[x];
-                pOut[2] = bSurfaceOrder ? pR[x] : pB[x];
-            }
-        }
+            KitPcxInterleaveRow(planes.p + (size_t)y * 3 * nWidth, (DWORD)nWidth, bSurfaceOrder,
+                                rgb.p + (size_t)y * nWidth * 3);
         pRows = rgb.p;
     }
     return DDFillSurface(pSurf, pRows, nSrcBits, 0, pPalette, kRowsTopDown);

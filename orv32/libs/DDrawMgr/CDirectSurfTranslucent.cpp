@@ -6,6 +6,7 @@
 #include "orv32/libs/DDrawMgr/DDBlendTables.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
 #include "orv32/libs/DDrawMgr/DDRowKernels.h"
+#include "orv32/libs/DDrawMgr/DDSimd.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 CDirectSurfLowFuncs* CDirectSurf::s_pLowFuncs = nullptr;
 int CDirectSurf::s_nLowFuncsLevel = -3;
+int CDirectSurf::s_nForcedLowFuncsLevel = -1;
 BOOL CDirectSurf::s_bLowFuncs32 = 0;
 int CDirectSurf::s_nBltBlendCalls = 0;
 int CDirectSurf::s_nBltAlphaPlaneCalls = 0;
@@ -83,6 +85,8 @@ bool CurrentLayout16(Layout16* pLayout)
 
 void CDirectSurf::SelectLowFuncs(int nLevel)
 {
+    if (nLevel != kLevelKeep)
+        s_nForcedLowFuncsLevel = nLevel;
     if (s_nLowFuncsLevel == kLevelUnset && nLevel == kLevelKeep)
         nLevel = kLevelAuto;
     if (s_pLowFuncs && ((nLevel == kLevelKeep && s_nLowFuncsLevel != kLevelUnset) || nLevel == s_nLowFuncsLevel))
@@ -92,6 +96,11 @@ void CDirectSurf::SelectLowFuncs(int nLevel)
     delete s_pLowFuncs;
     s_pLowFuncs = new CDirectSurfLowFuncs;
     s_bLowFuncs32 = s_pLowFuncs->SupportsMirrorDepth(32);
+}
+
+int CDirectSurf::GetDetectedLowFuncsLevel()
+{
+    return DDOfferedSimdLevel() >= kSimdSse2 ? kLowFuncsLevelSse2 : kLowFuncsLevelPortable;
 }
 
 void CDirectSurf::SetAlphaPlane(BYTE* pPlane)

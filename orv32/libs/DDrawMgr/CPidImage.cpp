@@ -185,7 +185,8 @@ int CPidImage::LoadFromMemory(const BYTE* pPid, DWORD dwCount, int nDepth)
         dwDataSize -= kPidPaletteSize;
     }
     DWORD dwWidth = ReadU32(pPid + 8), dwHeight = ReadU32(pPid + 12);
-    if (dwWidth > (DWORD)INT_MAX || dwHeight > (DWORD)INT_MAX)
+    // A side of 0 needs no coded bytes, so a tiny file could claim billions of empty rows.
+    if (dwWidth == 0 || dwHeight == 0 || dwWidth > (DWORD)INT_MAX || dwHeight > (DWORD)INT_MAX)
         return 0;
     // The walkers trust the runs, so they are checked once here: every row covers the width
     // exactly and no literal reads past the data.
@@ -206,37 +207,37 @@ int CPidImage::LoadFromMemory(const BYTE* pPid, DWORD dwCount, int nDepth)
     {
         return 0; // the file has no palette to turn its indices into pixels
     }
-    BYTE* pData = (BYTE*)malloc(dwDataSize ? dwDataSize : 1);
+    // The data kept: the file's 8-bit runs, or their 16-bit re-coding, made before anything
+    // of the previous image is let go.
+    BYTE* pData = nullptr;
+    if (nDataBytes == 2)
+    {
+        pData = Recode16(pPid + kPidHeaderSize, (int)dwWidth, (int)dwHeight, pTable, &dwDataSize);
+    }
+    else if ((pData = (BYTE*)malloc(dwDataSize ? dwDataSize : 1)) != nullptr)
+    {
+        memcpy(pData, pPid + kPidHeaderSize, dwDataSize);
+    }
     if (!pData)
     {
         free(pTable);
         return 0;
     }
-    memcpy(pData, pPid + kPidHeaderSize, dwDataSize);
     FreeData();
     if (pTable)
     {
+        // 16-bit data has been through the palette and keeps none.
         free(m_pPalette);
-        m_pPalette = pTable;
+        m_pPalette = nDataBytes == 2 ? nullptr : pTable;
+        if (nDataBytes == 2)
+            free(pTable);
     }
     m_size = CSize((int)dwWidth, (int)dwHeight);
     m_pData = pData;
     m_dwDataSize = dwDataSize;
     m_nTransparent = nTransparent;
-    m_nDataBytes = 1;
+    m_nDataBytes = nDataBytes;
     m_nTargetBytes = nDepth == 16 ? 2 : 1;
-    if (nDataBytes == 2)
-    {
-        if (!ConvertTo16())
-        {
-            FreeData();
-            m_size = CSize();
-            return 0;
-        }
-        m_nDataBytes = 2;
-        free(m_pPalette);
-        m_pPalette = nullptr;
-    }
     return 1;
 }
 
@@ -245,22 +246,29 @@ int CPidImage::LoadFromFile(const char* pszPath, int nDepth)
     return DDLoadFromFile(pszPath, [&](const BYTE* pData, DWORD dwSize) { return LoadFromMemory(pData, dwSize, nDepth); });
 }
 
-bool CPidImage::ConvertTo16()
+int CPidImage::s_nScriptedRecodeFailures = 0;
+
+BYTE* CPidImage::Recode16(const BYTE* pRuns, int nWidth, int nHeight, const BYTE* pPalette, DWORD* pdwSize)
 {
+    if (s_nScriptedRecodeFailures > 0)
+    {
+        --s_nScriptedRecodeFailures;
+        return nullptr;
+    }
     WORD awPixel[kPaletteEntries];
     for (int i = 0; i < kPaletteEntries; ++i)
     {
-        const BYTE* e = m_pPalette + i * kPaletteEntryBytes;
+        const BYTE* e = pPalette + i * kPaletteEntryBytes;
         awPixel[i] = MakePixel16(e[0], e[1], e[2]);
     }
     // First pass: the size of the re-coded rows (the runs were checked at load).
     uint64_t qwOut = 0;
     DWORD nPos = 0;
-    for (int y = 0; y < m_size.cy; ++y)
+    for (int y = 0; y < nHeight; ++y)
     {
-        for (int x = 0; x < m_size.cx;)
+        for (int x = 0; x < nWidth;)
         {
-            BYTE b = m_pData[nPos++];
+            BYTE b = pRuns[nPos++];
             ++qwOut;
             if (b >= kPidSkipBase)
             {
@@ -275,18 +283,18 @@ bool CPidImage::ConvertTo16()
         }
     }
     if (qwOut > 0xFFFFFFFFull)
-        return false;
+        return nullptr;
     BYTE* pOut = (BYTE*)malloc(qwOut ? (size_t)qwOut : 1);
     if (!pOut)
-        return false;
+        return nullptr;
     // Second pass: code bytes as they are, each index as its pixel, low byte first.
     BYTE* q = pOut;
     nPos = 0;
-    for (int y = 0; y < m_size.cy; ++y)
+    for (int y = 0; y < nHeight; ++y)
     {
-        for (int x = 0; x < m_size.cx;)
+        for (int x = 0; x < nWidth;)
         {
-            BYTE b = m_pData[nPos++];
+            BYTE b = pRuns[nPos++];
             *q++ = b;
             if (b >= kPidSkipBase)
             {
@@ -295,17 +303,15 @@ bool CPidImage::ConvertTo16()
             }
             for (int i = 0; i < b; ++i)
             {
-                WORD w = awPixel[m_pData[nPos++]];
+                WORD w = awPixel[pRuns[nPos++]];
                 *q++ = (BYTE)w;
                 *q++ = (BYTE)(w >> 8);
             }
             x += b;
         }
     }
-    FreeData();
-    m_pData = pOut;
-    m_dwDataSize = (DWORD)qwOut;
-    return true;
+    *pdwSize = (DWORD)qwOut;
+    return pOut;
 }
 
 // ---- Drawing ------------------------------------------------------------------------

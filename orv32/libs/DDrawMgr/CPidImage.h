@@ -47,8 +47,8 @@ public:
     // A transparent-run PID file for an 8- or 16-bit target (nDepth). On 16 bits the data is
     // re-coded into 16-bit pixels through the file's palette unless the file keeps it 8-bit
     // (flags 0x40, 0x200). 1 / 0: 0 for other depths, a file shorter than its header and
-    // palette, coded rows that do not cover the image exactly, or a 16-bit re-coding
-    // without a palette. A failure leaves the previous image in place.
+    // palette, a side of 0, coded rows that do not cover the image exactly, or a 16-bit
+    // re-coding without a palette or that fails. A failure leaves the previous image in place.
     int LoadFromMemory(const BYTE* pPid, DWORD dwCount, int nDepth);
     // The whole file through LoadFromMemory; 0 when it cannot be read.
     int LoadFromFile(const char* pszPath, int nDepth);
@@ -99,6 +99,8 @@ public:
     // The process-wide colour map of mode 7 (kPidColorMapEntries entries, only the low 12
     // bits read); null (the start) makes mode 7 refuse. The map stays the caller's.
     static void SetColorMap(const WORD* pMap) { s_pColorMap = pMap; }
+    // Test hook: the next nCalls 16-bit re-codings fail as if memory had run out.
+    static void ScriptRecodeFailures(int nCalls) { s_nScriptedRecodeFailures = nCalls; }
 
 private:
     struct Clip;
@@ -106,8 +108,10 @@ private:
     // Whether the coded data covers nHeight rows of nWidth pixels exactly with nBytes per
     // literal pixel and stays inside dwSize bytes.
     static bool CheckRuns(const BYTE* pData, DWORD dwSize, int nWidth, int nHeight, int nBytes);
-    // Re-codes the 8-bit data into 16-bit pixels of the display format through the palette.
-    bool ConvertTo16();
+    // The checked 8-bit runs of nWidth x nHeight re-coded into 16-bit pixels of the display
+    // format through pPalette (256 x 4): a new malloc'ed block of *pdwSize bytes, or null
+    // (no memory, more than 4 GB).
+    static BYTE* Recode16(const BYTE* pRuns, int nWidth, int nHeight, const BYTE* pPalette, DWORD* pdwSize);
     void FreeData();
     // The mode's table data when the table holds at least dwNeed bytes, else null.
     const void* TableData(DWORD dwNeed) const;
@@ -132,4 +136,5 @@ private:
     const WORD* m_pBlendBlue;
 
     static const WORD* s_pColorMap;
+    static int s_nScriptedRecodeFailures;
 };

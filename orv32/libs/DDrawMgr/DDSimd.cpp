@@ -133,3 +133,10 @@ void DDPickSimdByMeasurement()
         g_abDDUseAvx2[k] = nAvx2 < nSse2;
     }
 }
+
+int DDOfferedSimdLevel()
+{
+    if (!DD_HAVE_SSE2)
+        return kSimdPortable;
+    return CpuHasAvx2() ? kSimdAvx2 : kSimdSse2;
+}

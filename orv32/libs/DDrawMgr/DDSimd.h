@@ -36,6 +36,8 @@ void DDSetSimdLevel(int nLevel);
 // one (about a millisecond). Does nothing after DDSetSimdLevel, without AVX2, or when it
 // has run before; IDirectDraw's constructor calls it.
 void DDPickSimdByMeasurement();
+// The highest level the processor offers (a DDSimdLevel), whatever level is set.
+int DDOfferedSimdLevel();
 
 extern bool g_bDDUseSimd;                 // read through DDUseSimd only
 extern bool g_abDDUseAvx2[kKernelCount]; // read through DDUseAvx2 only

@@ -1,9 +1,10 @@
 // The PID image file: a 32-byte header, pixel data in one of two codings (transparent runs
-// for sprite images, the byte run-length coding for surfaces) and an optional 768-byte
-// palette at the end. Header reading, both codings both ways, and the file writer. Every
-// reader stays inside the bytes it is given. Stateless; any thread.
+// for sprite images, the byte run-length coding of KitRle.h for surfaces) and an optional
+// 768-byte palette at the end. Header reading, both codings both ways, and the file
+// writer. Every reader stays inside the bytes it is given. Stateless; any thread.
 #pragma once
 
+#include "lib/ImageKit/KitRle.h"
 #include "platform/CArray.h"
 #include "platform/WinTypes.h"
 
@@ -21,10 +22,6 @@ const DWORD kPidHeaderSize = 32;
 const DWORD kPidPaletteSize = 768;
 // Flags of every file the writer makes (colour key, system memory, 0x08, 0x10, runs).
 const DWORD kPidWriterFlags = 0x3D;
-// The byte run-length coding: a byte with both top bits set starts a run of its low six
-// bits' count.
-const BYTE kRleRunMark = 0xC0;
-const BYTE kRleCountMask = 0x3F;
 // The transparent-run coding: bytes from 0x80 are skips; runs are at most 126 pixels.
 const BYTE kPidSkipBase = 0x80;
 const DWORD kPidMaxRun = 126;
@@ -42,17 +39,6 @@ struct PidHeader
 // False when the data is shorter than the header.
 bool PidReadHeader(const BYTE* pData, DWORD dwSize, PidHeader* pHeader);
 
-// The byte run-length coding of nLines lines of nLineValues values each; the first nKeep
-// values of every line go to pDst, lines packed one after the other (the rest of a line is
-// dropped). A run that passes the end of a line continues on the next one; what is left
-// after the last line is dropped. False when the data ends before the last line is full.
-bool RleDecodeLines(const BYTE* pSrc, DWORD dwSrcSize, DWORD nLineValues, DWORD nKeep, DWORD nLines, BYTE* pDst);
-// Whether dwSrcSize bytes of that coding could hold nValues values at all (a code pair
-// stands for at most 63): a cheap refusal of impossible sizes before anything is allocated.
-bool RleCanHold(DWORD dwSrcSize, uint64_t nValues);
-// Appends the byte run-length coding of nWidth x nHeight packed pixels, rows from the top,
-// runs kept inside rows. False when the output would grow too large.
-bool RleEncodeRows(const BYTE* pPixels, DWORD nWidth, DWORD nHeight, CArray<BYTE>& out);
 
 // Appends the transparent-run coding of nWidth x nHeight packed pixels; nTransparent -1
 // means none (every pixel is then a literal).

@@ -266,6 +266,19 @@ BOOL CDirectSoundBufferBase::Unlock(void* pRegion1, DWORD dwSize1, void* pRegion
     return TRUE;
 }
 
+BOOL CDirectSoundBufferBase::Write(DWORD dwOffset, const void* pData, DWORD dwBytes)
+{
+    if (!Ready())
+        return FALSE;
+    HRESULT hr = m_pDeviceBuffer->Write(dwOffset, pData, dwBytes);
+    if (hr != DS_OK)
+    {
+        DSREPORT(hr);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CDirectSoundBufferBase::GetCurrentPosition(DWORD* pdwPlay, DWORD* pdwWrite)
 {
     if (!Ready())

@@ -62,6 +62,9 @@ public:
     BOOL Lock(DWORD dwOffset, DWORD dwBytes, void** ppRegion1, DWORD* pdwSize1, void** ppRegion2,
               DWORD* pdwSize2, DWORD dwFlags);
     BOOL Unlock(void* pRegion1, DWORD dwSize1, void* pRegion2, DWORD dwSize2);
+    // Copies dwBytes into the data at dwOffset (wrapping as Lock does) under the mixer's
+    // lock: the way to change the bytes of a sound that may be playing.
+    BOOL Write(DWORD dwOffset, const void* pData, DWORD dwBytes);
     BOOL GetCurrentPosition(DWORD* pdwPlay, DWORD* pdwWrite);
     BOOL SetCurrentPosition(DWORD dwPosition);
     BOOL Restore();

@@ -3,6 +3,7 @@
 #include "orv32/libs/DSndMgr/CDirectSoundMgr.h"
 #include "platform/WinClock.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -14,7 +15,7 @@ const BYTE kSilence16 = 0;
 
 CDirectSoundMgrStream::CDirectSoundMgrStream()
     : m_pMgr(nullptr), m_pBuffer(nullptr), m_dwCursor(0), m_dwRingBytes(0), m_dwRefillBytes(0), m_dwOpen(0),
-      m_dwPlaying(0), m_dwSilenceBytes(0), m_bySilence(kSilence16), m_dwLastTick(0)
+      m_dwPlaying(0), m_dwSilenceBytes(0), m_bySilence(kSilence16), m_dwLastTick(0), m_pStaging(nullptr)
 {
 }
 
@@ -41,10 +42,13 @@ BOOL CDirectSoundMgrStream::Open(CDirectSoundMgr* pMgr, const WAVEFORMATEX* pFor
         pBuffer = pMgr->CreateBuffer(pFormat, dwRingBytes, DSB_STREAM_FLAGS);
         bCreated = true;
     }
-    if (!pBuffer || pBuffer->GetSize() < dwRingBytes)
+    m_pStaging = (BYTE*)malloc(dwRingBytes);
+    if (!pBuffer || pBuffer->GetSize() < dwRingBytes || !m_pStaging)
     {
         if (pBuffer && bCreated)
             pMgr->DeleteBuffer(pBuffer);
+        free(m_pStaging);
+        m_pStaging = nullptr;
         return FALSE;
     }
     m_pBuffer = pBuffer;
@@ -83,9 +87,13 @@ BOOL CDirectSoundMgrStream::Refill(DWORD dwOffset, DWORD dwBytes)
     if (!pRegion2)
         dwSize2 = 0;
 
+    // The source is read into the staging block, away from the bytes the mixer may be
+    // playing (a whole-ring refill includes the play position), and copied into the ring
+    // under the mixer's lock in one step.
+    BYTE* pStage1 = m_pStaging;
+    BYTE* pStage2 = m_pStaging + dwSize1;
     DWORD dwGot1 = 0, dwGot2 = 0;
-    if (m_dwSilenceBytes == 0 &&
-        !Fill((BYTE*)pRegion1, dwSize1, &dwGot1, (BYTE*)pRegion2, dwSize2, &dwGot2))
+    if (m_dwSilenceBytes == 0 && !Fill(pStage1, dwSize1, &dwGot1, pStage2, dwSize2, &dwGot2))
     {
         m_pBuffer->Unlock(pRegion1, dwSize1, pRegion2, dwSize2);
         return FALSE;
@@ -96,21 +104,23 @@ BOOL CDirectSoundMgrStream::Refill(DWORD dwOffset, DWORD dwBytes)
         dwGot2 = dwSize2;
     if (dwGot1 < dwSize1)
     {
-        memset((BYTE*)pRegion1 + dwGot1, m_bySilence, dwSize1 - dwGot1);
+        memset(pStage1 + dwGot1, m_bySilence, dwSize1 - dwGot1);
         m_dwSilenceBytes += dwSize1 - dwGot1;
     }
     if (dwGot2 < dwSize2)
     {
-        memset((BYTE*)pRegion2 + dwGot2, m_bySilence, dwSize2 - dwGot2);
+        memset(pStage2 + dwGot2, m_bySilence, dwSize2 - dwGot2);
         m_dwSilenceBytes += dwSize2 - dwGot2;
     }
+    BOOL bWritten = m_pBuffer->Write(dwOffset, m_pStaging, dwSize1 + dwSize2);
     if (m_dwSilenceBytes >= m_dwRingBytes)
         Stop(); // the ring holds only silence
 
     m_dwCursor = dwSize2 ? dwSize2 : dwOffset + dwSize1;
     if (m_dwCursor >= m_dwRingBytes)
         m_dwCursor = 0;
-    return m_pBuffer->Unlock(pRegion1, dwSize1, pRegion2, dwSize2);
+    BOOL bUnlocked = m_pBuffer->Unlock(pRegion1, dwSize1, pRegion2, dwSize2);
+    return bWritten && bUnlocked;
 }
 
 BOOL CDirectSoundMgrStream::Tick(DWORD dwNow)
@@ -174,5 +184,7 @@ void CDirectSoundMgrStream::Close(BOOL bDeleteBuffer)
     if (bDeleteBuffer && m_pMgr)
         m_pMgr->DeleteBuffer(m_pBuffer);
     m_pBuffer = nullptr;
+    free(m_pStaging);
+    m_pStaging = nullptr;
     m_dwOpen = 0;
 }

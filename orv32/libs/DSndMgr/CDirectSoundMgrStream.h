@@ -1,8 +1,9 @@
 // A ring stream: a sound buffer of a few seconds plays in a loop while, at most every
 // kStreamTickMs, the part already played is refilled with the next bytes of a source; when
 // the source runs dry the ring is padded with silence and stops once it holds nothing
-// else. Subclasses supply the source (Fill). Refills run on the main thread from Tick; the
-// mixer only reports the play position. Not copyable.
+// else. Subclasses supply the source (Fill). Refills run on the main thread from Tick and
+// change the ring only under the mixer's lock; the mixer reports the play position. Not
+// copyable.
 #pragma once
 
 #include "orv32/libs/DSndMgr/DSoundTypes.h"
@@ -50,8 +51,9 @@ public:
     DWORD GetSilenceBytes() const { return m_dwSilenceBytes; }
 
 protected:
-    // Writes up to dwSize1 and dwSize2 source bytes into the two regions and says how many
-    // went into each; fewer means the source is dry. False on a source failure.
+    // Writes up to dwSize1 and dwSize2 source bytes into the two regions (a staging block
+    // that Refill then copies into the ring) and says how many went into each; fewer means
+    // the source is dry. False on a source failure.
     virtual bool Fill(BYTE* pRegion1, DWORD dwSize1, DWORD* pdwGot1, BYTE* pRegion2, DWORD dwSize2,
                       DWORD* pdwGot2) = 0;
     // Restarts the source; the base answers true.
@@ -68,4 +70,5 @@ protected:
     DWORD m_dwSilenceBytes;
     BYTE m_bySilence;
     DWORD m_dwLastTick;
+    BYTE* m_pStaging; // ring-sized, owned while open: where Fill writes before the ring is changed
 };

@@ -151,6 +151,21 @@ HRESULT IDirectSoundBuffer::Unlock(void*, DWORD, void*, DWORD)
     return DS_OK;
 }
 
+HRESULT IDirectSoundBuffer::Write(DWORD dwOffset, const void* pData, DWORD dwBytes)
+{
+    void* pRegion1 = nullptr;
+    void* pRegion2 = nullptr;
+    DWORD dwSize1 = 0, dwSize2 = 0;
+    HRESULT hr = Lock(dwOffset, dwBytes, &pRegion1, &dwSize1, &pRegion2, &dwSize2, 0);
+    if (hr != DS_OK || !pRegion1 || !pData)
+        return hr;
+    CSoundMixerLock lock(m_pDevice ? m_pDevice->GetMixer() : nullptr);
+    memcpy(pRegion1, pData, dwSize1);
+    if (pRegion2)
+        memcpy(pRegion2, (const BYTE*)pData + dwSize1, dwSize2);
+    return DS_OK;
+}
+
 HRESULT IDirectSoundBuffer::SetFormat(const WAVEFORMATEX*)
 {
     return DS_OK;

@@ -40,6 +40,9 @@ public:
     HRESULT Lock(DWORD dwOffset, DWORD dwBytes, void** ppRegion1, DWORD* pdwSize1, void** ppRegion2,
                  DWORD* pdwSize2, DWORD dwFlags);
     HRESULT Unlock(void* pRegion1, DWORD dwSize1, void* pRegion2, DWORD dwSize2);
+    // Copies dwBytes from pData into the regions Lock(dwOffset, dwBytes) gives, under the
+    // mixer's lock, so a playing voice never mixes bytes while they change. Lock's results.
+    HRESULT Write(DWORD dwOffset, const void* pData, DWORD dwBytes);
     HRESULT SetFormat(const WAVEFORMATEX* pFormat);
     // DSERR_INVALIDPARAM outside DSBFREQUENCY_MIN..MAX; 0 restores the format's rate.
     HRESULT SetFrequency(DWORD dwHz);

@@ -221,12 +221,14 @@ TEST_F(NumberWidgetsTest, DamagedRecordsAreRefusedAndChangeNothing)
     BYTE valid[kCounterRecordSize];
     good.Save(valid);
 
-    auto withWidth = [&](DWORD dwWidth) {
+    // The record with one word changed: the field width at 20, or any other offset.
+    auto withWord = [&](int nAt, DWORD dw) {
         std::vector<BYTE> r(valid, valid + kCounterRecordSize);
         for (int i = 0; i < 4; ++i)
-            r[20 + i] = (BYTE)(dwWidth >> (8 * i));
+            r[(size_t)nAt + i] = (BYTE)(dw >> (8 * i));
         return r;
     };
+    auto withWidth = [&](DWORD dwWidth) { return withWord(20, dwWidth); };
     std::vector<BYTE> unterminated(valid, valid + kCounterRecordSize);
     memset(unterminated.data() + 48, 'A', kCounterNameSize);
     const struct
@@ -239,6 +241,15 @@ TEST_F(NumberWidgetsTest, DamagedRecordsAreRefusedAndChangeNothing)
         {"field width -5", withWidth((DWORD)-5), kCounterRecordSize},
         {"field width 17", withWidth(kCounterMaxFieldWidth + 1), kCounterRecordSize},
         {"a name without terminator", unterminated, kCounterRecordSize},
+        // Sizes and positions whose layout sums overflow an int.
+        {"spacing 1,291,845,653", withWord(24, 1291845653), kCounterRecordSize},
+        {"spacing -4097", withWord(24, (DWORD)-(kCounterMaxSpacing + 1)), kCounterRecordSize},
+        {"digit width 4097", withWord(8, kCounterMaxDigitWidth + 1), kCounterRecordSize},
+        {"digit width -1", withWord(8, (DWORD)-1), kCounterRecordSize},
+        {"x 2,000,000,000", withWord(12, 2000000000), kCounterRecordSize},
+        {"y -1,048,577", withWord(16, (DWORD)-(kCounterMaxCoordinate + 1)), kCounterRecordSize},
+        {"background x beyond", withWord(28, kCounterMaxCoordinate + 1), kCounterRecordSize},
+        {"background y beyond", withWord(32, 0x80000000), kCounterRecordSize},
         {"a record cut short", std::vector<BYTE>(valid, valid + kCounterRecordSize), kCounterRecordSize - 1},
     };
     for (const auto& c : kCases)
@@ -255,6 +266,14 @@ TEST_F(NumberWidgetsTest, DamagedRecordsAreRefusedAndChangeNothing)
     std::vector<BYTE> r16 = withWidth(kCounterMaxFieldWidth);
     EXPECT_NE(nullptr, widest.Load(r16.data(), r16.size()));
     EXPECT_TRUE(widest.Draw());
+    // The bounds themselves are kept, and the counter draws with them.
+    CSpriteNumCounter far;
+    std::vector<BYTE> rFar = withWord(24, (DWORD)-kCounterMaxSpacing);
+    for (int nAt : {12, 28})
+        for (int i = 0; i < 4; ++i)
+            rFar[(size_t)nAt + i] = (BYTE)((DWORD)kCounterMaxCoordinate >> (8 * i));
+    EXPECT_NE(nullptr, far.Load(rFar.data(), rFar.size()));
+    EXPECT_TRUE(far.Draw());
 
     // The sprite number's saved form is refused the same way.
     CSpriteNum num(&m_orv);
@@ -266,6 +285,8 @@ TEST_F(NumberWidgetsTest, DamagedRecordsAreRefusedAndChangeNothing)
     EXPECT_EQ(nullptr, num.Load(form, sizeof(form)));
     form[sizeof(form) - 1] = 0;
     EXPECT_EQ(form + sizeof(form), num.Load(form, sizeof(form)));
+    form[12] = 0x08, form[13] = 0xE0, form[14] = 0xB5, form[15] = 0xB4; // spacing -1,263,206,392
+    EXPECT_EQ(nullptr, num.Load(form, sizeof(form)));
 }
 
 int DoNothing(CDynamic*)

@@ -611,7 +611,9 @@ TEST_F(PopupTipTest, RefusedTipsOpenNothingAndAreNotMarkedSeen)
         g_pPlayState = c.bInGame ? &play : nullptr;
         g_nPlaySubState = c.nSubState;
         if (c.bBoxUp)
+        {
             ASSERT_TRUE(CGameplayState::Show(false));
+        }
         const int nState = CurrentStateId();
         EXPECT_FALSE(ShowGameplayTip(c.nTip, 300, 300)) << c.pszWhy;
         EXPECT_EQ(nState, CurrentStateId()) << c.pszWhy;

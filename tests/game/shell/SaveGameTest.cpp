@@ -4,6 +4,7 @@
 #include "ShellHarness.h"
 
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/boxes/WriteFailureNotice.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/player/SaveGameFile.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,9 +205,13 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedUntouchedWithTheLoadErrorBox)
         EXPECT_TRUE(bad == FileBytes()) << "the file is left as it was";
         ExpectLoadErrorBoxAndClose();
         if (c.pszLog)
+        {
             EXPECT_TRUE(LogHas(c.pszLog, nLogLines));
+        }
         if (c.pszNotLog)
+        {
             EXPECT_FALSE(LogHas(c.pszNotLog, nLogLines));
+        }
     }
 }
 
@@ -256,6 +262,12 @@ TEST_F(SaveGameTest, AFailedWriteReturnsFalseAndKeepsThePreviousFile)
         EXPECT_FALSE(bSaved);
         EXPECT_TRUE(before == FileBytes());
         EXPECT_EQ(1, SaveLikeFiles()) << "no temporary file is left behind";
+        // Logged with the file, and waiting to be told on the title.
+        std::vector<std::string> lines = LogLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& s) {
+            return s.rfind("Could not write the saved game " + m_strFile + ": ", 0) == 0;
+        }));
+        EXPECT_TRUE(IsWriteFailurePending(kWriteFailureSaveGame));
     }
 }
 

@@ -358,7 +358,9 @@ TEST(ScoreMergeTest, TheLatestEntryGoesIntoTheFetchedBoardOnceAndNeverThroughAMi
             nMine += pDaily->GetEntry(i)->IsSameScore(g_LatestHighScore);
         EXPECT_EQ(c.bExpectLatest ? 1 : 0, nMine);
         if (c.nFetched == 20)
+        {
             EXPECT_EQ(100000 - 18 * 1000, pDaily->GetEntry(19)->GetScore()) << "the last entry went first";
+        }
     }
     pDaily->RemoveAll();
     g_pLatestHighScore = nullptr;

@@ -126,7 +126,9 @@ TEST_F(BoxesTest, TheModeBoxClosesOnEscapeAndBackspaceAndStartsAGameInTheChosenM
     for (const auto& c : choices)
     {
         if (CurrentStateId() != STATE_MODE)
+        {
             ASSERT_EQ(1, CModeState::Show(true));
+        }
         g_nGameMode = 1 - c.nMode;
         auto commands = After([&] { m_mgr.OnCommand(0, c.nCommand, 0); });
         EXPECT_EQ(c.nMode, g_nGameMode);

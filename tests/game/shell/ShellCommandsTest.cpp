@@ -8,9 +8,12 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/standins/GameplayStandIns.h"
+#include "game/shell/util/GameUtil.h"
 #include "orv32/COrv.h"
+#include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "platform/WinAccelerators.h"
 #include "platform/WinEvents.h"
 #include "platform/WinKeys.h"
@@ -120,7 +123,9 @@ TEST_F(CommandsTest, QuitOnThePlayScreenAsksAndOnlyYesCloses)
             PumpMessages();
         EXPECT_EQ(nKey == 'Y', m_wnd.IsClosing()) << nKey;
         if (nKey == 'N')
+        {
             EXPECT_EQ(STATE_PLAY, CurrentStateId());
+        }
     }
 }
 
@@ -300,6 +305,69 @@ TEST_F(CommandsTest, AFailingSwitchClearsTheBusyFlagAndChangesNothing)
     EXPECT_EQ(STATE_TITLE, CurrentStateId());
 }
 
+// The engine's display goes to memory pages of the given size; the game ends before the
+// host display comes back, so nothing presents a memory page through the window.
+class MemoryDisplaySwitch
+{
+public:
+    MemoryDisplaySwitch(int nWidth, int nHeight)
+    {
+        DDHostMode mode = {nWidth, nHeight, 60};
+        IDirectDraw::SetMemoryDisplay(&mode);
+    }
+    void EndGame(std::unique_ptr<CGameApp>& pApp)
+    {
+        pApp->Term();
+        pApp.reset();
+        IDirectDraw::SetMemoryDisplay(nullptr);
+    }
+};
+
+// A window page 40,000 pixels wide cannot be made, while an 800 x 600 mode fits: the
+// switch to a window goes back to full screen. That rebuilt the display, so the images
+// are made again and the title keeps drawing them.
+TEST_F(CommandsTest, ASwitchThatGoesBackRebuildsTheImagesOfTheOldMode)
+{
+    SetPreference("Display", "FullScreen", "1");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_pOrv->IsFullScreen());
+    MemoryDisplaySwitch display(40000, 600);
+    EXPECT_FALSE(m_mgr.ToggleScreen());
+    EXPECT_TRUE(g_pOrv->IsFullScreen());
+    EXPECT_TRUE(g_pOrv->IsReady());
+    EXPECT_TRUE(g_pOrv->IsValid());
+    EXPECT_FALSE(m_wnd.IsClosing());
+    Step();
+    Step();
+    Capture();
+    EXPECT_TRUE(RectIs(260, 140, 300, 150, 0xE0A526)) << "the title's images are not drawn";
+    display.EndGame(m_pApp);
+}
+
+// Neither mode can be had (the window page is too wide, 800 x 600 is no mode of a display
+// 10 pixels high): the engine holds no pages and stays busy, the start-up's box shows and
+// the game closes.
+TEST_F(CommandsTest, ASwitchWithNeitherModeShowsTheStartUpBoxAndCloses)
+{
+    ASSERT_TRUE(Start());
+    MemoryDisplaySwitch display(40000, 10);
+    m_boxes.m_boxes.clear();
+    EXPECT_FALSE(m_mgr.ToggleScreen());
+    EXPECT_FALSE(g_pOrv->IsReady());
+    EXPECT_FALSE(g_pOrv->IsValid());
+    ASSERT_EQ(1u, m_boxes.m_boxes.size());
+    char szText[511];
+    GetText("ERROR_CANTINITORV", szText, sizeof(szText), nullptr);
+    EXPECT_EQ(std::string(szText), m_boxes.m_boxes[0].strText);
+    EXPECT_NE(std::string(""), m_boxes.m_boxes[0].strText);
+    EXPECT_EQ((UINT)MB_ICONSTOP, m_boxes.m_boxes[0].uType);
+    std::vector<std::string> lines = LogLines();
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "ERROR - Can't initialize ORV32!"));
+    Step(); // no frame draws without pages
+    EXPECT_TRUE(m_wnd.IsClosing());
+    display.EndGame(m_pApp);
+}
+
 TEST_F(CommandsTest, TheRestoreHandlerRestoresAndAFailedRunClosesIt)
 {
     ASSERT_TRUE(Start());
@@ -320,18 +388,6 @@ TEST_F(CommandsTest, TheRestoreHandlerRestoresAndAFailedRunClosesIt)
 }
 
 // ---- The accelerator menu and the zoom box ----
-
-SDL_Event KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 uMod)
-{
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = SDL_GetWindowID(CHostWindow::GetMain()->GetSDLWindow());
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = uMod;
-    return event;
-}
 
 // Hands every queued host event to the window as the run loop does; the kinds seen.
 std::vector<int> DeliverAll(CGameWnd& wnd)

@@ -1,12 +1,16 @@
 // The alerts by text id and string resource, and the number, string, simple and web-link
 // dialogs run on the game's own templates with scripted input.
 #include "data/CZorInfo.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellGlobals.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
+#include "orv32/COrv.h"
 #include "platform/CDialog.h"
 #include "platform/CDialogEventSource.h"
 #include "platform/CDialogRenderer.h"
 #include "platform/CDialogTemplates.h"
+#include "platform/WinMessages.h"
 #include "platform/WinStringTable.h"
 
 #include "tests/TestTempDir.h"
@@ -19,6 +23,7 @@
 #include <deque>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -256,3 +261,91 @@ TEST_F(ShellDialogsTest, SimpleWebLinkAndOwnDialogsEndOnOk)
     EXPECT_EQ(3, s_nCalls); // initialisation, OK, destruction
 }
 } // namespace
+
+// ---- The dialogs in the running game: the real start-up installs them ----
+
+namespace
+{
+class GameDialogsTest : public ShellTest
+{
+protected:
+    HWND Window() { return m_wnd.GetWindowRef(); }
+    void Press(SDL_Keycode key, SDL_Scancode scancode)
+    {
+        SDL_Event event = KeyEvent(key, scancode, KMOD_NONE);
+        ASSERT_EQ(1, SDL_PushEvent(&event));
+    }
+    bool Drawn(const char* pszText) const
+    {
+        for (const TextDraw& t : m_texts)
+            if (t.strText == pszText)
+                return true;
+        return false;
+    }
+};
+
+struct DialogMessage
+{
+    UINT uMsg;
+    DWORD wParam, lParam;
+    bool operator==(const DialogMessage& o) const { return uMsg == o.uMsg && wParam == o.wParam && lParam == o.lParam; }
+};
+std::vector<DialogMessage> g_seen;
+
+int RecordingProc(HWND hDlg, UINT uMsg, DWORD wParam, DWORD lParam)
+{
+    g_seen.push_back({uMsg, wParam, lParam});
+    if (uMsg == WM_COMMAND && wParam == (DWORD)kDlgItemOk && lParam != 0)
+    {
+        EndDialog(hDlg, 5);
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+// Typed on the game's window: the number dialog reads it, shows its prompt on the game's
+// page, and holds the game's frames only while it is open.
+TEST_F(GameDialogsTest, TheNumberDialogRunsInTheGameOnTheWindowsInput)
+{
+    ASSERT_TRUE(Start());
+    Pump(); // what start-up posted goes to the game first
+    ASSERT_TRUE(g_pOrv->IsReady());
+    Press(SDLK_4, SDL_SCANCODE_4);
+    Press(SDLK_2, SDL_SCANCODE_2);
+    Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    m_texts.clear();
+    EXPECT_EQ(42, GetNumberDialog(nullptr, Window(), "How many pieces?", "Count"));
+    EXPECT_TRUE(Drawn("How many pieces?"));
+    EXPECT_TRUE(Drawn("Count"));
+    EXPECT_TRUE(g_pOrv->IsReady());
+
+    Press(SDLK_x, SDL_SCANCODE_X);
+    Press(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(nullptr, GetStringDialog(nullptr, Window(), "Name?", nullptr, "Ann"));
+    Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    const char* pszName = GetStringDialog(nullptr, Window(), "Name?", nullptr, "Ann");
+    ASSERT_NE(nullptr, pszName);
+    EXPECT_STREQ("Ann", pszName);
+}
+
+// A command posted to the game's window while a dialog waits reaches the dialog's
+// procedure as (0x111, id, 0), and not the game; the dialog goes on until a control ends it.
+TEST_F(GameDialogsTest, PostedCommandsReachTheRunningDialog)
+{
+    ASSERT_TRUE(Start());
+    Pump(); // what start-up posted goes to the game first
+    g_seen.clear();
+    m_mgr.m_commands.clear();
+    ASSERT_EQ(0, PostMessage(Window(), WM_COMMAND, 40123, 0));
+    ASSERT_EQ(0, PostMessage(Window(), WM_COMMAND, kDlgItemOk, 0));
+    Press(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    EXPECT_EQ(5, RunDialog(nullptr, "GET_NUMBER", Window(), RecordingProc));
+    const std::vector<DialogMessage> want = {{WM_INITDIALOG, 0, 0},
+                                             {WM_COMMAND, 40123, 0},
+                                             {WM_COMMAND, (DWORD)kDlgItemOk, 0},
+                                             {WM_COMMAND, (DWORD)kDlgItemOk, DLGPART_BUTTON},
+                                             {WM_DESTROY, 0, 0}};
+    EXPECT_EQ(want, g_seen);
+    EXPECT_TRUE(m_mgr.m_commands.empty()) << "the game had a command the dialog took";
+}

@@ -1,6 +1,8 @@
 // The global objects: usable in their cleared state before the game manager's Init, and
 // destroyed in the reverse order of their building. Both need a process of their own, so
 // each check runs in a fresh copy of this test program.
+#include "data/CZorFixup.h"
+#include "framework/CZorGuiMgr.h"
 #include "framework/CZorLog.h"
 #include "game/shell/core/CGameApp.h"
 #include "game/shell/core/CGameMgr.h"
@@ -10,10 +12,12 @@
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserList.h"
+#include "game/shell/screens/CScoresState.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "rez/CRezMgr.h"
+#include "rez/CZorRezWrapRezMgr.h"
 
 #include "tests/TestTempDir.h"
 
@@ -80,6 +84,12 @@ TEST(GlobalsChild, DISABLED_ClearedBeforeInit)
     EXPECT_FALSE(g_PictureDb.IsLoaded());
     EXPECT_EQ(nullptr, g_GameApp.GetGameWnd());
     EXPECT_FALSE(g_CheatCodeMgr.IsCheated());
+    EXPECT_EQ(0, g_ScoresGuiMgr.GetCount());
+    void* pData = nullptr;
+    DWORD dwSize = 0;
+    EXPECT_FALSE(g_InfoRezSource.ReadFile("info\\game.zif", &pData, &dwSize, nullptr, nullptr));
+    DWORD dwCell = 0;
+    EXPECT_FALSE(g_Fixup.Apply("FILL", 1, 1, &dwCell, 0, 0, 0, 0)) << "no rules before the puzzles load them";
     const char* pszLog = getenv(kDestroyLogVar);
     ASSERT_NE(nullptr, pszLog);
     s_pDestroyLog = fopen(pszLog, "w");
@@ -99,10 +109,11 @@ TEST(GlobalsTest, ClearedBeforeInitAndDestroyedInReverseOrder)
     for (std::string strLine; std::getline(in, strLine);)
         (strLine.rfind("built ", 0) == 0 ? built : destroyed).push_back(strLine.substr(strLine.rfind(' ') + 1));
     const std::vector<std::string> expectedOrder = {
-        "g_BuildParams",   "g_TitleGuiMgr",   "g_HighScores",    "g_CheatCodeMgr", "g_PlayCounters",   "g_RezMgr",
-        "g_ZorInfo",       "g_ZorText",       "g_StateMgr",     "g_ServerPost",     "g_GameLog",
-        "g_GameApp",       "g_GameWnd",       "g_GameMgr",      "g_UserPictureDb",  "g_DialogWebLinks",
-        "g_MusicLoader",   "g_PictureDb",     "g_ContentUpdater", "g_CurrentUser",  "g_UserList"};
+        "g_BuildParams",  "g_TitleGuiMgr",     "g_HighScores",  "g_ScoresGuiMgr",   "g_CheatCodeMgr",
+        "g_PlayCounters", "g_RezMgr",          "g_InfoRezSource", "g_ZorInfo",      "g_ZorText",
+        "g_StateMgr",     "g_ServerPost",      "g_GameLog",     "g_GameApp",        "g_GameWnd",
+        "g_GameMgr",      "g_Fixup",           "g_UserPictureDb", "g_DialogWebLinks", "g_MusicLoader",
+        "g_PictureDb",    "g_ContentUpdater",  "g_CurrentUser", "g_UserList"};
     EXPECT_EQ(expectedOrder, built);
     EXPECT_EQ(std::vector<std::string>(built.rbegin(), built.rend()), destroyed);
 }

@@ -15,10 +15,23 @@
 #include "platform/WinMessages.h"
 #include "platform/WinProfile.h"
 #include "platform/host/CHostFolders.h"
+#include "platform/host/CHostWindow.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+SDL_Event KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 uMod)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(CHostWindow::GetMain()->GetSDLWindow());
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = uMod;
+    return event;
+}
 
 int CScriptedOrv::Init(HWND hWnd, int nWidth, int nHeight, int nDepth, DWORD dwFlags)
 {
@@ -64,6 +77,8 @@ void ShellTest::SetUp()
     UseOwnResources();
     std::filesystem::create_symlink(std::string(QUORVEL_BUILT_RESOURCES) + "/MAIN.REZ",
                                     m_pOwnResources->Path() + "/MAIN.REZ");
+    std::filesystem::create_symlink(std::string(QUORVEL_BUILT_RESOURCES) + "/dialogs.txt",
+                                    m_pOwnResources->Path() + "/dialogs.txt");
     WriteResource("Quorvel.dat", PictureDb(40));
     SetPreferencesPath((m_prefs.Path() + "/preferences").c_str());
     ResetShellOptions();

@@ -16,6 +16,7 @@
 
 #include "tests/TestTempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -106,6 +107,9 @@ protected:
     int SwitchEngineDisplay() override { return m_bFailSwitch ? 0 : CGameMgr::SwitchEngineDisplay(); }
     bool ReadMousePosition(int* pX, int* pY) override;
 };
+
+// A key press on the game's window as the host delivers it.
+SDL_Event KeyEvent(SDL_Keycode key, SDL_Scancode scancode, Uint16 uMod);
 
 struct TextDraw
 {

@@ -7,6 +7,7 @@
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/standins/OnlineStandIns.h"
@@ -17,7 +18,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,7 +87,7 @@ TEST_F(OptionsTest, FreshStoreGivesTheDefaultsAndAnAppGuidKeptAcrossRuns)
     EXPECT_EQ(2, m_mgr.GetNumRuns());
 }
 
-TEST_F(OptionsTest, TrackUpdateTimeAndWaterEffectsStartAfreshEachRun)
+TEST_F(OptionsTest, TrackAndUpdateTimeStartAfreshEachRun)
 {
     SetPreference("Audio", "MusicTrack", "3");
     WritePreferenceString("Misc,LastGetUpdatesTime", "123456789012");
@@ -96,13 +99,116 @@ TEST_F(OptionsTest, TrackUpdateTimeAndWaterEffectsStartAfreshEachRun)
     EXPECT_EQ(9000000000LL, g_nLastGetContentTime);
     EXPECT_EQ(7, g_ContentUpdater.GetLastUpdateProcessed());
 
-    g_bDisableWaterEffects = false; // turned on in the options box
     m_mgr.SaveOptions();
-    EXPECT_EQ("0", Stored("Display", "DisableWaterEffects"));
     EXPECT_EQ("0", StoredRaw("Misc,LastGetUpdatesTime"));
     EXPECT_EQ("9000000000", StoredRaw("Misc,LastGetContentTime"));
     NewRun();
-    EXPECT_TRUE(g_bDisableWaterEffects);
+    EXPECT_EQ(1, g_nMusicTrack);
+    EXPECT_EQ(0, g_ContentUpdater.GetLastGetUpdatesTime());
+}
+
+// Every key the save writes is read back by the next run: first the values a fresh store
+// gives, then every one changed. Only the play track and the update time start afresh.
+TEST_F(OptionsTest, EveryOptionKeyRoundTripsThroughSaveAndLoad)
+{
+    g_BuildParams.m_bDoEmailCapture = true;
+    // Each option: its key, its value as the game holds it, and a change (in memory, as the
+    // game makes it, or stored before the run for values only the play screen changes).
+    struct Option
+    {
+        const char* pszKey;
+        std::function<long long()> get;
+        std::function<void()> change;
+        const char* pszStoredChange;
+    };
+    const std::vector<Option> options = {
+        {"Levels:LastLevel0", [&] { return m_mgr.GetLastLevel(0); }, nullptr, "3"},
+        {"Levels:LastLevel1", [&] { return m_mgr.GetLastLevel(1); }, nullptr, "4"},
+        {"Levels:MaxLevel0", [&] { return m_mgr.GetMaxLevel(0); }, nullptr, "31"},
+        {"Levels:MaxLevel1", [&] { return m_mgr.GetMaxLevel(1); }, nullptr, "32"},
+        {"Content:AlwaysDownload", [] { return g_bAlwaysDownload; }, [] { g_bAlwaysDownload = true; }, nullptr},
+        {"Content:NeverDownload", [] { return g_bNeverDownload; }, [] { g_bNeverDownload = true; }, nullptr},
+        {"Audio:MusicVolume", [] { return g_nMusicVolume; }, [] { g_nMusicVolume = 61; }, nullptr},
+        {"Display:DisableWaterEffects", [] { return g_bDisableWaterEffects; },
+         [] { g_bDisableWaterEffects = false; }, nullptr},
+        {"Display:DidSlowFps", [] { return g_bDidSlowFps; }, [] { g_bDidSlowFps = true; }, nullptr},
+        {"Net:AlwaysConnected", [] { return g_bAlwaysConnected; }, [] { g_bAlwaysConnected = true; }, nullptr},
+        {"Misc:NumModeRuns0", [&] { return m_mgr.GetNumModeRuns(0); }, nullptr, "5"},
+        {"Misc:NumModeRuns1", [&] { return m_mgr.GetNumModeRuns(1); }, nullptr, "6"},
+        {"Misc:NumScoreSubmits", [&] { return m_mgr.GetNumScoreSubmits(); }, [&] { m_mgr.IncNumScoreSubmits(); },
+         nullptr},
+        {"Misc:DisableWorldRecords", [] { return g_bDisableWorldRecords; }, [] { g_bDisableWorldRecords = true; },
+         nullptr},
+        {"Misc:EmailPosted", [] { return g_bEmailPosted; }, [] { g_bEmailPosted = true; }, nullptr},
+        {"Misc:DidEmailDlg", [] { return g_bDidEmailDlg; }, [] { g_bDidEmailDlg = true; }, nullptr},
+        {"Misc:Email", [] { return (long long)std::hash<std::string>()(g_szEmail); },
+         [] { strcpy(g_szEmail, "ada@example.org"); }, nullptr},
+        {"Misc:AppGuid", [] { return (long long)std::hash<std::string>()(g_szAppGuid); },
+         [] { strcpy(g_szAppGuid, "1-2-3-4-5-6-7-8-9-A-B"); }, nullptr},
+        {"Misc,LastGetContentTime", [] { return g_nLastGetContentTime; },
+         [] { g_nLastGetContentTime = 1234567890123LL; }, nullptr},
+        {"Misc,LastUpdateProcessed", [] { return g_ContentUpdater.GetLastUpdateProcessed(); },
+         [] { g_ContentUpdater.SetLastUpdateProcessed(120); }, nullptr},
+    };
+    for (bool bChange : {false, true})
+    {
+        SCOPED_TRACE(bChange ? "changed values" : "fresh store");
+        for (const Option& option : options)
+            if (bChange && option.pszStoredChange)
+            {
+                std::string strKey = option.pszKey;
+                size_t nColon = strKey.find(':');
+                SetPreference(strKey.substr(0, nColon).c_str(), strKey.substr(nColon + 1).c_str(),
+                              option.pszStoredChange);
+            }
+        NewRun();
+        for (const Option& option : options)
+            if (bChange && option.change)
+                option.change();
+        std::vector<long long> saved;
+        for (const Option& option : options)
+            saved.push_back(option.get());
+        const int nRuns = m_mgr.GetNumRuns();
+        m_mgr.SaveOptions();
+        NewRun();
+        for (size_t i = 0; i < options.size(); ++i)
+            EXPECT_EQ(saved[i], options[i].get()) << options[i].pszKey;
+        // The run count counts the loading run too.
+        EXPECT_EQ(nRuns + 1, m_mgr.GetNumRuns());
+        EXPECT_EQ(1, g_nMusicTrack);
+        EXPECT_EQ(0, g_ContentUpdater.GetLastGetUpdatesTime());
+    }
+    // The start-up options' keys, which the options box does not change, are read as well.
+    for (const char* pszKey : {"DisableSysMemToVid", "FullScreen32Bit", "DisableOptiBlits"})
+        SetPreference("Display", pszKey, strcmp(pszKey, "FullScreen32Bit") == 0 ? "0" : "1");
+    for (const char* pszKey : {"DisableAllAudio", "DisableLowMemDS", "DisableFreqControl", "ForceAudioDS"})
+        SetPreference("Audio", pszKey, "1");
+    SetPreference("Internal", "PreLoadAllImages", "1");
+    NewRun();
+    EXPECT_TRUE(g_bDisableSysMemToVid && !g_bFullScreen32Bit && g_bDisableOptiBlits && g_bDisableAllAudio &&
+                g_bDisableLowMemDS && g_bDisableFreqControl && g_bForceAudioDS && g_bConvertSoundsTo8Bit &&
+                g_bPreLoadAllImages);
+}
+
+// Two copies of the game: the one that ends last writes only what it changed itself, so
+// the other's changes stay.
+TEST_F(OptionsTest, TwoCopiesKeepEachOthersChanges)
+{
+    SetPreference("Audio", "MusicVolume", "23");
+    SetPreference("Net", "AlwaysConnected", "0");
+    NewRun();
+    // The other copy, ending first, stored its own music volume.
+    SetPreference("Audio", "MusicVolume", "97");
+    g_bAlwaysConnected = true;
+    m_mgr.SaveOptions();
+    EXPECT_EQ("97", Stored("Audio", "MusicVolume"));
+    EXPECT_EQ("1", Stored("Net", "AlwaysConnected"));
+    // A value this copy changed is written, whatever the other stored.
+    NewRun();
+    SetPreference("Audio", "MusicVolume", "50");
+    g_nMusicVolume = 64;
+    m_mgr.SaveOptions();
+    EXPECT_EQ("64", Stored("Audio", "MusicVolume"));
 }
 
 TEST_F(OptionsTest, EmailKeysOnlyWithTheBuildSwitch)
@@ -158,7 +264,9 @@ TEST_F(OptionsTest, AppGuidThatDoesNotFitIsReplaced)
         NewRun();
         EXPECT_EQ(c.bKept, strStored == g_szAppGuid) << c.nLength;
         if (!c.bKept)
+        {
             EXPECT_TRUE(IsValidGuidString(g_szAppGuid)) << g_szAppGuid;
+        }
     }
 }
 
@@ -171,10 +279,16 @@ TEST_F(OptionsTest, LocalBoardsAreMadeLoadedAndWrittenBack)
     EXPECT_STREQ("easy", g_HighScores[1].GetName());
     EXPECT_EQ(1, g_HighScores[1].GetModeFlag());
     EXPECT_EQ(kLocalBoardCapacity, g_HighScores[1].GetCapacity());
-    SetPreference("Scores", "expert", "changed behind the game's back");
+    // Another copy of the game stored its board meanwhile; this run changed nothing on it.
+    SetPreference("Scores", "expert", "Cy=1500&Ada=1200&Bo=900");
     m_mgr.SaveOptions();
-    EXPECT_EQ("Ada=1200&Bo=900", Stored("Scores", "expert"));
+    EXPECT_EQ("Cy=1500&Ada=1200&Bo=900", Stored("Scores", "expert"));
     EXPECT_EQ("<absent>", Stored("Scores", "easy")) << "no board is made up";
+    // A board emptied in this run is written empty.
+    NewRun();
+    g_HighScores[0].RemoveAll();
+    m_mgr.SaveOptions();
+    EXPECT_EQ("", Stored("Scores", "expert"));
 }
 
 TEST_F(OptionsTest, VolumesAreClampedAndOnlyTwoModesCount)
@@ -208,10 +322,13 @@ TEST_F(OptionsTest, TerminationSignalOnTheTitleRunsTheShutdownSave)
     Pump();
     InstallCloseSignals(false);
     EXPECT_TRUE(m_wnd.IsClosing());
-    // The shutdown save ran, with the engine's own values.
+    // The shutdown save ran, with the engine's own values, and the registry-style version
+    // with the build's time.
     EXPECT_EQ("Quorvel", Stored("Info", "Game"));
     EXPECT_EQ("0", Stored("Display", "FullScreen"));
     EXPECT_NE("<absent>", Stored("Misc", "AppGuid"));
+    EXPECT_EQ(0u, std::string(g_szFullVersion).find("v1.0.mac.kwr ("));
+    EXPECT_EQ(g_szFullVersion, Stored(g_BuildParams.m_szRegistryFolder, "Version"));
 }
 } // namespace
 

@@ -76,8 +76,6 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        std::filesystem::create_symlink(std::string(QUORVEL_BUILT_RESOURCES) + "/dialogs.txt",
-                                        m_pOwnResources->Path() + "/dialogs.txt");
         // The clicks find the controls in the same templates the dialog is built from.
         ASSERT_TRUE(GetDialogTemplates()->LoadFile(
             (std::string(QUORVEL_BUILT_RESOURCES) + "/dialogs.txt").c_str(), nullptr));

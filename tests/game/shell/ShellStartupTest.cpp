@@ -3,6 +3,13 @@
 #include "ShellHarness.h"
 
 #include "framework/CZorLog.h"
+#include "framework/CZorText.h"
+#include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/standins/PuzzleStandIns.h"
+#include "lib/ImageKit/CKitImage.h"
+#include "rez/CZorRezWrapRezMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/CUserList.h"
@@ -13,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -21,18 +29,78 @@ bool Contains(const std::vector<std::string>& lines, const std::string& strLine)
     return std::find(lines.begin(), lines.end(), strLine) != lines.end();
 }
 
-using StartupTest = ShellTest;
+class StartupTest : public ShellTest
+{
+protected:
+    std::vector<unsigned char> m_mainArchive;
+};
 
-TEST_F(StartupTest, MissingMainArchiveEndsStartUpWithoutABox)
+TEST_F(StartupTest, MissingMainArchiveEndsStartUpAndSaysWhichFile)
 {
     RemoveResource("MAIN.REZ");
     EXPECT_FALSE(Start());
-    EXPECT_TRUE(m_boxes.m_boxes.empty());
+    const std::string strArchive = m_pOwnResources->Path() + "/MAIN.REZ";
+    ASSERT_EQ(1u, m_boxes.m_boxes.size());
+    EXPECT_EQ((UINT)MB_ICONSTOP, m_boxes.m_boxes[0].uType);
+    EXPECT_NE(std::string::npos, m_boxes.m_boxes[0].strText.find(strArchive)) << m_boxes.m_boxes[0].strText;
+    EXPECT_NE(std::string::npos, std::string(m_mgr.GetStartupError()).find(strArchive)) << m_mgr.GetStartupError();
     // Nothing of start-up after the archive; the framework's clean-up runs Term.
     std::vector<std::string> lines = LogLines();
     auto it = std::find(lines.begin(), lines.end(), "Initializing RezMgr by opening the main rez file...");
     ASSERT_NE(lines.end(), it);
-    EXPECT_EQ("CGameMgr::Term() - Enter", *(it + 1));
+    EXPECT_EQ("Start-up failed: " + std::string(m_mgr.GetStartupError()), *(it + 1));
+    EXPECT_EQ("CGameMgr::Term() - Enter", *(it + 2));
+}
+
+// A window that the host cannot open.
+class CNoWindow : public CGameWnd
+{
+public:
+    bool Create(const CZorGameWndParams*, CZorGameApp*, bool) override { return false; }
+};
+
+// However start-up fails (before or after the options and players were read), the
+// player's settings stay as they were, byte for byte.
+TEST_F(StartupTest, AFailedStartLeavesThePreferenceFileAsItWas)
+{
+    const std::string strPrefs = m_prefs.Path() + "/preferences";
+    SetPreference("Levels", "MaxLevel1", "37");
+    SetPreference("Misc", "NumRuns", "12");
+    SetPreference("Audio", "MusicVolume", "23");
+    SetPreference("Misc", "AppGuid", "A-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("Misc", "NumUsers", "1");
+    SetPreference("Misc", "DefaultUserGuid", "A-2-3-4-5-6-7-8-9-A-B");
+    SetPreference("User0", "Name", "Ada");
+    SetPreference("User0", "Guid", "A-2-3-4-5-6-7-8-9-A-B");
+    const std::string strBefore = TestTempDir::ReadFile(strPrefs);
+    const std::string strMain = TestTempDir::ReadFile(m_pOwnResources->Path() + "/MAIN.REZ");
+    m_mainArchive.assign(strMain.begin(), strMain.end());
+    enum EFailure
+    {
+        kNoWindow,
+        kNoArchive,
+        kNoDisplay
+    };
+    for (EFailure eFailure : {kNoWindow, kNoArchive, kNoDisplay})
+    {
+        SCOPED_TRACE(eFailure);
+        if (eFailure == kNoArchive)
+            RemoveResource("MAIN.REZ");
+        if (eFailure == kNoDisplay)
+        {
+            WriteResource("MAIN.REZ", m_mainArchive);
+            m_mgr.m_engineScript = {0};
+        }
+        CNoWindow noWindow;
+        const bool bWindow = eFailure != kNoWindow;
+        CGameApp app(bWindow ? &m_wnd : &noWindow, &m_mgr);
+        EXPECT_FALSE(app.Create(0, "Quorvel", "QUORVEL", nullptr, 277, 800, 600));
+        app.Term();
+        m_mgr.Term();
+        EXPECT_EQ(strBefore, TestTempDir::ReadFile(strPrefs));
+        // Without a window the manager never ran: the window's failure is the reason.
+        EXPECT_EQ(bWindow, *m_mgr.GetStartupError() != 0) << m_mgr.GetStartupError();
+    }
 }
 
 TEST_F(StartupTest, MissingOptionalArchivesAreLoggedAndStartUpGoesOn)
@@ -90,7 +158,9 @@ TEST_P(SmallDesktopTest, AsksBeforeAWindowedStart)
     EXPECT_EQ(c.bStarts, Start());
     ASSERT_EQ(c.nBoxes, m_boxes.m_boxes.size());
     if (c.nBoxes)
+    {
         EXPECT_EQ((UINT)36, m_boxes.m_boxes[0].uType);
+    }
     // No means no engine at all.
     EXPECT_EQ(c.bStarts ? 1u : 0u, m_mgr.m_engineCalls.size());
 }
@@ -241,5 +311,103 @@ TEST_F(StartupTest, TheCurrentPlayerIsWrittenBackAtShutdown)
     EXPECT_STREQ("2", sz);
     GetPrivateProfileString("Misc", "DefaultUserGuid", "", sz, sizeof(sz), "");
     EXPECT_STREQ("B-2-3-4-5-6-7-8-9-A-B", sz);
+}
+
+// The archive source outlives start-up: the text renderer loads a font from the archives
+// after Init.
+TEST_F(StartupTest, FontsReadThroughTheGlobalArchiveSource)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(&g_InfoRezSource, g_ZorText.GetFontSource());
+    EXPECT_NE(nullptr, g_ZorText.AddFont("DejaVuSans.ttf", "Loaded later", false, 0, false, false, 3000));
+}
+
+// A screen that plays: its end changes the current player, as the play screen's end does
+// (counts, levels reached, the saved game).
+class CEndingPlayState : public CPlayStateBase
+{
+public:
+    bool Init(int nId, DWORD p1, DWORD p2, DWORD dwFlags) override
+    {
+        g_pPlayState = this;
+        return CBaseState::Init(nId, p1, p2, dwFlags | kStateNoResources);
+    }
+    void Term() override
+    {
+        g_CurrentUser.NumPlays = 41;
+        LogPrintf("The play screen ends\n");
+        CBaseState::Term();
+    }
+    BYTE* SaveGameData(BYTE*, int) override { return nullptr; }
+    bool LoadGameData(const BYTE*, int) override { return false; }
+};
+
+CZorGameState* EndingPlayFactory(int nId)
+{
+    return nId == STATE_PLAY ? new CEndingPlayState : nullptr;
+}
+
+// Shutdown ends the play screen before anything is saved, so what its end changes is kept.
+TEST_F(StartupTest, ShutdownEndsThePlayScreenBeforeItSaves)
+{
+    CStateMgr::SetFactoryHook(EndingPlayFactory);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(g_StateMgr.ChangeState(STATE_PLAY, 0, 0, 0));
+    ASSERT_NE(nullptr, g_pPlayState);
+    // A box over the play screen does not hide it from the shutdown.
+    ASSERT_TRUE(g_StateMgr.PushState(STATE_MESSAGEBOX, 0, 0, 0));
+    m_mgr.Term();
+    CStateMgr::SetFactoryHook(nullptr);
+    EXPECT_EQ(nullptr, g_pPlayState);
+    char sz[32];
+    GetPrivateProfileString("User0", "NumPlays", "", sz, sizeof(sz), "");
+    EXPECT_STREQ("41", sz);
+    std::vector<std::string> lines = LogLines();
+    auto itPlay = std::find(lines.begin(), lines.end(), "Terminating the play state...");
+    auto itEnds = std::find(lines.begin(), lines.end(), "The play screen ends");
+    auto itSave = std::find(lines.begin(), lines.end(), "Saving options...");
+    ASSERT_NE(lines.end(), itPlay);
+    EXPECT_LT(itPlay, itEnds);
+    EXPECT_LT(itEnds, itSave);
+}
+
+// Settings that cannot be kept (a preference folder that cannot be made, even by root):
+// the player is told once, on the title, in the game's own box naming the preference
+// file, and shutdown says nothing more.
+TEST_F(StartupTest, UnwritableSettingsAreToldOnceOnTheTitle)
+{
+    WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
+    std::ofstream(m_prefs.Path() + "/plainfile") << "x";
+    const std::string strPrefs = m_prefs.Path() + "/plainfile/Quorvel/preferences";
+    SetPreferencesPath(strPrefs.c_str());
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(STATE_TITLE, CurrentStateId());
+    Step();
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    EXPECT_NE(std::string::npos, std::string(g_BoxParams.szBody).find(strPrefs)) << g_BoxParams.szBody;
+    m_mgr.OnKeyDown(13, 0);
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_EQ(STATE_TITLE, CurrentStateId()) << "told once";
+    m_mgr.Term();
+    EXPECT_TRUE(m_boxes.m_boxes.empty());
+}
+
+// Settings that stop being writable while the game runs: the shutdown save fails, is
+// logged, and (no screen being left) the platform's box tells the player once.
+TEST_F(StartupTest, SettingsThatCannotBeSavedAtShutdownAreLoggedAndTold)
+{
+    ASSERT_TRUE(Start());
+    std::ofstream(m_prefs.Path() + "/plainfile") << "x";
+    const std::string strPrefs = m_prefs.Path() + "/plainfile/Quorvel/preferences";
+    SetPreferencesPath(strPrefs.c_str());
+    m_mgr.Term();
+    ASSERT_EQ(1u, m_boxes.m_boxes.size());
+    EXPECT_EQ((UINT)MB_ICONEXCLAMATION, m_boxes.m_boxes[0].uType);
+    EXPECT_NE(std::string::npos, m_boxes.m_boxes[0].strText.find(strPrefs)) << m_boxes.m_boxes[0].strText;
+    std::vector<std::string> lines = LogLines();
+    EXPECT_TRUE(Contains(lines, "CGameMgr::Term() - the options and users could not be written"));
+    EXPECT_TRUE(Contains(lines, "The preference file " + strPrefs +
+                                    " cannot be written: settings and players are not kept"));
 }
 } // namespace

@@ -55,12 +55,14 @@ TEST(KitImage, LosslessFormatsGiveKnownPixelsExactly)
         {"tga 32 raw top-down", Tga(5, 3, Pattern, 32, false, true), KIT_FORMAT_TGA, true},
         {"tga 24 rle top-down", Tga(5, 3, Pattern, 24, true, true), KIT_FORMAT_TGA, false},
         {"tga 32 rle bottom-up", Tga(5, 3, Pattern, 32, true, false), KIT_FORMAT_TGA, true},
+        {"pcx 3 planes", Pcx(5, 3, 3), KIT_FORMAT_PCX, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.data.empty());
         CKitImage image(c.data.data(), (DWORD)c.data.size(), c.format);
+        EXPECT_EQ(c.format, image.GetType());
         EXPECT_EQ(24u, image.GetBpp());
         EXPECT_EQ(16u, image.GetEffWidth()); // 5 x 3 bytes padded to 16
         ExpectPattern(image, 5, 3, c.bAlpha);
@@ -122,6 +124,20 @@ TEST(KitImage, EightBitImagesKeepTheirPaletteAndRaiseTo24Bits)
     ASSERT_TRUE(g2.IsValid());
     EXPECT_EQ(8u, g2.GetBpp());
     EXPECT_EQ(grey(3, 1).r, At(g2, 3, 1).r);
+
+    // A one-plane PCX keeps its indexes and takes the palette that ends the file.
+    Bytes pcx = Pcx(5, 3, 1);
+    CKitImage p8(pcx.data(), (DWORD)pcx.size(), KIT_FORMAT_PCX);
+    ASSERT_TRUE(p8.IsValid());
+    EXPECT_EQ(8u, p8.GetBpp());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+        {
+            Rgba want = PalColor(Index(x, y)), got = At(p8, x, y);
+            EXPECT_EQ(want.r, got.r);
+            EXPECT_EQ(want.g, got.g);
+            EXPECT_EQ(want.b, got.b);
+        }
 }
 
 TEST(KitImage, ColourJpegDecodesNearTheOriginal)
@@ -154,6 +170,7 @@ TEST(KitImage, TruncatedAndCorruptedFilesAreRefused)
         {"j2k", Jp2(9, 7, Pattern, false, 3), KIT_FORMAT_JP2},
         {"tga raw", Tga(9, 7, Pattern, 24, false, false), KIT_FORMAT_TGA},
         {"tga rle", Tga(9, 7, Pattern, 32, true, true), KIT_FORMAT_TGA},
+        {"pcx 3 planes", Pcx(9, 7, 3), KIT_FORMAT_PCX},
     };
     for (const Case& c : good)
     {

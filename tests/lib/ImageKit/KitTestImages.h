@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lib/ImageKit/CKitImage.h"
+#include "lib/ImageKit/KitRle.h"
 
 #include <openjpeg.h>
 
@@ -39,6 +40,23 @@ inline void Paint(CKitImage& image, int w, int h, const PixelFn& fn, bool bAlpha
             p[2] = c.r;
             image.AlphaSet(x, h - 1 - y, c.a);
         }
+}
+
+// Pixel (x, y from the top) through the kit's pixel access: colour and alpha.
+inline Rgba TopAt(const CKitImage& image, int x, int y)
+{
+    RGBQUAD c = image.GetPixelColor(x, (long)image.GetHeight() - 1 - y, true);
+    return Rgba{c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved};
+}
+
+inline bool Same(Rgba a, Rgba b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+inline bool SameRgb(Rgba a, Rgba b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
 inline Bytes ToBytes(const CArray<BYTE>& a)
@@ -238,5 +256,73 @@ inline Bytes Jp2(int w, int h, const PixelFn& fn, bool bJp2 = true, int nComps =
 inline Rgba Pattern(int x, int y)
 {
     return Rgba{(BYTE)(x * 40 + 3), (BYTE)(y * 50 + 7), (BYTE)(x * 11 + y * 13), (BYTE)(x * 30 + y * 7)};
+}
+
+// Palette colour of index i (red, green, blue) in the palette images.
+inline Rgba PalColor(int i)
+{
+    return Rgba{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 255};
+}
+
+inline Bytes PaletteRgb()
+{
+    Bytes v;
+    for (int i = 0; i < 256; ++i)
+    {
+        Rgba c = PalColor(i);
+        v.insert(v.end(), {c.r, c.g, c.b});
+    }
+    return v;
+}
+
+// Index of pixel (x, y) in the palette images.
+inline BYTE Index(int x, int y)
+{
+    return (BYTE)(x * 17 + y * 5 + 0xB0); // values from 0xB0 up need runs in the coding
+}
+
+inline void PutLe16(Bytes& v, size_t i, int n)
+{
+    v[i] = (BYTE)n;
+    v[i + 1] = (BYTE)(n >> 8);
+}
+
+// A PCX file: 1 plane of indexes (with the palette behind a marker) or 3 planes of the
+// pattern's red, green and blue; each line coded on its own.
+inline Bytes Pcx(int w, int h, int nPlanes)
+{
+    Bytes v(128, 0);
+    v[0] = 0x0A;
+    v[1] = 5;
+    v[2] = 1;
+    v[3] = 8;
+    PutLe16(v, 4, 10);
+    PutLe16(v, 6, 20);
+    PutLe16(v, 8, 10 + w - 1);
+    PutLe16(v, 10, 20 + h - 1);
+    v[65] = (BYTE)nPlanes;
+    int nLine = (w + 1) & ~1;
+    PutLe16(v, 66, nLine);
+    for (int y = 0; y < h; ++y)
+        for (int p = 0; p < nPlanes; ++p)
+        {
+            Bytes line(nLine, 0x55);
+            for (int x = 0; x < w; ++x)
+            {
+                Rgba c = Pattern(x, y);
+                line[x] = nPlanes == 1 ? Index(x, y) : p == 0 ? c.r : p == 1 ? c.g : c.b;
+            }
+            CArray<BYTE> coded;
+            RleEncodeRows(line.data(), nLine, 1, coded);
+            Bytes c = ToBytes(coded);
+            v.insert(v.end(), c.begin(), c.end());
+        }
+    if (nPlanes == 1)
+    {
+        v.push_back(0x0C);
+        Bytes rgb = PaletteRgb();
+        v.insert(v.end(), rgb.begin(), rgb.end());
+    }
+    return v;
 }
 } // namespace kittest

@@ -30,29 +30,6 @@ DWORD Argb(const Rgba& c)
     return Argb(c.r, c.g, c.b);
 }
 
-// Palette colour of index i (red, green, blue).
-Rgba PalColor(int i)
-{
-    return Rgba{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 255};
-}
-
-Bytes PaletteRgb()
-{
-    Bytes v;
-    for (int i = 0; i < 256; ++i)
-    {
-        Rgba c = PalColor(i);
-        v.insert(v.end(), {c.r, c.g, c.b});
-    }
-    return v;
-}
-
-// Index of pixel (x, y) in the test images.
-BYTE Index(int x, int y)
-{
-    return (BYTE)(x * 17 + y * 5 + 0xB0); // values from 0xB0 up need runs in the coding
-}
-
 Bytes Indexes(int w, int h)
 {
     Bytes v(w * h);
@@ -82,74 +59,33 @@ Bytes Pid(int w, int h, DWORD dwFlags, bool bPalette)
     return v;
 }
 
-void PutWord(Bytes& v, size_t i, int n)
-{
-    v[i] = (BYTE)n;
-    v[i + 1] = (BYTE)(n >> 8);
-}
-
-// A PCX file: 1 plane of indexes (with the palette behind a marker) or 3 planes of the
-// pattern's red, green and blue; each line coded on its own.
-Bytes Pcx(int w, int h, int nPlanes)
-{
-    Bytes v(128, 0);
-    v[0] = 0x0A;
-    v[1] = 5;
-    v[2] = 1;
-    v[3] = 8;
-    PutWord(v, 4, 10);
-    PutWord(v, 6, 20);
-    PutWord(v, 8, 10 + w - 1);
-    PutWord(v, 10, 20 + h - 1);
-    v[65] = (BYTE)nPlanes;
-    int nLine = (w + 1) & ~1;
-    PutWord(v, 66, nLine);
-    for (int y = 0; y < h; ++y)
-        for (int p = 0; p < nPlanes; ++p)
-        {
-            Bytes line(nLine, 0x55);
-            for (int x = 0; x < w; ++x)
-            {
-                Rgba c = Pattern(x, y);
-                line[x] = nPlanes == 1 ? Index(x, y) : p == 0 ? c.r : p == 1 ? c.g : c.b;
-            }
-            CArray<BYTE> coded;
-            RleEncodeRows(line.data(), nLine, 1, coded);
-            Bytes c = ToVec(coded);
-            v.insert(v.end(), c.begin(), c.end());
-        }
-    if (nPlanes == 1)
-    {
-        v.push_back(0x0C);
-        Bytes rgb = PaletteRgb();
-        v.insert(v.end(), rgb.begin(), rgb.end());
-    }
-    return v;
-}
-
 // A BMP file of 8 bits (indexes, nEntries palette entries) or 24 bits (the pattern), or of
-// another depth in the header only.
-Bytes Bmp(int w, int h, int nBits, int nEntries = 256)
+// another depth in the header only; its info header is nInfoSize bytes (the later forms'
+// extra fields hold bytes that must not be taken for colours).
+Bytes Bmp(int w, int h, int nBits, int nEntries = 256, int nInfoSize = 40)
 {
     int nBpp = nBits == 24 ? 3 : 1;
     int nStride = (w * nBpp + 3) & ~3;
-    int nOffset = 54 + (nBits == 8 ? nEntries * 4 : 0);
+    int nPalette = 14 + nInfoSize;
+    int nOffset = nPalette + (nBits == 8 ? nEntries * 4 : 0);
     Bytes v(nOffset + nStride * h, 0);
     v[0] = 'B';
     v[1] = 'M';
     v[10] = (BYTE)nOffset;
     v[11] = (BYTE)(nOffset >> 8);
-    v[14] = 40;
-    PutWord(v, 18, w);
-    PutWord(v, 22, h);
+    v[14] = (BYTE)nInfoSize;
+    for (int k = 54; k < nPalette; ++k)
+        v[k] = (BYTE)(0xA0 + k);
+    PutLe16(v, 18, w);
+    PutLe16(v, 22, h);
     v[26] = 1;
     v[28] = (BYTE)nBits;
     for (int i = 0; i < nEntries && nBits == 8; ++i)
     {
         Rgba c = PalColor(i);
-        v[54 + i * 4 + 0] = c.b;
-        v[54 + i * 4 + 1] = c.g;
-        v[54 + i * 4 + 2] = c.r;
+        v[nPalette + i * 4 + 0] = c.b;
+        v[nPalette + i * 4 + 1] = c.g;
+        v[nPalette + i * 4 + 2] = c.r;
     }
     for (int y = 0; y < h; ++y)
     {
@@ -310,6 +246,16 @@ TEST_F(ImageLoaders, BmpDepthsAndRowStrides)
     CDirectSurf* c = Fresh();
     ASSERT_EQ(1, c->CreateFromBmpMemory(&m_mgr, bmp24.data(), (DWORD)bmp24.size(), 0));
     ExpectPixels(c, 5, 3, PatternPixel);
+
+    // Info headers of 108 and 124 bytes: the colours follow the header, wherever it ends.
+    for (int nInfo : {108, 124})
+    {
+        SCOPED_TRACE(nInfo);
+        Bytes later = Bmp(5, 3, 8, 256, nInfo);
+        CDirectSurf* q = Fresh();
+        ASSERT_EQ(1, q->CreateFromBmpMemory(&m_mgr, later.data(), (DWORD)later.size(), 0));
+        ExpectPixels(q, 5, 3, PalPixel);
+    }
 
     // Refused: other depths, no palette, a 100 x 50 image into a 100 x 51 surface.
     Bytes b4 = Bmp(5, 3, 8), b32 = Bmp(5, 3, 24);
@@ -621,13 +567,13 @@ TEST_F(ImageLoaders, TruncatedAndCorruptedFilesAreRefused)
     Bytes bmpOffset = Bmp(7, 5, 24);
     bmpOffset[12] = 0x10; // pixels said to start past the end
     Bytes bmpHuge = Bmp(7, 5, 24);
-    PutWord(bmpHuge, 20, 0x7FFF); // width 0x7FFF0007
+    PutLe16(bmpHuge, 20, 0x7FFF); // width 0x7FFF0007
     Bytes pidHuge = Pid(32, 5, 0, false);
     pidHuge[13] = 0x40; // height 0x4005, far more than the data holds
     Bytes pcxNeg = Pcx(7, 5, 1);
-    PutWord(pcxNeg, 8, 0xFFF0); // xmax below xmin
+    PutLe16(pcxNeg, 8, 0xFFF0); // xmax below xmin
     Bytes pcxHuge = Pcx(7, 5, 3);
-    PutWord(pcxHuge, 10, 0x7FFF);
+    PutLe16(pcxHuge, 10, 0x7FFF);
     struct Bad
     {
         const char* name;

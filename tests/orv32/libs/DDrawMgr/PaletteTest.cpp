@@ -260,6 +260,48 @@ TEST_F(Palette, BlockingAndPercentFades)
     }
 }
 
+// A fade of a sub-range ends on the target's own entries of that range (entry i on
+// target[i]), timed or blocking, and leaves the entries around the range alone.
+TEST_F(Palette, FadesOfASubRangeEndOnTheTargetsEntriesOfThatRange)
+{
+    Bytes target(kPalEntryTableBytes);
+    for (int i = 0; i < 256; ++i)
+        target[i * 4] = (BYTE)i, target[i * 4 + 1] = (BYTE)(255 - i), target[i * 4 + 2] = (BYTE)(i * 3),
+                   target[i * 4 + 3] = 0;
+    auto want = [&](int i) { return Bytes(target.begin() + i * 4, target.begin() + i * 4 + 4); };
+    const struct
+    {
+        const char* pszName;
+        bool bBlocking;
+    } cases[] = {{"timed", false}, {"blocking", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CDirectPal pal;
+        Fill(pal, 0, 0, 0);
+        m_clock.m_dwNow = 1000;
+        if (c.bBlocking)
+        {
+            m_clock.m_dwStep = 7;
+            EXPECT_EQ(1, pal.FadeToEntries(40, 3, target.data(), 100));
+        }
+        else
+        {
+            m_clock.m_dwStep = 0;
+            EXPECT_EQ(1, pal.StartFadeToEntries(40, 3, target.data(), 100));
+            m_clock.m_dwNow = 1050;
+            EXPECT_EQ(1, pal.UpdateFade());
+            EXPECT_EQ((Bytes{20, 107, 60, 0}), Entry(pal, 40)); // half way towards target[40]
+            m_clock.m_dwNow = 1100;
+            EXPECT_EQ(0, pal.UpdateFade());
+        }
+        for (int i = 40; i < 43; ++i)
+            EXPECT_EQ(want(i), Entry(pal, i)) << "entry " << i;
+        EXPECT_EQ((Bytes{0, 0, 0, 0}), Entry(pal, 39));
+        EXPECT_EQ((Bytes{0, 0, 0, 0}), Entry(pal, 43));
+    }
+}
+
 TEST_F(Palette, DumpTracesEveryEntry)
 {
     CDirectPal pal;

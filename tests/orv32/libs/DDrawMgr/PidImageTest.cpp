@@ -76,6 +76,12 @@ protected:
     }
 };
 
+void PutU32(Bytes& v, size_t nAt, DWORD dw)
+{
+    for (int i = 0; i < 4; ++i)
+        v[nAt + i] = (BYTE)(dw >> (8 * i));
+}
+
 // A transparent-run PID file of the pixels (rows of w), with its flags word replaced when
 // dwFlags is not 0.
 Bytes PidFile(const Bytes& px, int w, int h, int nTransparent, const BYTE* pRgb, DWORD dwFlags = 0)
@@ -88,10 +94,7 @@ Bytes PidFile(const Bytes& px, int w, int h, int nTransparent, const BYTE* pRgb,
     if (!v.empty())
         memcpy(v.data(), &file[0], v.size());
     if (dwFlags)
-    {
-        for (int i = 0; i < 4; ++i)
-            v[4 + i] = (BYTE)(dwFlags >> (8 * i));
-    }
+        PutU32(v, 4, dwFlags);
     return v;
 }
 
@@ -372,6 +375,12 @@ TEST_F(PidImage, LoadRefusesBadFilesAndKeepsThePreviousImage)
     truncated.pop_back();
     Bytes huge = good;
     huge[11] = 0x80; // width 2^31 + 2
+    // A side of 0 needs no coded rows: 0 x 302,843,907 and 2 x 0.
+    Bytes noWidth = good;
+    PutU32(noWidth, 8, 0);
+    PutU32(noWidth, 12, 302843907);
+    Bytes noHeight = good;
+    PutU32(noHeight, 12, 0);
     const struct
     {
         const char* name;
@@ -387,6 +396,9 @@ TEST_F(PidImage, LoadRefusesBadFilesAndKeepsThePreviousImage)
         {"skip past the row", wideSkip, 8},
         {"rows end early", truncated, 8},
         {"width beyond int", huge, 8},
+        {"width 0", noWidth, 8},
+        {"height 0", noHeight, 8},
+        {"16-bit re-coding fails", withPalette, 16},
     };
     CPidImage img;
     ASSERT_EQ(1, img.LoadFromMemory(good.data(), (DWORD)good.size(), 8));
@@ -394,7 +406,9 @@ TEST_F(PidImage, LoadRefusesBadFilesAndKeepsThePreviousImage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        CPidImage::ScriptRecodeFailures(1); // only the file that gets as far as re-coding meets it
         EXPECT_EQ(0, img.LoadFromMemory(c.file.data(), (DWORD)c.file.size(), c.nDepth));
+        CPidImage::ScriptRecodeFailures(0);
         EXPECT_EQ(dwSize, img.GetDataSize());
         EXPECT_EQ(1, img.GetDataBytesPerPixel());
         COffscreenSurf* s = Make8(2, 2);

@@ -557,6 +557,35 @@ TEST(LowFuncs, MadeOnceAndKept)
     EXPECT_FALSE(CDirectSurf::GetLowFuncs()->SupportsMirrorDepth(32));
 }
 
+// The forced level is what the blit debug commands asked for (-1: none) while the stored
+// level stays 0; the detected level is what the processor offers, in the same numbering.
+TEST(LowFuncs, ForcedAndDetectedLevelsAreReadable)
+{
+    COffscreenSurf surf;
+    const struct
+    {
+        int nAsk, nForced;
+    } steps[] = {{-1, -1}, {3, 3}, {-2, 3}, {0, 0}, {4, 4}, {-2, 4}, {-1, -1}};
+    for (const auto& s : steps)
+    {
+        CDirectSurf::SelectLowFuncs(s.nAsk);
+        EXPECT_EQ(s.nForced, CDirectSurf::GetForcedLowFuncsLevel()) << "after " << s.nAsk;
+        EXPECT_EQ(0, CDirectSurf::GetLowFuncsLevel());
+    }
+#if DD_HAVE_SSE2
+    __builtin_cpu_init();
+    EXPECT_EQ(__builtin_cpu_supports("avx2") ? kSimdAvx2 : kSimdSse2, DDOfferedSimdLevel());
+    EXPECT_EQ(kLowFuncsLevelSse2, CDirectSurf::GetDetectedLowFuncsLevel());
+#else
+    EXPECT_EQ(kSimdPortable, DDOfferedSimdLevel());
+    EXPECT_EQ(kLowFuncsLevelPortable, CDirectSurf::GetDetectedLowFuncsLevel());
+#endif
+    // Setting a lower level does not change what is offered.
+    DDSetSimdLevel(kSimdPortable);
+    EXPECT_EQ(DD_HAVE_SSE2 ? kLowFuncsLevelSse2 : kLowFuncsLevelPortable, CDirectSurf::GetDetectedLowFuncsLevel());
+    DDSetSimdLevel(kSimdAvx2);
+}
+
 // The mirror kernels write each changed colour byte to the mirror too and leave byte 3.
 TEST(LowFuncs, MirrorKernelsWriteChangedBytesTwice)
 {

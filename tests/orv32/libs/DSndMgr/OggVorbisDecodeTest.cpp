@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -219,8 +220,8 @@ TEST(OggVorbisDecode, InputThatIsNotOggVorbisIsRefused)
         {"cut inside the headers", std::vector<unsigned char>(good.begin(), good.begin() + 200)},
         {"junk, a whole chunk of it, before the stream",
          [&] {
-             std::vector<unsigned char> v(kOggFeedBytes, 'x');
-             v.insert(v.end(), good.begin(), good.end());
+             std::vector<unsigned char> v(kOggFeedBytes + good.size(), 'x');
+             std::copy(good.begin(), good.end(), v.begin() + kOggFeedBytes);
              return v;
          }()},
     };

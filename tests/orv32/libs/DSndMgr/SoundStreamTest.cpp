@@ -8,6 +8,8 @@
 #include "tests/orv32/libs/DSndMgr/SoundTestSupport.h"
 #include "tools/rezpack/CRezWriter.h"
 
+#include <algorithm>
+
 namespace
 {
 class TestClock : public CClockSource
@@ -157,6 +159,57 @@ TEST_F(SoundStream, ASourceThatRunsDryPadsWithSilenceThenStopsAndIsRetired)
             EXPECT_FALSE(m_mgr.UpdateEffects(m_clock.m_dwNow + 1)); // the fade went too
         }
     }
+}
+
+// The audio thread mixes the ring under the mixer's lock, so every change of the ring's
+// bytes must happen while that lock is held: the watch compares the ring at each lock with
+// what it held at the previous unlock. A play position that has come round to the write
+// cursor makes the tick refill the whole ring, the bytes at the play position included.
+TEST_F(SoundStream, RefillsChangeTheRingOnlyUnderTheMixersLock)
+{
+    struct RingWatch
+    {
+        const BYTE* pRing = nullptr;
+        size_t nBytes = 0;
+        std::vector<BYTE> atUnlock;
+        int nLocks = 0;
+        int nChangesOutside = 0;
+        void Check()
+        {
+            if (!std::equal(atUnlock.begin(), atUnlock.end(), pRing))
+                ++nChangesOutside;
+        }
+    } watch;
+    std::vector<int16_t> source = Ramp(3000);
+    CRezItm* pItem = WavItem(source);
+    CDirectSoundBufferStreamRez* pStream = m_mgr.CreateStreamFromFile(pItem, 2048, 512, DSB_STREAM_FLAGS, FALSE, FALSE);
+    ASSERT_NE(pStream, nullptr);
+    watch.pRing = pStream->GetDeviceBuffer()->GetSamples()->m_pBytes;
+    watch.nBytes = 2048;
+    watch.atUnlock.assign(watch.pRing, watch.pRing + watch.nBytes);
+    CSoundMixer* pMixer = m_mgr.GetDevice()->GetMixer();
+    pMixer->SetLockProcs(
+        [](void* p) {
+            RingWatch* w = (RingWatch*)p;
+            w->Check();
+            ++w->nLocks;
+        },
+        [](void* p) {
+            RingWatch* w = (RingWatch*)p;
+            w->atUnlock.assign(w->pRing, w->pRing + w->nBytes);
+        },
+        &watch);
+    ASSERT_TRUE(pStream->PlayWith(100, 0, 0, TRUE));
+
+    // 1024 frames: the whole ring played, the play position back at the cursor.
+    std::vector<int16_t> first = PlayAndTick(1024);
+    watch.Check();
+    pMixer->SetLockProcs(nullptr, nullptr, nullptr);
+    EXPECT_GT(watch.nLocks, 0);
+    EXPECT_EQ(0, watch.nChangesOutside);
+    // The refill is the next 1024 samples of the source.
+    EXPECT_EQ(std::vector<int16_t>(source.begin(), source.begin() + 1024), first);
+    EXPECT_EQ(Pcm16(std::vector<int16_t>(source.begin() + 1024, source.begin() + 2048)), RingBytes(pStream));
 }
 
 TEST_F(SoundStream, RangesFillTheRingLoopingOrPaddedWithSilence)

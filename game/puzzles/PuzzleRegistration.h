@@ -1,0 +1,6 @@
+// What the puzzle layer registers with the game shell at program start (the shell cannot
+// reach this layer itself): the Zim image decoder's creator. Called once from the program
+// entry before the application runs, and from tests. Main thread only.
+#pragma once
+
+void RegisterPuzzleContent();
