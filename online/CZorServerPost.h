@@ -83,9 +83,10 @@ public:
     // host name (and port); it goes over https unless it begins with "http://", which only a
     // configured address may name (loopback tests); "https://" may stand before it too.
     // Refused (false, nothing queued) when not initialised or stopped, for a missing or
-    // empty host key or path, a host key that names any other scheme or nothing after it, missing data, a data length below 1 or a first
-    // data byte of 0, a time-out, tries or retry interval below 1, a reply capacity too
-    // large for a try buffer, or when memory runs out. With ppRequest the request is held
+    // empty host key or path, a host key that names any other scheme or nothing after it,
+    // missing data, a data length below 1 or a first data byte of 0, a time-out, tries or
+    // retry interval below 1, a reply capacity too large for a try buffer, or when memory
+    // runs out. With ppRequest the request is held
     // and its handle stored there (null on refusal): the caller then polls it and must
     // release it; without, the worker frees the request once finished. The reply buffer
     // (none when null or nReplyCapacity < 1) belongs to the worker until the request has

@@ -716,6 +716,14 @@ Seeds ServerReplySeeds()
     return seeds;
 }
 
+Seeds PostReplySeeds()
+{
+    Seeds seeds = ServerReplySeeds();
+    seeds["ranks.txt"] = FromText("retval=ok&rank[1]=12&dailyrank[1]=3");
+    seeds["ok.txt"] = FromText("ok");
+    return seeds;
+}
+
 bool WriteSeeds(const std::filesystem::path& folder, const char* pszTarget, const Seeds& seeds)
 {
     std::filesystem::path dir = folder / pszTarget;
@@ -780,6 +788,7 @@ int main(int argc, char** argv)
         {"preferences", PreferencesSeeds},
         {"picture_db", PictureDbSeeds},
         {"server_reply", ServerReplySeeds},
+        {"post_reply", PostReplySeeds},
     };
     bool bAll = true;
     for (const auto& target : targets)
