@@ -35,9 +35,11 @@ function(quorvel_tests target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  # The GL driver's shader cache is off: its writer thread can still be ending when the
+  # leak checker stops the process at exit, and tests have no use for a cache on disk.
   set(home ${CMAKE_BINARY_DIR}/testhome)
   set(env
-      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
       HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
       QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
       LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
@@ -82,7 +84,7 @@ function(quorvel_fuzz_target name source)
     target_link_libraries(${target} PRIVATE fuzzreplay)
     set(home ${CMAKE_BINARY_DIR}/testhome)
     add_test(NAME Fuzz.${name}
-             COMMAND env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+             COMMAND env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
                      HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
                      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
                      $<TARGET_FILE:${target}> -n ${ARG_MUTATIONS} ${corpus})

@@ -17,6 +17,8 @@ public:
     // A fresh bag of lo..hi. False for a range of no values or over kMaxValues (the
     // picker keeps its previous bag).
     bool Init(int nLo, int nHi);
+    // True once an Init has succeeded, so a bag can be set up on its first use.
+    bool HasRange() const { return m_nCount > 0; }
 
     // The next value of the bag. When the bag is empty: with bRefill a new bag is started,
     // otherwise nDefault. nDefault also before any successful Init.

@@ -1,5 +1,16 @@
 #include "framework/CZorFuncConstAccelTwice.h"
 
+#include <cmath>
+
+double CZorFuncConstAccelTwice::* const CZorFuncConstAccelTwice::s_apSavedFields[kSavedValueCount] = {
+    &CZorFuncConstAccelTwice::m_t0, &CZorFuncConstAccelTwice::m_p0, &CZorFuncConstAccelTwice::m_vs,
+    &CZorFuncConstAccelTwice::m_a1, &CZorFuncConstAccelTwice::m_vc, &CZorFuncConstAccelTwice::m_p1,
+    &CZorFuncConstAccelTwice::m_ve, &CZorFuncConstAccelTwice::m_a2, &CZorFuncConstAccelTwice::m_tA,
+    &CZorFuncConstAccelTwice::m_T1, &CZorFuncConstAccelTwice::m_pA, &CZorFuncConstAccelTwice::m_T3,
+    &CZorFuncConstAccelTwice::m_s3, &CZorFuncConstAccelTwice::m_s1, &CZorFuncConstAccelTwice::m_s2,
+    &CZorFuncConstAccelTwice::m_T2, &CZorFuncConstAccelTwice::m_tC, &CZorFuncConstAccelTwice::m_pC,
+    &CZorFuncConstAccelTwice::m_tE};
+
 CZorFuncConstAccelTwice::CZorFuncConstAccelTwice()
 {
     Term();
@@ -57,4 +68,23 @@ double CZorFuncConstAccelTwice::GetValue(double t)
         return m_pC + m_vc * u + m_a2 * u * u / 2;
     }
     return m_p1 + m_ve * (t - m_tE);
+}
+
+void CZorFuncConstAccelTwice::GetSavedValues(double adValues[kSavedValueCount]) const
+{
+    for (int i = 0; i < kSavedValueCount; i++)
+        adValues[i] = this->*s_apSavedFields[i];
+}
+
+bool CZorFuncConstAccelTwice::SetSavedValues(const double adValues[kSavedValueCount], bool bInitialised)
+{
+    // The values come from a save file: one that is not a number would make every
+    // position the motion gives meaningless.
+    for (int i = 0; i < kSavedValueCount; i++)
+        if (!std::isfinite(adValues[i]))
+            return false;
+    for (int i = 0; i < kSavedValueCount; i++)
+        this->*s_apSavedFields[i] = adValues[i];
+    m_bInitialised = bInitialised ? 1 : 0;
+    return true;
 }

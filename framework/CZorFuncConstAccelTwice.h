@@ -1,7 +1,7 @@
 // One coordinate moved in three phases: accelerate from a start speed to a cruise speed,
-// cruise, then change speed again so as to arrive at a target position. Before the start
-// and after the arrival it moves at the start and end speeds. Any time unit will do, as
-// long as speeds and accelerations use it too. Main thread.
+// cruise, then change speed again so as to arrive at a target position; after the arrival
+// it moves at the end speed. Any time unit will do, as long as speeds and accelerations
+// use it too. A saved game keeps and restores all of its values. Main thread.
 #pragma once
 
 #include "framework/CZorFuncBase.h"
@@ -18,14 +18,31 @@ public:
               double a2);
     void Term();
 
-    // 0 when not initialised.
+    // 0 when not initialised. After the arrival the value goes on at the end speed; before
+    // t0 it is mirrored about t0 (p0 + (t0 - t) * vs), not carried on backwards.
     double GetValue(double t) override;
 
     double GetEndTime() const { return m_tE; }
     double GetCruiseEndTime() const { return m_tC; }
     double GetAccelEndTime() const { return m_tA; }
+    bool IsInitialised() const { return m_bInitialised != 0; }
+
+    // Everything a saved game keeps of the motion, in this order: the eight Init arguments
+    // (t0, p0, vs, a1, vc, p1, ve, a2), then the values Init works out: end of the
+    // acceleration, its duration, the position there, the duration and distance of the
+    // second speed change, the distances of the acceleration and the cruise, the cruise's
+    // duration, the start of the second change, the position there and the end time.
+    static constexpr int kSavedValueCount = 19;
+    void GetSavedValues(double adValues[kSavedValueCount]) const;
+    // Puts back what GetSavedValues gave and the initialised flag, without working anything
+    // out again, so a restored motion goes on exactly as it was. False, the motion
+    // unchanged, when a value is not a finite number.
+    bool SetSavedValues(const double adValues[kSavedValueCount], bool bInitialised);
 
 private:
+    // The members behind the saved values, in their order.
+    static double CZorFuncConstAccelTwice::* const s_apSavedFields[kSavedValueCount];
+
     unsigned char m_bInitialised;
     double m_t0, m_p0, m_vs, m_a1, m_vc, m_p1, m_ve, m_a2;
     double m_tA, m_T1, m_pA, m_T3, m_s3, m_s1, m_s2, m_T2, m_tC, m_pC, m_tE;

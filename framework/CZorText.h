@@ -110,6 +110,9 @@ public:
                        UINT nStyle, int nExtraSpacing);
     // Text-id forms: the "val" of the "text" element whose "id" is pszTextId (case
     // ignored); false without an info set, for a null id or an unknown one.
+    // DrawTextIdToImage draws into a 32-bit pixel buffer described by a ZorImage32, not
+    // into an image-kit picture: a 24-bit kit picture goes through a 32-bit copy of the
+    // same row order and back.
     bool DrawTextIdToImage(ZorImage32* pImage, const char* pszTextId, int& nLeft, int& nTop, int& nRight,
                            int& nBottom, const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour,
                            BYTE nAlpha, int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha,

@@ -50,6 +50,11 @@ public:
                 int nRowPadBytes, int nLeft, int nTop, int nRight, int nBottom,
                 int nBitsPerPixel);
 
+    // The colour (0x00RRGGBB) that Render shades; Init sets the first one. Takes effect
+    // with the next Render; the height maps are untouched.
+    void SetTint(DWORD dwColour) { m_dwColour = dwColour; }
+    DWORD GetTint() const { return m_dwColour; }
+
     // While frozen, Update only swaps and Render draws nothing. Init clears it.
     void SetFrozen(bool bFrozen) { m_bFrozen = bFrozen ? 1 : 0; }
     bool IsFrozen() const { return m_bFrozen != 0; }

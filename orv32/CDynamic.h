@@ -72,7 +72,9 @@ public:
 
     CLogic* GetLogic() const { return m_pLogic; }
     int GetZ() const { return m_nZ; }
-    // After changing z a logic also sets DYNF_RESORT.
+    // Only stores the depth: the object keeps its place in the list, and so its drawing
+    // and logic order, until it is re-sorted. A caller that wants the new order sets
+    // DYNF_RESORT too; the logic pass then moves the object once every logic has run.
     void SetZ(int nZ) { m_nZ = nZ; }
     DWORD GetSerial() const { return m_dwSerial; }
     void Kill() { AddFlags(DYNF_DELETE); }

@@ -31,6 +31,9 @@ public:
     DWORD GetFlags() const { return m_dwFlags; }
     void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
     DWORD TestFlags(DWORD dwMask) const { return m_dwFlags & dwMask; }
+    // The object flags (for a dynamic object: delete, re-sort, run at creation, ...), not
+    // how a visual is drawn: hiding, blinking and translucency are CVisual's draw flags
+    // (AddDrawFlags, RemoveDrawFlags).
     void AddFlags(DWORD dwMask) { m_dwFlags |= dwMask; }
     void RemoveFlags(DWORD dwMask) { m_dwFlags &= ~dwMask; }
 

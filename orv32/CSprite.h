@@ -46,7 +46,9 @@ public:
 
     // ---- Frames (each does nothing without an image set unless said) ----
     // A name the image manager does not have leaves the sprite without set, frame and
-    // image, so that it never shows a picture of a set that may be gone.
+    // image (not only without a set), so that it never shows a picture of a set that may be
+    // gone: a deleted set lets go of the sprites that still point at it, and only of
+    // those. A caller that wants the current picture kept looks the set up first.
     virtual void SetImageSet(const char* pszName, int nFrame);
     virtual void SetImageSetFirstFrame(const char* pszName);
     // A null set changes nothing.

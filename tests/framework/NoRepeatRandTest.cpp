@@ -28,10 +28,19 @@ TEST_F(NoRepeatRand, RangeLimits)
 
 TEST_F(NoRepeatRand, PickBeforeInitGivesTheDefault)
 {
+    EXPECT_FALSE(m_rand.HasRange());
     EXPECT_EQ(-9, m_rand.Pick(-9, false));
     EXPECT_EQ(-9, m_rand.Pick(-9, true));
     EXPECT_FALSE(m_rand.Init(3, 1));
+    EXPECT_FALSE(m_rand.HasRange());
     EXPECT_EQ(-9, m_rand.Pick(-9, true));
+    ASSERT_TRUE(m_rand.Init(1, 8));
+    EXPECT_TRUE(m_rand.HasRange());
+    // An emptied bag still holds its range; a refused Init keeps it.
+    for (int i = 0; i < 8; i++)
+        m_rand.Pick(-9, false);
+    EXPECT_FALSE(m_rand.Init(0, CNoRepeatRand::kMaxValues));
+    EXPECT_TRUE(m_rand.HasRange());
 }
 
 TEST_F(NoRepeatRand, EveryValueOnceThenEmptyOrRefilled)

@@ -217,3 +217,46 @@ TEST(ZorFuncConstAccelTwice, ContinuousAtItsJoints)
     EXPECT_DOUBLE_EQ(30, move.GetValue(90));
     EXPECT_DOUBLE_EQ(30, move.GetValue(110));
 }
+
+TEST(ZorFuncConstAccelTwice, SavedValuesRestoreTheMotionExactly)
+{
+    CZorFuncConstAccelTwice move;
+    ASSERT_TRUE(move.Init(5000, 1600, 0, -0.0001, -0.24, -280, 0, 0.0001));
+    double adSaved[CZorFuncConstAccelTwice::kSavedValueCount];
+    move.GetSavedValues(adSaved);
+    // The eight arguments first, in Init's order; the end time last.
+    const double adArgs[] = {5000, 1600, 0, -0.0001, -0.24, -280, 0, 0.0001};
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(adArgs[i], adSaved[i]) << i;
+    EXPECT_EQ(move.GetAccelEndTime(), adSaved[8]);
+    EXPECT_EQ(move.GetCruiseEndTime(), adSaved[16]);
+    EXPECT_EQ(move.GetEndTime(), adSaved[18]);
+
+    // Derived values are taken as stored, not worked out again.
+    CZorFuncConstAccelTwice restored;
+    adSaved[18] += 1000;
+    ASSERT_TRUE(restored.SetSavedValues(adSaved, true));
+    EXPECT_TRUE(restored.IsInitialised());
+    EXPECT_EQ(move.GetEndTime() + 1000, restored.GetEndTime());
+    adSaved[18] -= 1000;
+    ASSERT_TRUE(restored.SetSavedValues(adSaved, true));
+    for (double t : {4000.0, 5000.0, 6000.0, 9000.0, 20000.0, 60000.0})
+        EXPECT_EQ(move.GetValue(t), restored.GetValue(t)) << t;
+
+    // The flag travels on its own: a motion saved before its Init stays inert.
+    ASSERT_TRUE(restored.SetSavedValues(adSaved, false));
+    EXPECT_FALSE(restored.IsInitialised());
+    EXPECT_EQ(0.0, restored.GetValue(6000));
+
+    // A value that is not a finite number refuses the whole set.
+    ASSERT_TRUE(restored.SetSavedValues(adSaved, true));
+    double adBad[CZorFuncConstAccelTwice::kSavedValueCount];
+    for (double dBad : {std::nan(""), HUGE_VAL})
+    {
+        move.GetSavedValues(adBad);
+        adBad[12] = dBad;
+        EXPECT_FALSE(restored.SetSavedValues(adBad, false));
+        EXPECT_TRUE(restored.IsInitialised());
+        EXPECT_EQ(move.GetValue(6000), restored.GetValue(6000));
+    }
+}

@@ -72,6 +72,29 @@ TEST(ZorWaterMgr, FlatSurfaceRendersThePlainColour)
         EXPECT_EQ(0xDEADBEEF, dw);
 }
 
+TEST(ZorWaterMgr, SetTintChangesTheRenderedColourOnly)
+{
+    ZorWaterMgr water;
+    ASSERT_TRUE(water.Init(16, 4, 7, kColour));
+    water.AddDrop(8, 2, 5000, 2);
+    std::vector<WORD> before(16 * 4);
+    for (int i = 0; i < 16 * 4; i++)
+        before[i] = water.GetWriteCell(i % 16, i / 16);
+
+    const DWORD kNewTint = 0x00343695;
+    water.SetTint(kNewTint);
+    EXPECT_EQ(kNewTint, water.GetTint());
+    std::vector<DWORD> pixels(16 * 4, 0);
+    water.Render(pixels.data(), 16, 4, 0, 0, 0, 0, 0, 15, 3, 32);
+    EXPECT_EQ(kNewTint, pixels[0]);
+    for (int i = 0; i < 16 * 4; i++)
+        EXPECT_EQ(before[i], water.GetWriteCell(i % 16, i / 16)) << i;
+
+    // A later Init starts from its own colour again.
+    ASSERT_TRUE(water.Init(16, 4, 7, kColour));
+    EXPECT_EQ(kColour, water.GetTint());
+}
+
 TEST(ZorWaterMgr, SlopesRenderBrighter)
 {
     ZorWaterMgr water;

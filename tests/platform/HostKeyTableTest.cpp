@@ -85,6 +85,24 @@ TEST(HostKeyTable, KeyboardMapSetsHeldKeysAndTheLeftHandModifier)
     EXPECT_EQ(3, nSet);
 }
 
+// The held-state query speaks the mouse-button and modifier codes (VK_LBUTTON 1, VK_SHIFT
+// 16, VK_CONTROL 17); the keyboard map's codes (Shift 56) mean nothing to it.
+TEST(HostKeyTable, HeldStateQueryTakesItsOwnCodesNotTheKeyboardMaps)
+{
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    const short kHeld = (short)0x8000;
+    SDL_SetModState(KMOD_LSHIFT);
+    EXPECT_EQ(kHeld, GetAsyncKeyState(VK_SHIFT) & kHeld);
+    EXPECT_EQ(0, GetAsyncKeyState(VK_CONTROL) & kHeld);
+    EXPECT_EQ(0, GetAsyncKeyState(VKEY_SHIFT));
+    SDL_SetModState(KMOD_RCTRL);
+    EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT) & kHeld);
+    EXPECT_EQ(kHeld, GetAsyncKeyState(VK_CONTROL) & kHeld);
+    EXPECT_EQ(0, GetAsyncKeyState(VKEY_CONTROL));
+    SDL_SetModState(KMOD_NONE);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(HostInput, ConvertsSDLEvents)
 {
     SDL_Event key;

@@ -49,7 +49,9 @@ void TipBubbleCentre(int nAnchor, int x, int y, int w, int h, int* pX, int* pY);
 // Opens tip nTip (1..kNumGameplayTips) pointing at (x, y) and marks it shown for the
 // current player. False, and nothing marked, for a number outside the table, while the
 // left mouse button is held, while a box is up, during a game outside its playing
-// sub-state, or when the bubble could not be opened.
+// sub-state, or when the bubble could not be opened. It does not look at the player's
+// choices: a tip already seen or tips switched off open all the same, so callers check
+// g_CurrentUser.GetDisableTips() and IsTipShown(nTip) first.
 bool ShowGameplayTip(int nTip, int x, int y);
 
 // Replaces the held-left-button query (tests); null restores the platform's mouse state.

@@ -6,6 +6,7 @@
 #include "game/shell/util/GameUtil.h"
 
 const char* const kDefaultMoreGamesUrl = "https://quorvel.example/more-games";
+const char* const kDefaultRegion = "northamerica";
 
 namespace
 {
@@ -43,6 +44,7 @@ void CBuildParams::SetDefaults()
     SetText(m_szRegistryFolder, "Software\\Zorvane\\Quorvel");
     SetText(m_szVersionSuffix, "mac.kwr");
     m_szChannelId[0] = 0;
+    SetText(m_szRegion, kDefaultRegion);
     m_bDoTitleLogo2 = false;
     m_nTitleLogo2X = 673;
     m_nTitleLogo2Y = 491;
@@ -66,6 +68,7 @@ void CBuildParams::Load()
     LoadText(m_szRegistryFolder, "REGISTRY_FOLDER");
     LoadText(m_szVersionSuffix, "VERSION_SUFFIX");
     LoadText(m_szChannelId, "CHANNEL_ID");
+    LoadText(m_szRegion, "REGION");
     m_bDoTitleLogo2 = GetInfoBool(kBuild, "DO_TITLE_LOGO2", m_bDoTitleLogo2);
     m_nTitleLogo2X = GetInfoInt(kBuild, "TITLE_LOGO2_X", m_nTitleLogo2X);
     m_nTitleLogo2Y = GetInfoInt(kBuild, "TITLE_LOGO2_Y", m_nTitleLogo2Y);

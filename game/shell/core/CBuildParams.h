@@ -31,6 +31,8 @@ public:
     char m_szRegistryFolder[kBuildTextSize];
     char m_szVersionSuffix[kBuildTextSize];
     char m_szChannelId[kBuildTextSize];
+    // The region name sent with downloads, content updates and scores ("REGION").
+    char m_szRegion[kBuildTextSize];
     bool m_bDoTitleLogo2;
     int m_nTitleLogo2X;
     int m_nTitleLogo2Y;
@@ -40,3 +42,5 @@ extern CBuildParams g_BuildParams;
 
 // The address behind the more-games link when the build names none.
 extern const char* const kDefaultMoreGamesUrl;
+// The region name when the build names none.
+extern const char* const kDefaultRegion;

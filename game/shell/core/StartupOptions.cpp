@@ -141,7 +141,7 @@ public:
 };
 } // namespace
 
-bool IsKeyDown(int nVirtualKey)
+bool IsKeyMapKeyDown(int nVirtualKey)
 {
     if (nVirtualKey < 0 || nVirtualKey >= KEYBOARD_MAP_BYTES * 8)
         return false;
@@ -257,5 +257,5 @@ int ShowStartupOptionsDialog()
 
 bool RunStartupOptions()
 {
-    return !IsKeyDown(kStartupOptionsKey) || ShowStartupOptionsDialog() != kStartupOptionsCancel;
+    return !IsKeyMapKeyDown(kStartupOptionsKey) || ShowStartupOptionsDialog() != kStartupOptionsCancel;
 }

@@ -15,8 +15,10 @@ const int kStartupOptionsOk = 1;
 const int kStartupOptionsCancel = 2;
 
 // True while the key is down in the platform's keyboard map (bit k & 7 of byte k >> 3).
-// Where the host cannot tell, every key reads as up.
-bool IsKeyDown(int nVirtualKey);
+// Takes keyboard-map codes (Shift is 56), not the held-state codes of GetAsyncKeyState
+// (VK_LBUTTON 1, VK_SHIFT 16, VK_CONTROL 17). Where the host cannot tell, every key reads
+// as up.
+bool IsKeyMapKeyDown(int nVirtualKey);
 
 // Runs "STARTUP_OPTIONS" modally in its own window: 1 (OK, the nine keys written), 2
 // (Cancel, nothing written) or -1 (the dialog could not be built; the program goes on).

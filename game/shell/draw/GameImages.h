@@ -19,8 +19,9 @@ CImage* FindGameImage(const char* pszSet, int nFrame);
 bool CopyImageOnto(CImage* pDest, CImage* pSource, int x, int y);
 bool CopyImageOntoTransparent(CImage* pDest, CImage* pSource, int x, int y);
 // nDirect 1: the destination's fourth bytes become 255 and the whole source surface is
-// copied over it, which fails unless both have the same size. Otherwise the image's own
-// copy (equal sizes only; the destination is cleared first).
+// copied over it, without clearing it first; fails unless both have the same size. Any
+// other value (0 included): the image's own copy, which clears the destination first
+// (equal sizes only).
 bool CopyImage(CImage* pDest, CImage* pSource, int nDirect);
 
 // Not called by the game.

@@ -7,6 +7,8 @@
 // Capacity of the font name, terminator included.
 const int kTextStyleFontSize = 32;
 
+// Both colours keep red in the low byte: a constant written as 0xRRGGBB shows with red and
+// blue swapped unless it is packed first (CTextDrawer::PackColour takes r, g, b).
 struct TextStyle
 {
     char szFont[kTextStyleFontSize]; // the text renderer's font name

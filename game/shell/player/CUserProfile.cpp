@@ -174,6 +174,11 @@ void CUserProfile::SetScoreName(const char* pszName)
     CopyTextCut(ScoreName, sizeof(ScoreName), pszName ? pszName : "", -1);
 }
 
+void CUserProfile::SetSubmitName(const char* pszName)
+{
+    CopyTextCut(SubmitName, sizeof(SubmitName), pszName ? pszName : "", -1);
+}
+
 void CUserProfile::SetTipShown(int n)
 {
     if (n >= 0 && n < kUserNumTips)

@@ -53,7 +53,13 @@ public:
     const char* GetGuid() const { return Guid; }
     bool HasName() const { return Name[0] != 0; }
     const char* GetScoreName() const { return ScoreName; }
+    // Null is taken as "". Cut to kUserScoreNameSize - 1 bytes, never inside a character.
     void SetScoreName(const char* pszName);
+    const char* GetSubmitName() const { return SubmitName; }
+    // Null is taken as "". Cut to kUserSubmitNameSize - 1 bytes, never inside a character.
+    void SetSubmitName(const char* pszName);
+    bool IsCreateHelpDisplayed() const { return CreateHelpDisplayed != 0; }
+    void SetCreateHelpDisplayed(bool bDisplayed) { CreateHelpDisplayed = bDisplayed ? 1 : 0; }
     bool GetDisableTips() const { return DisableTips != 0; }
     void SetDisableTips(bool bDisable) { DisableTips = bDisable ? 1 : 0; }
     // Ignores n outside 0..kUserNumTips - 1.

@@ -50,8 +50,9 @@ public:
     void Clear();
     void Term() { Clear(); }
 
-    // Value kCounterUnsetValue, spacing 0. False when the set or its frame 0 is missing
-    // (the counter then has no image set).
+    // Value kCounterUnsetValue. nFieldWidth is the field's width in characters, not a
+    // spacing: the spacing starts at 0 and is set with SetSpacing. False when the set or
+    // its frame 0 is missing (the counter then has no image set).
     bool Init(const char* pszImageSetName, int nX, int nY, int nFieldWidth, DWORD dwFlags);
     // False when the set or the frame is missing; the counter then has no background.
     bool SetBackground(int nX, int nY, const char* pszImageSetName, int nFrame);

@@ -587,6 +587,16 @@ TEST_F(PopupTipTest, TipTenPointsItsBubbleAtTheSharedDistanceAndStampsTheClock)
     EXPECT_STREQ("ZIS_PT_TITLE_POWERUP_MONEY", g_szPopupTipTitleId);
 }
 
+TEST_F(PopupTipTest, ASeenTipOpensAgainEvenWithTipsSwitchedOff)
+{
+    // Whether a tip is due is the caller's question, not the opener's.
+    StartOnTitle();
+    g_CurrentUser.SetDisableTips(true);
+    g_CurrentUser.SetTipShown(4);
+    ASSERT_TRUE(ShowGameplayTip(4, 300, 300));
+    EXPECT_EQ(STATE_POPUPTIP, CurrentStateId());
+}
+
 TEST_F(PopupTipTest, RefusedTipsOpenNothingAndAreNotMarkedSeen)
 {
     StartOnTitle();

@@ -76,6 +76,7 @@ TEST_F(ShellLibraryTest, BuildValuesOverrideTheirDefaultsOnlyWhenPresent)
     EXPECT_TRUE(g_BuildParams.m_bMoreGamesButton);
     EXPECT_STREQ("Software\\Zorvane\\Quorvel", g_BuildParams.m_szRegistryFolder);
     EXPECT_STREQ("", g_BuildParams.m_szVersionSuffix); // present and empty
+    EXPECT_STREQ("northamerica", g_BuildParams.m_szRegion); // absent
     char sz[64];
     EXPECT_STREQ("english", CopyInfoString(sz, sizeof(sz), "LANGUAGE", "DEFAULT", "x"));
     EXPECT_EQ(nullptr, CopyInfoString(nullptr, 4, "language", "default", "x"));

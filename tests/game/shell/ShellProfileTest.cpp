@@ -319,6 +319,29 @@ TEST_F(ProfileTest, ProfilesAndTheUserList)
              EXPECT_STREQ("Ace", g_CurrentUser.GetScoreName());
              EXPECT_TRUE(g_CurrentUser.IsTipShown(3));
          }},
+        {"the submit name and the editor's help flag are kept in the users file",
+         [](ProfileTest& t) {
+             t.m_account.m_strFullName = "Ada";
+             t.StartUp();
+             EXPECT_STREQ("Ada", g_CurrentUser.GetSubmitName());
+             EXPECT_FALSE(g_CurrentUser.IsCreateHelpDisplayed());
+             std::string strWide;
+             for (int i = 0; i < 20; ++i)
+                 strWide += "\xC3\xA9";
+             g_CurrentUser.SetSubmitName(strWide.c_str()); // 31 bytes cannot take half of one
+             EXPECT_EQ(strWide.substr(0, 30), g_CurrentUser.GetSubmitName());
+             g_CurrentUser.SetSubmitName(std::string(40, 's').c_str());
+             EXPECT_EQ(std::string(kUserSubmitNameSize - 1, 's'), g_CurrentUser.GetSubmitName());
+             g_CurrentUser.SetCreateHelpDisplayed(true);
+             t.ShutDown();
+             EXPECT_EQ(std::string(kUserSubmitNameSize - 1, 's'), Stored("User0", "SubmitName"));
+             EXPECT_EQ("1", Stored("User0", "CreateHelpDisplayed"));
+             t.StartUp();
+             EXPECT_EQ(std::string(kUserSubmitNameSize - 1, 's'), g_CurrentUser.GetSubmitName());
+             EXPECT_TRUE(g_CurrentUser.IsCreateHelpDisplayed());
+             g_CurrentUser.SetSubmitName(nullptr);
+             EXPECT_STREQ("", g_CurrentUser.GetSubmitName());
+         }},
         {"adding and removing write the users file at once",
          [](ProfileTest& t) {
              t.StartUp();

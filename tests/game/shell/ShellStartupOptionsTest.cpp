@@ -203,7 +203,17 @@ TEST_F(StartupOptionsTest, CancelWritesNothingAndEndsTheProgramWithoutShiftNoDia
     HoldShift(false);
     EXPECT_TRUE(RunStartupOptions());
     EXPECT_EQ(0, m_nShown) << "no dialog without Shift";
-    EXPECT_FALSE(IsKeyDown(kStartupOptionsKey));
+    EXPECT_FALSE(IsKeyMapKeyDown(kStartupOptionsKey));
+}
+
+TEST_F(StartupOptionsTest, KeyMapQueryTakesMapCodesNotHeldStateCodes)
+{
+    HoldShift(true);
+    EXPECT_TRUE(IsKeyMapKeyDown(kStartupOptionsKey));
+    // The held-state code of Shift is another key of the map.
+    EXPECT_FALSE(IsKeyMapKeyDown(VK_SHIFT));
+    EXPECT_FALSE(IsKeyMapKeyDown(-1));
+    EXPECT_FALSE(IsKeyMapKeyDown(KEYBOARD_MAP_BYTES * 8));
 }
 
 TEST_F(StartupOptionsTest, DialogOfAFreshStoreScreenshot)

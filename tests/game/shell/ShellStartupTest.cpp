@@ -5,6 +5,7 @@
 #include "framework/CZorLog.h"
 #include "framework/CZorText.h"
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/standins/PuzzleStandIns.h"
@@ -207,14 +208,15 @@ TEST_F(StartupTest, WindowedEngineIsTriedOnce)
 
 TEST_F(StartupTest, BuildOverridesComeFromTheExecutableFolder)
 {
-    WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\nVERSION_SUFFIX=\n");
+    WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\nVERSION_SUFFIX=\nREGION=europe\n");
     // A file in the current folder is never read.
-    std::ofstream("build.zif") << "[BUILD]\nVERSION_SUFFIX=stray\n";
+    std::ofstream("build.zif") << "[BUILD]\nVERSION_SUFFIX=stray\nREGION=stray\n";
     ASSERT_TRUE(Start());
     std::filesystem::remove("build.zif");
     EXPECT_TRUE(Contains(LogLines(), "Setting starting state (3)..."));
     EXPECT_EQ(STATE_TITLE, CurrentStateId());
     EXPECT_STREQ("v1.0", g_szVersion);
+    EXPECT_STREQ("europe", g_BuildParams.m_szRegion);
 }
 
 TEST_F(StartupTest, AnUnusableLanguageNameFallsBackToEnglish)
