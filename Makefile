@@ -5,6 +5,11 @@ TESTDIR ?= build/test
 BENCHDIR ?= build/bench
 TSANDIR ?= build/tsan
 PLAYDIR ?= build/play
+ONLINEDIR ?= build/play-online
+# Where quorvel-loopback-server listens for `make play-online`.
+LOOPBACK_PORT ?= 18480
+LOOPBACK_TLS_PORT ?= 18443
+
 FUZZDIR ?= build/fuzz
 # libFuzzer time per target in seconds, its processes per target, and the targets (all when empty);
 # FUZZ_FLAGS adds libFuzzer options (scripts/run-fuzz).
@@ -12,7 +17,7 @@ FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 
-.PHONY: all deps test bench play fuzz clean
+.PHONY: all deps test test-threads bench play play-online fuzz clean
 
 all: test
 
@@ -50,6 +55,20 @@ play: deps
 	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
 	cmake --build $(PLAYDIR) -j $(JOBS) --target quorvel
 	$(PLAYDIR)/quorvel
+
+# The game against the loopback test server: a build whose services are the server's test
+# domain over http, their hosts routed to 127.0.0.1, with the server running beside it for
+# as long as the game runs.
+play-online: deps
+	cmake -S . -B $(ONLINEDIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
+	      -DQUORVEL_LEADERBOARD_ADDRESS=http://quorvel.test -DQUORVEL_PUZZLE_ADDRESS=http://quorvel.test \
+	      -DQUORVEL_CONTENT_ADDRESS=http://quorvel.test \
+	      "-DQUORVEL_TEST_CONNECT_TO=:80:127.0.0.1:$(LOOPBACK_PORT);:443:127.0.0.1:$(LOOPBACK_TLS_PORT)"
+	cmake --build $(ONLINEDIR) -j $(JOBS) --target quorvel quorvel-loopback-server
+	$(ONLINEDIR)/tools/quorvel-loopback-server --port $(LOOPBACK_PORT) --tls-port $(LOOPBACK_TLS_PORT) & \
+	  server=$$!; trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
+	  $(ONLINEDIR)/quorvel; status=$$?; kill $$server; wait $$server; exit $$status
 
 # Every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each, growing a
 # working corpus under $(FUZZDIR)/work from the checked-in one; a fault lands in

@@ -153,8 +153,11 @@ bool CZorServerPost::Post(const char* pszHostKey, const char* pszPath, const voi
 {
     if (ppRequest)
         *ppRequest = nullptr;
-    if (!m_bInitialised || !pszHostKey || !*pszHostKey || !pszPath || !*pszPath || !pData || dwDataLength < 1 ||
-        ((const BYTE*)pData)[0] == 0 || nTimeoutSeconds < 1 || nTries < 1 || nRetrySeconds < 1)
+    bool bPlainHttp;
+    const char* pszRest;
+    if (!m_bInitialised || !pszHostKey || !SplitHostKey(pszHostKey, &bPlainHttp, &pszRest) || !pszPath || !*pszPath ||
+        !pData || dwDataLength < 1 || ((const BYTE*)pData)[0] == 0 || nTimeoutSeconds < 1 || nTries < 1 ||
+        nRetrySeconds < 1)
         return false;
     // A try buffer holds twice the capacity and more.
     if (nReplyCapacity > (INT_MAX - 64) / 2)

@@ -79,10 +79,14 @@ public:
     void Term();
     bool IsInitialised() const { return m_bInitialised; }
 
-    // Queues a post. Refused (false, nothing queued) when not initialised or stopped, for
-    // a missing or empty host key or path, missing data, a data length below 1 or a first
-    // data byte of 0, a time-out, tries or retry interval below 1, a reply capacity too
-    // large for a try buffer, or when memory runs out. With ppRequest the request is held
+    // Queues a post. The host key is a domain of numbered hosts, or with kPostFixedHost a
+    // host name (and port); it goes over https unless it begins with "http://", which only a
+    // configured address may name (loopback tests); "https://" may stand before it too.
+    // Refused (false, nothing queued) when not initialised or stopped, for a missing or
+    // empty host key or path, a host key that names any other scheme or nothing after it,
+    // missing data, a data length below 1 or a first data byte of 0, a time-out, tries or
+    // retry interval below 1, a reply capacity too large for a try buffer, or when memory
+    // runs out. With ppRequest the request is held
     // and its handle stored there (null on refusal): the caller then polls it and must
     // release it; without, the worker frees the request once finished. The reply buffer
     // (none when null or nReplyCapacity < 1) belongs to the worker until the request has
@@ -144,7 +148,10 @@ private:
     bool Start(bool bManual);
     static void TaskProc(void* pThis);
     int64_t Now() const;
-    CZorNetURLMgrItemBase* FindURLMgrItem(const char* pszHostKey, bool bFixed);
+    // The scheme of a host key and the host key behind it; false for a scheme other than
+    // http and https (any case) or an empty rest.
+    static bool SplitHostKey(const char* pszHostKey, bool* pbPlainHttp, const char** ppszRest);
+    CZorNetURLMgrItemBase* FindURLMgrItem(const char* pszHostKey, bool bFixed, bool bPlainHttp);
     // The examination of the request's running tries; steps of a pass.
     void ExamineTries(CRequest* pRequest);
     bool AcceptReply(CRequest* pRequest, int nTry);

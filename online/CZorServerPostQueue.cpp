@@ -32,6 +32,11 @@ const char kReplyRetvalOk[] = "retval=ok";
 const char kReplyOk[] = "ok";
 const char kReplyScrambled[] = "action=de";
 
+// The schemes a host key may name.
+const char kHttpsPrefix[] = "https://";
+const char kHttpPrefix[] = "http://";
+const char kSchemeMark[] = "://";
+
 // The reply prefix compared without regard to case (the buffer is terminated).
 bool StartsWith(const BYTE* pBuffer, const char* pszPrefix)
 {
@@ -91,13 +96,32 @@ BYTE* PrepareData(const void* pData, DWORD dwDataLength, DWORD dwFlags, DWORD* p
 }
 } // namespace
 
-CZorServerPost::CZorNetURLMgrItemBase* CZorServerPost::FindURLMgrItem(const char* pszHostKey, bool bFixed)
+bool CZorServerPost::SplitHostKey(const char* pszHostKey, bool* pbPlainHttp, const char** ppszRest)
+{
+    *pbPlainHttp = false;
+    *ppszRest = pszHostKey;
+    if (strncasecmp(pszHostKey, kHttpsPrefix, strlen(kHttpsPrefix)) == 0)
+    {
+        *ppszRest = pszHostKey + strlen(kHttpsPrefix);
+    }
+    else if (strncasecmp(pszHostKey, kHttpPrefix, strlen(kHttpPrefix)) == 0)
+    {
+        *pbPlainHttp = true;
+        *ppszRest = pszHostKey + strlen(kHttpPrefix);
+    }
+    // Any other scheme, before or after, is refused.
+    return **ppszRest != 0 && !strstr(*ppszRest, kSchemeMark);
+}
+
+CZorServerPost::CZorNetURLMgrItemBase* CZorServerPost::FindURLMgrItem(const char* pszHostKey, bool bFixed,
+                                                                      bool bPlainHttp)
 {
     for (CZorBaseListElem* pElem = m_urlMgrItems.GetFirst(); pElem; pElem = pElem->GetNext())
     {
         CZorNetURLMgrItemBase* pItem = static_cast<CZorNetURLMgrItemBase*>(pElem);
         bool bItemFixed = dynamic_cast<CZorNetURLMgrFixedItem*>(pItem) != nullptr;
-        if (bItemFixed == bFixed && strcasecmp(pItem->GetURLMgr()->GetDomain(), pszHostKey) == 0)
+        if (bItemFixed == bFixed && pItem->IsPlainHttp() == bPlainHttp &&
+            strcasecmp(pItem->GetURLMgr()->GetDomain(), pszHostKey) == 0)
             return pItem;
     }
     return nullptr;
@@ -108,6 +132,9 @@ CZorServerPost::CRequest* CZorServerPost::QueueRequest(const char* pszHostKey, c
                                                        int nReplyCapacity, DWORD dwUserValue, int nTimeoutSeconds,
                                                        int nTries, int nRetrySeconds, const char* pszUserText)
 {
+    bool bPlainHttp;
+    if (!SplitHostKey(pszHostKey, &bPlainHttp, &pszHostKey))
+        return nullptr;
     CRequest* pRequest = static_cast<CRequest*>(m_freeList.GetFirst());
     bool bFromFreeList = pRequest != nullptr;
     if (bFromFreeList)
@@ -116,7 +143,7 @@ CZorServerPost::CRequest* CZorServerPost::QueueRequest(const char* pszHostKey, c
         return nullptr;
 
     bool bFixed = (dwFlags & kPostFixedHost) != 0;
-    CZorNetURLMgrItemBase* pItem = FindURLMgrItem(pszHostKey, bFixed);
+    CZorNetURLMgrItemBase* pItem = FindURLMgrItem(pszHostKey, bFixed, bPlainHttp);
     CZorNetURLMgrItemBase* pNewItem = nullptr;
     if (!pItem)
     {
@@ -125,7 +152,10 @@ CZorServerPost::CRequest* CZorServerPost::QueueRequest(const char* pszHostKey, c
         else
             pNewItem = new (std::nothrow) CZorNetURLMgrItem;
         if (pNewItem)
+        {
+            pNewItem->SetPlainHttp(bPlainHttp);
             pNewItem->GetURLMgr()->SetRandSource(m_pfnRand);
+        }
         if (pNewItem && !pNewItem->GetURLMgr()->Init(pszHostKey))
         {
             delete pNewItem;
@@ -178,6 +208,7 @@ CZorServerPost::CRequest* CZorServerPost::QueueRequest(const char* pszHostKey, c
         m_urlMgrItems.AddHead(pNewItem);
 
     pRequest->m_pURLMgr = pItem->GetURLMgr();
+    pRequest->m_bPlainHttp = bPlainHttp;
     pRequest->m_pReply = pReply;
     pRequest->m_nReplyCapacity = nReplyCapacity;
     pRequest->m_nTimeoutSeconds = nTimeoutSeconds;
@@ -329,8 +360,8 @@ void CZorServerPost::StartTry(CRequest* pRequest)
     pBuffer[0] = 0;
 
     CTransfer& transfer = pRequest->m_pTransfers[i];
-    if (transfer.Init(pszHost, pRequest->m_pszPath, kTransferModeAsync,
-                      pRequest->m_nTimeoutSeconds + kTryTimeoutExtra, "POST") != kTransferInitialized)
+    if (transfer.Init(pszHost, pRequest->m_pszPath, kTransferModeAsync, pRequest->m_nTimeoutSeconds + kTryTimeoutExtra,
+                      "POST", pRequest->m_bPlainHttp) != kTransferInitialized)
         return;
     delete[] pRequest->m_pszPreviousHost;
     pRequest->m_pszPreviousHost = pRequest->m_pszLatestHost;
@@ -357,6 +388,7 @@ void CZorServerPost::StopTransfer(CTransfer* pTransfer)
 {
     if (!pTransfer)
         return;
+    pTransfer->StopTask();
     pTransfer->ReleaseURL();
     pTransfer->FreeTexts();
     pTransfer->m_bInitialised = false;

@@ -5,7 +5,8 @@
 CZorServerPost::CRequest::CRequest()
     : m_pszPath(nullptr), m_pData(nullptr), m_dwDataLength(0), m_pReply(nullptr), m_nReplyCapacity(0),
       m_nTimeoutSeconds(0), m_nTries(0), m_nRetrySeconds(0), m_dwFlags(0), m_dwUserValue(0), m_pszUserText(nullptr),
-      m_bHeld(false), m_bCancel(false), m_bBadReply(false), m_pURLMgr(nullptr), m_nStatus(kPostStatusFree),
+      m_bHeld(false), m_bCancel(false), m_bBadReply(false), m_pURLMgr(nullptr), m_bPlainHttp(false),
+      m_nStatus(kPostStatusFree),
       m_nQueued(0), m_nNextTry(0), m_nDeadline(0), m_nTriesStarted(0), m_pszLatestHost(nullptr),
       m_pszPreviousHost(nullptr), m_pTransfers(nullptr), m_ppTryBuffers(nullptr), m_nResult(0)
 {

@@ -50,6 +50,7 @@ private:
     bool m_bCancel;
     bool m_bBadReply;
     CZorNetURLMgr* m_pURLMgr;
+    bool m_bPlainHttp;
     BYTE m_nStatus;
     int64_t m_nQueued;
     int64_t m_nNextTry;
@@ -62,12 +63,20 @@ private:
     int m_nResult;
 };
 
-// A URL manager shared by the requests of one host key and kind; kept until Term.
+// A URL manager shared by the requests of one host key, scheme and kind; kept until Term.
 class CZorServerPost::CZorNetURLMgrItemBase : public CZorBaseListElem
 {
 public:
+    CZorNetURLMgrItemBase() : m_bPlainHttp(false) {}
     virtual ~CZorNetURLMgrItemBase() {}
     virtual CZorNetURLMgr* GetURLMgr() = 0;
+
+    // Whether the hosts are reached over plain http (else https).
+    bool IsPlainHttp() const { return m_bPlainHttp; }
+    void SetPlainHttp(bool bPlainHttp) { m_bPlainHttp = bPlainHttp; }
+
+private:
+    bool m_bPlainHttp;
 };
 
 class CZorServerPost::CZorNetURLMgrItem : public CZorServerPost::CZorNetURLMgrItemBase

@@ -1,18 +1,21 @@
 #include "online/CZorServerPostTransfer.h"
 
+#include "online/HttpFormPost.h"
+
 #include "lib/ZorStd/ZorString.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
 
 namespace
 {
-const char kFormHeader[] = "Content-Type: application/x-www-form-urlencoded";
-const char kDefaultMethod[] = "POST";
-// A host without a scheme is reached over https; a configured address may name its own
-// ("http://127.0.0.1:8080" for a loopback test server).
+// Hosts carry no scheme: the transfer is told whether the service's address names plain http.
 const char kSchemeMark[] = "://";
-const char kDefaultScheme[] = "https://";
+const char kHttps[] = "https://";
+const char kHttp[] = "http://";
+// The blocking mode looks at its transfer at least this often.
+const DWORD kBlockingWaitMs = 50;
 
 const DWORD kClassMask = 0x00FF0000;
 const DWORD kClassWaiting = 0x00010000;
@@ -54,11 +57,10 @@ const StatusName kStatusNames[] = {
     {kTransferInitialized, "initialized"},
     {kTransferStartingPost, "starting post"},
 };
-} // namespace
 
-char* MakePostUrl(const char* pszHost, const char* pszPath)
+// scheme + host + "/" + path, in a new[] text; null when memory runs out.
+char* MakeUrl(const char* pszScheme, const char* pszHost, const char* pszPath)
 {
-    const char* pszScheme = strstr(pszHost, kSchemeMark) ? "" : kDefaultScheme;
     size_t nHost = strlen(pszHost);
     bool bSlash = !(nHost > 0 && pszHost[nHost - 1] == '/') && pszPath[0] != '/';
     size_t nSize = strlen(pszScheme) + nHost + 1 + strlen(pszPath) + 1;
@@ -71,6 +73,32 @@ char* MakePostUrl(const char* pszHost, const char* pszPath)
         strcat(pszUrl, "/");
     strcat(pszUrl, pszPath);
     return pszUrl;
+}
+
+// The error status of a failed transfer.
+DWORD ErrorStatus(int64_t nError)
+{
+    switch (nError)
+    {
+    case kHttpErrorNoServer:
+        return kTransferErrorNoServer;
+    case kHttpErrorTimeout:
+        return kTransferErrorTimeout;
+    case kHttpErrorSend:
+        return kTransferErrorSendRequestFailed;
+    case kHttpErrorReceive:
+        return kTransferErrorReadFileFailed;
+    case kHttpErrorStatus:
+        return kTransferErrorEndRequestFailed;
+    default:
+        return kTransferErrorOpenFailed;
+    }
+}
+} // namespace
+
+char* MakePostUrl(const char* pszHost, const char* pszPath)
+{
+    return MakeUrl(strstr(pszHost, kSchemeMark) ? "" : kHttps, pszHost, pszPath);
 }
 
 const char* TransferStatusText(DWORD dwStatus)
@@ -97,7 +125,8 @@ bool IsTransferOk(DWORD dwStatus)
 }
 
 CZorServerPost::CTransfer::CTransfer()
-    : m_pOwner(nullptr), m_bInitialised(false), m_nMode(0), m_pszHost(nullptr), m_pszPath(nullptr),
+    : m_pOwner(nullptr), m_bInitialised(false), m_bOwnTaskRunning(false), m_nMode(0), m_bPlainHttp(false),
+      m_pszHost(nullptr), m_pszPath(nullptr),
       m_pszMethod(nullptr), m_pszHeader(nullptr), m_nTimeoutSeconds(0), m_dwExpected(0), m_hURL(nullptr),
       m_nStartTime(0), m_pData(nullptr), m_dwDataLength(0), m_pReply(nullptr), m_dwReplyCapacity(0),
       m_dwStatus(kTransferNone), m_bFinished(false), m_dwReceived(0)
@@ -119,7 +148,7 @@ void CZorServerPost::CTransfer::FreeTexts()
 }
 
 DWORD CZorServerPost::CTransfer::Init(const char* pszHost, const char* pszPath, int nMode, int64_t nTimeoutSeconds,
-                                      const char* pszMethod)
+                                      const char* pszMethod, bool bPlainHttp)
 {
     if (m_bInitialised)
         return kTransferErrorAlreadyInitialized;
@@ -127,14 +156,15 @@ DWORD CZorServerPost::CTransfer::Init(const char* pszHost, const char* pszPath, 
         return kTransferErrorInvalidParameters;
     m_pszHost = CopyTextNoThrow(pszHost);
     m_pszPath = CopyTextNoThrow(pszPath);
-    m_pszMethod = CopyTextNoThrow(pszMethod ? pszMethod : kDefaultMethod);
-    m_pszHeader = CopyTextNoThrow(kFormHeader);
+    m_pszMethod = CopyTextNoThrow(pszMethod ? pszMethod : kFormPostMethod);
+    m_pszHeader = CopyTextNoThrow(kFormPostHeader);
     if (!m_pszHost || !m_pszPath || !m_pszMethod || !m_pszHeader)
     {
         FreeTexts();
         return kTransferErrorNoMemory;
     }
     m_nMode = nMode;
+    m_bPlainHttp = bPlainHttp;
     m_nTimeoutSeconds = nTimeoutSeconds;
     m_nStartTime = m_pOwner ? m_pOwner->Now() : 0;
     m_bInitialised = true;
@@ -146,8 +176,11 @@ DWORD CZorServerPost::CTransfer::Start(const BYTE* pData, DWORD dwDataLength, BY
 {
     if (!m_bInitialised)
         return kTransferErrorNotInitialized;
-    if (IsTransferInProgress(m_dwStatus))
+    if (IsRunning())
         return kTransferErrorBusy;
+    // A transfer that ended and was not stopped gives way to the new one.
+    StopTask();
+    ReleaseURL();
     m_pData = pData;
     m_dwDataLength = dwDataLength;
     m_pReply = pReply;
@@ -159,7 +192,7 @@ DWORD CZorServerPost::CTransfer::Start(const BYTE* pData, DWORD dwDataLength, BY
         m_pReply[0] = 0;
     m_dwStatus = kTransferStartingPost;
     m_nStartTime = m_pOwner->Now();
-    if (m_nMode != kTransferModeAsync)
+    if (m_nMode != kTransferModeBlocking && m_nMode != kTransferModeAsync && m_nMode != kTransferModeOwnTask)
     {
         m_dwStatus = kTransferErrorUnknown;
         return m_dwStatus;
@@ -170,14 +203,102 @@ DWORD CZorServerPost::CTransfer::Start(const BYTE* pData, DWORD dwDataLength, BY
         m_dwStatus = kTransferErrorNoInternet;
         return m_dwStatus;
     }
-    char* pszUrl = MakePostUrl(m_pszHost, m_pszPath);
-    if (pszUrl)
-        m_hURL = pTransport->Open(pszUrl, m_pszMethod, m_pszHeader, m_dwDataLength ? m_pData : nullptr,
-                                  m_dwDataLength, this);
+    // The scheme is the service's, never the host's.
+    if (strstr(m_pszHost, kSchemeMark))
+    {
+        m_dwStatus = kTransferErrorInvalidParameters;
+        return m_dwStatus;
+    }
+    if (m_nMode == kTransferModeOwnTask && !m_lock.Create())
+    {
+        m_dwStatus = kTransferErrorNoMemory;
+        return m_dwStatus;
+    }
+    char* pszUrl = MakeUrl(m_bPlainHttp ? kHttp : kHttps, m_pszHost, m_pszPath);
+    // A reply never takes more than the buffer holds besides its terminator.
+    DWORD dwLimit = m_pReply && m_dwReplyCapacity > 0 ? m_dwReplyCapacity - 1 : 0;
+    int nTimeout = m_nTimeoutSeconds > INT_MAX ? INT_MAX : (int)m_nTimeoutSeconds;
+    {
+        CCriticalRegionScope lock(m_lock);
+        if (pszUrl)
+            m_hURL = pTransport->Open(pszUrl, m_pszMethod, m_pszHeader, m_dwDataLength ? m_pData : nullptr,
+                                      m_dwDataLength, dwLimit, nTimeout, this);
+    }
     delete[] pszUrl;
     if (!m_hURL)
+    {
+        StopTask();
         m_dwStatus = kTransferErrorNoMemory;
-    return m_dwStatus;
+        return m_dwStatus;
+    }
+    if (m_nMode == kTransferModeBlocking)
+    {
+        RunBlocking();
+    }
+    else if (m_nMode == kTransferModeOwnTask)
+    {
+        m_bOwnTaskRunning = m_task.Start(TaskProc, this);
+        if (!m_bOwnTaskRunning)
+        {
+            ReleaseURL();
+            StopTask();
+            m_dwStatus = kTransferErrorThreadCreateFailed;
+        }
+    }
+    return GetStatus();
+}
+
+void CZorServerPost::CTransfer::RunBlocking()
+{
+    CZorPostTransport* pTransport = m_pOwner->m_pTransport;
+    while (IsTransferInProgress(m_dwStatus) || m_dwStatus == kTransferStartingPost)
+    {
+        if (m_pOwner->Now() > m_nStartTime + m_nTimeoutSeconds)
+            m_dwStatus = kTransferErrorTimeout;
+        else
+            pTransport->Wait(m_hURL, kBlockingWaitMs);
+    }
+    // The download is over either way; the handle goes.
+    ReleaseURL();
+    if (m_dwStatus != kTransferCompleted)
+        m_dwStatus = kTransferErrorOpenFailed;
+}
+
+void CZorServerPost::CTransfer::TaskProc(void* pThis)
+{
+    CTransfer* pTransfer = (CTransfer*)pThis;
+    for (;;)
+    {
+        DWORD dwStatus;
+        {
+            CCriticalRegionScope lock(pTransfer->m_lock);
+            pTransfer->m_pOwner->m_pTransport->Idle(pTransfer->m_hURL);
+            dwStatus = pTransfer->m_dwStatus;
+        }
+        if (!(IsTransferInProgress(dwStatus) || dwStatus == kTransferStartingPost))
+            return;
+        if (pTransfer->m_task.Wait(kTransferTaskPollMs))
+            return;
+    }
+}
+
+void CZorServerPost::CTransfer::StopTask()
+{
+    if (m_bOwnTaskRunning)
+    {
+        // The task looks at the stop request at least every kTransferTaskPollMs and never
+        // blocks in between: the join is bounded.
+        m_task.RequestStop();
+        m_task.Join();
+        m_bOwnTaskRunning = false;
+    }
+    if (m_lock.IsCreated())
+        m_lock.Delete();
+}
+
+bool CZorServerPost::CTransfer::IsRunning() const
+{
+    return IsTransferInProgress(GetStatus());
 }
 
 DWORD CZorServerPost::CTransfer::StartString(const char* pszText, BYTE* pReply, DWORD dwReplyCapacity)
@@ -189,7 +310,8 @@ DWORD CZorServerPost::CTransfer::Poll()
 {
     if (!m_bInitialised)
         return kTransferErrorNotInitialized;
-    if (m_hURL)
+    CCriticalRegionScope lock(m_lock);
+    if (m_hURL && m_nMode != kTransferModeOwnTask)
         m_pOwner->m_pTransport->Idle(m_hURL);
     // A try that has finished, well or badly, keeps its outcome.
     if (!IsTransferOk(m_dwStatus) && !IsTransferError(m_dwStatus) &&
@@ -200,7 +322,22 @@ DWORD CZorServerPost::CTransfer::Poll()
 
 DWORD CZorServerPost::CTransfer::GetStatus() const
 {
-    return m_bInitialised ? m_dwStatus : kTransferErrorNotInitialized;
+    if (!m_bInitialised)
+        return kTransferErrorNotInitialized;
+    CCriticalRegionScope lock(m_lock);
+    return m_dwStatus;
+}
+
+DWORD CZorServerPost::CTransfer::GetLastStatus() const
+{
+    CCriticalRegionScope lock(m_lock);
+    return m_dwStatus;
+}
+
+DWORD CZorServerPost::CTransfer::GetReceived() const
+{
+    CCriticalRegionScope lock(m_lock);
+    return m_dwReceived;
 }
 
 // Events:
@@ -211,7 +348,9 @@ DWORD CZorServerPost::CTransfer::GetStatus() const
 //   data             appended while room is left (capacity - 1 bytes, kept terminated);
 //                    a full buffer completes the try
 //   completed        completed
-//   error            error open failed: the try ends now and the next one may start
+//   error            the error status of the failure (no server, timeout, send or read
+//                    failed, an HTTP error status as end request failed, else open
+//                    failed): the try ends now and the next one may start
 // A try that has completed or failed takes no further event.
 void CZorServerPost::CTransfer::OnPostEvent(ZorPostEvent event, int64_t nSize, const BYTE* pData, DWORD dwLength)
 {
@@ -251,7 +390,7 @@ void CZorServerPost::CTransfer::OnPostEvent(ZorPostEvent event, int64_t nSize, c
         m_bFinished = true;
         break;
     case kPostEventError:
-        m_dwStatus = kTransferErrorOpenFailed;
+        m_dwStatus = ErrorStatus(nSize);
         break;
     }
 }

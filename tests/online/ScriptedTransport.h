@@ -24,10 +24,11 @@ struct ScriptedAnswer
     };
     Kind kind;
     std::string reply;
+    HttpError error;
 
-    static ScriptedAnswer Reply(const std::string& text) { return {kReply, text}; }
-    static ScriptedAnswer Error() { return {kError, ""}; }
-    static ScriptedAnswer Silent() { return {kSilent, ""}; }
+    static ScriptedAnswer Reply(const std::string& text) { return {kReply, text, kHttpErrorNone}; }
+    static ScriptedAnswer Error(HttpError error = kHttpErrorNone) { return {kError, "", error}; }
+    static ScriptedAnswer Silent() { return {kSilent, "", kHttpErrorNone}; }
 };
 
 struct ScriptedOpen
@@ -37,6 +38,8 @@ struct ScriptedOpen
     std::string method;
     std::string header;
     std::string body;
+    DWORD dwReplyLimit;
+    int nTimeoutSeconds;
     int64_t nTime;
     bool bClosed;
 };
@@ -80,7 +83,7 @@ public:
     }
 
     void* Open(const char* pszUrl, const char* pszMethod, const char* pszHeader, const BYTE* pBody, DWORD dwBodyLength,
-               CZorPostEventSink* pSink) override
+               DWORD dwReplyLimit, int nTimeoutSeconds, CZorPostEventSink* pSink) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ScriptedAnswer answer = m_default;
@@ -98,6 +101,8 @@ public:
                              pszMethod,
                              pszHeader,
                              std::string((const char*)pBody, dwBodyLength),
+                             dwReplyLimit,
+                             nTimeoutSeconds,
                              m_pfnNow ? m_pfnNow() : 0,
                              false};
         m_opens.push_back(open);
@@ -122,7 +127,7 @@ public:
         }
         if (answer.kind == ScriptedAnswer::kError)
         {
-            pSink->OnPostEvent(kPostEventError, 0, nullptr, 0);
+            pSink->OnPostEvent(kPostEventError, answer.error, nullptr, 0);
             return;
         }
         if (answer.kind != ScriptedAnswer::kReply)

@@ -113,6 +113,10 @@ TEST_F(ServerPost, RefusesRequestsItCannotSend)
         {"time-out 0", kDomain, kPath, kData, 2, 0, 0, 1, 10},
         {"no tries", kDomain, kPath, kData, 2, 0, 30, 0, 10},
         {"retry 0", kDomain, kPath, kData, 2, 0, 30, 1, 0},
+        {"another scheme", "ftp://games.example", kPath, kData, 2, 0, 30, 1, 10},
+        {"a scheme and no host", "https://", kPath, kData, 2, 0, 30, 1, 10},
+        {"a scheme behind the scheme", "https://file://games.example", kPath, kData, 2, 0, 30, 1, 10},
+        {"a scheme with a fixed host", "file://x", kPath, kData, 2, kPostFixedHost, 30, 1, 10},
     };
     for (const Case& c : cases)
     {
@@ -357,7 +361,14 @@ TEST_F(ServerPost, SendsTheBodyToTheHostsPathInTheFormTheFlagsAsk)
     {
         EXPECT_EQ("POST", open.method);
         EXPECT_EQ("Content-Type: application/x-www-form-urlencoded", open.header);
+        // The try's time-out is the request's and a second more.
+        EXPECT_EQ(31, open.nTimeoutSeconds);
     }
+    // Without a reply buffer a reply may still fill the try buffer but for its terminator:
+    // 64 bytes for a raw reply, 2 x 0 + 50 for a scrambled one.
+    EXPECT_EQ((std::vector<DWORD>{63, 49, 63, 49}),
+              (std::vector<DWORD>{opens[0].dwReplyLimit, opens[1].dwReplyLimit, opens[2].dwReplyLimit,
+                                  opens[3].dwReplyLimit}));
 }
 
 TEST_F(ServerPost, RequestsOfOneKeyAndKindShareTheirHostChooser)

@@ -23,8 +23,6 @@ char s_szPendingLink[kMaxUrlLength + 1] = "";
 bool s_bConnectionConfirmed = false;
 
 const char* const kCantLaunchText = "ERROR_CANTLAUNCHWEBLINK";
-// What separates a configured scheme from the server name.
-const char* const kSchemeMark = "://";
 
 void LaunchLink()
 {
@@ -158,12 +156,8 @@ void PostEmailAddress(int nResult)
         LogPrintf("The e-mail address was not posted: no e-mail server is configured.\n");
         return;
     }
-    // The redundant post rotates over numbered hosts formed under the server's domain, so
-    // a configured scheme cannot stay in front of it; those hosts are reached over https.
-    // The plain post goes to the server as it stands (https unless it names a scheme).
-    const char* pszScheme = strstr(pszServer, kSchemeMark);
-    if (build.m_bRedundantEmailPost && pszScheme)
-        pszServer = pszScheme + strlen(kSchemeMark);
+    // The queue reaches the server (or, redundant, the numbered hosts of its domain) over
+    // https unless the configured server names http itself.
     // The address is the player's typing: encoded, it cannot add or change form fields.
     char szValue[kEmailSize * 3 + 1];
     char szText[kBuildTextSize + sizeof(szValue)];

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/shell/boxes/CMessageBoxState.h"
-#include "game/shell/standins/CZorCheckINetConn.h"
+#include "online/CZorCheckINetConn.h"
 
 const DWORD kNetCheckMinShowMs = 750;
 // The longest the check may take.

@@ -34,6 +34,8 @@
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "online/CZorLeaderboardClient.h"
+#include "online/CZorHttpPostTransport.h"
+#include "online/CZorServiceSettings.h"
 #include "orv32/CAniMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
@@ -545,6 +547,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
         return false;
 
     LogPrintf("Initializing network communications...\n");
+    // A build made for the loopback test server routes the services' hosts there.
+    g_ServiceSettings.InstallTestRouting();
+    g_ServerPost.SetTransport(CZorHttpPostTransport::Get());
     if (!g_ServerPost.Init())
         LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
     SetUpHighScoreBoards();

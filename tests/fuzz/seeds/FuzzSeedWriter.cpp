@@ -891,6 +891,14 @@ Seeds LeaderboardReplySeeds()
     return seeds;
 }
 
+Seeds PostReplySeeds()
+{
+    Seeds seeds = ServerReplySeeds();
+    seeds["ranks.txt"] = FromText("retval=ok&rank[1]=12&dailyrank[1]=3");
+    seeds["ok.txt"] = FromText("ok");
+    return seeds;
+}
+
 bool WriteSeeds(const std::filesystem::path& folder, const char* pszTarget, const Seeds& seeds)
 {
     std::filesystem::path dir = folder / pszTarget;
@@ -962,6 +970,7 @@ int main(int argc, char** argv)
         {"progress_block", ProgressBlockSeeds},
         {"server_reply", ServerReplySeeds},
         {"leaderboard_reply", LeaderboardReplySeeds},
+        {"post_reply", PostReplySeeds},
     };
     bool bAll = true;
     for (const auto& target : targets)

@@ -1,6 +1,7 @@
 // The network boxes and the e-mail capture: the web-link flow through the connection
 // check and the no-connection box, the check's Escape, the "always connected" check box,
-// typing and submitting an address, the captured e-mail post, and screenshots.
+// typing and submitting an address, the captured e-mail post, the check and the post against
+// the loopback test server, and screenshots.
 #include "ShellHarness.h"
 #include "tests/online/ScriptedTransport.h"
 
@@ -19,16 +20,43 @@
 #include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/util/GameUtil.h"
+#include "online/CZorHttpPostTransport.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "platform/CHttpRequest.h"
+#include "platform/WinClock.h"
 #include "platform/WinShell.h"
+#include "tools/loopback-server/CLoopbackServer.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace
 {
+// What the connection check's download answers: connected, not connected, or running until
+// the check is stopped.
+int g_nCheckAnswer = kNetCheckNotConnected;
+
+bool ScriptedCheckDownload(const char*, int, HTTPKEEPGOINGPROC pfnKeepGoing, void* pContext)
+{
+    while (g_nCheckAnswer == kNetCheckRunning)
+    {
+        if (!pfnKeepGoing(pContext))
+            return false;
+        YieldToAnyThread();
+    }
+    return g_nCheckAnswer == kNetCheckConnected;
+}
+
+void ScriptCheck(int nAnswer)
+{
+    g_nCheckAnswer = nAnswer;
+    CZorCheckINetConn::SetDownloader(ScriptedCheckDownload);
+}
+
 class CRecordingLauncher : public CUrlLauncher
 {
 public:
@@ -51,14 +79,14 @@ protected:
         ShellTest::SetUp();
         SetUrlLauncher(&m_launcher);
         ResetWebLinkState();
-        CZorCheckINetConn::SetScriptedStatus(kNetCheckNotConnected);
+        ScriptCheck(kNetCheckNotConnected);
     }
     void TearDown() override
     {
         ShellTest::TearDown();
         SetUrlLauncher(nullptr);
         ResetWebLinkState();
-        CZorCheckINetConn::SetScriptedStatus(kNetCheckNotConnected);
+        CZorCheckINetConn::SetDownloader(nullptr);
         g_BuildParams.SetDefaults();
     }
     void StartOnTitle()
@@ -69,11 +97,15 @@ protected:
         Step();
     }
     static CMessageBoxState* Box() { return dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState()); }
-    // Frames pass until the state changes or a second has gone.
+    // Frames pass, each with the frame loop's yield to the check's thread, until the state
+    // changes or a second has gone.
     void StepUntilNot(int nState)
     {
         for (int i = 0; i < 40 && CurrentStateId() == nState; ++i)
+        {
             Step();
+            YieldToAnyThread();
+        }
     }
     // The values the connection check posted so far.
     std::vector<LPARAM> CheckResults() const
@@ -144,7 +176,7 @@ TEST_F(NetBoxesTest, AWebLinkOpensAtOnceOrAfterTheConnectionCheckAndTheNoConnect
         if (c.bConfirmed)
             OnWebLinkQuestion(kCmdBoxOk);
         g_bAlwaysConnected = c.bAlwaysConnected;
-        CZorCheckINetConn::SetScriptedStatus(c.nStatus);
+        ScriptCheck(c.nStatus);
         m_launcher.m_targets.clear();
         m_mgr.OnCommand(0, kCmdMoreGames, 0);
         if (c.bChecked)
@@ -172,7 +204,7 @@ TEST_F(NetBoxesTest, AWebLinkOpensAtOnceOrAfterTheConnectionCheckAndTheNoConnect
     m_launcher.m_targets.clear();
     g_bAlwaysConnected = false;
     ResetWebLinkState();
-    CZorCheckINetConn::SetScriptedStatus(kNetCheckConnected);
+    ScriptCheck(kNetCheckConnected);
     OpenWebLink(kLink);
     StepUntilNot(STATE_NETCHECK);
     Pump();
@@ -226,11 +258,13 @@ TEST_F(NetBoxesTest, EscapeEndsTheCheckOnlyAfter750MsAndKeepsASuccess)
         SCOPED_TRACE(c.dwBeforeEscape);
         ResetWebLinkState();
         g_bAlwaysConnected = false;
-        CZorCheckINetConn::SetScriptedStatus(c.nStatus);
+        ScriptCheck(c.nStatus);
         m_mgr.m_commands.clear();
         OpenWebLink(kLink);
         ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
-        // Time passes without a frame, so only the key can end the wait.
+        // Time passes without a frame, so only the key can end the wait; the check's
+        // thread has had its turn.
+        YieldToAnyThread();
         m_clock.m_dwNow += c.dwBeforeEscape;
         EXPECT_TRUE(m_mgr.OnKeyDown(27, 0));
         if (!c.bClosed)
@@ -483,6 +517,7 @@ TEST_F(EmailPostTest, TheAddressGoesInEncodedOnceAsAFixedOrRotatingPost)
          szScrambled,
          181},
         {true, "https://mail.example.org", {"https://try1.srv4.mail.example.org/signup"}, szScrambled, 181},
+        {true, "http://mail.example.org", {"http://try1.srv4.mail.example.org/signup"}, szScrambled, 181},
     };
     for (const Case& c : cases)
     {
@@ -578,12 +613,90 @@ TEST_F(EmailPostTest, WithoutATransportThePostIsQueuedAndItsTriesFailQuietly)
     EXPECT_EQ(0, g_ServerPost.GetQueueCount());
 }
 
+// ---- Against the loopback test server ----
+
+TEST_F(NetBoxesTest, TheConnectionCheckOpensAServedLinkAndNotAnUnreachableOne)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetFault(server.Host(1, 1), kLoopbackRefuse);
+    HttpSetTestRouting(server.GetConnectTo().c_str(), nullptr);
+    CZorCheckINetConn::SetDownloader(nullptr);
+    StartOnTitle();
+    struct Case
+    {
+        std::string link;
+        bool bLaunched;
+    } cases[] = {
+        {"http://" + server.GetDomain() + "/", true},
+        {"http://" + server.Host(1, 1) + "/", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.link);
+        ResetWebLinkState();
+        g_bAlwaysConnected = false;
+        m_launcher.m_targets.clear();
+        OpenWebLink(c.link.c_str());
+        ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
+        // Frames, each with its yield, until the check has answered; the network runs in
+        // real time.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (CurrentStateId() == STATE_NETCHECK && std::chrono::steady_clock::now() < end)
+        {
+            Step();
+            YieldToAnyThread();
+            std::this_thread::yield();
+        }
+        Pump();
+        if (!c.bLaunched)
+        {
+            ASSERT_EQ(STATE_NONET, CurrentStateId());
+            m_mgr.OnKeyDown(27, 0);
+            Pump();
+            Pump();
+        }
+        EXPECT_EQ(STATE_TITLE, CurrentStateId());
+        EXPECT_EQ(c.bLaunched ? std::vector<std::string>{c.link} : std::vector<std::string>{}, m_launcher.m_targets);
+    }
+}
+
+TEST_F(EmailPostTest, TheAddressReachesTheLoopbackServerOverHttp)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start());
+    HttpSetTestRouting(server.GetConnectTo().c_str(), nullptr);
+    CZorHttpPostTransport transport;
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(&transport);
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    strcpy(g_BuildParams.m_szEmailServer, ("http://" + server.GetDomain()).c_str());
+    strcpy(g_BuildParams.m_szEmailFile, kLoopbackEmailPath);
+    PostEmailAddress(kCmdBoxSubmit);
+    ASSERT_TRUE(g_bEmailPosted);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (g_ServerPost.GetQueueCount() > 0 && std::chrono::steady_clock::now() < end)
+    {
+        g_ServerPost.RunPass();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(0, g_ServerPost.GetQueueCount()) << "answered and let go";
+    g_ServerPost.Term();
+    HttpSetTestRouting(nullptr, nullptr);
+    std::vector<LoopbackRequest> requests = server.Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(server.GetDomain(), requests[0].strHost);
+    EXPECT_FALSE(requests[0].bTls);
+    EXPECT_EQ(kLoopbackEmailPath, requests[0].strPath);
+    EXPECT_EQ(std::string("email=a%2Bb%26c%40d.ef&src=game") + '\0', requests[0].strBody);
+}
+
 // ---- Screenshots ----
 
 TEST_F(NetBoxesTest, TheConnectionCheckBox)
 {
     StartOnTitle();
-    CZorCheckINetConn::SetScriptedStatus(kNetCheckRunning);
+    ScriptCheck(kNetCheckRunning);
     OpenWebLink(kLink);
     ASSERT_EQ(STATE_NETCHECK, CurrentStateId());
     Step();

@@ -15,6 +15,7 @@
 #include "orv32/CViewPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "platform/CHttpRequest.h"
 #include "platform/WinMessages.h"
 #include "platform/WinProfile.h"
 #include "platform/host/CHostFolders.h"
@@ -114,6 +115,8 @@ bool CTestGameMgr::ReadMousePosition(int* pX, int* pY)
 
 void ShellTest::SetUp()
 {
+    // Whatever the game fetches or posts goes nowhere but to a closed port on this machine.
+    HttpSetTestRouting("::127.0.0.1:9", nullptr);
     SetClockSource(&m_clock);
     SetMessageBoxAnswerer(&m_boxes);
     SetGameLogicsRegistrar(RegisterShellTestLogics);
@@ -157,6 +160,7 @@ void ShellTest::TearDown()
     CHostFolders::SetDataFolder(nullptr);
     CHostFolders::SetExecutableFolder(nullptr);
     CHostFolders::SetResourcesFolder(nullptr);
+    HttpSetTestRouting(nullptr, nullptr);
 }
 
 void ShellTest::UseOwnResources()

@@ -1,0 +1,41 @@
+// The direct HTTP calls beside the post queue: blocking form posts and a plain download, run
+// on the calling thread over platform/CHttpRequest.h (https verified unless the address
+// names http). A form post sends "POST" with the header
+// "Content-Type: application/x-www-form-urlencoded" and the body's text without its zero
+// byte. Every call has a time-out of its own, so any number may run at once; none writes a
+// file: replies arrive in the caller's memory. Nothing is shown or logged.
+#pragma once
+
+#include "platform/CHttpRequest.h"
+
+// What every form post of the game sends: its method and its one header.
+const char kFormPostMethod[] = "POST";
+const char kFormPostHeader[] = "Content-Type: application/x-www-form-urlencoded";
+
+// How long HttpPostForm and HttpCheckDownload may take at most.
+const int kHttpDirectTimeoutSeconds = 60;
+
+// Posts the body to the address and copies the first min(reply size, nReplyCapacity) bytes
+// of the reply into pReply, without a terminator. False for a null address or body, an
+// address that is not http or https, a reply status of 400 or above, or when the reply does
+// not arrive within kHttpDirectTimeoutSeconds. Blocks the caller meanwhile.
+bool HttpPostForm(const char* pszUrl, const char* pszBody, char* pReply, int nReplyCapacity);
+
+// The same post with the caller's time-out, measured on the millisecond tick (GetTickCount):
+// past nTimeoutSeconds * 1000 ms the transfer is aborted and the call fails. The reply goes
+// into pReply: at most nReplyCapacity - 1 bytes and a terminator; its length into
+// *pnReceived (when given; 0 on failure). False also for a time-out below 1.
+bool HttpPostFormToFile(const char* pszUrl, const char* pszBody, int nTimeoutSeconds, char* pReply,
+                        int nReplyCapacity, int* pnReceived);
+
+// Shows the wait pointer, fetches the address and discards what arrives, restores the arrow
+// pointer; true when the fetch reported no error within kHttpDirectTimeoutSeconds. Main
+// thread only (the pointer).
+bool HttpCheckDownload(const char* pszUrl);
+
+// The fetch under HttpCheckDownload and the connection check: true when the address could be
+// fetched (status below 400) within nTimeoutSeconds and while pfnKeepGoing (when given)
+// agreed. Cooperative: polls without waiting and yields to the main thread between polls
+// (for a cooperative thread); else waits for the network between polls.
+bool HttpSimpleDownload(const char* pszUrl, int nTimeoutSeconds, HTTPKEEPGOINGPROC pfnKeepGoing, void* pContext,
+                        bool bCooperative);
