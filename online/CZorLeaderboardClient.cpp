@@ -83,8 +83,12 @@ bool BlockingPost(const char* pszHost, const char* pszPath, const char* pszBody,
     if (!pszUrl)
         return false;
     CBlockingSink sink(pReply, nCapacity);
-    void* hTransfer =
-        s_pTransport->Open(pszUrl, "POST", kFormHeader, (const BYTE*)pszBody, (DWORD)strlen(pszBody), &sink);
+    // The reply never takes more than the buffer holds besides its terminator; the
+    // transport's own time-out is the post's, in whole seconds.
+    const DWORD dwLimit = nCapacity > 0 ? (DWORD)nCapacity - 1 : 0;
+    const int nTimeoutSeconds = (int)(dwTimeoutMs / 1000 + 1);
+    void* hTransfer = s_pTransport->Open(pszUrl, "POST", kFormHeader, (const BYTE*)pszBody, (DWORD)strlen(pszBody),
+                                         dwLimit, nTimeoutSeconds, &sink);
     delete[] pszUrl;
     if (!hTransfer)
         return false;
