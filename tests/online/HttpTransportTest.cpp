@@ -11,7 +11,7 @@
 #include "platform/CHttpRequest.h"
 #include "tools/loopback-server/CLoopbackServer.h"
 
-#include "ScriptedRand.h"
+#include "tests/ScriptedRand.h"
 
 #include <gtest/gtest.h>
 
