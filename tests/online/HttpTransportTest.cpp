@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(m_server.Start());
         m_post.SetTransport(&m_transport);
         m_post.SetSecondsClock(Now);
-        m_post.SetRandSource(scripted_rand::Use({kServer - 1}));
+        m_post.SetRandSource(ScriptedRand::Use({kServer - 1}));
         ASSERT_TRUE(m_post.InitManual());
         Route();
     }
@@ -205,7 +205,7 @@ TEST_F(HttpPost, AnHttpsPeerThatFailsVerificationMarksItsHostBadAndNothingGoesOv
         SCOPED_TRACE(tls);
         // A fresh queue: its first try goes to try 1 on server 5 again.
         m_post.Term();
-        m_post.SetRandSource(scripted_rand::Use({kServer - 1}));
+        m_post.SetRandSource(ScriptedRand::Use({kServer - 1}));
         ASSERT_TRUE(m_post.InitManual());
         m_server.ClearRequests();
         m_server.SetTls(m_server.Host(1, kServer), tls);
