@@ -60,6 +60,7 @@ public:
     // the clock, the worker's rest and the URL managers' start servers (null: their own
     // generators). Set before Init.
     void SetTransport(CZorPostTransport* pTransport) { m_pTransport = pTransport; }
+    CZorPostTransport* GetTransport() const { return m_pTransport; }
     void SetSecondsClock(ZorSecondsFn pfnSeconds);
     void SetWorkerSleep(ZorPostSleepFn pfnSleep) { m_pfnWorkerSleep = pfnSleep; }
     void SetRandSource(ZorRandSourceFn pfnRand) { m_pfnRand = pfnRand; }

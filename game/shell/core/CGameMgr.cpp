@@ -549,7 +549,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     LogPrintf("Initializing network communications...\n");
     // A build made for the loopback test server routes the services' hosts there.
     g_ServiceSettings.InstallTestRouting();
-    g_ServerPost.SetTransport(CZorHttpPostTransport::Get());
+    // The queue talks HTTP unless a transport was installed before start-up (tests script theirs).
+    if (!g_ServerPost.GetTransport())
+        g_ServerPost.SetTransport(CZorHttpPostTransport::Get());
     if (!g_ServerPost.Init())
         LogPrintf("The post queue could not start: nothing will be posted in this run.\n");
     SetUpHighScoreBoards();
