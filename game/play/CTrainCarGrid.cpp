@@ -56,7 +56,7 @@ const char kNumberSet[] = "GAME_NUMBERS_TRAINCARS";
 // text is not a format of one string.
 const char kDesignerTextId[] = "ZIS_DESIGN_BY";
 const int kDesignerTextSize = 128;
-const char kDesignerDefault[] = "Design by %s";
+const char kDesignerDefault[] = "Designed by %s";
 const char kDesignerFont[] = "COMIC";
 const int kDesignerCharHeight = 900;
 const DWORD kDesignerColour = 0xFFFFFF;
