@@ -2,6 +2,7 @@
 #include "game/play/GameLogics.h"
 
 #include "game/play/CTokens.h"
+#include "game/play/TrainLogics.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
@@ -22,6 +23,12 @@ const GameLogic kGameLogics[] = {
     {LogoBallLogic, "LogoBallLogic"},
     {LogoStarLogic, "LogoStarLogic"},
     {LogoUrlLogic, "LogoUrlLogic"},
+    {TrainCarLogic, "TrainCarLogic"},
+    {TrainConnectorLogic, "TrainConnectorLogic"},
+    {TimerFrameLogic, kTimerFrameLogic},
+    {TimerBarLogic, "TimerBarLogic"},
+    {TimerHandLogic, "TimerHandLogic"},
+    {TimerDigitLogic, "TimerDigitLogic"},
     {TokenIconLogic, kTokenIconLogic},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);
