@@ -15,6 +15,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
+#include "orv32/CAni.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
@@ -133,6 +134,27 @@ TEST_F(TrainLevelTest, TheDigitsShowTheLastTenSecondsAndTheHandCyclesByMode)
     pCar->SetTimeLeft(pCar->GetTotalTime());
     Frame(0);
     EXPECT_GT(pBar->GetX(), xLow);
+
+    // Expert mode: the hand turns with the faster cycle, each frame while the timer runs,
+    // and stands while the play screen is out of its playing sub-state.
+    CSprite* pHand = Find(kTimerHandId);
+    ASSERT_NE(nullptr, pHand);
+    ASSERT_NE(nullptr, pHand->GetAniProg().GetAnimation());
+    EXPECT_STREQ("CYCLE500", pHand->GetAniProg().GetAnimation()->GetName());
+    int nFrame = pHand->GetFrame();
+    for (int i = 0; i < 10; ++i)
+        Frame(100);
+    ASSERT_EQ(pHand, Find(kTimerHandId));
+    EXPECT_NE(nFrame, pHand->GetFrame());
+    // The game-over sub-state keeps the HUD up, but the hand stands.
+    Play()->SetSub(PLAYSUB_GAMEOVER);
+    Frame(100);
+    ASSERT_EQ(pHand, Find(kTimerHandId));
+    nFrame = pHand->GetFrame();
+    for (int i = 0; i < 10; ++i)
+        Frame(100);
+    ASSERT_EQ(pHand, Find(kTimerHandId));
+    EXPECT_EQ(nFrame, pHand->GetFrame());
 }
 
 TEST_F(TrainLevelTest, TheHudFrameDiesOutsidePlayingAndTheEndOfALevel)
