@@ -105,6 +105,8 @@ TEST_F(GridCarTest, ANewCarHoldsItsLayoutAsBlockersWithTheTimerStopped)
     EXPECT_EQ(2, pLabel->GetFieldWidth());
     EXPECT_EQ(1 + 51, pLabel->GetZ());
     EXPECT_EQ(172, pLabel->GetClipRect().left);
+    EXPECT_EQ(pCar, CTrainCarBase::FromSprite(pCar->GetSprite()));
+    EXPECT_EQ(nullptr, CTrainCarBase::FromSprite(pLabel)) << "same id, not a car";
     m_vehicle.SetPosition(1252, 220); // car 1 at the loading point
     pCar->Update();
     EXPECT_EQ(486 - 217, pLabel->GetX());
