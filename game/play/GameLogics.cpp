@@ -2,6 +2,12 @@
 #include "game/play/GameLogics.h"
 
 #include "game/play/CTokens.h"
+#include "game/play/FlyingObjects.h"
+#include "game/play/GenericLogics.h"
+#include "game/play/PopupLogics.h"
+#include "game/play/ScoreFeedback.h"
+#include "game/play/ScoreLogics.h"
+#include "game/play/TrainDecorLogics.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
@@ -18,10 +24,35 @@ struct GameLogic
 
 // The game's logics in their order; the parts still to come add theirs at their place.
 const GameLogic kGameLogics[] = {
+    {AniCycle, "AniCycle"},
     {DoNothing, "DoNothing"},
+    {AniCycleRemove, "AniCycleRemove"},
+    {DoNothingRemove, "DoNothingRemove"},
+    {AlphaCycle, "AlphaCycle"},
+    {FlyingObjectLogic, "FlyingObjectLogic"},
+    {DirectFlyingObjectLogic, "DirectFlyingObjectLogic"},
+    {PopupHintLogic, "PopupHintLogic"},
+    {PopupStaticHintLogic, "PopupStaticHintLogic"},
+    {PopupCursorHintLogic, "PopupCursorHintLogic"},
+    {AniAlphaForwardLogic, "AniAlphaForwardLogic"},
+    {SignLogic, "SignLogic"},
+    {FadeInOutSignLogic, "FadeInOutSignLogic"},
+    {AttentionFlashLogic, "AttentionFlashLogic"},
+    {AttentionContinueFlashLogic, "AttentionContinueFlashLogic"},
+    {FlashLogic, "FlashLogic"},
+    {TileFadeInLogic, "TileFadeInLogic"},
+    {GenericZorFuncBaseTXYLogic, "GenericZorFuncBaseTXYLogic"},
     {LogoBallLogic, "LogoBallLogic"},
     {LogoStarLogic, "LogoStarLogic"},
     {LogoUrlLogic, "LogoUrlLogic"},
+    {ScoreNumberLogic, "ScoreNumberLogic"},
+    {ScoreDigitLogic, "ScoreDigitLogic"},
+    {ScoreAlphaOutLogic, "ScoreAlphaOutLogic"},
+    {ScoreAlphaDestLogic, "ScoreAlphaDestLogic"},
+    {ScoreSingleAddLogic, "ScoreSingleAddLogic"},
+    {TrainRowPackLogic, "TrainRowPackLogic"},
+    {TrainTimerDigitLogic, "TrainTimerDigitLogic"},
+    {MatchItemLogic, "MatchItemLogic"},
     {TokenIconLogic, kTokenIconLogic},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);
