@@ -8,6 +8,7 @@
 #include "game/play/ScoreFeedback.h"
 #include "game/play/ScoreLogics.h"
 #include "game/play/TrainDecorLogics.h"
+#include "game/play/TrainLogics.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
@@ -50,8 +51,18 @@ const GameLogic kGameLogics[] = {
     {ScoreAlphaOutLogic, "ScoreAlphaOutLogic"},
     {ScoreAlphaDestLogic, "ScoreAlphaDestLogic"},
     {ScoreSingleAddLogic, "ScoreSingleAddLogic"},
+    {TrainCarLogic, "TrainCarLogic"},
     {TrainRowPackLogic, "TrainRowPackLogic"},
+    {TrainTimerLogic, "TrainTimerLogic"},
     {TrainTimerDigitLogic, "TrainTimerDigitLogic"},
+    {TrainLightLogic, "TrainLightLogic"},
+    {TrainWakeLogic, "TrainWakeLogic"},
+    {TrainConnectorLogic, "TrainConnectorLogic"},
+    {TrainCanvasLogic, "TrainCanvasLogic"},
+    {TimerFrameLogic, kTimerFrameLogic},
+    {TimerBarLogic, "TimerBarLogic"},
+    {TimerHandLogic, "TimerHandLogic"},
+    {TimerDigitLogic, "TimerDigitLogic"},
     {MatchItemLogic, "MatchItemLogic"},
     {TokenIconLogic, kTokenIconLogic},
 };

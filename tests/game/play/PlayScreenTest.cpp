@@ -142,8 +142,10 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         "FadeInOutSignLogic", "AttentionFlashLogic", "AttentionContinueFlashLogic", "FlashLogic",
         "TileFadeInLogic",    "GenericZorFuncBaseTXYLogic", "LogoBallLogic",  "LogoStarLogic",
         "LogoUrlLogic",       "ScoreNumberLogic",    "ScoreDigitLogic",      "ScoreAlphaOutLogic",
-        "ScoreAlphaDestLogic", "ScoreSingleAddLogic", "TrainRowPackLogic",   "TrainTimerDigitLogic",
-        "MatchItemLogic",     "TokenIconLogic"};
+        "ScoreAlphaDestLogic", "ScoreSingleAddLogic", "TrainCarLogic",       "TrainRowPackLogic",
+        "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
+        "TrainConnectorLogic", "TrainCanvasLogic",   "TimerFrameLogic",      "TimerBarLogic",
+        "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic"};
     ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));

@@ -2,7 +2,10 @@
 // timelines, one table row each.
 #include "LogicFixture.h"
 
+#include "game/play/CTrainMgr.h"
+#include "game/play/CVehicle.h"
 #include "game/play/TrainDecorLogics.h"
+#include "orv32/CMultiSprite.h"
 
 #include <functional>
 #include <string>
@@ -40,6 +43,65 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
              EXPECT_EQ("BBBBBDDDDDDBBBBBBDDDDDDBBBBBBDDDDDDBBBBBB", strPhases);
              EXPECT_EQ(420, nMs);
          }},
+        {"the lights follow the vehicle's state while the play runs",
+         [&] {
+             g_TrainMgr.SetVehicleCount(1);
+             g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleLoading);
+             CSprite* p = Make("TrainLightLogic");
+             g_nPlaySubState = PLAYSUB_RESET;
+             Tick(10);
+             Tick(10);
+             EXPECT_EQ(-1, (int)p->GetLogic()->GetWord(LW_OPTION1));
+             g_nPlaySubState = PLAYSUB_PLAY;
+             Tick(10);
+             EXPECT_EQ(kVehicleLoading, (int)p->GetLogic()->GetWord(LW_OPTION1));
+             g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleCarDone);
+             Tick(10);
+             EXPECT_EQ(kVehicleCarDone, (int)p->GetLogic()->GetWord(LW_OPTION1));
+             g_TrainMgr.Clear();
+             Tick(10);
+             EXPECT_EQ(kVehicleCarDone, (int)p->GetLogic()->GetWord(LW_OPTION1));
+         }},
+        {"the wake rides behind its vehicle and dies with it",
+         [&] {
+             g_TrainMgr.SetVehicleCount(1);
+             g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleArriving);
+             CSprite* p = Make("TrainWakeLogic");
+             DWORD dwSerial = p->GetSerial();
+             Tick(10);
+             Tick(10);
+             EXPECT_EQ(g_TrainMgr.GetVehicle(0)->GetX() + 150, p->GetX());
+             EXPECT_EQ(g_TrainMgr.GetVehicle(0)->GetY(), p->GetY());
+             g_TrainMgr.Clear();
+             Tick(10);
+             EXPECT_FALSE(Alive(dwSerial));
+         }},
+        {"the timer shows the time left in four digits",
+         [&] {
+             MakeSet("GAME_NUMBERS_TIMER", 0, 9);
+             g_TrainMgr.SetVehicleCount(1);
+             CMultiSprite* p = m_pOrv->GetDynamicMgr()->CreateMultiSpriteByLogicName(2001, 300, 200, 100,
+                                                                                    "TrainTimerLogic", 0);
+             ASSERT_NE(nullptr, p);
+             Tick(10);
+             ASSERT_EQ(4, p->GetChildCount());
+             const int kX[] = {300, 309, 322, 331};
+             int i = 0;
+             for (CSprite* pDigit = p->GetFirstChild(); pDigit; pDigit = p->GetNextChild(), ++i)
+             {
+                 EXPECT_EQ(kX[i], pDigit->GetX());
+                 EXPECT_EQ(0, pDigit->GetFrame());
+                 EXPECT_EQ(15, pDigit->GetLogic()->GetState());
+             }
+             g_TrainMgr.Clear();
+         }},
+        {"the canvas goes when there is no loading car",
+         [&] {
+             CSprite* p = Make("TrainCanvasLogic");
+             DWORD dwSerial = p->GetSerial();
+             Tick(10);
+             EXPECT_FALSE(Alive(dwSerial));
+         }},
         {"a timer digit only isolates itself",
          [&] {
              CSprite* p = Make("TrainTimerDigitLogic");
@@ -54,5 +116,7 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
         g_dwGameClock = kStartClock;
         c.run();
         m_pOrv->GetDynamicMgr()->Clear();
+        g_TrainMgr.Clear();
+        g_nPlaySubState = PLAYSUB_PLAY;
     }
 }
