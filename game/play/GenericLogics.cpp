@@ -47,6 +47,24 @@ void StartCycle(CSprite* pSprite, CLogic* pLogic)
     pLogic->SetState(kStateRunning);
 }
 
+// The animation cycle, with bRemove ending it once the clock reaches t0.
+int Cycle(CDynamic* pObject, bool bRemove)
+{
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteOf(pObject, &pLogic);
+    if (!pSprite)
+        return 1;
+    if (pLogic->GetState() == kLogicStateFirst)
+        StartCycle(pSprite, pLogic);
+    else if (pLogic->GetState() == kStateRunning)
+    {
+        pSprite->Animate();
+        if (bRemove && WordTime(pLogic, LW_T0) <= LogicNow())
+            pSprite->Kill();
+    }
+    return 1;
+}
+
 // One frame of a flash: adds the frame delta to the phase's accumulator and turns to the
 // other phase when the phase's time is reached.
 void FlashPhase(CSprite* pSprite, CLogic* pLogic, bool bShow)
@@ -91,32 +109,12 @@ int Flash(CDynamic* pObject, DWORD dwHidden, DWORD dwShown, int nFirstState)
 
 int AniCycle(CDynamic* pObject)
 {
-    CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
-    if (!pSprite)
-        return 1;
-    if (pLogic->GetState() == kLogicStateFirst)
-        StartCycle(pSprite, pLogic);
-    else if (pLogic->GetState() == kStateRunning)
-        pSprite->Animate();
-    return 1;
+    return Cycle(pObject, false);
 }
 
 int AniCycleRemove(CDynamic* pObject)
 {
-    CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
-    if (!pSprite)
-        return 1;
-    if (pLogic->GetState() == kLogicStateFirst)
-        StartCycle(pSprite, pLogic);
-    else if (pLogic->GetState() == kStateRunning)
-    {
-        pSprite->Animate();
-        if (WordTime(pLogic, LW_T0) <= LogicNow())
-            pSprite->Kill();
-    }
-    return 1;
+    return Cycle(pObject, true);
 }
 
 int DoNothingRemove(CDynamic* pObject)

@@ -67,6 +67,34 @@ bool ShouldClose(EHintKind kind, CSprite* pSprite, CLogic* pLogic)
     return false;
 }
 
+// Fade in over [t2, t3]; true (and opaque, shown) once it is done.
+bool FadeInStep(CSprite* pSprite, CLogic* pLogic)
+{
+    FadeIn(pSprite, WordTime(pLogic, LW_T2), WordTime(pLogic, LW_T3));
+    if (WordTime(pLogic, LW_T3) > LogicNow())
+        return false;
+    SetOpaque(pSprite);
+    pLogic->SetState(kPopupShown);
+    return true;
+}
+
+// Starts the fade-out over the next kFadeOutMs.
+void StartFadeOut(CLogic* pLogic)
+{
+    DWORD dwNow = LogicNow();
+    pLogic->SetWord(LW_T2, dwNow);
+    pLogic->SetWord(LW_T3, dwNow + kFadeOutMs);
+    pLogic->SetState(kPopupFadingOut);
+}
+
+// Fade out over [t2, t3]; killed at its end.
+void FadeOutStep(CSprite* pSprite, CLogic* pLogic)
+{
+    FadeOut(pSprite, WordTime(pLogic, LW_T2), WordTime(pLogic, LW_T3));
+    if (WordTime(pLogic, LW_T3) <= LogicNow())
+        pSprite->Kill();
+}
+
 void FollowPointer(CSprite* pSprite, int nLift)
 {
     POINT pt = {0, 0};
@@ -101,28 +129,16 @@ int PopupHint(CDynamic* pObject, EHintKind kind)
     switch (pLogic->GetState())
     {
     case kPopupFadingIn:
-        FadeIn(pSprite, WordTime(pLogic, LW_T2), WordTime(pLogic, LW_T3));
-        if (WordTime(pLogic, LW_T3) <= dwNow)
-        {
-            SetOpaque(pSprite);
-            pLogic->SetState(kPopupShown);
-            if (kind == HINT_STATIC)
-                pLogic->SetWord(LW_T1, dwNow + kStaticMinShown +
-                                           (pSprite->GetFrame() == kLongHintFrame ? kLongHintExtraShown : 0));
-        }
+        if (FadeInStep(pSprite, pLogic) && kind == HINT_STATIC)
+            pLogic->SetWord(LW_T1, dwNow + kStaticMinShown +
+                                       (pSprite->GetFrame() == kLongHintFrame ? kLongHintExtraShown : 0));
         break;
     case kPopupShown:
         if (ShouldClose(kind, pSprite, pLogic))
-        {
-            pLogic->SetWord(LW_T2, dwNow);
-            pLogic->SetWord(LW_T3, dwNow + kFadeOutMs);
-            pLogic->SetState(kPopupFadingOut);
-        }
+            StartFadeOut(pLogic);
         break;
     case kPopupFadingOut:
-        FadeOut(pSprite, WordTime(pLogic, LW_T2), WordTime(pLogic, LW_T3));
-        if (WordTime(pLogic, LW_T3) <= dwNow)
-            pSprite->Kill();
+        FadeOutStep(pSprite, pLogic);
         break;
     default:
         break;
@@ -166,26 +182,17 @@ int SignLogic(CDynamic* pObject)
     switch (pLogic->GetState())
     {
     case kPopupFadingIn:
-        FadeIn(pSprite, WordTime(pLogic, LW_T2), WordTime(pLogic, LW_T3));
-        if (WordTime(pLogic, LW_T3) <= dwNow)
-        {
-            SetOpaque(pSprite);
-            pLogic->SetState(kPopupShown);
-        }
+        FadeInStep(pSprite, pLogic);
         break;
     case kPopupShown:
         if (AnyInputThisFrame())
         {
-            pLogic->SetWord(LW_T2, dwNow);
-            pLogic->SetWord(LW_T3, dwNow + kFadeOutMs);
-            pLogic->SetState(kPopupFadingOut);
+            StartFadeOut(pLogic);
             PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
         }
         break;
     case kPopupFadingOut:
-        FadeOut(pSprite, WordTime(pLogic, LW_T2), WordTime(pLogic, LW_T3));
-        if (WordTime(pLogic, LW_T3) <= dwNow)
-            pSprite->Kill();
+        FadeOutStep(pSprite, pLogic);
         break;
     default:
         break;

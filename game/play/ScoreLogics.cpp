@@ -162,6 +162,38 @@ void RandomSplashes(const RECT& rc, int nCount, DWORD dwMinDelay, DWORD dwMaxDel
     }
 }
 
+// The first call isolates the sprite and sets state 15; a later call in state 15 gives the
+// sprite once the clock has reached t0, null before and in any other state.
+CSprite* StartedAndDue(CDynamic* pObject, CLogic** ppLogic)
+{
+    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    *ppLogic = pLogic;
+    if (!pLogic)
+        return nullptr;
+    if (pLogic->GetState() == kLogicStateFirst)
+    {
+        pLogic->SetState(kStateRunning);
+        Isolate(pObject);
+        return nullptr;
+    }
+    if (pLogic->GetState() != kStateRunning || WordTime(pLogic, LW_T0) > LogicNow())
+        return nullptr;
+    return (CSprite*)pObject;
+}
+
+// Fades out over [t0, t1] moving from (x0, y0) to (x1, y1) (x only with bMoveX); killed
+// at t1.
+void FadeOutAlongPath(CSprite* pSprite, CLogic* pLogic, bool bMoveX)
+{
+    DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
+    FadeOut(pSprite, dwT0, dwT1);
+    if (bMoveX)
+        pSprite->SetX(MapClock(dwT0, dwT1, WordInt(pLogic, LW_X0), WordInt(pLogic, LW_X1)));
+    pSprite->SetY(MapClock(dwT0, dwT1, WordInt(pLogic, LW_Y0), WordInt(pLogic, LW_Y1)));
+    if (dwT1 <= LogicNow())
+        pSprite->Kill();
+}
+
 // The grid's coordinates along one axis: a single point in the middle, else from the
 // first edge in equal steps with the last one on the far edge.
 int GridPoint(int nLow, int nHigh, int nCount, int i)
@@ -264,52 +296,26 @@ int ScoreAlphaOutLogic(CDynamic* pObject)
 
 int ScoreAlphaDestLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
-    if (!pLogic)
-        return 1;
-    CSprite* pSprite = (CSprite*)pObject;
-    if (pLogic->GetState() == kLogicStateFirst)
-    {
-        pLogic->SetState(kStateRunning);
-        Isolate(pSprite);
-        return 1;
-    }
-    DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
-    if (pLogic->GetState() != kStateRunning || dwT0 > LogicNow())
-        return 1;
-    FadeOut(pSprite, dwT0, dwT1);
-    pSprite->SetX(MapClock(dwT0, dwT1, WordInt(pLogic, LW_X0), WordInt(pLogic, LW_X1)));
-    pSprite->SetY(MapClock(dwT0, dwT1, WordInt(pLogic, LW_Y0), WordInt(pLogic, LW_Y1)));
-    if (dwT1 <= LogicNow())
-        pSprite->Kill();
+    CLogic* pLogic;
+    CSprite* pSprite = StartedAndDue(pObject, &pLogic);
+    if (pSprite)
+        FadeOutAlongPath(pSprite, pLogic, true);
     return 1;
 }
 
 int ScoreSingleAddLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
-    if (!pLogic)
+    CLogic* pLogic;
+    CSprite* pSprite = StartedAndDue(pObject, &pLogic);
+    if (!pSprite)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
-    if (pLogic->GetState() == kLogicStateFirst)
-    {
-        pLogic->SetState(kStateRunning);
-        pLogic->SetWord(LW_OPTION0, 0);
-        Isolate(pSprite);
-        return 1;
-    }
-    DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
-    if (pLogic->GetState() != kStateRunning || dwT0 > LogicNow())
-        return 1;
+    // The posted flag (option word 0) is clear from the sprite's creation.
     if (!pLogic->GetWord(LW_OPTION0))
     {
         pLogic->SetWord(LW_OPTION0, 1);
         PostLogicCommand(kCmdSingleAwarded, 1);
     }
-    FadeOut(pSprite, dwT0, dwT1);
-    pSprite->SetY(MapClock(dwT0, dwT1, WordInt(pLogic, LW_Y0), WordInt(pLogic, LW_Y1)));
-    if (dwT1 <= LogicNow())
-        pSprite->Kill();
+    FadeOutAlongPath(pSprite, pLogic, false);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "game/play/PopupLogics.h"
 #include "game/play/ScoreLogics.h"
 #include "orv32/CFixedMgr.h"
+#include "orv32/CMultiSprite.h"
 #include "orv32/COrv.h"
 
 #include <functional>
@@ -286,4 +287,35 @@ TEST_F(GenericLogicsTest, EdgeCasesOfTheGenericLogics)
         ClearInput();
         g_nPlaySubState = PLAYSUB_PLAY;
     }
+}
+
+TEST_F(GenericLogicsTest, AScoreNumberClampsItsWidthSpinsChangedDigitsAndFreesItsText)
+{
+    // Removed before its first call: its text is never made, nothing is left behind.
+    ASSERT_NE(nullptr, CreateScoreNumber(400, 300, 10, 5, 3));
+    m_pOrv->GetDynamicMgr()->Clear();
+
+    CMultiSprite* pWide = CreateScoreNumber(400, 300, 10, 7, 40);
+    ASSERT_NE(nullptr, pWide);
+    EXPECT_TRUE(pWide->TestFlags(kObjectNotifyDelete));
+    Tick(0);
+    EXPECT_EQ(kScoreNumberMaxDigits, pWide->GetChildCount());
+    m_pOrv->GetDynamicMgr()->Clear();
+
+    CMultiSprite* pNumber = CreateScoreNumber(400, 300, 10, 1234, 5);
+    Tick(0);
+    ASSERT_EQ(5, pNumber->GetChildCount());
+    // "01234": the first digit 31 px apart centred on x.
+    EXPECT_EQ(400 - (5 * 31) / 2 + 15, pNumber->GetFirstChild()->GetX());
+    pNumber->GetLogic()->SetWord(LW_CMD_ID, 1294);
+    Tick(10);
+    // From the first changed digit ('3' -> '9') on, each spins 150 ms after the one before.
+    std::vector<int> states, starts;
+    for (CSprite* p = pNumber->GetFirstChild(); p; p = pNumber->GetNextChild())
+    {
+        states.push_back(p->GetLogic()->GetState());
+        starts.push_back((int)(p->GetLogic()->GetWord(LW_T0) - kStartClock));
+    }
+    EXPECT_EQ((std::vector<int>{90002, 90002, 90002, 20002, 20001}), states);
+    EXPECT_EQ(160, starts[4]);
 }
