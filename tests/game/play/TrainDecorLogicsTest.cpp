@@ -2,12 +2,15 @@
 // timelines, one table row each.
 #include "LogicFixture.h"
 
+#include "game/play/CTrainCarGrid.h"
 #include "game/play/CTrainMgr.h"
+#include "game/puzzles/CPictureDatabases.h"
 #include "game/play/CVehicle.h"
 #include "game/play/TrainDecorLogics.h"
 #include "orv32/CMultiSprite.h"
 
 #include <functional>
+#include <vector>
 #include <string>
 
 TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
@@ -101,6 +104,47 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
              DWORD dwSerial = p->GetSerial();
              Tick(10);
              EXPECT_FALSE(Alive(dwSerial));
+         }},
+        {"with a north-bound train: far lights stay dark, the wake and the canvas ride along",
+         [&] {
+             std::vector<BYTE> mask(kPictureMaskSize, 0);
+             g_PictureMgr.Init();
+             g_PictureMgr.AddPicture(7, "Ada", mask.data(), 0);
+             MakeSet("GAME_TRAINS_NORTH_CARS", 1, 4, 100);
+             g_TrainMgr.SetupStation(1, 2);
+             CVehicle* pVehicle = g_TrainMgr.GetVehicle(0);
+             ASSERT_NE(nullptr, pVehicle);
+             ASSERT_EQ(kDirectionNorth, pVehicle->GetDirection());
+             pVehicle->SetCoordinate(1300);
+             pVehicle->ForceState(kVehicleArriving);
+             CSprite* pLights = Make("TrainLightLogic");
+             CSprite* pWake = Make("TrainWakeLogic");
+             Tick(10);
+             Tick(10);
+             EXPECT_EQ(-1, (int)pLights->GetLogic()->GetWord(LW_OPTION1)) << "still far";
+             EXPECT_EQ(pVehicle->GetY() + 290, pWake->GetY());
+             pVehicle->SetCoordinate(700);
+             Tick(10);
+             EXPECT_EQ(kVehicleArriving, (int)pLights->GetLogic()->GetWord(LW_OPTION1));
+             EXPECT_EQ(990, pWake->GetY());
+
+             pVehicle->ForceState(kVehicleLoading);
+             pVehicle->SetCurrentCarIndex(1);
+             CTrainCarGrid* pCar = pVehicle->GetLoadingCar();
+             ASSERT_NE(nullptr, pCar);
+             CSprite* pCanvas = Make("TrainCanvasLogic");
+             Tick(10);
+             const int nTop = pCar->GetScreenY() - pCar->GetGridPixelHeight();
+             EXPECT_EQ(nTop, pCanvas->GetY());
+             EXPECT_EQ(pCar->GetScreenX(), pCanvas->GetX());
+             Tick(750);
+             EXPECT_EQ((nTop + pCar->GetScreenY()) / 2, pCanvas->GetY());
+             Tick(750);
+             EXPECT_EQ(pCar->GetScreenY(), pCanvas->GetY());
+             pVehicle->SetCoordinate(650);
+             Tick(10);
+             EXPECT_EQ(pCar->GetScreenY(), pCanvas->GetY()) << "it rides with the car";
+             g_PictureMgr.Term();
          }},
         {"a timer digit only isolates itself",
          [&] {
