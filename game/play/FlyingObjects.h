@@ -1,9 +1,8 @@
-// Flying objects: a sprite that flies to a counter, along an arc or a straight line, and
-// posts its command (money, a power-up, the perfection bonus) only when it lands. One that
-// is deleted before it lands, or that falls below the screen, posts nothing. The arc's
-// sprite owns its motion function and frees it when deleted, also before its first call.
-// Their object id is the play screen's kFlyingObjectId (CPlayState.h), which removes them
-// all at level set-up. Main thread only.
+// Flying objects (the play screen's kFlyingObjectId, removed at level set-up): sprites that
+// fly along an arc or straight to a counter and post their command (money, a power-up, the
+// perfection bonus) only when they land; one deleted before it lands, or fallen below the
+// screen, posts nothing. The arc's sprite owns its motion function and frees it when
+// deleted, also before its first call. Main thread only.
 #pragma once
 
 #include "platform/WinTypes.h"

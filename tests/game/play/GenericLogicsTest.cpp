@@ -4,6 +4,7 @@
 
 #include "framework/CZorFuncBase.h"
 #include "game/play/GenericLogics.h"
+#include "game/play/LogicSupport.h"
 #include "game/play/LogicWords.h"
 #include "game/play/PopupLogics.h"
 #include "game/play/ScoreLogics.h"
@@ -270,6 +271,18 @@ TEST_F(GenericLogicsTest, EdgeCasesOfTheGenericLogics)
                  Tick(1000);
              EXPECT_EQ(0, p->GetLogic()->GetState());
          }},
+        {"a timed removal dies once the clock reaches t0; a flash hands its sprite to the blinking",
+         [&] {
+             CSprite* p = Make("DoNothingRemove");
+             p->GetLogic()->SetWord(LW_T0, kStartClock + 400);
+             EXPECT_EQ(400, MsUntilGone(p->GetSerial(), 100, 1000));
+             CSprite* pFlash = Make("FlashLogic");
+             HideSprite(pFlash);
+             Tick(10);
+             EXPECT_FALSE(Hidden(pFlash));
+             EXPECT_EQ(kDrawBlinking | kDrawBlinkHalfHidden,
+                       pFlash->GetDrawFlags() & (kDrawBlinking | kDrawBlinkHalfHidden));
+         }},
         {"a fading animation without a set lasts 4 frames of 75 ms",
          [&] {
              CSprite* p = Make("AniAlphaForwardLogic");
@@ -318,4 +331,42 @@ TEST_F(GenericLogicsTest, AScoreNumberClampsItsWidthSpinsChangedDigitsAndFreesIt
     }
     EXPECT_EQ((std::vector<int>{90002, 90002, 90002, 20002, 20001}), states);
     EXPECT_EQ(160, starts[4]);
+}
+
+TEST_F(GenericLogicsTest, TheScoreTextAndSplashCreatorsPlaceTheirSprites)
+{
+    // Sprites of an id in creation order, as (x, y, frame).
+    auto placed = [&](int nId) {
+        std::vector<std::vector<int>> out;
+        CDynamicMgr* pDynamics = m_pOrv->GetDynamicMgr();
+        for (CDynamic* p = pDynamics->GetFirstObject(); p; p = pDynamics->GetNextObject())
+            if (p->GetID() == nId)
+                out.push_back({p->GetX(), p->GetY(), ((CSprite*)p)->GetFrame()});
+        return out;
+    };
+    EXPECT_FALSE(ShowScoreText(400, 300, 10, "SCORE", 25, 250, kStartClock, kStartClock + 500, true));
+    MakeSet("SCORE", 0, 4);
+    MakeSet("SCORE", 12, 13);
+    // "$25" of a negative value: the negative dollar sign, then 2; 5 has no frame and is
+    // skipped. Frames 10 wide: from 400 - 30 / 2 + 5, each 11 px on.
+    EXPECT_TRUE(ShowScoreText(400, 300, 10, "SCORE", -25, 250, kStartClock, kStartClock + 500, true));
+    EXPECT_EQ((std::vector<std::vector<int>>{{390, 300, 13}, {401, 300, 2}}), placed(kScoreCharId));
+    m_pOrv->GetDynamicMgr()->Clear();
+
+    RECT rc = {100, 100, 199, 149};
+    CreateSplashGrid(rc, 2, 3);
+    std::vector<std::vector<int>> grid = placed(kSplashId);
+    ASSERT_EQ(6u, grid.size());
+    const int kPoints[][2] = {{100, 100}, {150, 100}, {199, 100}, {100, 149}, {150, 149}, {199, 149}};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(kPoints[i][0], grid[i][0]) << i;
+        EXPECT_EQ(kPoints[i][1], grid[i][1]) << i;
+    }
+    m_pOrv->GetDynamicMgr()->Clear();
+    CreateSplashGrid(rc, 1, 1);
+    EXPECT_EQ(150, placed(kSplashId).at(0)[0]);
+    EXPECT_EQ(125, placed(kSplashId).at(0)[1]);
+    CreateSplashGrid(rc, 0, 3);
+    EXPECT_EQ(1u, placed(kSplashId).size());
 }
