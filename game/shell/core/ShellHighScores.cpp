@@ -11,6 +11,7 @@
 #include "game/shell/util/GameGuid.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorTime.h"
+#include "online/CZorServiceSettings.h"
 
 namespace
 {
@@ -102,10 +103,10 @@ void SetUpHighScoreBoards()
 {
     s_host.m_nProgStart = GetFileTimeNow();
     HighScoreSetup setup = {&g_ServerPost,
-                            g_BuildParams.m_szLeaderboardDomain,
+                            g_ServiceSettings.GetLeaderboardAddress(),
                             g_szVersion,
                             g_szLanguage,
-                            nullptr,
+                            g_BuildParams.m_szRegion,
                             g_BuildParams.m_szVersionSuffix,
                             g_szChannelId,
                             g_szSettingsFile,
