@@ -382,10 +382,10 @@ TEST_F(ScoresTest, CancelInTheWorkingFaceGivesTheFailedFace)
 
 // ---- End to end against the loopback server ----
 
-// The game as built for the loopback server: its leaderboard address names the server's
-// domain, whose hosts are routed to the server, and the queue talks HTTP. The queue runs
-// its passes when the test steps; its seconds clock moves only where a test moves it, while
-// the network runs in real time.
+// The game as `make play-online` builds it: its leaderboard address is plain http at the
+// server's domain, and start-up routes every host's ports 80 and 443 to the server's; the
+// queue talks HTTP. The queue runs its passes when the test steps; its seconds clock moves
+// only where a test moves it, while the network runs in real time.
 class ScoresOnlineTest : public ScoresTest
 {
 protected:
@@ -393,8 +393,10 @@ protected:
     {
         ScoresTest::SetUp();
         ASSERT_TRUE(m_server.Start());
-        Route();
-        g_ServiceSettings.SetAddresses(("https://" + m_server.GetDomain()).c_str(), nullptr, nullptr);
+        g_ServiceSettings.SetAddresses(("http://" + m_server.GetDomain()).c_str(), nullptr, nullptr);
+        g_ServiceSettings.SetTestConnectTo((":80:127.0.0.1:" + std::to_string(m_server.GetHttpPort()) +
+                                            ";:443:127.0.0.1:" + std::to_string(m_server.GetHttpsPort()))
+                                               .c_str());
         // Start-up installs the HTTP transport, as none is set.
         g_ServerPost.SetTransport(nullptr);
         WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\nREGION=europe\n");
@@ -405,8 +407,8 @@ protected:
         g_ServiceSettings.SetDefaults();
         m_server.Stop();
     }
-    // The server's routing and its CA (again after a change of refusals).
-    void Route() { HttpSetTestRouting(m_server.GetConnectTo().c_str(), m_server.GetCaPem().c_str()); }
+    // The server's own routing, which sends refused hosts to a closed port.
+    void RouteWithRefusals() { HttpSetTestRouting(m_server.GetConnectTo().c_str(), nullptr); }
     // A game of the expert mode just ended with this score; a new game GUID is made for it.
     void FinishGame(int nScore, int nLevel)
     {
@@ -483,7 +485,7 @@ TEST_F(ScoresOnlineTest, AFinishedGameReachesTheServerAndAScoreThatFailedGoesOut
     for (const std::string& strQuery : m_server.Services().Queries())
         EXPECT_NE(std::string::npos, strQuery.find("&region=europe&")) << strQuery;
     for (const LoopbackRequest& request : m_server.Requests())
-        EXPECT_TRUE(request.bTls) << request.strHost;
+        EXPECT_FALSE(request.bTls) << request.strHost;
     EXPECT_EQ(1, g_nLatestDailyRank);
     EXPECT_EQ(1, g_nLatestAllTimeRank);
     EXPECT_EQ(Strings({"Ann"}), Names(kBoardLocalExpert));
@@ -496,10 +498,7 @@ TEST_F(ScoresOnlineTest, AFinishedGameReachesTheServerAndAScoreThatFailedGoesOut
     // The second game while no server answers: the exchange fails and the score stays on
     // the local board, its posts counted.
     m_server.SetFault("", kLoopbackRefuse);
-    for (int nTry = 1; nTry <= 3; ++nTry)
-        for (int nServer = 1; nServer <= 12; ++nServer)
-            m_server.SetFault(m_server.Host(nTry, nServer), kLoopbackRefuse);
-    Route();
+    RouteWithRefusals();
     FinishGame(9000, 8);
     g_CurrentUser.SetScoreName("Bo");
     Command(kCmdScoreName);
@@ -517,10 +516,7 @@ TEST_F(ScoresOnlineTest, AFinishedGameReachesTheServerAndAScoreThatFailedGoesOut
     // The next run, the server back: the local boards come back from the settings store,
     // and the next exchange posts the score that did not go out.
     m_server.SetFault("", kLoopbackServe);
-    for (int nTry = 1; nTry <= 3; ++nTry)
-        for (int nServer = 1; nServer <= 12; ++nServer)
-            m_server.SetFault(m_server.Host(nTry, nServer), kLoopbackServe);
-    Route();
+    g_ServiceSettings.InstallTestRouting();
     NextRun();
     ASSERT_EQ(Strings({"Bo", "Ann"}), Names(kBoardLocalExpert));
     EXPECT_EQ(1, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsDaily());
