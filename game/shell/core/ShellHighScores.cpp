@@ -86,8 +86,14 @@ void SaveLocalHighScoreBoards()
     for (int i = 0; i < kLocalHighScoreBoards; ++i)
     {
         CHighScoreMgr& local = g_HighScores[i];
-        if (local.IsInitialised() && local.IsChanged() && local.SaveLocal(g_szSettingsFile) == 0)
-            LogPrintf("Could not store the board %s\n", local.GetName());
+        // SaveLocal gives the count, also 0 for an emptied board it stored; a board that
+        // could not be stored is still marked changed.
+        if (local.IsInitialised() && local.IsChanged())
+        {
+            local.SaveLocal(g_szSettingsFile);
+            if (local.IsChanged())
+                LogPrintf("Could not store the board %s\n", local.GetName());
+        }
         local.Term();
     }
 }
