@@ -49,6 +49,9 @@ public:
     void DisablePuzzle(int64_t nId);
     void AddContentItem(int64_t nId, const std::string& strAction, const std::string& strData);
     size_t GetPuzzleCount();
+    // The creator of the nth puzzle taken (from 0), its query escape undone; empty when
+    // there is none. The list of puzzles hands it back as it came.
+    std::string GetPuzzleCreator(size_t nIndex);
     // The queries the servlets read, unscrambled, in order.
     std::vector<std::string> Queries();
 
