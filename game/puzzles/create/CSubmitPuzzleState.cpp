@@ -7,6 +7,7 @@
 #include "game/shell/draw/CTextDrawer.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserProfile.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CSoundMgr.h"
@@ -76,6 +77,8 @@ bool CSubmitPuzzleState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwF
 {
     m_pszImageSet = kBoxImageSet;
     m_nBoxFrame = kSubmitBoxFrame;
+    if (IsEngineValid() && g_pOrv->GetImageMgr())
+        g_pOrv->GetImageMgr()->GetFrameOnDemand(m_pszImageSet, m_nBoxFrame, &g_RezMgr, kBoxImageGroup);
     s_bCursor = false;
     StrCopyN(m_szName, g_CurrentUser.GetSubmitName(), kSubmitNameBufferSize - 1);
     ShowCursor(true);
@@ -128,7 +131,8 @@ bool CSubmitPuzzleState::DrawBox(bool bRedraw)
 {
     if (!DrawBoxFrame(bRedraw))
         return false;
-    DrawName(true);
+    // The frame was just drawn on the saved-background page, which the box presents from.
+    DrawName(false);
     return ShowBox();
 }
 

@@ -316,6 +316,7 @@ TEST_F(SubmitBoxTest, TypingTakesPrintableCharactersUpToTheLimit)
 {
     OpenBox("Ann");
     EXPECT_STREQ("Ann_", Box()->GetBuffer());
+    Step();
     Capture();
     Box()->OnChar(8, 0);
     EXPECT_STREQ("An_", Box()->GetBuffer());
