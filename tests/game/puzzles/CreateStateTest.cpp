@@ -29,6 +29,8 @@
 #include "platform/CHttpRequest.h"
 #include "platform/WinKeys.h"
 #include "platform/WinMessages.h"
+#include "data/ZorEnc.h"
+#include "tests/online/ScriptedTransport.h"
 #include "tools/loopback-server/CLoopbackServer.h"
 
 #include <chrono>
@@ -430,6 +432,66 @@ TEST(SubmitQuery, IsExactWithEveryValueEscaped)
     EXPECT_NE(nullptr, strstr(szQuery, "&installguid=&game=qv"));
     EXPECT_FALSE(BuildSubmitQuery(cells, "", "G", "p", "", szQuery, 100));
     EXPECT_FALSE(BuildSubmitQuery(nullptr, "", "G", "p", "", szQuery, sizeof(szQuery)));
+}
+
+int64_t g_nSeconds = 0;
+int64_t Seconds()
+{
+    return g_nSeconds;
+}
+
+TEST_F(SubmitBoxTest, TheSubmitIsQueuedScrambledWithItsTimeOutTriesAndRetries)
+{
+    OpenBox("a&b=c");
+    CScriptedTransport transport(Seconds);
+    transport.SetDefault(ScriptedAnswer::Silent());
+    g_ServerPost.Term();
+    g_nSeconds = 5000;
+    g_ServerPost.SetTransport(&transport);
+    g_ServerPost.SetSecondsClock(Seconds);
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    g_ServiceSettings.SetPasswords("settings-password", nullptr);
+    Command(kCmdBoxSubmit);
+    ASSERT_EQ(1, g_ServerPost.GetQueueCount());
+    for (int nSecond = 0; nSecond <= 181; ++nSecond)
+    {
+        g_nSeconds = 5000 + nSecond;
+        g_ServerPost.RunPass();
+    }
+    EXPECT_EQ(0, g_ServerPost.GetQueueCount()) << "ended at its deadline and let go";
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(nullptr);
+    g_ServerPost.SetSecondsClock(nullptr);
+    g_ServiceSettings.SetDefaults();
+
+    std::vector<ScriptedOpen> opens = transport.Opens();
+    ASSERT_EQ(3u, opens.size());
+    for (size_t i = 0; i < opens.size(); ++i)
+    {
+        EXPECT_EQ(5000 + 60 * (int64_t)i, opens[i].nTime) << i;
+        EXPECT_NE(std::string::npos, opens[i].url.find(kPuzzleSubmitPath)) << opens[i].url;
+    }
+    // Scrambled as text; unscrambled, the query of the shown layout.
+    std::string strBody = opens[0].body.substr(0, opens[0].body.find('\0'));
+    std::vector<char> query(strBody.size());
+    ASSERT_TRUE(ZorEncParseResponse(strBody.c_str(), query.data(), (int)query.size(), 0));
+    const std::string strQuery = query.data();
+    std::string strGrid;
+    for (int i = 0; i < kCreateCarCells; ++i)
+    {
+        char szHex[3];
+        snprintf(szHex, sizeof(szHex), "%02X", Editor()->GetCar()->GetCells()[i]);
+        strGrid += szHex;
+    }
+    const std::string strStart = "action=submit&imagegrid=" + strGrid + "&creator=a\\046b\\075c&_guid=";
+    EXPECT_EQ(strStart, strQuery.substr(0, strStart.size()));
+    const std::string strEnd =
+        std::string("&password=settings-password&installguid=") + g_szAppGuid + "&game=qv&dbsubset=default";
+    ASSERT_GT(strQuery.size(), strStart.size() + strEnd.size());
+    EXPECT_EQ(strEnd, strQuery.substr(strQuery.size() - strEnd.size()));
+    const std::string strGuid = strQuery.substr(strStart.size(), strQuery.size() - strStart.size() - strEnd.size());
+    EXPECT_TRUE(IsValidGuidString(strGuid.c_str())) << strGuid;
+    EXPECT_STRNE(g_szAppGuid, strGuid.c_str()) << "a fresh one";
 }
 
 TEST_F(SubmitBoxTest, TheLoopbackServerReceivesTheSubmittedPuzzle)

@@ -117,10 +117,10 @@ TEST(TileFixups, TheShippedRulesDrawEdgesAndWriteOnlyFramesOfTheTileSet)
     ASSERT_TRUE(archive.Open((std::string(QUORVEL_BUILT_RESOURCES) + "/MAIN.REZ").c_str()));
     for (int nFrame : written)
     {
-        if (nFrame == 1)
-            continue; // the plain tile comes with the train cars' set
+        // Frame 1 is the train cars' plain crate; the edge frames are the rules' own.
         char szPath[96];
-        snprintf(szPath, sizeof(szPath), "GAME/IMAGES/TRAINS/OVERLAYS/TILES/EDGE%d", nFrame);
+        snprintf(szPath, sizeof(szPath), "GAME/IMAGES/TRAINS/OVERLAYS/TILES/%s%d", nFrame == 1 ? "TILE" : "EDGE",
+                 nFrame);
         EXPECT_NE(nullptr, archive.GetItemFromPathAndType(szPath, CRezMgr::StringToType("PNG"))) << szPath;
     }
 }
