@@ -4,15 +4,11 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
-#include "game/shell/draw/CTextDrawer.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserProfile.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
-#include "orv32/CPageMgr.h"
 #include "orv32/CSoundMgr.h"
-#include "orv32/CVirtPage.h"
-#include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "platform/StrFuncs.h"
 #include "platform/WinMessages.h"
 
@@ -32,7 +28,6 @@ const UINT kKeyEsc = 27;
 const UINT kFirstPrintable = 32;
 const UINT kLastPrintable = 126;
 const char kCursor = '_';
-const DWORD kFieldFill = 0xFF000000;
 // The text sits inside the field, inset 2 pixels left and right, 1 at the top, 2 at the bottom.
 const int kInsetSide = 2, kInsetTop = 1, kInsetBottom = 2;
 } // namespace
@@ -103,28 +98,11 @@ bool CSubmitPuzzleState::CreateControls()
 
 void CSubmitPuzzleState::DrawName(bool bOnSavedBackground)
 {
-    CDirectSurf* pSurface = bOnSavedBackground ? CMessageBoxDrawer::GetSavedBackgroundSurface() : nullptr;
-    if (!pSurface && IsEngineValid() && g_pOrv->GetPageMgr() && g_pOrv->GetPageMgr()->GetVirtPage2())
-        pSurface = g_pOrv->GetPageMgr()->GetVirtPage2()->GetSurface();
-    if (!pSurface)
-        return;
-    RECT rc = {m_nBoxLeft + kSubmitFieldLeft, m_nBoxTop + kSubmitFieldTop, m_nBoxLeft + kSubmitFieldRight,
-               m_nBoxTop + kSubmitFieldBottom};
-    pSurface->FillRect(&rc, kFieldFill);
-    CTextDrawer drawer;
-    if (drawer.Init(pSurface, &g_ZorText))
-    {
-        drawer.SetFontName(kSubmitNameFont);
-        drawer.SetSize(kSubmitNameSize);
-        drawer.SetColor(255, 255, 255);
-        drawer.SetShadowOffset(0, 0);
-        drawer.SetAlignment(kTextAlignLeft | kTextAlignTop | kTextAlignNoWrap);
-        drawer.SetClip(true);
-        drawer.SetRect(rc.left + kInsetSide, rc.top + kInsetTop, rc.right - kInsetSide, rc.bottom - kInsetBottom);
-        if (m_szName[0])
-            drawer.DrawText(m_szName);
-    }
-    m_Drawer.SetDirty(true);
+    RECT rcField = {m_nBoxLeft + kSubmitFieldLeft, m_nBoxTop + kSubmitFieldTop, m_nBoxLeft + kSubmitFieldRight,
+                    m_nBoxTop + kSubmitFieldBottom};
+    RECT rcText = {rcField.left + kInsetSide, rcField.top + kInsetTop, rcField.right - kInsetSide,
+                   rcField.bottom - kInsetBottom};
+    DrawBoxEntryField(&m_Drawer, bOnSavedBackground, rcField, rcText, kSubmitNameFont, kSubmitNameSize, m_szName);
 }
 
 bool CSubmitPuzzleState::DrawBox(bool bRedraw)
