@@ -2,6 +2,7 @@
 // rules against the shipped tile set.
 #include "data/CZorFixup.h"
 #include "game/puzzles/CPicture.h"
+#include "game/puzzles/CPictureMgr.h"
 #include "game/puzzles/create/CCreateCar.h"
 #include "game/puzzles/create/TileFixups.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -123,4 +124,28 @@ TEST(TileFixups, TheShippedRulesDrawEdgesAndWriteOnlyFramesOfTheTileSet)
                  nFrame);
         EXPECT_NE(nullptr, archive.GetItemFromPathAndType(szPath, CRezMgr::StringToType("PNG"))) << szPath;
     }
+}
+
+TEST(TileFixups, TheShippedDatabaseHoldsTheLayoutsAsTheRulesDrawThem)
+{
+    std::ifstream file(std::string(QUORVEL_BUILT_RESOURCES) + "/Quorvel.fix", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    CZorFixup rules;
+    ASSERT_TRUE(Load(rules, text));
+    CPictureMgr shipped;
+    ASSERT_TRUE(shipped.LoadFromFile((std::string(QUORVEL_BUILT_RESOURCES) + "/Quorvel.dat").c_str()));
+    ASSERT_GT(shipped.GetNumPictures(), 0);
+    std::set<int> frames;
+    for (int i = 0; i <= shipped.GetMaxIndex(); ++i)
+    {
+        const CPicture* pPicture = shipped.GetPictureAt(i);
+        if (!pPicture->IsValid())
+            continue;
+        std::vector<BYTE> cells(pPicture->GetMask(), pPicture->GetMask() + kPictureMaskSize);
+        ApplyTileFixups(rules, cells.data());
+        ASSERT_EQ(std::vector<BYTE>(pPicture->GetMask(), pPicture->GetMask() + kPictureMaskSize), cells)
+            << "picture " << pPicture->GetId();
+        frames.insert(cells.begin(), cells.end());
+    }
+    EXPECT_GT(frames.size(), 3u) << "edge frames, not only 0 and 1";
 }
