@@ -444,6 +444,18 @@ size_t CLoopbackServices::GetRefusedScores()
     return m_nRefusedScores;
 }
 
+std::string CLoopbackServices::GetPuzzleCreator(size_t nIndex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (nIndex >= m_puzzles.size())
+        return std::string();
+    const std::string& strEscaped = m_puzzles[nIndex].strCreator;
+    std::vector<char> plain(strEscaped.size() + 1);
+    if (!UnescapeQueryValue(strEscaped.c_str(), plain.data(), plain.size()))
+        return std::string();
+    return plain.data();
+}
+
 std::vector<std::string> CLoopbackServices::Queries()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

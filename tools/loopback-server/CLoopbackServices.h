@@ -51,6 +51,9 @@ public:
     size_t GetPuzzleCount();
     // "addscores" queries refused for a missing or bad field.
     size_t GetRefusedScores();
+    // The creator of the nth puzzle taken (from 0), its query escape undone; empty when
+    // there is none. The list of puzzles hands it back as it came.
+    std::string GetPuzzleCreator(size_t nIndex);
     // The queries the servlets read, unscrambled, in order.
     std::vector<std::string> Queries();
 
