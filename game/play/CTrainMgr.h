@@ -9,6 +9,7 @@
 
 #include "platform/WinTypes.h"
 
+class CPiece;
 class CTrainCarGrid;
 class CVehicle;
 
@@ -50,6 +51,12 @@ public:
     CTrainCarGrid* GetLoadingCar() const;
     // The vehicle nearest the point on the axis of the track; null with no vehicle.
     CVehicle* GetNearestVehicle(int x, int y) const;
+    // The lowest fill percentage among the vehicles' grid cars; 0 with none.
+    int GetMinPercentFull() const { return 0; }
+    // The point lies on some vehicle's loading car grown by the margins.
+    bool HitTestCars(int, int, int, int) const { return false; }
+    // The piece fits some vehicle's loading car in some rotation (its rotation kept).
+    bool CanPieceFitAnyCar(CPiece*, bool, bool*, bool*) const { return false; }
     // The cars' overlays after a display change; true.
     bool RedrawOverlays();
     bool RefreshOverlays();

@@ -3,6 +3,7 @@
 // empty one. Main thread only.
 #pragma once
 
+class CPiece;
 class CTrainCarGrid;
 
 class CVehicle
@@ -21,6 +22,13 @@ public:
     // The debug fills of the loading car; false without one.
     bool FillLoadingCar() { return false; }
     bool FillLoadingCarButOne() { return false; }
+    // The vehicle's state (2 loading).
+    int GetState() const { return 0; }
+    // Places the piece into the loading car at the screen point; true when the car took it.
+    bool PlacePiece(CPiece*, int, int, bool, bool) { return false; }
+    bool CanPlacePiece(CPiece*, int, int) const { return false; }
+    // Packs the loading car's full rows; the rows newly packed.
+    int PackFullRows(bool) { return 0; }
 
 private:
     int m_nX = 0;

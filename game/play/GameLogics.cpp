@@ -2,6 +2,7 @@
 #include "game/play/GameLogics.h"
 
 #include "game/play/CTokens.h"
+#include "game/play/PieceLogic.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
@@ -22,6 +23,10 @@ const GameLogic kGameLogics[] = {
     {LogoBallLogic, "LogoBallLogic"},
     {LogoStarLogic, "LogoStarLogic"},
     {LogoUrlLogic, "LogoUrlLogic"},
+    {PieceLogic, kPieceLogicName},
+    {PieceShadowLogic, kPieceShadowLogicName},
+    {PiecePowerupLogic, kPiecePowerupLogicName},
+    {PieceWaterSplashLogic, kPieceWaterSplashLogicName},
     {TokenIconLogic, kTokenIconLogic},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);

@@ -36,6 +36,8 @@ int g_nBeltBackedUpTime = 0;
 bool g_bPieceHeld = false;
 int g_nPieceHeldTime = 0;
 bool g_bPieceFits = false;
+int g_nLastPieceX = 0;
+int g_nLastPieceY = 0;
 int64_t g_GameStartTime = 0;
 char g_szGameGuid[kGameGuidSize];
 bool g_bPlaying = false;

@@ -130,7 +130,9 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
     CLogicMgr* pLogics = g_pOrv->GetLogicMgr();
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_NE(nullptr, pLogics->FindLogic(GetGameLogicName(i))) << GetGameLogicName(i);
-    const char* const kOrder[] = {"DoNothing", "LogoBallLogic", "LogoStarLogic", "LogoUrlLogic", "TokenIconLogic"};
+    const char* const kOrder[] = {"DoNothing",        "LogoBallLogic",     "LogoStarLogic",
+                                  "LogoUrlLogic",     "PieceLogic",        "PieceShadowLogic",
+                                  "PiecePowerupLogic", "PieceWaterSplashLogic", "TokenIconLogic"};
     ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
