@@ -20,6 +20,12 @@ public:
     void Update() {}
     // Every slot ends (a car's loading ended, the level ended).
     void RemoveAll() {}
+    // Deletes the hole icon at the cell of the loading car, if one is there.
+    void RemoveHoleIcon(int nColumn, int nRow)
+    {
+        (void)nColumn;
+        (void)nRow;
+    }
 
     // The block of the save body; null (no block) until the power-ups land.
     BYTE* Save(BYTE* pPos) const;

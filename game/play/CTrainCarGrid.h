@@ -64,6 +64,8 @@ public:
     // be used. True when nothing was lost.
     bool RefreshOverlay() override;
     BYTE* Save(BYTE* pPos) const override;
+    // The bytes Save writes.
+    int GetSaveSize() const;
     // Null, and the car left to be deleted, for a short or damaged block: a piece count
     // above 192, names without a terminator, an overlay size other than the body frame's,
     // a grid or piece block its reader refuses.
@@ -175,6 +177,13 @@ private:
     bool PlaceBlocker(int nColumn, int nRow);
     // A SINGLE at an empty cell, appended; false when refused or at 192 pieces.
     bool PlaceSingle(int nColumn, int nRow);
+    bool PlaceOneCellPiece(int nType, int nColumn, int nRow);
+    // Load's reading; null for a refused block (Load then clears the car).
+    const BYTE* LoadBlock(const BYTE* pPos, const BYTE* pEnd);
+    // The loaded grid has the sizes of the orientation.
+    bool IsGridOfOrientation() const;
+    // A loaded piece is built and its cell and pixel lie inside the grid.
+    bool IsPieceInGrid(const CPiece* pPiece) const;
     // Appends a placed piece; false (nothing appended) at 192 pieces.
     bool AppendPiece(CPiece* pPiece);
     void DeleteAllPieces();

@@ -39,7 +39,7 @@ extern int g_nBeltBackedUpTime;   // ms the newest belt piece has waited beyond 
 extern bool g_bPieceHeld;         // a piece is held by the mouse
 extern int g_nPieceHeldTime;      // ms the current piece has been held
 extern bool g_bPieceFits;         // the held piece fits somewhere in a loading car
-extern int g_nLastPieceX;         // screen centre of the last piece a grid car took
+extern int g_nLastPieceX;         // screen centre of the piece a grid car placed last (not saved)
 extern int g_nLastPieceY;
 extern int64_t g_GameStartTime;   // start of the game, 100-ns units since 1601
 extern char g_szGameGuid[kGameGuidSize];

@@ -87,3 +87,28 @@ int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* 
     pszOut[nOut] = 0;
     return nOut;
 }
+
+bool IsOneStringFormat(const char* pszFormat)
+{
+    if (!pszFormat)
+        return false;
+    int nStrings = 0;
+    for (const char* p = pszFormat; *p; ++p)
+    {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%')
+            ++p;
+        else if (p[1] == 's')
+            ++nStrings, ++p;
+        else
+            return false;
+    }
+    return nStrings == 1;
+}
+
+int FormatCheckedOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault,
+                           const char* pszArg)
+{
+    return FormatOneString(pszOut, nSize, IsOneStringFormat(pszFormat) ? pszFormat : pszDefault, pszArg);
+}

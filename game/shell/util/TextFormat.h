@@ -9,6 +9,15 @@
 // character boundary. Returns the length written; 0 for a null buffer or nSize <= 0.
 int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszArg);
 
+// Whether the text may be used as a format of one string argument: exactly one "%s", and
+// every other '%' part of a "%%". False for null.
+bool IsOneStringFormat(const char* pszFormat);
+// Formats pszArg into pszOut (nSize bytes) with pszFormat when IsOneStringFormat holds for
+// it, else with pszDefault (a format of the program's own, which must hold one "%s").
+// Texts from files go through here before they are used as formats. The length written.
+int FormatCheckedOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault,
+                           const char* pszArg);
+
 // Copies at most nSize - 1 bytes of the text, never ending inside a UTF-8 sequence.
 // Nothing for a null buffer or nSize <= 0; a null text gives an empty buffer.
 void CopyTextUtf8(char* pszDest, int nSize, const char* pszText);
