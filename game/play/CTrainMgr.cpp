@@ -1,5 +1,16 @@
-// The station: stand-in answers until the station lands.
+// The station: layouts, the send rule, the queries and the block.
 #include "game/play/CTrainMgr.h"
+
+#include "game/play/CTrainCarGrid.h"
+
+CTrainMgr::CTrainMgr() : m_nVehicleCount(0), m_nLayout(0), m_nAxis(0), m_nBargeLevel(0)
+{
+}
+
+CTrainMgr::~CTrainMgr()
+{
+    Clear();
+}
 
 bool CTrainMgr::SetupStation(int nLayout, int nBargeLevel)
 {
@@ -11,61 +22,84 @@ bool CTrainMgr::SetupStation(int nLayout, int nBargeLevel)
 
 void CTrainMgr::Clear()
 {
+    for (CVehicle& vehicle : m_aVehicles)
+        vehicle.Term();
+    m_nVehicleCount = 0;
     m_nLayout = 0;
+    m_nAxis = 0;
     m_nBargeLevel = 0;
-    m_nStandInCount = 0;
-    for (int& nState : m_anStandInStates)
-        nState = 0;
 }
 
 void CTrainMgr::Start()
 {
-    if (m_nStandInCount > 0 && m_anStandInStates[0] == 0)
-        m_anStandInStates[0] = 1;
 }
 
 void CTrainMgr::Update()
 {
 }
 
+void CTrainMgr::SendWaitingVehicle()
+{
+}
+
 void CTrainMgr::SetAllStates(int nState)
 {
-    for (int i = 0; i < m_nStandInCount; ++i)
-        m_anStandInStates[i] = nState;
+    for (int i = 0; i < m_nVehicleCount; ++i)
+        m_aVehicles[i].SetState(nState);
 }
 
-CVehicle* CTrainMgr::GetVehicle(int) const
+CVehicle* CTrainMgr::GetVehicle(int nIndex) const
 {
-    return nullptr;
+    if (nIndex < 0 || nIndex >= m_nVehicleCount)
+        return nullptr;
+    return const_cast<CVehicle*>(&m_aVehicles[nIndex]);
 }
 
-int CTrainMgr::GetVehicleCount() const
+int CTrainMgr::IndexOfVehicle(const CVehicle* pVehicle) const
 {
-    return m_nStandInCount;
+    for (int i = 0; i < m_nVehicleCount; ++i)
+        if (pVehicle == &m_aVehicles[i])
+            return i;
+    return -1;
+}
+
+int CTrainMgr::FindVehicleOfCar(const CTrainCarBase*) const
+{
+    return -1;
+}
+
+int CTrainMgr::GetStartCoordinate(int, int) const
+{
+    return 0;
 }
 
 bool CTrainMgr::IsAnyVehicleInState(int nState) const
 {
-    for (int i = 0; i < m_nStandInCount; ++i)
-        if (m_anStandInStates[i] == nState)
+    for (int i = 0; i < m_nVehicleCount; ++i)
+        if (m_aVehicles[i].GetState() == nState)
             return true;
     return false;
 }
 
 bool CTrainMgr::AreAllVehiclesInState(int nState) const
 {
-    for (int i = 0; i < m_nStandInCount; ++i)
-        if (m_anStandInStates[i] != nState)
+    for (int i = 0; i < m_nVehicleCount; ++i)
+        if (m_aVehicles[i].GetState() != nState)
             return false;
     return true;
 }
 
 bool CTrainMgr::AreAllVehiclesLeaving() const
 {
-    for (int i = 0; i < m_nStandInCount; ++i)
-        if (m_anStandInStates[i] != kVehicleDeparting && m_anStandInStates[i] != kVehicleGone)
+    for (int i = 0; i < m_nVehicleCount; ++i)
+        if (m_aVehicles[i].GetState() != kVehicleDeparting && m_aVehicles[i].GetState() != kVehicleGone)
             return false;
     return true;
+}
+
+bool CTrainMgr::IsVehicleAtStation() const
+{
+    return false;
 }
 
 CTrainCarGrid* CTrainMgr::GetLoadingCar() const
@@ -74,6 +108,71 @@ CTrainCarGrid* CTrainMgr::GetLoadingCar() const
 }
 
 CVehicle* CTrainMgr::GetNearestVehicle(int, int) const
+{
+    return nullptr;
+}
+
+bool CTrainMgr::HitTestCars(int, int, int, int) const
+{
+    return false;
+}
+
+bool CTrainMgr::CanPieceFitAnyCar(CPiece*, bool, bool*, bool*) const
+{
+    return false;
+}
+
+int CTrainMgr::GetMinPercentFull() const
+{
+    return 0;
+}
+
+int CTrainMgr::CountSingleHoles() const
+{
+    return 0;
+}
+
+int CTrainMgr::CountEmptyCells() const
+{
+    return 0;
+}
+
+int CTrainMgr::CountGridCars() const
+{
+    return 0;
+}
+
+DWORD CTrainMgr::GetMinTimeLeft() const
+{
+    return kNoTimeLeft;
+}
+
+DWORD CTrainMgr::GetMaxTimeLeft() const
+{
+    return 0;
+}
+
+DWORD CTrainMgr::GetTotalTimeLeft() const
+{
+    return 0;
+}
+
+bool CTrainMgr::AddTime(DWORD)
+{
+    return false;
+}
+
+bool CTrainMgr::SubtractTime(DWORD)
+{
+    return false;
+}
+
+CVehicle* CTrainMgr::GetUrgentVehicle() const
+{
+    return nullptr;
+}
+
+CVehicle* CTrainMgr::GetRelaxedVehicle() const
 {
     return nullptr;
 }
@@ -98,11 +197,9 @@ const BYTE* CTrainMgr::Load(const BYTE*, const BYTE*)
     return nullptr;
 }
 
-void CTrainMgr::SetStandInStates(int nCount, const int* pStates)
+void CTrainMgr::SetVehicleCount(int nCount)
 {
-    m_nStandInCount = nCount < 0 ? 0 : (nCount > kMaxVehicles ? kMaxVehicles : nCount);
-    for (int i = 0; i < m_nStandInCount; ++i)
-        m_anStandInStates[i] = pStates ? pStates[i] : 0;
+    m_nVehicleCount = nCount < 0 ? 0 : (nCount > kMaxVehicles ? kMaxVehicles : nCount);
 }
 
 int GetTrainMgrTrackLayout()

@@ -8,6 +8,7 @@
 #include "game/play/CPiece.h"
 #include "game/play/CPieceBelt.h"
 #include "game/play/CTrainMgr.h"
+#include "game/play/CVehicle.h"
 #include "game/play/PieceLogic.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
@@ -34,6 +35,14 @@ std::vector<BYTE> HeaderBlock(DWORD dwCountdown, float fSpeed, int nStep = 0)
     for (int i = 0; i < kBeltHeaderWords; ++i)
         RezFormat::PutU32(&block[i * 4], adw[i]);
     return block;
+}
+
+// One vehicle at the station, in the state.
+void SetStationStates(int nState)
+{
+    g_TrainMgr.Clear();
+    g_TrainMgr.SetVehicleCount(1);
+    g_TrainMgr.GetVehicleRecord(0).ForceState(nState);
 }
 
 class BeltTest : public PlayTest
@@ -74,8 +83,7 @@ protected:
 
 TEST(BeltStep, StepsCarryTheirFractionAndTheSlowBeltCountsDownAThird)
 {
-    const int kStates[] = {kVehicleLoading};
-    g_TrainMgr.SetStandInStates(1, kStates);
+    SetStationStates(kVehicleLoading);
     const int nSub = g_nPlaySubState;
     const DWORD dwDelta = g_dwGameFrameDelta;
     g_nPlaySubState = PLAYSUB_PLAY;
@@ -116,7 +124,7 @@ TEST(BeltStep, StepsCarryTheirFractionAndTheSlowBeltCountsDownAThird)
     g_dwGameFrameDelta = 30;
     for (const auto& c : cases)
     {
-        g_TrainMgr.SetStandInStates(1, &c.nState);
+        SetStationStates(c.nState);
         CPieceBelt spawner;
         std::vector<BYTE> block = HeaderBlock(1000, c.fSpeed);
         ASSERT_NE(nullptr, spawner.Load(block.data(), block.data() + block.size()));
@@ -124,7 +132,7 @@ TEST(BeltStep, StepsCarryTheirFractionAndTheSlowBeltCountsDownAThird)
         EXPECT_EQ(c.dwLeft, spawner.GetSpawnCountdown()) << c.pszName;
         EXPECT_EQ(c.fSpeed == 0.0f, spawner.IsSlow()) << c.pszName;
     }
-    g_TrainMgr.SetStandInStates(0, nullptr);
+    g_TrainMgr.Clear();
     g_nPlaySubState = nSub;
     g_dwGameFrameDelta = dwDelta;
 }

@@ -220,7 +220,10 @@ int PlayTest::TimesOffered(UINT nId, LPARAM lValue) const
 void PlayTest::SetVehicleStates(std::initializer_list<int> states)
 {
     std::vector<int> v(states);
-    g_TrainMgr.SetStandInStates((int)v.size(), v.data());
+    g_TrainMgr.Clear();
+    g_TrainMgr.SetVehicleCount((int)v.size());
+    for (size_t i = 0; i < v.size() && i < (size_t)kMaxVehicles; ++i)
+        g_TrainMgr.GetVehicleRecord((int)i).ForceState(v[i]);
 }
 
 CZorGameState* PlayTest::CreateHarnessPlayState()
