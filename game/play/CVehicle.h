@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/CZorFuncConstAccelTwice.h"
+#include "game/play/CTrainCarBase.h"
 #include "platform/WinTypes.h"
 
 class CPiece;
@@ -22,16 +23,13 @@ const int kVehicleNextCar = 6;
 const int kVehicleCarDone = 7;
 const int kVehicleDeparting = 8;
 const int kVehicleGone = 9;
-// Directions (north moves up, east right, west left) and axes.
+// Directions (north moves up, east right, west left); the axes are the cars'.
 const int kVehicleNorth = 1;
 const int kVehicleEast = 2;
 const int kVehicleWest = 3;
-const int kAxisVertical = 1;
-const int kAxisHorizontal = 2;
-// Cars a vehicle holds, and the distance between two cars' positions (pixels).
+// Cars a vehicle holds (the distance between two cars' positions is the cars').
 const int kMinVehicleCars = 2;
 const int kMaxVehicleCars = 11;
-const int kCarSpacing = 766;
 // Object ids of the loading-timer frame and of what holds a finished car back.
 const int kTimerFrameId = 2003;
 const int kCarHoldId = 1801;
