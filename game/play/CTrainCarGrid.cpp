@@ -192,6 +192,7 @@ void CTrainCarGrid::Clear()
         nPacked = 0;
     m_szBodySetName[0] = 0;
     m_Picture.Reset();
+    m_nLastFeedbackColour = m_nLastFeedbackWord = 0;
     CTrainCarBase::Clear();
 }
 
@@ -558,7 +559,8 @@ CSpriteNum* CTrainCarGrid::GetNumberLabel() const
     CDynamicMgr* pMgr = DynamicMgr();
     if (!pMgr || !m_dwLabelSerial)
         return nullptr;
-    CDynamic* pObj = pMgr->FindSpriteBySerial(m_dwLabelSerial);
+    // The label is a multi-sprite, which the sprite lookups pass over: the live map finds it.
+    CDynamic* pObj = pMgr->FindLive(m_dwLabelSerial);
     return pObj && pObj->GetType() == ORVTYPE_MULTISPRITE ? static_cast<CSpriteNum*>(pObj) : nullptr;
 }
 
@@ -659,10 +661,9 @@ bool CTrainCarGrid::PlacePiece(CPiece* pPiece, int x, int y, bool bTestFit, bool
         PlaySoundTimerStart();
     if (!bFeedback)
         return true;
-    int nColour = kFeedbackGreen;
+    int nColour = kFeedbackGreen, nWord = 0;
     if (!IsFull() && !OnlySingleHolesLeft())
     {
-        int nWord = 0;
         if (CountSingleHoles() > nHolesBefore)
         {
             nColour = kFeedbackRed;
@@ -679,6 +680,8 @@ bool CTrainCarGrid::PlacePiece(CPiece* pPiece, int x, int y, bool bTestFit, bool
                           RandInRange(1, kZoomCueMax));
     }
     ShowMoneyPopup(nColour, pPiece->GetValue(), x, y - kPopupRise, kFeedbackDepth, g_dwGameClock, 0);
+    m_nLastFeedbackColour = nColour;
+    m_nLastFeedbackWord = nWord;
     return true;
 }
 

@@ -162,6 +162,10 @@ public:
     const CPicture& GetPicture() const { return m_Picture; }
     CImageSet* GetOverlayImageSet() const { return m_pOverlaySet; }
     const char* GetBodySetName() const { return m_szBodySetName; }
+    // What the last placement with feedback showed: the money colour and the word (0 for
+    // none); 0 and 0 before one.
+    int GetLastFeedbackColour() const { return m_nLastFeedbackColour; }
+    int GetLastFeedbackWord() const { return m_nLastFeedbackWord; }
     // The number label while the dynamic manager still has it; null otherwise.
     CSpriteNum* GetNumberLabel() const;
 
@@ -217,4 +221,6 @@ private:
     int m_nReserved;
     DWORD m_dwTimeUsed;
     CPicture m_Picture;
+    int m_nLastFeedbackColour;
+    int m_nLastFeedbackWord;
 };

@@ -12,6 +12,11 @@
 #include "game/play/CPlayerProgress.h"
 #include "game/puzzles/CPictureMgr.h"
 #include "game/play/CLevel.h"
+#include "game/play/CTrainCarGrid.h"
+#include "rez/RezFormat.h"
+#include "game/play/CVehicle.h"
+#include "game/play/PieceShapes.h"
+#include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "game/shell/player/CUserList.h"
@@ -37,6 +42,7 @@
 #include "tests/fuzz/support/FuzzEngine.h"
 #include "tests/fuzz/support/FuzzStateHook.h"
 #include "tests/fuzz/support/FuzzTempFile.h"
+#include "tests/fuzz/support/FuzzTrainCars.h"
 #include "tests/fuzz/support/FuzzWater.h"
 #include "tests/orv32/WorldWriter.h"
 #include "tools/aniwriter/CAniWriter.h"
@@ -835,6 +841,63 @@ Seeds ProgressBlockSeeds()
     return {{"progress.blk", v}};
 }
 
+// Train cars behind their type word, as a vehicle's block holds them: grid cars made from
+// a layout with pieces placed, rows packed and the timer run, and the plain cars.
+Seeds CarBlockSeeds()
+{
+    Seeds seeds;
+    CFuzzEngine engine(ORVF_NOSOUND, 32);
+    if (!engine.IsStarted() || !AddTrainCarSets(engine))
+        return seeds;
+    g_pOrv = engine.Orv();
+    g_LevelState.Set(3, kModeCasual);
+    g_PictureMgr.Init();
+    g_PictureMgr.AddPicture(5, "Seed", LayoutMask().data(), 0);
+    CVehicle vehicle;
+    vehicle.SetPosition(160, 120);
+    auto withType = [](int nType, const Bytes& block) {
+        Bytes v(4);
+        RezFormat::PutU32(v.data(), (DWORD)nType);
+        v.insert(v.end(), block.begin(), block.end());
+        return v;
+    };
+    for (int nDirection : {kDirectionEast, kDirectionWest})
+    {
+        CTrainCarGrid car;
+        if (!car.CreateFromPicture(&vehicle, nDirection == kDirectionEast ? 1 : 3, nDirection, kGridCarHorizontal,
+                                   nDirection))
+            continue;
+        for (int i = 0; i < 20; ++i)
+            car.FillNextEmptyCell(false, nullptr, nullptr);
+        CPiece* pPiece = CreatePiece(PIECE_CROSS);
+        if (!car.PlacePiece(pPiece, car.GetColumnScreenX(6), car.GetRowScreenY(6), true, false))
+            DestroyPiece(pPiece);
+        car.PackFullRows(false);
+        car.StartTimer();
+        Bytes block((size_t)car.GetSaveSize());
+        if (car.Save(block.data()))
+            seeds[nDirection == kDirectionEast ? "grid-east.blk" : "grid-west.blk"] = withType(kCarTypeGrid, block);
+        car.Term();
+    }
+    const int anPlain[][2] = {{kCarTypeEngine, kDirectionEast}, {kCarTypeCaboose, kDirectionEast},
+                              {kCarTypeBox, kDirectionWest}};
+    for (const auto& plain : anPlain)
+    {
+        CTrainCarBox box;
+        CTrainCarEngine engineCar;
+        CTrainCarCaboose caboose;
+        CTrainCarBase* pCar = plain[0] == kCarTypeEngine ? (CTrainCarBase*)&engineCar
+                              : plain[0] == kCarTypeBox  ? (CTrainCarBase*)&box
+                                                         : (CTrainCarBase*)&caboose;
+        Bytes block(kCarBaseBlockWords * 4);
+        if (pCar->Init(&vehicle, 2, 3, plain[1]) && pCar->Save(block.data()))
+            seeds["plain-" + std::to_string(plain[0]) + ".blk"] = withType(plain[0], block);
+    }
+    g_PictureMgr.Term();
+    g_pOrv = nullptr;
+    return seeds;
+}
+
 // Replies as the server echoes them: the requests our scrambler builds.
 Seeds ServerReplySeeds()
 {
@@ -968,6 +1031,7 @@ int main(int argc, char** argv)
         {"grid_block", GridBlockSeeds},
         {"picture_block", PictureBlockSeeds},
         {"progress_block", ProgressBlockSeeds},
+        {"car_block", CarBlockSeeds},
         {"server_reply", ServerReplySeeds},
         {"leaderboard_reply", LeaderboardReplySeeds},
         {"post_reply", PostReplySeeds},
