@@ -23,11 +23,7 @@ const int kVehicleNextCar = 6;
 const int kVehicleCarDone = 7;
 const int kVehicleDeparting = 8;
 const int kVehicleGone = 9;
-// Directions (north moves up, east right, west left); the axes are the cars'.
-const int kVehicleNorth = 1;
-const int kVehicleEast = 2;
-const int kVehicleWest = 3;
-// Cars a vehicle holds (the distance between two cars' positions is the cars').
+// Cars a vehicle holds (directions, axes and the car spacing come with the cars).
 const int kMinVehicleCars = 2;
 const int kMaxVehicleCars = 11;
 // Object ids of the loading-timer frame and of what holds a finished car back.
@@ -95,6 +91,12 @@ public:
     int GetAxis() const { return m_nAxis; }
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
+    // Moves the front car (the engine); the cars place themselves from it.
+    void SetPosition(int x, int y)
+    {
+        m_nX = x;
+        m_nY = y;
+    }
     int GetState() const { return m_nState; }
     int GetCarCount() const { return m_nCarCount; }
     bool IsActive() const { return m_nActive != 0; }

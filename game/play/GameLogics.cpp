@@ -3,6 +3,7 @@
 
 #include "game/play/CTokens.h"
 #include "game/play/PieceLogic.h"
+#include "game/play/TrainLogics.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
@@ -27,6 +28,12 @@ const GameLogic kGameLogics[] = {
     {PieceShadowLogic, kPieceShadowLogicName},
     {PiecePowerupLogic, kPiecePowerupLogicName},
     {PieceWaterSplashLogic, kPieceWaterSplashLogicName},
+    {TrainCarLogic, "TrainCarLogic"},
+    {TrainConnectorLogic, "TrainConnectorLogic"},
+    {TimerFrameLogic, kTimerFrameLogic},
+    {TimerBarLogic, "TimerBarLogic"},
+    {TimerHandLogic, "TimerHandLogic"},
+    {TimerDigitLogic, "TimerDigitLogic"},
     {TokenIconLogic, kTokenIconLogic},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);

@@ -130,9 +130,10 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
     CLogicMgr* pLogics = g_pOrv->GetLogicMgr();
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_NE(nullptr, pLogics->FindLogic(GetGameLogicName(i))) << GetGameLogicName(i);
-    const char* const kOrder[] = {"DoNothing",        "LogoBallLogic",     "LogoStarLogic",
-                                  "LogoUrlLogic",     "PieceLogic",        "PieceShadowLogic",
-                                  "PiecePowerupLogic", "PieceWaterSplashLogic", "TokenIconLogic"};
+    const char* const kOrder[] = {"DoNothing",           "LogoBallLogic",    "LogoStarLogic",    "LogoUrlLogic",
+                                  "PieceLogic",          "PieceShadowLogic", "PiecePowerupLogic", "PieceWaterSplashLogic",
+                                  "TrainCarLogic",       "TrainConnectorLogic", "TimerFrameLogic", "TimerBarLogic",
+                                  "TimerHandLogic",      "TimerDigitLogic",  "TokenIconLogic"};
     ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
