@@ -43,6 +43,12 @@ protected:
         CSprite* pSprite = FindSpriteByIdAndState(kBeltPieceId, kPieceHeld);
         return pSprite ? pSprite : FindSpriteByIdAndState(kBeltPieceId, kPiecePickedUp);
     }
+    void Press(int x, int y)
+    {
+        LeftDown(x, y);
+        Frame();
+        LeftUp(x, y);
+    }
     void DropHeld()
     {
         if (CSprite* pHeld = Held())
@@ -188,4 +194,43 @@ TEST_F(PieceLogicTest, TheLevelEndRemovesTheHeldPieceAndBurstsTheRidingOnesOneBy
     EXPECT_EQ(nRiding - 1, alive());
     Frames(10);
     EXPECT_EQ(nRiding - 2, alive());
+}
+
+TEST_F(PieceLogicTest, WithNoCarLoadingTheWaterOnlyRefusesAndTheBeltAreaTurnsThePiece)
+{
+    // A vehicle at the station, none loading (a waiting record holds its state).
+    StartPlaying();
+    const int x = 400, y = 200;
+    ASSERT_NE(nullptr, GetVehicleForPoint(x, y));
+    ASSERT_FALSE(g_TrainMgr.HitTestCars(x, y, kCarHitMargin, kCarHitMargin));
+    BYTE abBlock[12] = {PIECE_LSHAPE};
+    ASSERT_NE(nullptr, LoadHeldPiece(abBlock, abBlock + 12));
+    SetMouse(x, y);
+    Frame();
+    CSprite* pHeld = Held();
+    ASSERT_NE(nullptr, pHeld);
+    const int nPenalty = g_nWaterPenalty, nRotations = g_nRotations;
+    ClearOffered();
+    g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleWaiting);
+    Press(x, y);
+    Frame();
+    EXPECT_TRUE(g_bPieceHeld);
+    EXPECT_EQ(kPieceHeld, pHeld->GetLogic()->GetState());
+    EXPECT_EQ(0, TimesOffered(kCmdPenaltyLevel));
+    EXPECT_EQ(nPenalty, g_nWaterPenalty);
+    EXPECT_EQ(0, GetSpritePiece(pHeld)->GetRotation()) << "a bad click turns nothing";
+
+    // A press on the belt area turns the piece, at its corner and beyond.
+    for (const auto& p : {std::make_pair(193, 491), std::make_pair(600, 560)})
+    {
+        const int nRotation = GetSpritePiece(pHeld)->GetRotation();
+        Press(p.first, p.second);
+        EXPECT_EQ((nRotation + 1) % 4, GetSpritePiece(pHeld)->GetRotation());
+    }
+    EXPECT_EQ(nRotations + 2, g_nRotations);
+    // Just outside it: refused, not turned.
+    const int nRotation = GetSpritePiece(pHeld)->GetRotation();
+    Press(192, 560);
+    Press(600, 490);
+    EXPECT_EQ(nRotation, GetSpritePiece(pHeld)->GetRotation());
 }
