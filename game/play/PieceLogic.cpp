@@ -40,9 +40,10 @@ const char* const kPieceWaterSplashLogicName = "PieceWaterSplashLogic";
 
 namespace
 {
-// The playfield the pieces are drawn in, and the side-panel slot of the single-piece queue.
+// The playfield the pieces are drawn in, and the single-piece queue's slot: the strip of the
+// side panel left of its buttons (which start at x 36).
 const RECT kPlayfieldClip = {172, 0, 799, 599};
-const RECT kSingleSlotClip = {0, 491, 171, 599};
+const RECT kSingleSlotClip = {0, 491, 35, 599};
 // Where a new piece stands before it enters.
 const int kNewPieceX = 900;
 // The shadow: offset, translucency. The splash: offset, frame time, frames without a set.

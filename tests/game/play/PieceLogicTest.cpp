@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/play/CNextPiece.h"
 #include "game/play/CPiece.h"
 #include "game/play/CPieceBelt.h"
 #include "game/play/CTrainMgr.h"
@@ -233,4 +234,25 @@ TEST_F(PieceLogicTest, WithNoCarLoadingTheWaterOnlyRefusesAndTheBeltAreaTurnsThe
     Press(192, 560);
     Press(600, 490);
     EXPECT_EQ(nRotation, GetSpritePiece(pHeld)->GetRotation());
+}
+
+TEST_F(PieceLogicTest, AnAwardedPieceIsASingleThatRidesInFromTheLeftAndIsPickedUpLikeTheOthers)
+{
+    StartPlaying();
+    const int nNextType = g_NextPiece.GetType();
+    Post(kCmdSingleAwarded);
+    Frames(2);
+    CPieceBelt& singles = g_PieceBelts[kSinglePieceQueue];
+    ASSERT_EQ(1, singles.GetCount());
+    CSprite* pSingle = singles.GetSprite(0);
+    ASSERT_NE(nullptr, pSingle);
+    EXPECT_EQ(PIECE_SINGLE, GetSpritePiece(pSingle)->GetType());
+    EXPECT_EQ(nNextType, g_NextPiece.GetType()) << "the belt's record is not asked";
+    EXPECT_LT(pSingle->GetX(), 22);
+    Frames(20, 100);
+    EXPECT_EQ(22, pSingle->GetX());
+    EXPECT_EQ(kBeltY, pSingle->GetY());
+    Press(pSingle->GetX(), pSingle->GetY());
+    EXPECT_TRUE(g_bPieceHeld);
+    EXPECT_EQ(0, singles.GetCount());
 }
