@@ -11,50 +11,82 @@
 
 namespace
 {
-// The rotation record of a fresh piece of the piece's type in the piece's rotation (0 when
-// that index is not 0..3); null when the type does not build.
-const CPieceRotation* TrialRotation(const CPiece& piece)
+// A trial piece's rotation with the cells a placement can change: the ones it covers and the
+// empty mask cells and outer ring next to them, as offsets from its top-left cell.
+struct TrialShape
+{
+    const CPieceRotation* pRotation;
+    int nCovered;
+    int anCovered[kPieceMaskWords][2];
+    int nRing;
+    int anRing[(kPieceMaxSide + 2) * (kPieceMaxSide + 2)][2];
+};
+
+// The shape of a fresh piece of the piece's type in the piece's rotation (0 when that index
+// is not 0..3); null when the type does not build. Kept for the last type asked.
+const TrialShape* GetTrialShape(const CPiece& piece)
 {
     static CPiece s_piece;
     static int s_nType = 0;
+    static TrialShape s_shapes[kPieceRotations];
     if (!s_piece.IsValid() || s_nType != piece.GetType())
     {
         s_nType = 0;
         if (!s_piece.InitOfType(piece.GetType(), false))
             return nullptr;
+        for (int r = 0; r < kPieceRotations; ++r)
+        {
+            TrialShape& shape = s_shapes[r];
+            const CPieceRotation* pRotation = s_piece.GetRotationRecord(r);
+            shape.pRotation = pRotation;
+            shape.nCovered = shape.nRing = 0;
+            auto covers = [pRotation](int i, int j) { return pRotation->IsFilled(i, j); };
+            for (int j = -1; j <= pRotation->m_nHeight; ++j)
+                for (int i = -1; i <= pRotation->m_nWidth; ++i)
+                {
+                    if (covers(i, j))
+                    {
+                        shape.anCovered[shape.nCovered][0] = i;
+                        shape.anCovered[shape.nCovered++][1] = j;
+                    }
+                    else if (covers(i - 1, j) || covers(i + 1, j) || covers(i, j - 1) || covers(i, j + 1))
+                    {
+                        shape.anRing[shape.nRing][0] = i;
+                        shape.anRing[shape.nRing++][1] = j;
+                    }
+                }
+        }
         s_nType = piece.GetType();
     }
     const int nRotation = piece.GetRotation();
-    return s_piece.GetRotationRecord(nRotation >= 0 && nRotation < kPieceRotations ? nRotation : 0);
+    return &s_shapes[nRotation >= 0 && nRotation < kPieceRotations ? nRotation : 0];
 }
 } // namespace
 
 int CCarGrid::CountNewSingleHoles(const CPiece* pPiece, int x, int y) const
 {
-    const CPieceRotation* pRotation = pPiece ? TrialRotation(*pPiece) : nullptr;
+    const TrialShape* pShape = pPiece ? GetTrialShape(*pPiece) : nullptr;
     int nColumn, nRow;
-    if (!pRotation || !GetPlacementCell(pRotation, x, y, &nColumn, &nRow))
+    if (!pShape || !GetPlacementCell(pShape->pRotation, x, y, &nColumn, &nRow))
         return 0;
-    // Mask cell (i, j) lies on grid cell (nColumn + i, nRow + j); a cell is blocked after
-    // the placement when it was blocked before or the piece covers it.
-    auto covers = [pRotation](int i, int j) { return pRotation->IsFilled(i, j); };
-    auto blockedAfter = [&](int i, int j) { return IsBlocked(nColumn + i, nRow + j) != 0 || covers(i, j); };
+    // Only the covered cells and their neighbours can change. A covered cell is no hole
+    // afterwards; a neighbour is one when it is empty and each of its own neighbours was
+    // blocked or is covered now.
+    const CPieceRotation* pRotation = pShape->pRotation;
+    auto blockedAfter = [&](int i, int j) { return IsBlocked(nColumn + i, nRow + j) != 0 || pRotation->IsFilled(i, j); };
     int nDelta = 0;
-    for (int j = -1; j <= pRotation->m_nHeight; ++j)
+    for (int k = 0; k < pShape->nCovered; ++k)
+        nDelta -= IsSingleHole(nColumn + pShape->anCovered[k][0], nRow + pShape->anCovered[k][1]) ? 1 : 0;
+    for (int k = 0; k < pShape->nRing; ++k)
     {
-        for (int i = -1; i <= pRotation->m_nWidth; ++i)
-        {
-            const bool bCovered = covers(i, j);
-            if (!bCovered && !covers(i - 1, j) && !covers(i + 1, j) && !covers(i, j - 1) && !covers(i, j + 1))
-                continue;
-            const int cx = nColumn + i, cy = nRow + j;
-            if (cx < 0 || cy < 0 || cx >= m_nColumns || cy >= m_nRows)
-                continue;
-            const bool bBefore = IsSingleHole(cx, cy);
-            const bool bAfter = !bCovered && GetCell(cx, cy) == kCellEmpty && blockedAfter(i, j + 1) &&
-                                blockedAfter(i + 1, j) && blockedAfter(i, j - 1) && blockedAfter(i - 1, j);
-            nDelta += (bAfter ? 1 : 0) - (bBefore ? 1 : 0);
-        }
+        const int i = pShape->anRing[k][0], j = pShape->anRing[k][1];
+        const int cx = nColumn + i, cy = nRow + j;
+        if (cx < 0 || cy < 0 || cx >= m_nColumns || cy >= m_nRows || m_Cells[cx * kGridMaxSide + cy] != kCellEmpty)
+            continue;
+        const bool bBefore = IsSingleHole(cx, cy);
+        const bool bAfter =
+            blockedAfter(i, j + 1) && blockedAfter(i + 1, j) && blockedAfter(i, j - 1) && blockedAfter(i - 1, j);
+        nDelta += (bAfter ? 1 : 0) - (bBefore ? 1 : 0);
     }
     return nDelta;
 }
@@ -63,9 +95,10 @@ bool CCarGrid::CanCoverCell(const CPiece* pPiece, int x, int y) const
 {
     if (!pPiece || m_nPitchX <= 0 || m_nPitchY <= 0)
         return false;
-    const CPieceRotation* pRotation = TrialRotation(*pPiece);
-    if (!pRotation)
+    const TrialShape* pShape = GetTrialShape(*pPiece);
+    if (!pShape)
         return false;
+    const CPieceRotation* pRotation = pShape->pRotation;
     // A trial marks the covered cells with kTrialPieceType; a cell that already holds that
     // value reads as marked after any legal placement.
     const bool bMarked = GetCell(x, y) == (DWORD)kTrialPieceType;

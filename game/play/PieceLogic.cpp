@@ -13,6 +13,7 @@
 #include "game/play/PieceImages.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
+#include "game/play/ScoreFeedback.h"
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
@@ -57,6 +58,10 @@ const int kSplashFadedOut = 255;
 // Fragments of a burst piece.
 const char kFragmentLogic[] = "AniAlphaForwardLogic";
 const char kFragmentAni[] = "GAME_FORWARD50";
+// The penalty's popup: red, above the mouse.
+const int kMoneyRed = 1;
+const int kPopupRaise = 12;
+const int kPopupDepth = 1000;
 // The held piece is drawn above the riding ones.
 const int kHeldDepthRaise = 10;
 // Words of the held piece's block.
@@ -175,6 +180,7 @@ void CreateWaterSplashSprite(CSprite* pSprite)
 void ApplyWaterDropPenalty()
 {
     PostMessage(GameWindowHandle(), WM_COMMAND, kCmdPenaltyLevel, (LPARAM)g_nWaterPenalty);
+    ShowMoneyPopup(kMoneyRed, -g_nWaterPenalty, g_nMouseX, g_nMouseY - kPopupRaise, kPopupDepth, g_dwGameClock, 0);
     const int nGrown = AddSaturated(g_nWaterPenalty, g_LevelState.GetWaterPenaltyStep());
     const int nCap = g_LevelState.GetWaterPenaltyCap();
     g_nWaterPenalty = nGrown < nCap ? nGrown : nCap;
