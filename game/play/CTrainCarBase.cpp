@@ -6,6 +6,7 @@
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImageSet.h"
 #include "orv32/CLogic.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CSprite.h"
 #include "orv32/OrvTypes.h"
@@ -187,8 +188,13 @@ CSprite* CTrainCarBase::GetSprite() const
 
 CTrainCarBase* CTrainCarBase::FromSprite(CSprite* pSprite)
 {
+    // Number labels share the object id: only a sprite running the car logic holds a car.
     CLogic* pLogic = pSprite && pSprite->GetID() == kCarSpriteId ? pSprite->GetLogic() : nullptr;
-    return pLogic ? static_cast<CTrainCarBase*>(pLogic->GetPointerWord(kCarLogicPointerWord)) : nullptr;
+    CLogicMgr* pLogics = g_pOrv ? g_pOrv->GetLogicMgr() : nullptr;
+    CLogic* pCarLogic = pLogics ? pLogics->FindLogic(TRAIN_CAR_LOGIC_NAME) : nullptr;
+    if (!pLogic || !pCarLogic || pLogic->GetFunction() != pCarLogic->GetFunction())
+        return nullptr;
+    return static_cast<CTrainCarBase*>(pLogic->GetPointerWord(kCarLogicPointerWord));
 }
 
 bool CTrainCarBase::CreateSprite(int nZ)

@@ -105,6 +105,8 @@ TEST_F(GridCarTest, ANewCarHoldsItsLayoutAsBlockersWithTheTimerStopped)
     EXPECT_EQ(2, pLabel->GetFieldWidth());
     EXPECT_EQ(1 + 51, pLabel->GetZ());
     EXPECT_EQ(172, pLabel->GetClipRect().left);
+    EXPECT_EQ(pCar, CTrainCarBase::FromSprite(pCar->GetSprite()));
+    EXPECT_EQ(nullptr, CTrainCarBase::FromSprite(pLabel)) << "same id, not a car";
     m_vehicle.SetPosition(1252, 220); // car 1 at the loading point
     pCar->Update();
     EXPECT_EQ(486 - 217, pLabel->GetX());
@@ -135,13 +137,13 @@ TEST_F(GridCarTest, ACustomPuzzleGameDealsThePlayersOwnLayouts)
 TEST_F(GridCarTest, TheFirstPieceStartsTheTimerWithItsCue)
 {
     CTrainCarGrid* pCar = NewGridCar();
-    ASSERT_EQ(0, Playing("GAME_TIMERSTART"));
+    ASSERT_EQ(0, PlayingCount("GAME_TIMERSTART"));
     ASSERT_TRUE(PlaceAt(pCar, PIECE_SINGLE, 0, 3, 3));
     EXPECT_TRUE(pCar->IsTimerRunning());
-    EXPECT_EQ(1, Playing("GAME_TIMERSTART"));
+    EXPECT_EQ(1, PlayingCount("GAME_TIMERSTART"));
     ResetSoundCueTimers();
     ASSERT_TRUE(PlaceAt(pCar, PIECE_DOUBLE, 0, 5, 5));
-    EXPECT_EQ(1, Playing("GAME_TIMERSTART")) << "later pieces play no cue";
+    EXPECT_EQ(1, PlayingCount("GAME_TIMERSTART")) << "later pieces play no cue";
     // Where the piece logic moves the placed piece: the screen centre of its cells.
     EXPECT_EQ(CellX(pCar, 5) + 26, g_nLastPieceX);
     EXPECT_EQ(CellY(pCar, 5) + 13, g_nLastPieceY);
@@ -343,17 +345,21 @@ TEST_F(GridCarTest, TheOverlayShowsBodyTilesDesignerAndPieces)
     ASSERT_NE(nullptr, pOverlay);
     ASSERT_NE(nullptr, pTile);
     ASSERT_NE(nullptr, pSingle);
+    const std::vector<DWORD> overlay = ImagePixels(pOverlay), body = ImagePixels(pBody);
+    const int w = pOverlay->GetWidth();
+    auto at = [w](const std::vector<DWORD>& pixels, int x, int y) { return pixels[(size_t)y * w + x]; };
+    const std::vector<DWORD> tile = ImagePixels(pTile), single = ImagePixels(pSingle);
     // A tile's frame stands at (33 + 26 c, 19 + 26 r); a free cell shows the body.
     for (int k : {2, 13, 22})
     {
-        EXPECT_EQ(PixelOf(pTile, k, k), PixelOf(pOverlay, 33 + 26 * 1 + k, 19 + k));
-        EXPECT_EQ(PixelOf(pBody, 33 + 26 * 4 + k, 19 + 26 * 4 + k), PixelOf(pOverlay, 33 + 26 * 4 + k, 19 + 26 * 4 + k));
+        EXPECT_EQ(tile[(size_t)k * 26 + k], at(overlay, 33 + 26 * 1 + k, 19 + k));
+        EXPECT_EQ(at(body, 33 + 26 * 4 + k, 19 + 26 * 4 + k), at(overlay, 33 + 26 * 4 + k, 19 + 26 * 4 + k));
     }
-    EXPECT_NE(PixelOf(pTile, 13, 13), PixelOf(pBody, 33 + 26 + 13, 19 + 13));
+    EXPECT_NE(tile[13 * 26 + 13], at(body, 33 + 26 + 13, 19 + 13));
     // A piece's image lands on its cell, by the +21 / +7 offsets for a half-cell margin
     // less the margin its image lacks.
     for (int k : {3, 13, 20})
-        EXPECT_EQ(PixelOf(pSingle, k, k), PixelOf(pOverlay, 33 + 26 * 7 + k, 19 + 26 * 3 + k));
+        EXPECT_EQ(single[(size_t)k * 26 + k], at(overlay, 33 + 26 * 7 + k, 19 + 26 * 3 + k));
     // The designer line: the language file's format with the creator, in its rectangle.
     bool bDrawn = false;
     for (const TextDraw& t : m_texts)
@@ -369,7 +375,7 @@ TEST_F(GridCarTest, TheOverlayShowsBodyTilesDesignerAndPieces)
     for (int y = 280; y < 334; ++y)
         for (int x = 40; x < 449; ++x)
         {
-            const bool bChanged = PixelOf(pOverlay, x, y) != PixelOf(pBody, x, y);
+            const bool bChanged = at(overlay, x, y) != at(body, x, y);
             const bool bInside = x >= 47 && x <= 409 && y >= 294 && y <= 325;
             (bInside ? nInk : nOutside) += bChanged;
         }
@@ -377,10 +383,10 @@ TEST_F(GridCarTest, TheOverlayShowsBodyTilesDesignerAndPieces)
     EXPECT_EQ(0, nOutside);
 
     // A new image after the display's sets came back: composed the same.
-    const DWORD dwPiece = PixelOf(pOverlay, 33 + 26 * 7 + 13, 19 + 26 * 3 + 13);
+    const DWORD dwPiece = at(overlay, 33 + 26 * 7 + 13, 19 + 26 * 3 + 13);
     ASSERT_TRUE(pCar->RedrawOverlay());
     EXPECT_NE(pOverlay, pCar->GetImage());
-    EXPECT_EQ(dwPiece, PixelOf(pCar->GetImage(), 33 + 26 * 7 + 13, 19 + 26 * 3 + 13));
+    EXPECT_EQ(dwPiece, ImagePixel(pCar->GetImage(), 33 + 26 * 7 + 13, 19 + 26 * 3 + 13));
     EXPECT_EQ(pCar->GetImage(), pCar->GetSprite()->GetImage());
     EXPECT_TRUE(pCar->RefreshOverlay()) << "nothing lost";
 }

@@ -19,10 +19,7 @@
 #include "orv32/CLogic.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
-#include "orv32/CSound.h"
 #include "orv32/CSoundMgr.h"
-#include "orv32/libs/DDrawMgr/CDirectSurf.h"
-#include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
 
 #include <memory>
@@ -98,32 +95,6 @@ protected:
     // The screen point of cell (column, row) of the car: its top-left pixel.
     static int CellX(const CTrainCarGrid* pCar, int c) { return pCar->GetColumnScreenX(c); }
     static int CellY(const CTrainCarGrid* pCar, int r) { return pCar->GetRowScreenY(r); }
-
-    // The 32-bit pixel (x, y) of an image.
-    static DWORD PixelOf(CImage* pImage, int x, int y)
-    {
-        CDirectSurf* pSurface = pImage ? pImage->GetSurface() : nullptr;
-        if (!pSurface)
-            return 0xDEADBEEF;
-        BYTE* pBits = (BYTE*)pSurface->Lock(nullptr);
-        if (!pBits)
-            return 0xDEADBEEF;
-        DWORD dw = ((DWORD*)(pBits + (size_t)y * pSurface->GetPitch()))[x];
-        pSurface->Unlock();
-        return dw & 0x00FFFFFF;
-    }
-
-    // Instances of the sound still playing (the device renders only on request).
-    static int Playing(const char* pszName)
-    {
-        CSound* pSound = g_pOrv->GetSoundMgr()->FindSound(pszName);
-        int n = 0;
-        if (pSound)
-            for (auto* pLink = (CDirectSoundInstLink*)pSound->GetBuffer()->GetFirstInstanceLink(); pLink;
-                 pLink = (CDirectSoundInstLink*)pLink->GetNext())
-                n += pLink->m_pInstance->IsPlaying() ? 1 : 0;
-        return n;
-    }
 
     CVehicle m_vehicle;
     std::vector<CTrainCarBase*> m_cars;

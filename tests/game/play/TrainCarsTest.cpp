@@ -139,6 +139,7 @@ TEST_F(TrainCarsTest, ACarOutlivesItsSpriteAndNumberLabel)
     EXPECT_EQ(2, RemoveSpritesById(kCarSpriteId, true));
     EXPECT_EQ(nullptr, pCar->GetSprite());
     EXPECT_EQ(nullptr, pCar->GetNumberLabel());
+    EXPECT_EQ(nullptr, CTrainCarBase::FromSprite(nullptr));
     pCar->Update();
     EXPECT_TRUE(pCar->RedrawOverlay());
     EXPECT_TRUE(pCar->FillAllEmptyCells());

@@ -63,6 +63,37 @@ TEST(MessageBoxTextTest, TheOneArgumentFormatReplacesOnlyTheFirstStringAndDouble
     }
 }
 
+// A text from a file is used as a format only when it holds one "%s" and no other
+// conversion; otherwise the program's own format stands in.
+TEST(MessageBoxTextTest, ACheckedFormatTakesExactlyOneStringAndDoubledPercents)
+{
+    struct Case
+    {
+        const char* pszFormat;
+        const char* pszExpected;
+    } cases[] = {
+        {"by %s", "by Ada"},
+        {"100%% %s", "100% Ada"},
+        {"%s%%", "Ada%"},
+        {"%s and %s", "Design Ada"},
+        {"no name", "Design Ada"},
+        {"%s %n", "Design Ada"},
+        {"%d %s", "Design Ada"},
+        {"%s %", "Design Ada"},
+        {"%%s", "Design Ada"},
+        {nullptr, "Design Ada"},
+    };
+    for (const Case& c : cases)
+    {
+        char szOut[16];
+        FormatCheckedOneString(szOut, sizeof(szOut), c.pszFormat, "Design %s", "Ada");
+        EXPECT_STREQ(c.pszExpected, szOut) << (c.pszFormat ? c.pszFormat : "null");
+    }
+    char szShort[8];
+    FormatCheckedOneString(szShort, sizeof(szShort), "by %s", "Design %s", "Lovelace");
+    EXPECT_STREQ("by Love", szShort) << "cut to the buffer";
+}
+
 TEST(MessageBoxTextTest, CutsNeverSplitACharacterAndUpperCasingLeavesNonAsciiAlone)
 {
     // "é" is two bytes: a cut after 5 bytes of "abcdé" keeps "abcd".

@@ -12,9 +12,12 @@
 #include "orv32/CImageMgr.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/CPageMgr.h"
+#include "orv32/CSound.h"
+#include "orv32/CSoundMgr.h"
 #include "orv32/CViewPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "platform/CHttpRequest.h"
 #include "platform/WinMessages.h"
 #include "platform/WinProfile.h"
@@ -373,6 +376,39 @@ bool ShellTest::RectIs(int l, int t, int r, int b, DWORD dwColour) const
         why << "\n" << result.message();
     }
     return ::testing::AssertionFailure() << why.str();
+}
+
+std::vector<DWORD> ShellTest::ImagePixels(CImage* pImage)
+{
+    CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
+    const int w = pImage->GetWidth(), h = pImage->GetHeight();
+    COffscreenSurf* pScratch = pDisplay->CreateOffscreenSurface(w, h, 32, 0, 0xFFFFFFFF);
+    RECT rc = {0, 0, w, h};
+    pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
+    const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
+    std::vector<DWORD> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF);
+    pScratch->Unlock();
+    pDisplay->DeleteSurface(pScratch);
+    return pixels;
+}
+
+DWORD ShellTest::ImagePixel(CImage* pImage, int x, int y)
+{
+    return ImagePixels(pImage)[(size_t)y * pImage->GetWidth() + x];
+}
+
+int ShellTest::PlayingCount(const char* pszName)
+{
+    CSound* pSound = g_pOrv->GetSoundMgr()->FindSound(pszName);
+    int n = 0;
+    if (pSound)
+        for (auto* pLink = (CDirectSoundInstLink*)pSound->GetBuffer()->GetFirstInstanceLink(); pLink;
+             pLink = (CDirectSoundInstLink*)pLink->GetNext())
+            n += pLink->m_pInstance->IsPlaying() ? 1 : 0;
+    return n;
 }
 
 void ShellTest::OnTextDrawn(const TextDrawRecord& record)

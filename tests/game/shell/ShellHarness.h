@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class CImage;
+
 // The logics the shell's own screens run ("DoNothing" and the logo's three), registered by
 // the harness in place of the gameplay layer's registration.
 void RegisterShellTestLogics(COrv* pOrv);
@@ -180,6 +182,14 @@ protected:
     ::testing::AssertionResult SomeFrameDrawnAt(const char* pszSet, int nFirst, int nLast, int x, int y) const;
 
     void OnTextDrawn(const TextDrawRecord& record) override;
+
+    // Every pixel of an image (0x00RRGGBB, rows top down), read through a 32-bit copy.
+    static std::vector<DWORD> ImagePixels(CImage* pImage);
+    // One pixel of the image (0x00RRGGBB).
+    static DWORD ImagePixel(CImage* pImage, int x, int y);
+    // Instances of the engine's sound still playing (with a device that renders only on
+    // request, a sound started stays playing until stopped).
+    static int PlayingCount(const char* pszName);
 
     // A picture database file with pictures 1..nRecords.
     static std::vector<unsigned char> PictureDb(int nRecords);

@@ -91,28 +91,6 @@ protected:
         return values;
     }
     static CImage* Frame(const char* pszSet, int nFrame) { return g_pOrv->GetImageMgr()->GetImage(pszSet, nFrame); }
-    // Every pixel of the frame (0x00RRGGBB, rows top down), through one 32-bit copy.
-    static std::vector<DWORD> ImagePixels(CImage* pImage)
-    {
-        CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
-        const int w = pImage->GetWidth(), h = pImage->GetHeight();
-        COffscreenSurf* pScratch = pDisplay->CreateOffscreenSurface(w, h, 32, 0, 0xFFFFFFFF);
-        RECT rc = {0, 0, w, h};
-        pScratch->BltFast(0, 0, pImage->GetSurface(), &rc, 0x10);
-        const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
-        std::vector<DWORD> pixels;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                pixels.push_back(((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0x00FFFFFF);
-        pScratch->Unlock();
-        pDisplay->DeleteSurface(pScratch);
-        return pixels;
-    }
-    // A pixel of the frame (0x00RRGGBB).
-    static DWORD ImagePixel(CImage* pImage, int x, int y)
-    {
-        return ImagePixels(pImage)[(size_t)y * pImage->GetWidth() + x];
-    }
     // The frame drawn by the box drawer with its top-left at (x, y).
     ::testing::AssertionResult DrawnTopLeftAt(const char* pszSet, int nFrame, int x, int y) const
     {
@@ -121,17 +99,6 @@ protected:
             return ::testing::AssertionFailure() << "no " << pszSet;
         return FrameDrawnAt(pszSet, nFrame, x - pImage->GetOffsetX() + pImage->GetHotspotX(),
                             y - pImage->GetOffsetY() + pImage->GetHotspotY());
-    }
-    // Playing instances of a sound.
-    static int Playing(const char* pszName)
-    {
-        CSound* pSound = g_pOrv->GetSoundMgr()->FindSound(pszName);
-        int n = 0;
-        if (pSound)
-            for (auto* pLink = (CDirectSoundInstLink*)pSound->GetBuffer()->GetFirstInstanceLink(); pLink;
-                 pLink = (CDirectSoundInstLink*)pLink->GetNext())
-                n += pLink->m_pInstance->IsPlaying() ? 1 : 0;
-        return n;
     }
     static std::string Stored(const char* pszSection, const char* pszKey)
     {
@@ -315,15 +282,15 @@ TEST_F(UserBoxesTest, TheNameStopsAt25CharactersAndOnlyAChangeTicks)
     Step();
     ASSERT_NE(nullptr, g_pOrv->GetSoundMgr()->FindSound(kUserNameTypeSound));
     g_pOrv->GetSoundMgr()->FindSound(kUserNameTypeSound)->SetMinInterval(0);
-    const int nBefore = Playing(kUserNameTypeSound);
+    const int nBefore = PlayingCount(kUserNameTypeSound);
     EXPECT_TRUE(m_mgr.OnChar(8, 0));
-    EXPECT_EQ(nBefore, Playing(kUserNameTypeSound)) << "Backspace on an empty name";
+    EXPECT_EQ(nBefore, PlayingCount(kUserNameTypeSound)) << "Backspace on an empty name";
     for (int i = 0; i < kUserNameMaxLength; ++i)
         m_mgr.OnChar('a' + i % 26, 0);
-    EXPECT_EQ(nBefore + kUserNameMaxLength, Playing(kUserNameTypeSound));
+    EXPECT_EQ(nBefore + kUserNameMaxLength, PlayingCount(kUserNameTypeSound));
     EXPECT_TRUE(m_mgr.OnChar('z', 0));
     EXPECT_EQ(std::string(NameBox()->GetEntry()->GetText()), std::string("abcdefghijklmnopqrstuvwxy"));
-    EXPECT_EQ(nBefore + kUserNameMaxLength, Playing(kUserNameTypeSound)) << "the 26th character";
+    EXPECT_EQ(nBefore + kUserNameMaxLength, PlayingCount(kUserNameTypeSound)) << "the 26th character";
 }
 
 TEST_F(UserBoxesTest, OkSelectsANameIgnoringCaseAddsANewOneAndIgnoresAnEmptyOne)
