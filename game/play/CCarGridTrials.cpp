@@ -1,58 +1,121 @@
-// The trial searches of the cargo grid: each tries placements on a scratch copy of the
-// grid with a scratch piece, so the real grid and the caller's piece never change. Each
-// search has its own scratch grid and piece, made on first use and kept for the program's
-// life; they are main-thread only like the grids. Kept apart from the grid itself so that
-// a faster search can take their place.
+// The trial searches of the cargo grid. They answer what a placement would do without
+// making it: only the cells a piece covers and their four neighbours can change whether
+// they are single holes, so each trial looks at the piece's box grown by one cell instead
+// of placing the piece on a copy of the grid. The piece they reason about is a fresh piece
+// of the caller's type in the caller's rotation (kept from the last call of that type, for
+// the program's life); the real grid and the caller's piece never change. Main thread only
+// like the grids.
 #include "game/play/CCarGrid.h"
 
 #include "game/play/CPiece.h"
 
 namespace
 {
-// A fresh piece of the given piece's type in the same rotation; false when it cannot be
-// built.
-bool MakeScratchPiece(CPiece& scratch, const CPiece& piece)
+// A trial piece's rotation with the cells a placement can change: the ones it covers and the
+// empty mask cells and outer ring next to them, as offsets from its top-left cell.
+struct TrialShape
 {
-    if (!scratch.InitOfType(piece.GetType(), false))
-        return false;
-    scratch.SetRotation(piece.GetRotation());
-    return true;
+    const CPieceRotation* pRotation;
+    int nCovered;
+    int anCovered[kPieceMaskWords][2];
+    int nRing;
+    int anRing[(kPieceMaxSide + 2) * (kPieceMaxSide + 2)][2];
+};
+
+// The shape of a fresh piece of the piece's type in the piece's rotation (0 when that index
+// is not 0..3); null when the type does not build. Kept for the last type asked.
+const TrialShape* GetTrialShape(const CPiece& piece)
+{
+    static CPiece s_piece;
+    static int s_nType = 0;
+    static TrialShape s_shapes[kPieceRotations];
+    if (!s_piece.IsValid() || s_nType != piece.GetType())
+    {
+        s_nType = 0;
+        if (!s_piece.InitOfType(piece.GetType(), false))
+            return nullptr;
+        for (int r = 0; r < kPieceRotations; ++r)
+        {
+            TrialShape& shape = s_shapes[r];
+            const CPieceRotation* pRotation = s_piece.GetRotationRecord(r);
+            shape.pRotation = pRotation;
+            shape.nCovered = shape.nRing = 0;
+            auto covers = [pRotation](int i, int j) { return pRotation->IsFilled(i, j); };
+            for (int j = -1; j <= pRotation->m_nHeight; ++j)
+                for (int i = -1; i <= pRotation->m_nWidth; ++i)
+                {
+                    if (covers(i, j))
+                    {
+                        shape.anCovered[shape.nCovered][0] = i;
+                        shape.anCovered[shape.nCovered++][1] = j;
+                    }
+                    else if (covers(i - 1, j) || covers(i + 1, j) || covers(i, j - 1) || covers(i, j + 1))
+                    {
+                        shape.anRing[shape.nRing][0] = i;
+                        shape.anRing[shape.nRing++][1] = j;
+                    }
+                }
+        }
+        s_nType = piece.GetType();
+    }
+    const int nRotation = piece.GetRotation();
+    return &s_shapes[nRotation >= 0 && nRotation < kPieceRotations ? nRotation : 0];
 }
 } // namespace
 
 int CCarGrid::CountNewSingleHoles(const CPiece* pPiece, int x, int y) const
 {
-    static CCarGrid s_grid;
-    static CPiece s_piece;
-    if (!pPiece)
+    const TrialShape* pShape = pPiece ? GetTrialShape(*pPiece) : nullptr;
+    int nColumn, nRow;
+    if (!pShape || !GetPlacementCell(pShape->pRotation, x, y, &nColumn, &nRow))
         return 0;
-    s_grid.CopyFrom(*this);
-    if (!MakeScratchPiece(s_piece, *pPiece))
-        return 0;
-    const int nBefore = s_grid.CountSingleHoles();
-    s_grid.PlacePiece(&s_piece, x, y, -1);
-    return s_grid.CountSingleHoles() - nBefore;
+    // Only the covered cells and their neighbours can change. A covered cell is no hole
+    // afterwards; a neighbour is one when it is empty and each of its own neighbours was
+    // blocked or is covered now.
+    const CPieceRotation* pRotation = pShape->pRotation;
+    auto blockedAfter = [&](int i, int j) { return IsBlocked(nColumn + i, nRow + j) != 0 || pRotation->IsFilled(i, j); };
+    int nDelta = 0;
+    for (int k = 0; k < pShape->nCovered; ++k)
+        nDelta -= IsSingleHole(nColumn + pShape->anCovered[k][0], nRow + pShape->anCovered[k][1]) ? 1 : 0;
+    for (int k = 0; k < pShape->nRing; ++k)
+    {
+        const int i = pShape->anRing[k][0], j = pShape->anRing[k][1];
+        const int cx = nColumn + i, cy = nRow + j;
+        if (cx < 0 || cy < 0 || cx >= m_nColumns || cy >= m_nRows || m_Cells[cx * kGridMaxSide + cy] != kCellEmpty)
+            continue;
+        const bool bBefore = IsSingleHole(cx, cy);
+        const bool bAfter =
+            blockedAfter(i, j + 1) && blockedAfter(i + 1, j) && blockedAfter(i, j - 1) && blockedAfter(i - 1, j);
+        nDelta += (bAfter ? 1 : 0) - (bBefore ? 1 : 0);
+    }
+    return nDelta;
 }
 
 bool CCarGrid::CanCoverCell(const CPiece* pPiece, int x, int y) const
 {
-    static CCarGrid s_grid;
-    static CPiece s_piece;
-    if (!pPiece || m_nPitchX <= 0 || m_nPitchY <= 0 || !MakeScratchPiece(s_piece, *pPiece))
+    if (!pPiece || m_nPitchX <= 0 || m_nPitchY <= 0)
         return false;
-    s_piece.SetType(kTrialPieceType);
+    const TrialShape* pShape = GetTrialShape(*pPiece);
+    if (!pShape)
+        return false;
+    const CPieceRotation* pRotation = pShape->pRotation;
+    // A trial marks the covered cells with kTrialPieceType; a cell that already holds that
+    // value reads as marked after any legal placement.
+    const bool bMarked = GetCell(x, y) == (DWORD)kTrialPieceType;
+    const bool bInGrid = x >= 0 && y >= 0 && x < m_nColumns && y < m_nRows;
     // The tried points are whole pitches from 0; with the half box the placement geometry
     // subtracts, every top-left cell inside the grid is tried once.
     for (int py = 0; py < m_nPixelHeight; py += m_nPitchY)
     {
         for (int px = 0; px < m_nPixelWidth; px += m_nPitchX)
         {
-            // The fit is the same on this grid as on a fresh copy of it.
             if (!CanPlacePiece(pPiece, px, py))
                 continue;
-            s_grid.CopyFrom(*this);
-            s_grid.PlacePiece(&s_piece, px, py, -1);
-            if (s_grid.GetCell(x, y) == (DWORD)kTrialPieceType)
+            if (bMarked)
+                return true;
+            int nColumn, nRow;
+            if (bInGrid && GetPlacementCell(pRotation, px, py, &nColumn, &nRow) &&
+                pRotation->IsFilled(x - nColumn, y - nRow))
                 return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "game/play/CTokens.h"
 #include "game/play/FlyingObjects.h"
 #include "game/play/GenericLogics.h"
+#include "game/play/PieceLogic.h"
 #include "game/play/PopupLogics.h"
 #include "game/play/ScoreFeedback.h"
 #include "game/play/ScoreLogics.h"
@@ -51,6 +52,10 @@ const GameLogic kGameLogics[] = {
     {ScoreAlphaOutLogic, "ScoreAlphaOutLogic"},
     {ScoreAlphaDestLogic, "ScoreAlphaDestLogic"},
     {ScoreSingleAddLogic, "ScoreSingleAddLogic"},
+    {PieceLogic, kPieceLogicName},
+    {PieceShadowLogic, kPieceShadowLogicName},
+    {PiecePowerupLogic, kPiecePowerupLogicName},
+    {PieceWaterSplashLogic, kPieceWaterSplashLogicName},
     {TrainCarLogic, "TrainCarLogic"},
     {TrainRowPackLogic, "TrainRowPackLogic"},
     {TrainTimerLogic, "TrainTimerLogic"},

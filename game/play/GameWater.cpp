@@ -31,6 +31,12 @@ void SplashGameWater(int x, int y, int nRadius)
     s_splashes.nRadius = nRadius;
 }
 
+void SplashGameWaterForPiece(int x, int y)
+{
+    const int kPieceSplashRadius = 30;
+    SplashGameWater(x, y, kPieceSplashRadius);
+}
+
 void SetGameWaterColor(DWORD, DWORD)
 {
 }

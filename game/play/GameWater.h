@@ -21,6 +21,8 @@ void UpdateGameWater();
 void DrawGameWater();
 // A drop at (x, y) of the water's own coordinates (screen x - kWaterLeft).
 void SplashGameWater(int x, int y, int nRadius);
+// The splash of a piece that falls in at (x, y) of the water's own coordinates.
+void SplashGameWaterForPiece(int x, int y);
 // The tint colour (red + 256 x green + 65536 x blue), faded in over dwMs (0: at once).
 void SetGameWaterColor(DWORD dwColour, DWORD dwMs);
 // The edge waves: how deep (0..99) and how often (0..99).

@@ -301,9 +301,9 @@ int PlaySoundPieceBeltStop()
     return PlayGameSound("GAME_PIECEBELTSTOP");
 }
 
-int PlaySoundPieceDropInOcean()
+int PlaySoundPieceDropInWater()
 {
-    return PlayGameSound("GAME_PIECEDROPINOCEAN");
+    return PlayGameSound("GAME_PIECEDROPINWATER");
 }
 
 int PlaySoundCargoDoorOpen()

@@ -76,7 +76,7 @@ int PlaySoundSinglePieceAwarded();
 int PlaySoundSinglePieceAwarded2();
 int PlaySoundPieceExplode();
 int PlaySoundPieceBeltStop();
-int PlaySoundPieceDropInOcean();
+int PlaySoundPieceDropInWater();
 int PlaySoundCargoDoorOpen();
 int PlaySoundCargoDoorClose();
 int PlaySoundCargoDoorShut();

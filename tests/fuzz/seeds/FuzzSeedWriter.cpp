@@ -8,7 +8,11 @@
 #include "data/ZorEnc.h"
 #include "framework/ZorWaterMgr.h"
 #include "game/play/CCarGrid.h"
+#include "game/play/CNextPiece.h"
 #include "game/play/CPiece.h"
+#include "game/play/CPieceBelt.h"
+#include "game/play/GameLogics.h"
+#include "game/play/PieceLogic.h"
 #include "game/play/CPlayerProgress.h"
 #include "game/puzzles/CPictureMgr.h"
 #include "game/puzzles/create/CCreateCar.h"
@@ -668,6 +672,65 @@ Seeds LevelSeeds()
     return seeds;
 }
 
+// The belt's block as CPieceBelt writes it: an empty belt, and the first level's full belt
+// made in an engine with the game's logics (its pieces' images missing).
+Seeds BeltSeeds()
+{
+    Seeds seeds;
+    CPieceBelt empty;
+    Bytes v((size_t)empty.GetSaveSize());
+    if (empty.Save(v.data()))
+        seeds["empty.blk"] = v;
+    CFuzzEngine engine(ORVF_NOSOUND, 32);
+    if (!engine.IsStarted())
+        return seeds;
+    g_pOrv = engine.Orv();
+    RegisterGameLogics(g_pOrv);
+    ZorRandSeed(7);
+    g_NextPiece.Init();
+    CPieceBelt& belt = g_PieceBelts[kMainBelt];
+    belt.Init(false);
+    belt.Fill();
+    Bytes full((size_t)belt.GetSaveSize());
+    if (belt.GetCount() > 0 && belt.Save(full.data()))
+        seeds["filled.blk"] = full;
+    belt.Init(false);
+    g_pOrv = nullptr;
+    return seeds;
+}
+
+// The next-piece record as CNextPiece writes it: a new game's, and one with every type.
+Seeds NextPieceSeeds()
+{
+    Seeds seeds;
+    CNextPiece next;
+    ZorRandSeed(3);
+    next.Init();
+    Bytes v(kNextPieceBlockSize);
+    if (next.Save(v.data()))
+        seeds["new-game.blk"] = v;
+    for (int nType = PIECE_BLOCKER; nType <= PIECE_ROCKET; ++nType)
+        next.EnableType(nType);
+    next.ChooseNext();
+    if (next.Save(v.data()))
+        seeds["all-types.blk"] = v;
+    return seeds;
+}
+
+// The held piece's three words: none held, and a CROSS turned once with a time power-up.
+Seeds HeldPieceSeeds()
+{
+    Seeds seeds;
+    Bytes v(12);
+    seeds["none.blk"] = v;
+    Bytes held;
+    Le(held, (uint32_t)PIECE_CROSS, 4);
+    Le(held, 1u, 4);
+    Le(held, 1u, 4);
+    seeds["cross.blk"] = held;
+    return seeds;
+}
+
 // The token block as CTokens writes it: the counts, then the counter's record (bound to the
 // digit set "DIGITS" the target's engine has).
 Seeds TokenSeeds()
@@ -1084,6 +1147,9 @@ int main(int argc, char** argv)
         {"level_block", LevelSeeds},
         {"token_block", TokenSeeds},
         {"station_block", StationSeeds},
+        {"belt_block", BeltSeeds},
+        {"next_piece_block", NextPieceSeeds},
+        {"held_piece_block", HeldPieceSeeds},
         {"palette", PaletteSeeds},
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},

@@ -315,3 +315,66 @@ TEST(CarGridBlock, DamagedBlocksAndDescriptorsAreRefused)
     EXPECT_FALSE(target.Init(nullptr, kCellEmpty));
     EXPECT_EQ(before, SaveBlock(target));
 }
+
+// The trials answer as a placement on a copy of the grid would: random grids (odd sizes,
+// a gap, cells left and right of the used area), every type in every rotation, every point
+// a pitch and a half-pitch apart, inside and around the rectangle.
+TEST_F(CarGridTest, TrialsAnswerAsAPlacementOnACopyWould)
+{
+    auto copyNewHoles = [](const CCarGrid& grid, CPiece& piece, int x, int y) {
+        CCarGrid copy;
+        copy.CopyFrom(grid);
+        const int nBefore = copy.CountSingleHoles();
+        copy.PlacePiece(&piece, x, y, -1);
+        return copy.CountSingleHoles() - nBefore;
+    };
+    auto copyCovers = [](const CCarGrid& grid, const CPiece& piece, int x, int y) {
+        CPiece trial = piece;
+        trial.SetType(kTrialPieceType);
+        for (int py = 0; py < grid.GetPixelHeight(); py += grid.GetPitchY())
+            for (int px = 0; px < grid.GetPixelWidth(); px += grid.GetPitchX())
+            {
+                CCarGrid copy;
+                copy.CopyFrom(grid);
+                if (copy.CanPlacePiece(&piece, px, py) && copy.PlacePiece(&trial, px, py, -1) &&
+                    copy.GetCell(x, y) == (DWORD)kTrialPieceType)
+                    return true;
+            }
+        return false;
+    };
+    const CCarGridDesc descs[] = {
+        UprightDesc(),
+        {kCell, kCell, 5, 7, 2, 0, 0, 0, (kCell + 2) * 7 - 2, kCell * 5},
+        {kCell, kCell, 20, 20, 0, 0, 0, 0, kCell * 20, kCell * 20},
+    };
+    ZorRandSeed(42);
+    int nTrials = 0;
+    for (const CCarGridDesc& desc : descs)
+    {
+        for (int nFill : {30, 55, 80})
+        {
+            CCarGrid grid;
+            ASSERT_TRUE(grid.Init(&desc, kCellEmpty));
+            for (int x = 0; x < kGridMaxSide; ++x)
+                for (int y = 0; y < kGridMaxSide; ++y)
+                    grid.SetCell(x, y, RandPercent(nFill) ? (DWORD)PIECE_BLOCKER : kCellEmpty);
+            for (int nType = PIECE_SINGLE; nType <= PIECE_ROCKET; ++nType)
+            {
+                for (int nRotation = 0; nRotation < kPieceRotations; ++nRotation)
+                {
+                    PiecePtr piece = Make(nType, nRotation);
+                    CPiece reference = *piece;
+                    for (int y = -kCell; y <= grid.GetPixelHeight() + kCell; y += kCell / 2)
+                        for (int x = -kCell; x <= grid.GetPixelWidth() + kCell; x += kCell / 2, ++nTrials)
+                            ASSERT_EQ(copyNewHoles(grid, reference, x, y), grid.CountNewSingleHoles(piece.get(), x, y))
+                                << nType << "/" << nRotation << " at " << x << "," << y;
+                    for (int y = -1; y <= grid.GetHeight(); y += 3)
+                        for (int x = -1; x <= grid.GetWidth(); x += 2)
+                            ASSERT_EQ(copyCovers(grid, *piece, x, y), grid.CanCoverCell(piece.get(), x, y))
+                                << nType << "/" << nRotation << " cell " << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(nTrials, 10000);
+}

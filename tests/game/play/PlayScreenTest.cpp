@@ -142,7 +142,8 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         "FadeInOutSignLogic", "AttentionFlashLogic", "AttentionContinueFlashLogic", "FlashLogic",
         "TileFadeInLogic",    "GenericZorFuncBaseTXYLogic", "LogoBallLogic",  "LogoStarLogic",
         "LogoUrlLogic",       "ScoreNumberLogic",    "ScoreDigitLogic",      "ScoreAlphaOutLogic",
-        "ScoreAlphaDestLogic", "ScoreSingleAddLogic", "TrainCarLogic",       "TrainRowPackLogic",
+        "ScoreAlphaDestLogic", "ScoreSingleAddLogic", "PieceLogic", "PieceShadowLogic",
+        "PiecePowerupLogic", "PieceWaterSplashLogic", "TrainCarLogic",       "TrainRowPackLogic",
         "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
         "TrainConnectorLogic", "TrainCanvasLogic",   "TimerFrameLogic",      "TimerBarLogic",
         "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic"};

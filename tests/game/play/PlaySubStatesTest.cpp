@@ -144,7 +144,7 @@ TEST_F(PlaySubStates, TheBeltIsPreFilledOnlyOnTheFirstLevelWithThreeRetries)
 {
     ASSERT_TRUE(StartNewGame());
     CPieceBelt& belt = g_PieceBelts[kMainBelt];
-    EXPECT_EQ(1, belt.GetFillCalls());
+    EXPECT_GT(belt.GetCount(), 0);
     struct
     {
         int nLevel, nRetries;
@@ -153,10 +153,9 @@ TEST_F(PlaySubStates, TheBeltIsPreFilledOnlyOnTheFirstLevelWithThreeRetries)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "level " << c.nLevel << " retries " << c.nRetries);
-        int nBefore = belt.GetFillCalls();
         g_nLevel = c.nLevel;
         g_nRetries = c.nRetries;
         Send(kCmdSetPlaySub, PLAYSUB_RESET);
-        EXPECT_EQ(nBefore + (c.bFill ? 1 : 0), belt.GetFillCalls());
+        EXPECT_EQ(c.bFill, belt.GetCount() > 0);
     }
 }
