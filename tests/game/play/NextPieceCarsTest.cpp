@@ -1,10 +1,13 @@
 // The next-piece choice over a real loading car (scripted random source): the exact fit, the
-// DOUBLE fallback, the roll's chance at a full car, the weighted draw.
+// DOUBLE fallback, the roll's chance at a full car, the weighted draw, the pick over two vehicles.
 #include "LoadingCarFixture.h"
 
 #include <vector>
 
+#include "game/play/CLevel.h"
 #include "game/play/CNextPiece.h"
+#include "game/puzzles/CPictureDatabases.h"
+#include "game/puzzles/CPicture.h"
 #include "tests/ScriptedRand.h"
 
 namespace
@@ -89,5 +92,102 @@ TEST_F(NextPieceCars, TheWeightedDrawFavoursLargeTypesAndTheBonusMore)
         abBlock[0] = 0;
         m_next.Load(abBlock, abBlock + kNextPieceBlockSize);
         Choose({0, c.nBonus, c.nDraw, 3}, c.nType, 3, 4, c.pszName);
+    }
+}
+
+namespace
+{
+// Two vehicles of layout 4 stand loading their first cars directly (no level is played); every
+// car's picture leaves only the last three cells of its bottom row free, which TRIPLE fills.
+class NextPieceTwoVehicles : public PlayTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        ASSERT_TRUE(StartOnTitle());
+        g_LevelState.Set(1, 0);
+        std::vector<BYTE> mask(kPictureMaskSize, 0);
+        for (int i = 0; i < kPictureMaskSize - 3; ++i)
+            mask[i] = 1;
+        g_PictureMgr.Term();
+        g_PictureMgr.Init();
+        g_PictureMgr.AddPicture(7, "Ada", mask.data(), 0);
+    }
+    // A new station, both vehicles loading, the new game's types enabled.
+    void SetUpStation()
+    {
+        g_TrainMgr.Clear();
+        QueueRandom({0, 0, 0});
+        g_TrainMgr.SetupStation(4, 2);
+        ASSERT_EQ(2, g_TrainMgr.GetVehicleCount());
+        for (int v = 0; v < 2; ++v)
+        {
+            g_TrainMgr.GetVehicle(v)->SetCurrentCarIndex(1);
+            g_TrainMgr.GetVehicle(v)->ForceState(kVehicleLoading);
+            ASSERT_NE(nullptr, g_TrainMgr.GetVehicle(v)->GetLoadingCar());
+        }
+        m_next.Clear();
+        for (int nType = PIECE_SQUARE; nType <= PIECE_ZAGZIG; ++nType)
+            m_next.EnableType(nType);
+    }
+    void TearDown() override
+    {
+        g_TrainMgr.Clear();
+        g_PictureMgr.Term();
+        PlayTest::TearDown();
+    }
+    // Fills n of the three free cells of vehicle v's car, from the first: two left side by
+    // side take only the DOUBLE fallback, one left is a single hole where nothing fits.
+    static void Fill(int v, int n)
+    {
+        CTrainCarGrid* pCar = g_TrainMgr.GetVehicle(v)->GetLoadingCar();
+        int x = 0, y = 0;
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(pCar->FillNextEmptyCell(false, &x, &y));
+        ASSERT_EQ(n == 2 ? 1 : 0, pCar->CountSingleHoles());
+    }
+    CNextPiece m_next;
+};
+} // namespace
+
+TEST_F(NextPieceTwoVehicles, ARandomVehicleIsAskedFirstThenTheOtherThenDouble)
+{
+    struct
+    {
+        const char* pszName;
+        bool bFirstLoads, bSecondLoads;
+        int nFirstFilled, nSecondFilled;
+        std::vector<INT> draws;
+        int nType;
+        size_t nDraws;
+    } cases[] = {
+        // Roll, which vehicle first, rotation.
+        {"vehicle 0 asked first", true, true, 0, 1, {0, 0, 2}, PIECE_TRIPLE, 3},
+        {"vehicle 1 asked first", true, true, 0, 1, {0, 1, 2}, PIECE_DOUBLE, 3},
+        {"the first asked is not loading", true, false, 0, 0, {0, 1, 3}, PIECE_TRIPLE, 3},
+        {"the first asked has no fit, the other has", true, true, 2, 0, {0, 0, 1}, PIECE_TRIPLE, 3},
+        {"no fit in the one loading", false, true, 0, 2, {0, 1, 1}, PIECE_DOUBLE, 3},
+        {"neither has a fit", true, true, 2, 2, {0, 0, 2}, PIECE_DOUBLE, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SetUpStation();
+        if (HasFatalFailure())
+            return;
+        if (!c.bFirstLoads)
+            g_TrainMgr.GetVehicle(0)->ForceState(kVehicleWaiting);
+        if (!c.bSecondLoads)
+            g_TrainMgr.GetVehicle(1)->ForceState(kVehicleWaiting);
+        Fill(0, c.nFirstFilled);
+        Fill(1, c.nSecondFilled);
+        if (HasFatalFailure())
+            return;
+        ASSERT_GE(g_TrainMgr.GetMinPercentFull(), 90) << "the first pick stands";
+        ScriptedRand rand(c.draws);
+        m_next.ChooseNext();
+        EXPECT_EQ(c.nType, m_next.GetType()) << c.pszName;
+        EXPECT_EQ((int)(c.draws.back() % kPieceRotations), m_next.GetRotation()) << c.pszName;
+        EXPECT_EQ(c.nDraws, rand.GetCount()) << c.pszName;
     }
 }
