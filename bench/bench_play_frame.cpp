@@ -1,0 +1,154 @@
+// One whole play frame, headless, through the play screen's test harness (memory display,
+// silent sound): the first level of a new game with its first car loading, the belt filled
+// as the first level fills it (pieces at rest up to the right edge) and a held piece over the loading car; each iteration is one 25 ms frame of the game
+// manager (the play state's update with the belt, next piece, tokens, power-ups, water and
+// station, the logic pass, fixed and dynamic drawing, the flip into the memory page). Then
+// `ChooseNext` with every type enabled on that loading car with a third of its free cells
+// taken in a fixed scatter: with the game's seeded draws, and with every draw 0 (the roll
+// passes and the cars' pick repeats, so it runs its ten tries). Both against one plain page
+// copy (memcpy of 800 x 600 x 4 bytes) timed in the same run.
+#include "tests/game/play/LoadingCarFixture.h"
+
+#include "game/play/CNextPiece.h"
+#include "lib/ZorStd/ZorRand.h"
+
+#include "BenchTimes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+INT ZeroDraw()
+{
+    return 0;
+}
+
+// The harness's fixture run by hand: set up once, torn down after the run.
+class PlayFrameWorld : public LoadingCarTest
+{
+public:
+    void TestBody() override {}
+    bool Start()
+    {
+        SetUp();
+        if (!StartLoading())
+            return false;
+        EmptyBelt();
+        g_PieceBelts[kMainBelt].Fill();
+        const CCarGrid& grid = Grid();
+        if (!HoldPiece(PIECE_SQUARE, 0, PointX(grid.GetWidth() / 2), PointY(grid.GetHeight() / 2)))
+            return false;
+        return g_PieceBelts[kMainBelt].GetCount() > 0;
+    }
+    void Stop() { TearDown(); }
+    void OneFrame() { Frame(25); }
+    // A SINGLE in every third empty cell, in a fixed scatter.
+    void Scatter()
+    {
+        DWORD seed = 99;
+        for (int nRow = 0; nRow < Grid().GetHeight(); ++nRow)
+            for (int nColumn = 0; nColumn < Grid().GetWidth(); ++nColumn)
+            {
+                seed = seed * 1103515245u + 12345u;
+                if ((seed >> 16) % 3 != 0 || Grid().GetCell(nColumn, nRow) != kCellEmpty)
+                    continue;
+                CPiece* pSingle = CreatePiece(PIECE_SINGLE);
+                if (!m_pCar->PlacePiece(pSingle, PointX(nColumn), PointY(nRow), true, false))
+                    DestroyPiece(pSingle);
+            }
+    }
+    int BeltCount() const { return g_PieceBelts[kMainBelt].GetCount(); }
+    int CarCount() const { return m_pVehicle->GetCarCount(); }
+    int PercentFull() const { return m_pCar->GetPercentFull(); }
+};
+
+PlayFrameWorld* s_pWorld = nullptr;
+
+void BM_PageMemcpy(benchmark::State& state)
+{
+    std::vector<DWORD> from((size_t)800 * 600, 0xFF102030), to((size_t)800 * 600);
+    for (auto _ : state)
+    {
+        memcpy(to.data(), from.data(), to.size() * sizeof(DWORD));
+        benchmark::ClobberMemory();
+    }
+}
+
+// 200 frames are 5 s of game time: the car keeps loading throughout.
+void BM_PlayFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+        s_pWorld->OneFrame();
+    state.counters["belt"] = s_pWorld->BeltCount();
+}
+
+template <bool bZeroDraws> void ChooseNextOnCar(benchmark::State& state)
+{
+    static bool s_bScattered = false;
+    if (!s_bScattered)
+        s_pWorld->Scatter();
+    s_bScattered = true;
+    CNextPiece next;
+    next.Clear();
+    for (int nType = PIECE_BLOCKER; nType <= PIECE_ROCKET; ++nType)
+        next.EnableType(nType);
+    if (bZeroDraws)
+        ZorSetRandSource(ZeroDraw);
+    for (auto _ : state)
+    {
+        next.ChooseNext();
+        benchmark::DoNotOptimize(next.GetType());
+    }
+    state.counters["fill%"] = s_pWorld->PercentFull();
+}
+
+void BM_ChooseNext_Seeded(benchmark::State& state)
+{
+    ChooseNextOnCar<false>(state);
+}
+
+void BM_ChooseNext_TenTries(benchmark::State& state)
+{
+    ChooseNextOnCar<true>(state);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    PlayFrameWorld world;
+    s_pWorld = &world;
+    if (!world.Start())
+    {
+        fprintf(stderr, "the play screen did not reach a loading car\n");
+        world.Stop();
+        return 1;
+    }
+    printf("train of %d cars, %d pieces on the belt\n", world.CarCount(), world.BeltCount());
+    bench::TimeReporter reporter;
+    benchmark::RegisterBenchmark("BM_PageMemcpy", BM_PageMemcpy);
+    benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Iterations(200);
+    // After the frames: the scatter fills the car the frames load.
+    benchmark::RegisterBenchmark("BM_ChooseNext_Seeded", BM_ChooseNext_Seeded);
+    benchmark::RegisterBenchmark("BM_ChooseNext_TenTries", BM_ChooseNext_TenTries);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double copy = reporter.Time("BM_PageMemcpy");
+    if (copy > 0)
+    {
+        const double frame = reporter.Time("BM_PlayFrame");
+        const double seeded = reporter.Time("BM_ChooseNext_Seeded");
+        const double tries = reporter.Time("BM_ChooseNext_TenTries");
+        printf("page copy:                  %.3f ms\n", copy * 1e3);
+        printf("whole play frame:           %.3f ms = %.2f page copies (goal: at most 25)\n", frame * 1e3, frame / copy);
+        printf("ChooseNext, seeded draws:   %.3f ms = %.2f page copies (goal: at most 12)\n", seeded * 1e3,
+               seeded / copy);
+        printf("ChooseNext, ten tries:      %.3f ms = %.2f page copies\n", tries * 1e3, tries / copy);
+    }
+    world.Stop();
+    benchmark::Shutdown();
+    return 0;
+}
