@@ -103,6 +103,17 @@ void FollowPointer(CSprite* pSprite, int nLift)
     pSprite->SetY(pt.y - nLift);
 }
 
+// The first call of a popup or sign: hidden, out of the saved state, fading in over
+// kFadeInMs from now.
+void BeginFadeIn(CSprite* pSprite, CLogic* pLogic, DWORD dwNow)
+{
+    HideSprite(pSprite);
+    Isolate(pSprite);
+    pLogic->SetWord(LW_T2, dwNow);
+    pLogic->SetWord(LW_T3, dwNow + kFadeInMs);
+    pLogic->SetState(kPopupFadingIn);
+}
+
 int PopupHint(CDynamic* pObject, EHintKind kind)
 {
     CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
@@ -112,15 +123,11 @@ int PopupHint(CDynamic* pObject, EHintKind kind)
     DWORD dwNow = LogicNow();
     if (pLogic->GetState() == kLogicStateFirst)
     {
-        HideSprite(pSprite);
-        Isolate(pSprite);
-        pLogic->SetState(kPopupFadingIn);
+        BeginFadeIn(pSprite, pLogic, dwNow);
         DWORD dwLifetime = kind == HINT_STATIC ? kStaticLifetime : kHintLifetime;
         if (kind == HINT_STATIC && pSprite->GetFrame() == kLongHintFrame)
             dwLifetime += kLongHintExtraLifetime;
         pLogic->SetWord(LW_T0, dwNow + dwLifetime);
-        pLogic->SetWord(LW_T2, dwNow);
-        pLogic->SetWord(LW_T3, dwNow + kFadeInMs);
         pLogic->SetWord(LW_SAVED_X, pSprite->GetX());
         pLogic->SetWord(LW_SAVED_Y, pSprite->GetY());
         if (kind == HINT_FOLLOWING && MouseAwayFrom(pSprite->GetX(), pSprite->GetY()))
@@ -173,11 +180,7 @@ int SignLogic(CDynamic* pObject)
     DWORD dwNow = LogicNow();
     if (pLogic->GetState() == kLogicStateFirst)
     {
-        HideSprite(pSprite);
-        Isolate(pSprite);
-        pLogic->SetWord(LW_T2, dwNow);
-        pLogic->SetWord(LW_T3, dwNow + kFadeInMs);
-        pLogic->SetState(kPopupFadingIn);
+        BeginFadeIn(pSprite, pLogic, dwNow);
     }
     switch (pLogic->GetState())
     {
