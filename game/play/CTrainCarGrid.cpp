@@ -628,13 +628,7 @@ DWORD CTrainCarGrid::GetCellAtPoint(int x, int y) const
 
 int CTrainCarGrid::GetVehicleIndex() const
 {
-    for (int i = 0; i < g_TrainMgr.GetVehicleCount(); ++i)
-    {
-        CVehicle* pVehicle = g_TrainMgr.GetVehicle(i);
-        if (pVehicle && pVehicle->GetLoadingCar() == this)
-            return i;
-    }
-    return -1;
+    return g_TrainMgr.FindVehicleOfCar(this);
 }
 
 bool CTrainCarGrid::CanPlacePieceAt(const CPiece* pPiece, int x, int y) const
