@@ -5,12 +5,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench
 {
+// The peer every ratio is measured against: one plain copy of an 800 x 600 page of 32-bit
+// pixels. Register it as "BM_PageMemcpy" in each program that prints ratios.
+inline void PageMemcpy(benchmark::State& state)
+{
+    std::vector<uint32_t> from((size_t)800 * 600, 0xFF102030), to((size_t)800 * 600);
+    for (auto _ : state)
+    {
+        memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+
 class TimeReporter : public benchmark::ConsoleReporter
 {
 public:

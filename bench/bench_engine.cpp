@@ -288,17 +288,7 @@ void BM_Present(benchmark::State& state)
     }
 }
 
-void BM_PageMemcpy(benchmark::State& state)
-{
-    std::vector<DWORD> from((size_t)kPageW * kPageH, 0xFF102030), to((size_t)kPageW * kPageH);
-    for (auto _ : state)
-    {
-        memcpy(to.data(), from.data(), to.size() * sizeof(DWORD));
-        benchmark::ClobberMemory();
-    }
-}
-
-BENCHMARK(BM_PageMemcpy);
+const auto* const kPageCopy = benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
 BENCHMARK(BM_Frame_Ours);
 BENCHMARK(BM_Frame_SDLRenderer);
 BENCHMARK(BM_Frame_SDLOurPresenter);

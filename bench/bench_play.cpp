@@ -80,16 +80,6 @@ template <class Trial> int SearchEveryPlacement(Trial trial)
     return nSum;
 }
 
-void BM_PageMemcpy(benchmark::State& state)
-{
-    std::vector<DWORD> from((size_t)800 * 600, 0xFF102030), to((size_t)800 * 600);
-    for (auto _ : state)
-    {
-        memcpy(to.data(), from.data(), to.size() * sizeof(DWORD));
-        benchmark::ClobberMemory();
-    }
-}
-
 void BM_ChoiceSearch_NoCopy(benchmark::State& state)
 {
     for (auto _ : state)
@@ -103,7 +93,7 @@ void BM_ChoiceSearch_GridCopies(benchmark::State& state)
         benchmark::DoNotOptimize(SearchEveryPlacement(CountNewSingleHolesByCopy));
 }
 
-BENCHMARK(BM_PageMemcpy);
+const auto* const kPageCopy = benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
 BENCHMARK(BM_ChoiceSearch_NoCopy);
 BENCHMARK(BM_ChoiceSearch_GridCopies);
 } // namespace

@@ -68,16 +68,6 @@ public:
 
 PlayFrameWorld* s_pWorld = nullptr;
 
-void BM_PageMemcpy(benchmark::State& state)
-{
-    std::vector<DWORD> from((size_t)800 * 600, 0xFF102030), to((size_t)800 * 600);
-    for (auto _ : state)
-    {
-        memcpy(to.data(), from.data(), to.size() * sizeof(DWORD));
-        benchmark::ClobberMemory();
-    }
-}
-
 // 200 frames are 5 s of game time: the car keeps loading throughout.
 void BM_PlayFrame(benchmark::State& state)
 {
@@ -130,7 +120,7 @@ int main(int argc, char** argv)
     }
     printf("train of %d cars, %d pieces on the belt\n", world.CarCount(), world.BeltCount());
     bench::TimeReporter reporter;
-    benchmark::RegisterBenchmark("BM_PageMemcpy", BM_PageMemcpy);
+    benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
     benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Iterations(200);
     // After the frames: the scatter fills the car the frames load.
     benchmark::RegisterBenchmark("BM_ChooseNext_Seeded", BM_ChooseNext_Seeded);
