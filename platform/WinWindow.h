@@ -43,6 +43,15 @@ BOOL GetClientRect(HWND hWnd, RECT* pRect);
 // it is outside); false, and (0, 0), for a handle that is no live window.
 BOOL GetWindowMousePos(HWND hWnd, POINT* pPoint);
 
+// The pointer's current place in playfield coordinates of the game's main window (the
+// newest live window), read from the host at the call: what a logic that follows the cursor
+// between frames asks. False, and (0, 0), when there is no main window. A test replaces
+// the host's answer with SetMousePosOverride.
+BOOL GetMouse(POINT* pPoint);
+// Makes GetMouse ask the function instead of the host (tests); null restores the host's.
+typedef BOOL (*MOUSEPOSPROC)(POINT* pPoint);
+void SetMousePosOverride(MOUSEPOSPROC pfnPos);
+
 // Asks the desktop to minimise the window (a desktop may refuse, and one without a window
 // manager never does); false for a handle that is no live window.
 BOOL MinimizeWindow(HWND hWnd);

@@ -2,7 +2,13 @@
 #include "game/play/GameLogics.h"
 
 #include "game/play/CTokens.h"
+#include "game/play/FlyingObjects.h"
+#include "game/play/GenericLogics.h"
 #include "game/play/PieceLogic.h"
+#include "game/play/PopupLogics.h"
+#include "game/play/ScoreFeedback.h"
+#include "game/play/ScoreLogics.h"
+#include "game/play/TrainDecorLogics.h"
 #include "game/play/TrainLogics.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "orv32/CLogicMgr.h"
@@ -20,20 +26,49 @@ struct GameLogic
 
 // The game's logics in their order; the parts still to come add theirs at their place.
 const GameLogic kGameLogics[] = {
+    {AniCycle, "AniCycle"},
     {DoNothing, "DoNothing"},
+    {AniCycleRemove, "AniCycleRemove"},
+    {DoNothingRemove, "DoNothingRemove"},
+    {AlphaCycle, "AlphaCycle"},
+    {FlyingObjectLogic, "FlyingObjectLogic"},
+    {DirectFlyingObjectLogic, "DirectFlyingObjectLogic"},
+    {PopupHintLogic, "PopupHintLogic"},
+    {PopupStaticHintLogic, "PopupStaticHintLogic"},
+    {PopupCursorHintLogic, "PopupCursorHintLogic"},
+    {AniAlphaForwardLogic, "AniAlphaForwardLogic"},
+    {SignLogic, "SignLogic"},
+    {FadeInOutSignLogic, "FadeInOutSignLogic"},
+    {AttentionFlashLogic, "AttentionFlashLogic"},
+    {AttentionContinueFlashLogic, "AttentionContinueFlashLogic"},
+    {FlashLogic, "FlashLogic"},
+    {TileFadeInLogic, "TileFadeInLogic"},
+    {GenericZorFuncBaseTXYLogic, "GenericZorFuncBaseTXYLogic"},
     {LogoBallLogic, "LogoBallLogic"},
     {LogoStarLogic, "LogoStarLogic"},
     {LogoUrlLogic, "LogoUrlLogic"},
+    {ScoreNumberLogic, "ScoreNumberLogic"},
+    {ScoreDigitLogic, "ScoreDigitLogic"},
+    {ScoreAlphaOutLogic, "ScoreAlphaOutLogic"},
+    {ScoreAlphaDestLogic, "ScoreAlphaDestLogic"},
+    {ScoreSingleAddLogic, "ScoreSingleAddLogic"},
     {PieceLogic, kPieceLogicName},
     {PieceShadowLogic, kPieceShadowLogicName},
     {PiecePowerupLogic, kPiecePowerupLogicName},
     {PieceWaterSplashLogic, kPieceWaterSplashLogicName},
     {TrainCarLogic, "TrainCarLogic"},
+    {TrainRowPackLogic, "TrainRowPackLogic"},
+    {TrainTimerLogic, "TrainTimerLogic"},
+    {TrainTimerDigitLogic, "TrainTimerDigitLogic"},
+    {TrainLightLogic, "TrainLightLogic"},
+    {TrainWakeLogic, "TrainWakeLogic"},
     {TrainConnectorLogic, "TrainConnectorLogic"},
+    {TrainCanvasLogic, "TrainCanvasLogic"},
     {TimerFrameLogic, kTimerFrameLogic},
     {TimerBarLogic, "TimerBarLogic"},
     {TimerHandLogic, "TimerHandLogic"},
     {TimerDigitLogic, "TimerDigitLogic"},
+    {MatchItemLogic, "MatchItemLogic"},
     {TokenIconLogic, kTokenIconLogic},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);

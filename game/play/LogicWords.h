@@ -34,6 +34,11 @@ const int kLogicStateDeleting = 29;
 const unsigned kDrawHidden = 0x1;
 const unsigned kDrawBlinking = 0x8;
 const unsigned kDrawTranslucent = 0x10;
+// With blinking: the hidden phase lasts half the period.
+const unsigned kDrawBlinkHalfHidden = 0x20000000;
+// The logic record's pointer word that holds what a logic points at (a motion function, a
+// counter, a text buffer).
+const int kLogicPointerWord = 0;
 // Object flags: no collision tests, notify before delete, re-sort after the pass.
 const unsigned kObjectNoCollide = 0x1;
 const unsigned kObjectNotifyDelete = 0x80000;

@@ -102,6 +102,31 @@ BOOL GetWindowMousePos(HWND hWnd, POINT* pPoint)
     return TRUE;
 }
 
+namespace
+{
+MOUSEPOSPROC s_pfnMousePos = nullptr;
+} // namespace
+
+void SetMousePosOverride(MOUSEPOSPROC pfnPos)
+{
+    s_pfnMousePos = pfnPos;
+}
+
+BOOL GetMouse(POINT* pPoint)
+{
+    if (!pPoint)
+        return FALSE;
+    if (s_pfnMousePos)
+        return s_pfnMousePos(pPoint);
+    CHostWindow* pMain = CHostWindow::GetMain();
+    if (!pMain)
+    {
+        pPoint->x = pPoint->y = 0;
+        return FALSE;
+    }
+    return GetWindowMousePos(pMain->GetHandle(), pPoint);
+}
+
 BOOL MinimizeWindow(HWND hWnd)
 {
     CHostWindow* pWnd = CHostWindow::FromHandle(hWnd);

@@ -18,6 +18,7 @@
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CFixedMgr.h"
+#include "orv32/CLogic.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CSprite.h"
@@ -129,11 +130,23 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
     ASSERT_TRUE(StartOnTitle());
     CLogicMgr* pLogics = g_pOrv->GetLogicMgr();
     for (int i = 0; i < GetGameLogicCount(); ++i)
-        EXPECT_NE(nullptr, pLogics->FindLogic(GetGameLogicName(i))) << GetGameLogicName(i);
-    const char* const kOrder[] = {"DoNothing",           "LogoBallLogic",    "LogoStarLogic",    "LogoUrlLogic",
-                                  "PieceLogic",          "PieceShadowLogic", "PiecePowerupLogic", "PieceWaterSplashLogic",
-                                  "TrainCarLogic",       "TrainConnectorLogic", "TimerFrameLogic", "TimerBarLogic",
-                                  "TimerHandLogic",      "TimerDigitLogic",  "TokenIconLogic"};
+    {
+        CLogic* pLogic = pLogics->FindLogic(GetGameLogicName(i));
+        ASSERT_NE(nullptr, pLogic) << GetGameLogicName(i);
+        EXPECT_EQ(0u, pLogic->GetFlags()) << GetGameLogicName(i);
+    }
+    const char* const kOrder[] = {
+        "AniCycle",           "DoNothing",           "AniCycleRemove",       "DoNothingRemove",
+        "AlphaCycle",         "FlyingObjectLogic",   "DirectFlyingObjectLogic", "PopupHintLogic",
+        "PopupStaticHintLogic", "PopupCursorHintLogic", "AniAlphaForwardLogic", "SignLogic",
+        "FadeInOutSignLogic", "AttentionFlashLogic", "AttentionContinueFlashLogic", "FlashLogic",
+        "TileFadeInLogic",    "GenericZorFuncBaseTXYLogic", "LogoBallLogic",  "LogoStarLogic",
+        "LogoUrlLogic",       "ScoreNumberLogic",    "ScoreDigitLogic",      "ScoreAlphaOutLogic",
+        "ScoreAlphaDestLogic", "ScoreSingleAddLogic", "PieceLogic", "PieceShadowLogic",
+        "PiecePowerupLogic", "PieceWaterSplashLogic", "TrainCarLogic",       "TrainRowPackLogic",
+        "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
+        "TrainConnectorLogic", "TrainCanvasLogic",   "TimerFrameLogic",      "TimerBarLogic",
+        "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic"};
     ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));

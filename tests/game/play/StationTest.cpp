@@ -3,6 +3,8 @@
 // directly (its Update with a hand-moved game clock); the end-to-end test runs a whole level.
 #include "PlayHarness.h"
 
+#include <stdio.h>
+#include <string.h>
 #include <vector>
 
 #include "game/play/CLevel.h"
@@ -11,6 +13,7 @@
 #include "game/play/CVehicle.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
+#include "game/play/ScoreFeedback.h"
 #include "game/play/TrainLogics.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
@@ -19,6 +22,7 @@
 #include "orv32/CDynamicMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/OrvTypes.h"
+#include "platform/WinMessages.h"
 #include "rez/RezFormat.h"
 
 namespace
@@ -365,4 +369,39 @@ TEST_F(StationTest, DamagedVehicleBlocksAreRefused)
         EXPECT_EQ(nullptr, g_TrainMgr.Load(bad.data(), bad.data() + bad.size())) << d.pszWhat;
     }
     g_TrainMgr.Clear();
+}
+
+TEST_F(StationTest, AFullCarsBonusAndTimeDollarsFlyToTheCounterAndPayWhenTheyLand)
+{
+    SetUpOne(0);
+    CVehicle* pVehicle = V(0);
+    g_TrainMgr.Start();
+    ASSERT_TRUE(TickUntil(pVehicle, kVehicleLoading));
+    CTrainCarGrid* pCar = pVehicle->GetLoadingCar();
+    ASSERT_NE(nullptr, pCar);
+    pCar->StartTimer();
+    // 12000 ms left: 12000 / 5000 = 2 bursts of amount B.
+    pCar->SetTimeLeft(12000);
+    ASSERT_TRUE(pVehicle->FillLoadingCar());
+    ClearOffered();
+    // Station frames with the engine's logic passes, both clocks moving, until the car is
+    // settled and nothing flies or shows any more.
+    for (int i = 0; i < 1000 && (pVehicle->GetState() <= kVehicleTimeBonus || CountById(kFlyingObjectId) ||
+                                 CountById(kMatchItemId));
+         ++i)
+    {
+        Tick(25);
+        m_clock.m_dwNow += 25;
+        g_pOrv->DoLogics(TRUE);
+        PumpMessages();
+    }
+    EXPECT_EQ(kVehicleCarDone, pVehicle->GetState());
+    EXPECT_EQ(2, TimesOffered(kCmdAddMoney, g_LevelState.GetAmountB()));
+    EXPECT_EQ(2, TimesOffered(kCmdAddMoney));
+    // "$" and the bonus's digits land: only the dollar sign carries the bonus.
+    const int nBonus = g_LevelState.GetPerfectionBonus();
+    EXPECT_EQ(1, TimesOffered(kCmdPerfectionBonus, nBonus));
+    char szBonus[16];
+    snprintf(szBonus, sizeof(szBonus), "%i", nBonus);
+    EXPECT_EQ((int)strlen(szBonus), TimesOffered(kCmdPerfectionBonus, 0));
 }
