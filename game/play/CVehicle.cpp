@@ -95,6 +95,15 @@ const int kPerfectionY = 290;
 const int kPerfectionColour = 7;
 const int kPenaltyColour = 1;
 const int kPenaltyPopupRise = 16;
+// Coordinates a vehicle may stand at (far beyond the depart targets), so that its cars'
+// positions stay within an int; and the most bursts a car's time can give.
+const int kCoordinateLimit = 1 << 20;
+const int kMaxBursts = (int)(0xFFFFFFFFu / 5000);
+
+bool IsCoordinate(int n)
+{
+    return n >= -kCoordinateLimit && n <= kCoordinateLimit;
+}
 
 DWORD Now()
 {
@@ -294,7 +303,10 @@ void CVehicle::Update()
 
 void CVehicle::Move()
 {
-    SetCoordinate((int)m_motion.GetValue((double)Now()));
+    const double d = m_motion.GetValue((double)Now());
+    if (d != d)
+        return;
+    SetCoordinate(d < -kCoordinateLimit ? -kCoordinateLimit : (d > kCoordinateLimit ? kCoordinateLimit : (int)d));
 }
 
 void CVehicle::UpdateArriving()
@@ -558,7 +570,9 @@ const BYTE* CVehicle::Load(const BYTE* pPos, const BYTE* pEnd)
         adw[i] = GetU32(pPos + 4 * i);
     const int nDirection = (int)adw[2], nCars = (int)adw[6], nCurrent = (int)adw[7], nState = (int)adw[8];
     if (nCars < kMinVehicleCars || nCars > kMaxVehicleCars || nCurrent < 0 || nCurrent >= nCars ||
-        nState < kVehicleWaiting || nState > kVehicleGone || nDirection < kDirectionNorth || nDirection > kDirectionWest)
+        nState < kVehicleWaiting || nState > kVehicleGone || nDirection < kDirectionNorth || nDirection > kDirectionWest ||
+        !IsCoordinate((int)adw[4]) || !IsCoordinate((int)adw[5]) || !IsCoordinate((int)adw[9]) ||
+        (int)adw[15] < 0 || (int)adw[15] > kMaxBursts)
         return nullptr;
     const BYTE* p = pPos + 4 * kVehicleWords;
     double ad[CZorFuncConstAccelTwice::kSavedValueCount];

@@ -738,6 +738,44 @@ Seeds TokenSeeds()
     return seeds;
 }
 
+// The station's block: the station's words, then per vehicle its words, its motion's 19
+// doubles (arriving from -800 towards 1252) and its cars (type word, then index, image
+// variant, direction, axis): an engine and a box car, so that no picture is needed.
+Seeds StationSeeds()
+{
+    Seeds seeds;
+    for (int nVehicles : {1, 2})
+    {
+        Bytes v;
+        for (uint32_t dw : {(uint32_t)nVehicles, 3u, 2u, 2u})
+            Le(v, dw, 4);
+        for (int i = 0; i < nVehicles; ++i)
+        {
+            const uint32_t nState = i == 0 ? 1 : 0;
+            for (uint32_t dw : {4u + i, 1u, 2u, 2u, (uint32_t)-800, 220u, 2u, 0u, nState, 1252u, 0u, 0u, 0u, 0u, 0u,
+                                0u, 0u, nState})
+                Le(v, dw, 4);
+            const double ad[19] = {0, -800, 0, 0.01, 0.25, 1252, 0, -0.0001, 25, 25, -796.875, 2500,
+                                   312.5, 3.125, 1735.375, 6941.5, 6966.5, 939.5, 9466.5};
+            for (double d : ad)
+            {
+                uint64_t u;
+                memcpy(&u, &d, 8);
+                Le(v, (uint32_t)u, 4);
+                Le(v, (uint32_t)(u >> 32), 4);
+            }
+            for (uint32_t nType : {1u, 4u})
+            {
+                Le(v, nType, 4);
+                for (uint32_t dw : {nType == 1 ? 0u : 1u, 1u, 2u, 2u})
+                    Le(v, dw, 4);
+            }
+        }
+        seeds[nVehicles == 1 ? "one.blk" : "two.blk"] = v;
+    }
+    return seeds;
+}
+
 // The save game target's input: version, mode and filler bytes, then the scrambled text the
 // game manager writes for a body (here a counter record and the cheat record).
 Seeds SaveGameSeeds()
@@ -1089,6 +1127,7 @@ int main(int argc, char** argv)
         {"belt_block", BeltSeeds},
         {"next_piece_block", NextPieceSeeds},
         {"held_piece_block", HeldPieceSeeds},
+        {"station_block", StationSeeds},
         {"palette", PaletteSeeds},
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},

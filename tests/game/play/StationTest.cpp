@@ -358,6 +358,8 @@ TEST_F(StationTest, DamagedVehicleBlocksAreRefused)
         {"twelve cars", 16 + 4 * 6, 12},
         {"current car past the train", 16 + 4 * 7, 3},
         {"state 10", 16 + 4 * 8, 10},
+        {"an x beyond any track", 16 + 4 * 4, 0x7FFFFFFF},
+        {"negative bursts", 16 + 4 * 15, 0xFFFFFFFF},
         {"a motion value not finite", 16 + 4 * 18 + 4, 0x7FF80000},
         {"car type 5", 16 + 4 * 18 + 152, 5},
     };

@@ -1,0 +1,217 @@
+// A level's train and its loading-timer HUD in the running play screen: the train rolls in,
+// the HUD slides in and counts down, the debug fill settles car after car, and the level
+// ends when the train has gone.
+#include "PlayHarness.h"
+
+#include <vector>
+
+#include "game/play/CTrainCarGrid.h"
+#include "game/play/CTrainMgr.h"
+#include "game/play/CVehicle.h"
+#include "game/play/PlayCommandIds.h"
+#include "game/play/PlayGlobals.h"
+#include "game/play/TrainLogics.h"
+#include "game/puzzles/CPictureDatabases.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
+#include "orv32/CAni.h"
+#include "orv32/CDynamicMgr.h"
+#include "orv32/CLogic.h"
+#include "orv32/COrv.h"
+#include "orv32/CSprite.h"
+#include "orv32/OrvTypes.h"
+#include "game/play/LogicWords.h"
+
+namespace
+{
+class TrainLevelTest : public PlayTest
+{
+protected:
+    void TearDown() override
+    {
+        g_TrainMgr.Clear();
+        PlayTest::TearDown();
+    }
+    // A new game played until its train stands loading at the station.
+    void StartLoading(int nMode = 0)
+    {
+        ASSERT_TRUE(StartNewGame(nMode));
+        ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY, 400));
+        m_pVehicle = g_TrainMgr.GetVehicle(0);
+        ASSERT_NE(nullptr, m_pVehicle);
+        for (int i = 0; i < 2000 && m_pVehicle->GetState() != kVehicleLoading; ++i)
+            Frame();
+        ASSERT_EQ(kVehicleLoading, m_pVehicle->GetState());
+    }
+    static CSprite* Find(int nId)
+    {
+        CDynamicMgr* pDyn = g_pOrv->GetDynamicMgr();
+        for (CDynamic* p = pDyn->GetFirstObject(); p; p = pDyn->GetNextObject())
+            if (p->GetID() == nId && !(p->GetFlags() & DYNF_DELETE))
+                return (CSprite*)p;
+        return nullptr;
+    }
+    static bool IsHidden(CSprite* p) { return (p->GetDrawFlags() & kDrawHidden) != 0; }
+    // Frames until the HUD frame stands with its bar and digits.
+    bool FramesUntilHudStands(int nMax = 200)
+    {
+        for (int i = 0; i < nMax; ++i)
+        {
+            CSprite* pFrame = Find(kTimerFrameId);
+            if (pFrame && pFrame->GetLogic()->GetState() == kTimerStanding)
+                return true;
+            Frame();
+        }
+        return false;
+    }
+    CVehicle* m_pVehicle = nullptr;
+};
+} // namespace
+
+TEST_F(TrainLevelTest, ANewGamesTrainRollsInTheHudSlidesInAndTheDebugFillEndsTheLevel)
+{
+    StartLoading();
+    ASSERT_EQ(3, m_pVehicle->GetCarCount());
+    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+    ASSERT_NE(nullptr, pCar);
+    EXPECT_EQ(486, pCar->GetScreenX());
+    EXPECT_EQ(2, pCar->GetCarNumber());
+    ASSERT_NE(nullptr, pCar->GetImage()) << "the car shows its composed picture";
+
+    // The HUD starts hidden under the car and slides 82 px down in 1000 ms.
+    CSprite* pFrame = Find(kTimerFrameId);
+    ASSERT_NE(nullptr, pFrame);
+    const int y0 = pCar->GetScreenY() + 106;
+    ASSERT_TRUE(FramesUntilHudStands());
+    EXPECT_EQ(y0 + kTimerSlide, pFrame->GetY());
+    EXPECT_FALSE(IsHidden(pFrame));
+    EXPECT_NE(nullptr, Find(kTimerBarId));
+    EXPECT_NE(nullptr, Find(kTimerDigitsId));
+    EXPECT_NE(nullptr, Find(kTimerHandId));
+
+    // The debug fill settles car after car; the train moves on, departs and the level ends.
+    for (int nCar = 1; nCar <= 2; ++nCar)
+    {
+        for (int i = 0; i < 2000 && m_pVehicle->GetState() != kVehicleLoading; ++i)
+            Frame();
+        ASSERT_EQ(kVehicleLoading, m_pVehicle->GetState()) << nCar;
+        EXPECT_EQ(nCar, m_pVehicle->GetCurrentCarIndex());
+        EXPECT_EQ(486, m_pVehicle->GetCurrentCar()->GetScreenX());
+        SetMouse(486, 220);
+        Send(kCmdFillCar);
+        Frame();
+        EXPECT_EQ(kVehicleFullCar, m_pVehicle->GetState()) << nCar;
+    }
+    for (int i = 0; i < 4000 && Sub() == PLAYSUB_PLAY; ++i)
+        Frame();
+    EXPECT_EQ(kVehicleGone, m_pVehicle->GetState());
+    EXPECT_NE(PLAYSUB_PLAY, Sub()) << "the level ended when the train had gone";
+}
+
+TEST_F(TrainLevelTest, TheDigitsShowTheLastTenSecondsAndTheHandCyclesByMode)
+{
+    StartLoading(1);
+    ASSERT_TRUE(FramesUntilHudStands());
+    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+    CSprite* pDigits = Find(kTimerDigitsId);
+    ASSERT_NE(nullptr, pDigits);
+    pCar->StartTimer();
+    pCar->SetTimeLeft(12000);
+    Frame(0);
+    EXPECT_TRUE(IsHidden(pDigits));
+    pCar->SetTimeLeft(9999);
+    Frame(0);
+    EXPECT_FALSE(IsHidden(pDigits));
+    EXPECT_EQ(9, pDigits->GetFrame());
+    pCar->SetTimeLeft(8500);
+    Frame(0);
+    EXPECT_EQ(8, pDigits->GetFrame());
+    // The bar slides right with the time running down: more time left, further left.
+    CSprite* pBar = Find(kTimerBarId);
+    ASSERT_NE(nullptr, pBar);
+    const int xLow = pBar->GetX();
+    pCar->SetTimeLeft(pCar->GetTotalTime());
+    Frame(0);
+    EXPECT_GT(pBar->GetX(), xLow);
+
+    // Expert mode: the hand turns with the faster cycle, each frame while the timer runs,
+    // and stands while the play screen is out of its playing sub-state.
+    CSprite* pHand = Find(kTimerHandId);
+    ASSERT_NE(nullptr, pHand);
+    ASSERT_NE(nullptr, pHand->GetAniProg().GetAnimation());
+    EXPECT_STREQ("CYCLE500", pHand->GetAniProg().GetAnimation()->GetName());
+    int nFrame = pHand->GetFrame();
+    for (int i = 0; i < 10; ++i)
+        Frame(100);
+    ASSERT_EQ(pHand, Find(kTimerHandId));
+    EXPECT_NE(nFrame, pHand->GetFrame());
+    // The game-over sub-state keeps the HUD up, but the hand stands.
+    Play()->SetSub(PLAYSUB_GAMEOVER);
+    Frame(100);
+    ASSERT_EQ(pHand, Find(kTimerHandId));
+    nFrame = pHand->GetFrame();
+    for (int i = 0; i < 10; ++i)
+        Frame(100);
+    ASSERT_EQ(pHand, Find(kTimerHandId));
+    EXPECT_EQ(nFrame, pHand->GetFrame());
+}
+
+TEST_F(TrainLevelTest, TheHudFrameDiesOutsidePlayingAndTheEndOfALevel)
+{
+    StartLoading();
+    ASSERT_TRUE(FramesUntilHudStands());
+    Play()->SetSub(PLAYSUB_IDLE);
+    Frame(0);
+    Frame(0);
+    EXPECT_EQ(nullptr, Find(kTimerFrameId));
+    EXPECT_EQ(nullptr, Find(kTimerBarId)) << "the children die with the frame";
+}
+
+TEST_F(TrainLevelTest, ALoadedCarInItsPenaltyShowsTheHudAtOnce)
+{
+    StartLoading();
+    ASSERT_TRUE(FramesUntilHudStands());
+    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+    pCar->StartTimer();
+    pCar->SetTimeLeft(0);
+    Frame();
+    ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+    std::vector<BYTE> block(1 << 20);
+    BYTE* pEnd = g_TrainMgr.Save(block.data());
+    ASSERT_NE(nullptr, pEnd);
+    g_TrainMgr.Clear();
+    RemoveSpritesById(kTimerFrameId, true);
+    RemoveSpritesById(kTimerBarId, true);
+    RemoveSpritesById(kTimerHandId, true);
+    ASSERT_EQ(pEnd, g_TrainMgr.Load(block.data(), pEnd));
+    CSprite* pFrame = Find(kTimerFrameId);
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_FALSE(IsHidden(pFrame));
+    EXPECT_EQ(g_TrainMgr.GetVehicle(0)->GetLoadingCar()->GetScreenY() + 106 + kTimerSlide, pFrame->GetY());
+    EXPECT_EQ(kTimerStanding, pFrame->GetLogic()->GetState());
+}
+
+TEST_F(TrainLevelTest, ConnectorsStandHalfACarAheadAndDieWithTheirCar)
+{
+    StartLoading();
+    Frame();
+    std::vector<CSprite*> connectors;
+    CDynamicMgr* pDyn = g_pOrv->GetDynamicMgr();
+    for (CDynamic* p = pDyn->GetFirstObject(); p; p = pDyn->GetNextObject())
+        if (p->GetID() == kConnectorId)
+            connectors.push_back((CSprite*)p);
+    ASSERT_EQ(2u, connectors.size()) << "one per car behind the engine";
+    const bool bEast = m_pVehicle->GetDirection() == kDirectionEast;
+    for (CSprite* p : connectors)
+    {
+        const int nCar = (int)p->GetLogic()->GetWord(1);
+        CTrainCarBase* pCar = m_pVehicle->GetCar(nCar);
+        EXPECT_EQ(pCar->GetScreenX() + (bEast ? 383 : -383), p->GetX());
+        EXPECT_EQ(nCar == 1 ? (bEast ? 2 : 3) : 1, p->GetFrame());
+    }
+    // The car sprites go (as at the end of a level): their connectors with them.
+    RemoveSpritesById(kCarSpriteId, true);
+    Frame();
+    EXPECT_EQ(nullptr, Find(kConnectorId));
+}
