@@ -17,6 +17,7 @@
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameImages.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -84,13 +85,6 @@ const char* KindSetName(int nKind)
 bool IsDying(CSprite* pSprite)
 {
     return (pSprite->GetFlags() & DYNF_DELETE) != 0;
-}
-
-CSprite* FindIconSprite(DWORD dwSerial)
-{
-    if (!dwSerial || !IsEngineValid())
-        return nullptr;
-    return (CSprite*)g_pOrv->GetDynamicMgr()->FindSpriteBySerial(dwSerial);
 }
 
 CTrainCarGrid* LoadingCarOf(int nVehicle)
@@ -232,7 +226,7 @@ bool CPowerupSlot::CreateIcon(bool bInstant)
 
 bool CPowerupSlot::End()
 {
-    CSprite* pIcon = FindIconSprite(m_dwIcon);
+    CSprite* pIcon = FindSpriteByHandle(m_dwIcon);
     if (!pIcon || IsDying(pIcon))
     {
         // An icon removed from outside leaves nothing to collect: the slot is freed so
@@ -259,7 +253,7 @@ bool CPowerupSlot::Collect()
 {
     if (!IsActive())
         return false;
-    CSprite* pIcon = FindIconSprite(m_dwIcon);
+    CSprite* pIcon = FindSpriteByHandle(m_dwIcon);
     if (!pIcon || IsDying(pIcon))
     {
         Clear();
