@@ -71,6 +71,13 @@ protected:
         Press(PointX(cell.first), PointY(cell.second));
         ASSERT_EQ((DWORD)PIECE_SINGLE, Grid().GetCell(cell.first, cell.second));
     }
+    // Frames until the flights have landed, and one more that delivers what they posted.
+    void LandFlights()
+    {
+        for (int i = 0; i < 40 && SpriteExistsById(kFlyingObjectId); ++i)
+            Frame(50);
+        Frame();
+    }
     CSprite* Icon() const { return FindSpriteByIdAndState(kPowerupIconId, kPowerupIconShown); }
     // Where a flight lands: its motion at its end.
     static bool FlightEnd(int* px, int* py)
@@ -105,7 +112,7 @@ TEST_F(Powerups, TwoPlacementsWithinSixHundredMillisecondsScheduleOneCheck)
 {
     g_PowerupMgr.OnPiecePlaced();
     EXPECT_EQ(600u, g_PowerupMgr.GetCountdown());
-    GameFrame(300);
+    Frames(6, 50);
     const DWORD dwLeft = g_PowerupMgr.GetCountdown();
     EXPECT_GT(dwLeft, 0u);
     EXPECT_LT(dwLeft, 600u);
@@ -115,7 +122,7 @@ TEST_F(Powerups, TwoPlacementsWithinSixHundredMillisecondsScheduleOneCheck)
     g_nLevel = 2;
     QueueRandom({99});
     for (int i = 0; i < 20 && g_PowerupMgr.GetCountdown() != 0; ++i)
-        GameFrame(50);
+        Frame(50);
     EXPECT_EQ(0u, g_PowerupMgr.GetCountdown());
     EXPECT_EQ(0, g_PowerupMgr.CountActive());
 }
@@ -127,9 +134,11 @@ TEST_F(Powerups, ACashBagMissedFadesWithItsCueAndOneCoveredFliesToTheMoneyAndPay
     ASSERT_TRUE(Spawn(cell, kPowerupCash));
     EXPECT_EQ(kPowerupCash, g_PowerupMgr.GetSlot(0).GetKind());
     EXPECT_EQ(250, g_PowerupMgr.GetSlot(0).GetAmount());
+    // The icon's first call starts its fade-in with the cue.
+    Frame();
+    EXPECT_EQ(1, PlayingCount("GAME_POWERUPAPPEAR"));
     Frames(20);
     ASSERT_NE(nullptr, Icon());
-    EXPECT_EQ(1, PlayingCount("GAME_POWERUPAPPEAR"));
 
     // The next piece goes elsewhere: the bag fades out with the "not used" cue.
     std::vector<Cell> others;
@@ -142,8 +151,7 @@ TEST_F(Powerups, ACashBagMissedFadesWithItsCueAndOneCoveredFliesToTheMoneyAndPay
     EXPECT_EQ(0, g_PowerupMgr.CountActive());
     EXPECT_EQ(1, PlayingCount("GAME_POWERUPNOTUSED"));
     EXPECT_TRUE(SpriteExistsByIdAndState(kPowerupIconId, kPowerupIconFadingOut));
-    GameFrame(200);
-    GameFrame(200);
+    Frames(8, 50);
     EXPECT_FALSE(SpriteExistsById(kPowerupIconId));
     EXPECT_FALSE(SpriteExistsById(kFlyingObjectId));
 
@@ -161,8 +169,7 @@ TEST_F(Powerups, ACashBagMissedFadesWithItsCueAndOneCoveredFliesToTheMoneyAndPay
     EXPECT_EQ(81, x);
     EXPECT_EQ(378, y);
     EXPECT_EQ(0, TimesOffered(kCmdPowerupCash, 250)) << "nothing is paid before the landing";
-    for (int i = 0; i < 40 && SpriteExistsById(kFlyingObjectId); ++i)
-        Frame(50);
+    LandFlights();
     EXPECT_EQ(1, TimesOffered(kCmdPowerupCash, 250));
     EXPECT_EQ(nMoney + ValueOfSingle() + 250, g_nMoney);
 }
@@ -180,8 +187,7 @@ TEST_F(Powerups, ATokenBagAddsOneTokenWithItsFlash)
     ASSERT_TRUE(FlightEnd(&x, &y));
     EXPECT_EQ(50, x);
     EXPECT_EQ(444, y);
-    for (int i = 0; i < 40 && SpriteExistsById(kFlyingObjectId); ++i)
-        Frame(50);
+    LandFlights();
     EXPECT_EQ(1, TimesOffered(kCmdPowerupToken, 1));
     EXPECT_EQ(nTokens + 1, g_TokenCounter.GetTotal());
     EXPECT_TRUE(g_TokenCounter.IsIconFlashing());
@@ -272,8 +278,7 @@ TEST_F(Powerups, ARidingTimePowerupAddsTenSecondsOnlyWhileTheTimerRunsAndCuesEit
             m_pCar->StopTimer();
         const DWORD dwLeft = m_pCar->GetTimeLeft();
         ClearOffered();
-        for (int i = 0; i < 40 && SpriteExistsById(kFlyingObjectId); ++i)
-            GameFrame(50);
+        LandFlights();
         EXPECT_EQ(1, TimesOffered(kCmdPowerupTime, 0));
         EXPECT_EQ(nCues + 1, PlayingCount("GAME_POWERUPADDTIME")) << (bRunning ? "running" : "stopped");
         if (bRunning)
