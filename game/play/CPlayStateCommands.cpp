@@ -201,6 +201,7 @@ bool CPlayState::OnGameCommand(UINT nId, LPARAM lParam)
         if (CVehicle* pVehicle = g_TrainMgr.GetVehicle(nValue))
             if (CTrainCarGrid* pCar = pVehicle->GetLoadingCar())
             {
+                // The time counts only while the car's timer runs; the cue plays either way.
                 pCar->AddTime(kPowerupTimeMs);
                 PlaySoundPowerupAddTime();
             }

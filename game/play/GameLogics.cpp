@@ -6,6 +6,7 @@
 #include "game/play/GenericLogics.h"
 #include "game/play/PieceLogic.h"
 #include "game/play/PopupLogics.h"
+#include "game/play/PowerupLogics.h"
 #include "game/play/ScoreFeedback.h"
 #include "game/play/ScoreLogics.h"
 #include "game/play/TrainDecorLogics.h"
@@ -70,6 +71,9 @@ const GameLogic kGameLogics[] = {
     {TimerDigitLogic, "TimerDigitLogic"},
     {MatchItemLogic, "MatchItemLogic"},
     {TokenIconLogic, kTokenIconLogic},
+    {PowerupIconLogic, "PowerupIconLogic"},
+    {PowerupHoleLogic, "PowerupHoleLogic"},
+    {PowerupThumbsUpLogic, "PowerupThumbsUpLogic"},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);
 } // namespace

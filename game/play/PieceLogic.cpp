@@ -6,6 +6,7 @@
 #include "game/play/CPiece.h"
 #include "game/play/CPieceBelt.h"
 #include "game/play/CPlayerProgress.h"
+#include "game/play/CPowerupMgr.h"
 #include "game/play/CTrainMgr.h"
 #include "game/play/CVehicle.h"
 #include "game/play/GameWater.h"
@@ -209,6 +210,11 @@ void CreateBeltPiece(CSprite* pSprite, CLogic* pLogic)
     SetPieceSpriteImage(pSprite, pPiece, PIECE_IMAGE_NORMAL);
     pSprite->SetClipRect(bSingle ? kSingleSlotClip : kPlayfieldClip);
     SetPieceFlags(pSprite);
+    if (!bSingle && ShouldPieceCarryPowerup(pPiece) && CanPieceCarryPowerup())
+    {
+        pLogic->SetWord(PLW_POWERUP_KIND, kPowerupTime);
+        AttachPiecePowerupIcon(pSprite, pLogic, kPowerupTime);
+    }
 }
 
 void EnterQueue(CSprite* pSprite, CLogic* pLogic)
@@ -297,13 +303,15 @@ void Place(CSprite* pSprite, CLogic* pLogic, CPiece* pPiece, CVehicle* pVehicle,
         g_nSinglesPlaced = AddSaturated(g_nSinglesPlaced, 1);
     else
         g_nPiecesPlacedLevel = AddSaturated(g_nPiecesPlacedLevel, 1);
-    if (pLogic->GetWord(PLW_POWERUP_KIND))
+    if (const int nKind = (int)pLogic->GetWord(PLW_POWERUP_KIND))
     {
+        LaunchPowerupFlight(nKind, pSprite->GetX(), pSprite->GetY());
         if (CSprite* pIcon = FindSpriteByHandle((DWORD)pLogic->GetWord(PLW_ICON_HANDLE)))
             pIcon->Kill();
         pLogic->SetWord(PLW_POWERUP_KIND, 0);
         pLogic->SetWord(PLW_ICON_HANDLE, 0);
     }
+    g_PowerupMgr.OnPiecePlaced();
     ReleaseHand();
     SetPiece(pLogic, nullptr);
     RemovePieceFromQueue(pSprite);
@@ -609,7 +617,8 @@ int PiecePowerupLogic(CDynamic* pObject)
         pSprite->AddFlags(kObjectNoCollide);
         pSprite->SetZ(pPieceSprite->GetZ() + 1);
         pSprite->AddFlags(kObjectResort);
-        // The kind's image set comes with the power-ups; until then the icon shows nothing.
+        if (CImageSet* pSet = CPowerupMgr::GetKindImageSet((int)pLogic->GetWord(kCompanionKindWord)))
+            pSprite->SetImageSetPtrFirstFrame(pSet);
         pSprite->SetAni("GAME_CYCLE100", FALSE);
         pLogic->SetState(kCompanionFollow);
         break;

@@ -786,6 +786,27 @@ Seeds StationSeeds()
     return seeds;
 }
 
+// The power-ups' block: the countdown, then kind, amount, vehicle, column and row of each of
+// the eight slots; an empty one, and one with a cash bag and a token pending a check.
+Seeds PowerupSeeds()
+{
+    Seeds seeds;
+    for (bool bFull : {false, true})
+    {
+        Bytes v;
+        Le(v, bFull ? 600u : 0u, 4);
+        for (int i = 0; i < 8; ++i)
+        {
+            const uint32_t nKind = bFull && i < 2 ? 2u + (uint32_t)i : 0u;
+            for (uint32_t dw : {nKind, nKind == 2 ? 250u : nKind ? 1u : 0u, (uint32_t)i % 2, nKind ? 3u : 0u,
+                                nKind ? 4u + (uint32_t)i : 0u})
+                Le(v, dw, 4);
+        }
+        seeds[bFull ? "two.blk" : "empty.blk"] = v;
+    }
+    return seeds;
+}
+
 // The save game target's input: version, mode and filler bytes, then the scrambled text the
 // game manager writes for a body (here a counter record and the cheat record).
 Seeds SaveGameSeeds()
@@ -1150,6 +1171,7 @@ int main(int argc, char** argv)
         {"belt_block", BeltSeeds},
         {"next_piece_block", NextPieceSeeds},
         {"held_piece_block", HeldPieceSeeds},
+        {"powerup_block", PowerupSeeds},
         {"palette", PaletteSeeds},
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},
