@@ -1,6 +1,7 @@
 // The game's logic table.
 #include "game/play/GameLogics.h"
 
+#include "game/play/CCityMgr.h"
 #include "game/play/CTokens.h"
 #include "game/play/FlyingObjects.h"
 #include "game/play/GenericLogics.h"
@@ -70,6 +71,8 @@ const GameLogic kGameLogics[] = {
     {TimerDigitLogic, "TimerDigitLogic"},
     {MatchItemLogic, "MatchItemLogic"},
     {TokenIconLogic, kTokenIconLogic},
+    {CitySignLogic, kCitySignLogic},
+    {CityTransitionLogic, kCityTransitionLogic},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);
 } // namespace

@@ -146,7 +146,8 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         "PiecePowerupLogic", "PieceWaterSplashLogic", "TrainCarLogic",       "TrainRowPackLogic",
         "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
         "TrainConnectorLogic", "TrainCanvasLogic",   "TimerFrameLogic",      "TimerBarLogic",
-        "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic"};
+        "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic",
+        "CitySignLogic",      "CityTransitionLogic"};
     ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
