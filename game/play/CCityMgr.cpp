@@ -86,13 +86,6 @@ enum
 const DWORD kTransitionFadeTime = 1000;
 const DWORD kTransitionDoneDelay = 200;
 
-void ApplyWater(const CCity& city, DWORD dwFadeMs)
-{
-    SetGameWaterColor(city.GetWaterColour(), dwFadeMs);
-    SetGameWaveDepth(city.GetWaveDepth());
-    SetGameWaveFrequency(city.GetWaveFrequency());
-}
-
 CSprite* SignButtonSprite(int nId)
 {
     CZorGuiOrv32SpriteButtonCtrl* pButton = (CZorGuiOrv32SpriteButtonCtrl*)g_PlayGuiMgr.FindCtrl(nId);
@@ -238,11 +231,22 @@ bool CCityMgr::NextUnlocked()
         if (nNumber != nPrevious)
         {
             ShowTransition();
-            ApplyWater(*pCity, kCityNextWaterFade);
+            ApplyCurrentWater(kCityNextWaterFade);
         }
         return true;
     }
     return false;
+}
+
+bool CCityMgr::ApplyCurrentWater(DWORD dwFadeMs)
+{
+    CCity* pCity = GetCurrent();
+    if (!pCity)
+        return false;
+    SetGameWaterColor(pCity->GetWaterColour(), dwFadeMs);
+    SetGameWaveDepth(pCity->GetWaveDepth());
+    SetGameWaveFrequency(pCity->GetWaveFrequency());
+    return true;
 }
 
 void CCityMgr::DrawInterface(bool bRedraw)

@@ -100,6 +100,9 @@ public:
     // The current city's picture into the fixed layer (bRedraw: stamped again although its
     // frame did not change); nothing without a current city.
     void DrawInterface(bool bRedraw = true);
+    // The current city's water colour (faded in over dwFadeMs, 0 at once) and waves; false,
+    // nothing set, without a current city.
+    bool ApplyCurrentWater(DWORD dwFadeMs);
     // Creates the transition sprite unless one exists.
     void ShowTransition();
 
