@@ -102,6 +102,22 @@ void SetSignButtonsTransparency(int nTransparency)
         }
 }
 
+// The logic of a city sprite and the current city; null without a logic, and without a
+// current city, when the sprite removes itself.
+CLogic* CityLogicOf(CSprite* pSprite, CCity** ppCity)
+{
+    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    if (!pLogic)
+        return nullptr;
+    *ppCity = g_CityMgr.GetCurrent();
+    if (!*ppCity)
+    {
+        pSprite->Kill();
+        return nullptr;
+    }
+    return pLogic;
+}
+
 void CreateSignButton(int x, int y)
 {
     if (!IsEngineValid() || g_PlayGuiMgr.FindCtrl((int)kCmdCitySignResume))
@@ -311,15 +327,10 @@ void CitySignOnButton(UINT nCommand)
 int CitySignLogic(CDynamic* pObject)
 {
     CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CCity* pCity = nullptr;
+    CLogic* pLogic = CityLogicOf(pSprite, &pCity);
     if (!pLogic)
         return 1;
-    CCity* pCity = g_CityMgr.GetCurrent();
-    if (!pCity)
-    {
-        pSprite->Kill();
-        return 1;
-    }
     const DWORD dwNow = LogicNow();
     const DWORD dwT0 = WordTime(pLogic, LW_T0);
     const DWORD dwT1 = WordTime(pLogic, LW_T1);
@@ -427,15 +438,10 @@ int CitySignLogic(CDynamic* pObject)
 int CityTransitionLogic(CDynamic* pObject)
 {
     CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CCity* pCity = nullptr;
+    CLogic* pLogic = CityLogicOf(pSprite, &pCity);
     if (!pLogic)
         return 1;
-    CCity* pCity = g_CityMgr.GetCurrent();
-    if (!pCity)
-    {
-        pSprite->Kill();
-        return 1;
-    }
     const DWORD dwNow = LogicNow();
     switch (pLogic->GetState())
     {

@@ -221,6 +221,7 @@ void CPlayState::ShowScheduledHint()
     const int nTip = m_nHintId, x = m_nHintX, y = m_nHintY;
     m_nHintTime = 0;
     m_nHintId = m_nHintX = m_nHintY = 0;
-    if (nTip >= 1)
+    // The player may have switched tips off, or seen this tip, while it waited.
+    if (nTip >= 1 && !g_CurrentUser.GetDisableTips() && !TipSeen(nTip))
         ShowGameplayTip(nTip, x, y);
 }

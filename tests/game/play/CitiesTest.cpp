@@ -6,6 +6,7 @@
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
 #include "game/play/CCityMgr.h"
 #include "game/play/CPlayState.h"
+#include "game/play/CVehicle.h"
 #include "game/play/GameWater.h"
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
@@ -232,8 +233,7 @@ TEST_F(CitySign, OwnedCitiesTakeTurnsAndAFailedLevelStaysWithItsWaterFadedIn)
         EXPECT_EQ(g_CityMgr.GetCity(s.nCity)->GetWaveDepth(), GetGameWaterTint().nDepth);
         EXPECT_TRUE(g_bCityContinues);
         // A new city brings its picture in with the transition sprite.
-        if (!s.bFailed)
-            EXPECT_TRUE(SpriteExistsById(kCityTransitionId));
+        EXPECT_TRUE(s.bFailed || SpriteExistsById(kCityTransitionId));
     }
     // The transition draws the city into the side panel and goes.
     Frames(60);
@@ -290,9 +290,9 @@ TEST_F(CitySign, TheSignFadesInWaitsForResumeThenFadesOutAndResumesPlay)
     EXPECT_EQ(nullptr, g_PlayGuiMgr.FindCtrl((int)kCmdCitySignResume));
     EXPECT_TRUE(Sign()->GetDrawFlags() & kDrawHidden);
     EXPECT_GE(g_dwGameClock - dwPressed, 400u);
-    while (Sign() && TimesOffered(kCmdSetPlaySub, 3) == 0)
+    for (int i = 0; i < 100 && TimesOffered(kCmdSetPlaySub, PLAYSUB_CITYDONE) == 0; ++i)
         Frame();
-    EXPECT_EQ(1, TimesOffered(kCmdSetPlaySub, 3));
+    EXPECT_EQ(1, TimesOffered(kCmdSetPlaySub, PLAYSUB_CITYDONE));
     EXPECT_GE(g_dwGameClock - dwPressed, 1100u);
     EXPECT_LE(g_dwGameClock - dwPressed, 1100u + 5 * 25);
     ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY));

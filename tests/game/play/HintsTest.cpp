@@ -6,6 +6,7 @@
 #include "game/play/CCityMgr.h"
 #include "game/play/CPieceBelt.h"
 #include "game/play/CPlayState.h"
+#include "game/play/CVehicle.h"
 #include "game/play/CPlayerProgress.h"
 #include "game/play/CTokens.h"
 #include "game/play/GameWater.h"
@@ -173,45 +174,40 @@ TEST_F(Hints, CursorHintsShowWithTipsOffAndHintTwoOnlyWithTipsOffOrTipSevenSeen)
 
 TEST_F(Hints, CursorHintTwoNeedsTipsOffOrTipSevenSeen)
 {
+    StartPlaying({7});
+    // The first level's belt is full to beyond the right edge: it backs up at once.
+    ASSERT_TRUE(g_PieceBelts[kMainBelt].IsLastPieceOffscreen());
+    g_bCursorHint3Shown = g_bCursorHint4Shown = true;
+    g_bPieceHeld = false;
     struct
     {
         bool bTipsOff, bTip7Seen, bShown;
-    } const cases[] = {{true, false, true}, {false, true, true}, {false, false, false}};
+    } const cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.bTipsOff * 2 + c.bTip7Seen);
-        SetNewPlayer(true, false);
-        ASSERT_TRUE(StartNewGame());
-        SeeTipsExcept({7});
-        if (c.bTip7Seen)
-            g_CurrentUser.SetTipShown(7);
         g_CurrentUser.SetDisableTips(c.bTipsOff);
-        SetVehicleStates({kVehicleLoading});
-        ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY));
-        // The first level's belt is full to beyond the right edge: it backs up at once.
-        ASSERT_TRUE(g_PieceBelts[kMainBelt].IsLastPieceOffscreen());
-        g_bCursorHint3Shown = g_bCursorHint4Shown = true;
-        g_bPieceHeld = false;
+        g_CurrentUser.Tip[7] = c.bTip7Seen ? 1 : 0;
+        g_bCursorHint2Shown = false;
         g_nBeltBackedUpTime = 15000;
         Play()->UpdateHints();
         EXPECT_EQ(c.bShown, g_bCursorHint2Shown);
         EXPECT_EQ(c.bShown ? 2 : -1, HintPopupFrame());
-        // Out of play the watch starts again from 0.
-        g_nPlaySubState = PLAYSUB_RESET;
-        Play()->UpdateHints();
-        EXPECT_EQ(0, g_nBeltBackedUpTime);
-        Post(kCmdReenterTitle);
-        Frame();
-        ASSERT_EQ(STATE_TITLE, CurrentStateId());
+        ClearPopup();
+        DropScheduledTip();
     }
+    // Out of play the watch starts again from 0.
+    g_nPlaySubState = PLAYSUB_RESET;
+    Play()->UpdateHints();
+    EXPECT_EQ(0, g_nBeltBackedUpTime);
 }
 
 TEST_F(Hints, HintsThreeAndFourShowAgainInASecondGameOfTheRun)
 {
+    StartPlaying({}, true);
     for (int nGame = 1; nGame <= 2; ++nGame)
     {
         SCOPED_TRACE(nGame);
-        StartPlaying({}, true);
         EXPECT_FALSE(g_bCursorHint3Shown);
         EXPECT_FALSE(g_bCursorHint4Shown);
         // Above 20 s in play with nothing placed: hint 3.
@@ -225,15 +221,13 @@ TEST_F(Hints, HintsThreeAndFourShowAgainInASecondGameOfTheRun)
         g_nPieceHeldTime = 15001;
         EXPECT_TRUE(Play()->UpdateHints());
         EXPECT_TRUE(g_bCursorHint4Shown);
-        g_bPieceHeld = false;
         // Shown once a game.
         ClearPopup();
-        g_bPieceHeld = true;
         EXPECT_FALSE(Play()->UpdateHints());
         g_bPieceHeld = false;
-        Post(kCmdReenterTitle);
-        Frame();
-        ASSERT_EQ(STATE_TITLE, CurrentStateId());
+        EXPECT_FALSE(Play()->UpdateHints());
+        // The next game of the run starts with both hints to show again.
+        ResetNewGame();
     }
 }
 
@@ -251,6 +245,7 @@ TEST_F(Hints, TheFirstRuleThatHoldsWinsAndRuleEightHoldsTipTwelveBackEvenWhenRef
     DropScheduledTip();
     g_CurrentUser.SetTipShown(8);
 
+    g_nLastTipTime = g_dwGameClock - 6000;
     // Level 6 with two cities: tip 11 wins over tip 12 and holds 12 back; refused while the
     // left button is held, the flag is set all the same.
     g_nLevel = 6;
