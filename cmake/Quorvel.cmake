@@ -36,10 +36,12 @@ function(quorvel_tests target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   # The GL driver's shader cache is off: its writer thread can still be ending when the
-  # leak checker stops the process at exit, and tests have no use for a cache on disk.
+  # leak checker stops the process at exit, and tests have no use for a cache on disk. For
+  # the same reason the software rasteriser draws on the calling thread (LP_NUM_THREADS=0):
+  # its worker threads, still ending at exit, crash the leak checker's tracer now and then.
   set(home ${CMAKE_BINARY_DIR}/testhome)
   set(env
-      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0
       HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
       QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
       LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)

@@ -2,7 +2,6 @@
 #include "online/CZorLeaderboardClient.h"
 
 #include <cerrno>
-#include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -160,25 +159,6 @@ bool CZorLeaderboardClient::AddField(int nIndex, const char* pszName, const char
     snprintf(szPair, sizeof(szPair), "%s[%i]=%s&", pszName, nIndex, szEscaped);
     AppendQuery(szPair);
     return true;
-}
-
-bool CZorLeaderboardClient::AddFieldInt(int nIndex, const char* pszName, int nValue)
-{
-    char szValue[16];
-    snprintf(szValue, sizeof(szValue), "%i", nValue);
-    return AddField(nIndex, pszName, szValue);
-}
-
-bool CZorLeaderboardClient::AddFieldInt64(int nIndex, const char* pszName, int64_t nValue)
-{
-    char szValue[24];
-    snprintf(szValue, sizeof(szValue), "%" PRId64, nValue);
-    return AddField(nIndex, pszName, szValue);
-}
-
-bool CZorLeaderboardClient::AddFieldBool(int nIndex, const char* pszName, bool bValue)
-{
-    return AddField(nIndex, pszName, bValue ? "true" : "false");
 }
 
 bool CZorLeaderboardClient::PostTwice(const char* pszBody, int nCapacity)

@@ -4,6 +4,7 @@
 // Main thread only; a post blocks its caller for up to 30 s.
 #pragma once
 
+#include "online/CLbTypedFields.h"
 #include "online/CZorServerNameRotator.h"
 #include "platform/WinTypes.h"
 
@@ -20,7 +21,7 @@ const int kLbcMaxField = 128;
 // client's host as domain. Terminated by the game manager at shutdown.
 extern CZorServerNameRotator g_ServerNameRotator;
 
-class CZorLeaderboardClient
+class CZorLeaderboardClient : public CLbTypedFields<CZorLeaderboardClient>
 {
 public:
     CZorLeaderboardClient();
@@ -39,9 +40,7 @@ public:
     // empty name, a missing value, a name or value of more than 128 characters, or index 0.
     // The query holds at most 16,383 characters (longer text is cut).
     bool AddField(int nIndex, const char* pszName, const char* pszValue);
-    bool AddFieldInt(int nIndex, const char* pszName, int nValue);
-    bool AddFieldInt64(int nIndex, const char* pszName, int64_t nValue);
-    bool AddFieldBool(int nIndex, const char* pszName, bool bValue);
+    // AddFieldInt, AddFieldInt64 and AddFieldBool come from CLbTypedFields.
 
     // Blocking posts: true when the reply's "retval" is "ok". dst (may be null) receives
     // the unscrambled reply when it fits with its terminator. GetScores: false for an

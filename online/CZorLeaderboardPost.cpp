@@ -3,7 +3,6 @@
 #include "online/CZorLeaderboardPost.h"
 
 #include <cerrno>
-#include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -141,25 +140,6 @@ bool CZorLeaderboardPost::AddField(int nIndex, const char* pszName, const char* 
     AppendQuery("&");
     delete[] pszEscaped;
     return true;
-}
-
-bool CZorLeaderboardPost::AddFieldInt(int nIndex, const char* pszName, int nValue)
-{
-    char szValue[16];
-    snprintf(szValue, sizeof(szValue), "%i", nValue);
-    return AddField(nIndex, pszName, szValue);
-}
-
-bool CZorLeaderboardPost::AddFieldInt64(int nIndex, const char* pszName, int64_t nValue)
-{
-    char szValue[24];
-    snprintf(szValue, sizeof(szValue), "%" PRId64, nValue);
-    return AddField(nIndex, pszName, szValue);
-}
-
-bool CZorLeaderboardPost::AddFieldBool(int nIndex, const char* pszName, bool bValue)
-{
-    return AddField(nIndex, pszName, bValue ? "true" : "false");
 }
 
 bool CZorLeaderboardPost::SetExtra(const char* pszText, const void* pData, DWORD dwSize)

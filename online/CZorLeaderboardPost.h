@@ -6,6 +6,7 @@
 // buffers belong to the queue's worker while a request is pending.
 #pragma once
 
+#include "online/CLbTypedFields.h"
 #include "online/CZorServerPost.h"
 #include "platform/WinTypes.h"
 
@@ -43,7 +44,7 @@ enum LbField
     kLbFieldBad, // a value that does not read as the type, or is too long for it
 };
 
-class CZorLeaderboardPost
+class CZorLeaderboardPost : public CLbTypedFields<CZorLeaderboardPost>
 {
 public:
     CZorLeaderboardPost();
@@ -69,9 +70,7 @@ public:
     // one of more than 98,304 characters, or index 0. The query is cut at 131,071
     // characters.
     bool AddField(int nIndex, const char* pszName, const char* pszValue);
-    bool AddFieldInt(int nIndex, const char* pszName, int nValue);
-    bool AddFieldInt64(int nIndex, const char* pszName, int64_t nValue);
-    bool AddFieldBool(int nIndex, const char* pszName, bool bValue);
+    // AddFieldInt, AddFieldInt64 and AddFieldBool come from CLbTypedFields.
     // Text and bytes appended to the next "addscores" query (null frees them). False when
     // memory runs out.
     bool SetExtra(const char* pszText, const void* pData, DWORD dwSize);

@@ -38,6 +38,11 @@ void CZorServiceSettings::SetPasswords(const char* pszPuzzleSubmit, const char* 
     SetText(m_szContentUpdatePassword, pszContentUpdate);
 }
 
+void CZorServiceSettings::SetTestConnectTo(const char* pszConnectTo)
+{
+    SetText(m_szTestConnectTo, pszConnectTo);
+}
+
 void CZorServiceSettings::InstallTestRouting() const
 {
     if (m_szTestConnectTo[0])

@@ -28,6 +28,7 @@ public:
     // Tests: other values (null leaves one as it is).
     void SetAddresses(const char* pszLeaderboard, const char* pszPuzzle, const char* pszContent);
     void SetPasswords(const char* pszPuzzleSubmit, const char* pszContentUpdate);
+    void SetTestConnectTo(const char* pszConnectTo);
 
     // Hands a non-empty test routing to the HTTP layer (platform/CHttpRequest.h); nothing
     // otherwise, so that the ordinary routing stays.

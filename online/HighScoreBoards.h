@@ -57,10 +57,10 @@ typedef void (*HighScoreLogFn)(const char* pszFormat, ...);
 struct HighScoreSetup
 {
     CZorServerPost* pPost;      // the queue every board posts through
-    const char* pszHostKey;     // the leaderboard service's domain (rotating hosts)
+    const char* pszHostKey;     // the leaderboard service's address: scheme and domain (rotating hosts)
     const char* pszVersion;
     const char* pszLanguage;    // null: "english"
-    const char* pszRegion;      // null: "northamerica"
+    const char* pszRegion;      // the build's region; null: "northamerica"
     const char* pszPartnerId;   // the build's version suffix
     const char* pszChannelId;
     const char* pszSettingsFile;

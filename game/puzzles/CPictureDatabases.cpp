@@ -1,11 +1,32 @@
 #include "game/puzzles/CPictureDatabases.h"
 
+#include "game/shell/player/CUserProfile.h"
 #include "game/shell/util/GameUtil.h"
+
+#include <cstdio>
 
 CPictureMgr g_PictureMgr;
 CPictureMgr g_CustomPictureMgr;
 char g_szCustomPictureDbPath[kShellPathSize];
 CPictureDatabases g_PictureDatabases;
+
+bool OpenCustomPictureDb(bool bEmptyWhenUnread)
+{
+    char szBase[kProfilePathSize];
+    if (!g_CurrentUser.GetFileBaseName(szBase) || !szBase[0] ||
+        snprintf(g_szCustomPictureDbPath, sizeof(g_szCustomPictureDbPath), "%s.dat", szBase) >=
+            (int)sizeof(g_szCustomPictureDbPath))
+    {
+        g_szCustomPictureDbPath[0] = 0;
+        return false;
+    }
+    g_CustomPictureMgr.Term();
+    bool bLoaded = g_CustomPictureMgr.LoadFromFile(g_szCustomPictureDbPath);
+    if (!bLoaded && bEmptyWhenUnread)
+        bLoaded = g_CustomPictureMgr.Init();
+    g_CustomPictureMgr.DeleteInvalidPictures();
+    return bLoaded;
+}
 
 void CPictureDatabases::InitMain()
 {

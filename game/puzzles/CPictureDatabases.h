@@ -13,6 +13,13 @@ extern CPictureMgr g_CustomPictureMgr;
 // player's puzzles opens it, and shutdown saves that database only when it has one.
 extern char g_szCustomPictureDbPath[kShellPathSize];
 
+// Opens the current player's database: forms its path into g_szCustomPictureDbPath from the
+// profile's file base name and ".dat", loads it, else (with bEmptyWhenUnread) makes it empty
+// and writable, then deletes the layouts that cannot be played. False when the profile gives
+// no path (the database then stays as it was) or nothing could be read and bEmptyWhenUnread
+// is clear.
+bool OpenCustomPictureDb(bool bEmptyWhenUnread);
+
 // The databases as the shell sees them, over the two globals.
 class CPictureDatabases : public CPictureDbBase
 {

@@ -1,18 +1,23 @@
 // The older blocking client over a scripted transport: its queries, the reply check, the
-// second try on the next host, and its stored board.
+// second try on the next host, and its stored board; one "getscores" against the loopback
+// server.
 #include "online/CZorLeaderboardClient.h"
 
 #include "data/ZorEnc.h"
+#include "online/CZorHttpPostTransport.h"
+#include "platform/CHttpRequest.h"
 #include "platform/WinProfile.h"
 #include "tests/TestTempDir.h"
 
 #include "tests/ScriptedRand.h"
 #include "ScriptedTransport.h"
+#include "tools/loopback-server/CLoopbackServer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -100,4 +105,39 @@ TEST_F(LeaderboardClient, TheStoredBoardReadsBack)
     ASSERT_TRUE(other.LoadFromPrefs("easy", "Quorvel.ini", "Scores"));
     EXPECT_STREQ("name[1]=Ann&game=qv&board=easy&version=1.0", other.GetReply());
     EXPECT_FALSE(other.LoadFromPrefs("expert", "Quorvel.ini", "Scores"));
+}
+
+TEST(LeaderboardClientLoopback, OneBlockingGetScoresReadsTheServersBoardOverHttps)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start());
+    std::string strSeeded;
+    ASSERT_TRUE(server.Services().Handle(kLoopbackLeaderboardPath,
+                                         "name[1]=A\\046b&score[1]=4200&action=addscores&game=qv&board=easy_daily",
+                                         false, &strSeeded));
+    ASSERT_EQ("retval=ok&rank[1]=1&dailyrank[1]=1", strSeeded);
+    HttpSetTestRouting(server.GetConnectTo().c_str(), server.GetCaPem().c_str());
+    CZorHttpPostTransport transport;
+    CZorLeaderboardClient::SetTransport(&transport);
+    g_ServerNameRotator.Term();
+    CZorLeaderboardClient client;
+    client.Init(server.GetDomain().c_str(), kLoopbackLeaderboardPath, "qv", "1.0", false);
+
+    char szReply[256];
+    const bool bGot = client.GetScores("easy_daily", 1, 20, szReply, sizeof(szReply));
+    CZorLeaderboardClient::SetTransport(nullptr);
+    g_ServerNameRotator.Term();
+    HttpSetTestRouting(nullptr, nullptr);
+    ASSERT_TRUE(bGot);
+    char szName[32];
+    ASSERT_TRUE(client.GetFieldString(1, "name", szName, sizeof(szName)));
+    EXPECT_STREQ("A&b", szName);
+    EXPECT_EQ(4200, client.GetFieldInt(1, "score", 0));
+    std::vector<LoopbackRequest> requests = server.Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_TRUE(requests[0].bTls);
+    EXPECT_EQ(server.GetDomain(), requests[0].strHost);
+    EXPECT_EQ(kLoopbackLeaderboardPath, requests[0].strPath);
+    EXPECT_EQ("action=getscores&board=easy_daily&game=qv&version=1.0&start=1&end=20",
+              Unscrambled(requests[0].strBody));
 }

@@ -2,8 +2,10 @@
 
 #include "data/ZorEnc.h"
 #include "online/CZorServiceSettings.h"
+#include "online/QueryEscape.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
@@ -25,6 +27,34 @@ const int64_t kSecondsPerDay = 24 * 3600;
 // The most entries one "getscores" reply lists.
 const long kMaxRange = 1000;
 
+// What an "addscores" entry's field must hold.
+enum FieldKind
+{
+    kFieldName,   // 1 to 31 characters once unescaped
+    kFieldInt,    // a decimal number from 0 to 2^31 - 1
+    kFieldTime,   // a decimal number from 0 to 2^63 - 1
+    kFieldNone,   // "none"
+    kFieldGuid,   // 1 to 63 hex digits, dashes and braces
+    kFieldBool,   // "true" or "false"
+};
+struct ScoreField
+{
+    const char* pszName;
+    FieldKind kind;
+};
+// Every field of an entry of the current protocol, in the order the game writes them.
+const ScoreField kScoreFields[] = {
+    {"name", kFieldName},         {"score", kFieldInt},       {"level", kFieldInt},
+    {"tokens", kFieldInt},        {"efficiency", kFieldInt},  {"details", kFieldNone},
+    {"gameguid", kFieldGuid},     {"installguid", kFieldGuid}, {"progstart", kFieldTime},
+    {"gamestart", kFieldTime},    {"gameend", kFieldTime},    {"demo", kFieldBool},
+    {"numruns", kFieldInt},       {"numscoresubmits", kFieldInt},
+};
+// The action part's texts that may not be empty in a query of the current protocol.
+const char* const kScoreQueryTexts[] = {"game", "board", "version", "region", "language"};
+const size_t kMaxNameLength = 31;
+const size_t kMaxGuidLength = 63;
+
 const std::string* Find(const std::vector<CLoopbackServices::Pair>& pairs, const char* pszName, long nIndex = 0)
 {
     for (const CLoopbackServices::Pair& pair : pairs)
@@ -43,11 +73,55 @@ int64_t Today()
 {
     return (int64_t)time(nullptr) / kSecondsPerDay;
 }
+
+// A decimal number from 0 to nMax, without sign or other characters.
+bool IsNumber(const std::string& strValue, uint64_t nMax)
+{
+    if (strValue.empty() || strValue.size() > 19)
+        return false;
+    uint64_t n = 0;
+    for (char c : strValue)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (uint64_t)(c - '0');
+    }
+    return n <= nMax;
+}
+
+bool IsFieldGood(const std::string* pValue, FieldKind kind)
+{
+    if (!pValue)
+        return false;
+    const std::string& strValue = *pValue;
+    switch (kind)
+    {
+    case kFieldName:
+    {
+        std::vector<char> name(strValue.size() + 1);
+        return UnescapeQueryValue(strValue.c_str(), name.data(), name.size()) && name[0] &&
+               strlen(name.data()) <= kMaxNameLength;
+    }
+    case kFieldInt:
+        return IsNumber(strValue, INT32_MAX);
+    case kFieldTime:
+        return IsNumber(strValue, INT64_MAX);
+    case kFieldNone:
+        return strValue == "none";
+    case kFieldGuid:
+        return !strValue.empty() && strValue.size() <= kMaxGuidLength &&
+               strValue.find_first_not_of("0123456789ABCDEFabcdef-{}") == std::string::npos;
+    case kFieldBool:
+        return strValue == "true" || strValue == "false";
+    }
+    return false;
+}
 } // namespace
 
 CLoopbackServices::CLoopbackServices()
     : m_strPuzzlePassword(g_ServiceSettings.GetPuzzleSubmitPassword()),
-      m_strContentPassword(g_ServiceSettings.GetContentUpdatePassword()), m_bPlainReplies(false), m_nNextPuzzleId(1)
+      m_strContentPassword(g_ServiceSettings.GetContentUpdatePassword()), m_bPlainReplies(false), m_nNextPuzzleId(1),
+      m_nRefusedScores(0)
 {
 }
 
@@ -198,7 +272,6 @@ std::string CLoopbackServices::Leaderboard(const std::vector<Pair>& pairs)
     std::string strBoard = Value(pairs, "board");
     if (strGame.empty() || strBoard.empty())
         return "retval=error&reason=no board";
-    Board& board = FindBoard(strGame + "/" + strBoard);
     if (strAction == "addscores")
     {
         std::vector<long> indexes;
@@ -206,6 +279,13 @@ std::string CLoopbackServices::Leaderboard(const std::vector<Pair>& pairs)
             if (pair.nIndex >= 1 && std::find(indexes.begin(), indexes.end(), pair.nIndex) == indexes.end())
                 indexes.push_back(pair.nIndex);
         std::sort(indexes.begin(), indexes.end());
+        std::string strBad = CheckScores(pairs, indexes);
+        if (!strBad.empty())
+        {
+            m_nRefusedScores++;
+            return "retval=error&reason=bad field " + strBad;
+        }
+        Board& board = FindBoard(strGame + "/" + strBoard);
         std::string strRanks, strDailyRanks;
         for (long nIndex : indexes)
         {
@@ -214,6 +294,14 @@ std::string CLoopbackServices::Leaderboard(const std::vector<Pair>& pairs)
                 entry.fields.emplace_back(pszField, Value(pairs, pszField, nIndex));
             entry.nScore = strtoll(Value(pairs, "score", nIndex).c_str(), nullptr, 10);
             entry.nDay = Today();
+            // A game sent again (the game posts an entry up to three times) replaces the
+            // entry it left before.
+            const std::string strGameKey = Value(pairs, "gameguid", nIndex) + "/" + Value(pairs, "installguid", nIndex);
+            if (strGameKey != "/")
+                board.entries.erase(std::remove_if(board.entries.begin(), board.entries.end(),
+                                                   [&](const Entry& kept) { return kept.strGame == strGameKey; }),
+                                    board.entries.end());
+            entry.strGame = strGameKey;
             size_t nAt = 0;
             while (nAt < board.entries.size() && board.entries[nAt].nScore >= entry.nScore)
                 ++nAt;
@@ -230,6 +318,7 @@ std::string CLoopbackServices::Leaderboard(const std::vector<Pair>& pairs)
     }
     if (strAction == "getscores")
     {
+        Board& board = FindBoard(strGame + "/" + strBoard);
         long nFirst = strtol(Value(pairs, "start").c_str(), nullptr, 10);
         long nLast = strtol(Value(pairs, "end").c_str(), nullptr, 10);
         if (nFirst < 1 || nLast < nFirst)
@@ -242,6 +331,29 @@ std::string CLoopbackServices::Leaderboard(const std::vector<Pair>& pairs)
         return strReply;
     }
     return kUnknownAction;
+}
+
+std::string CLoopbackServices::CheckScores(const std::vector<Pair>& pairs, const std::vector<long>& indexes)
+{
+    // The older client's queries name no region and carry only the fields their caller
+    // added: those need a name and a score of each entry. The current protocol's carry
+    // every field of every entry and the whole action part.
+    const bool bCurrent = Find(pairs, "region") != nullptr;
+    if (indexes.empty())
+        return "entries";
+    if (bCurrent)
+        for (const char* pszText : kScoreQueryTexts)
+            if (Value(pairs, pszText).empty())
+                return pszText;
+    for (long nIndex : indexes)
+        for (const ScoreField& field : kScoreFields)
+        {
+            const std::string* pValue = Find(pairs, field.pszName, nIndex);
+            bool bRequired = bCurrent || field.kind == kFieldName || strcmp(field.pszName, "score") == 0;
+            if ((pValue || bRequired) && !IsFieldGood(pValue, field.kind))
+                return std::string(field.pszName) + "[" + std::to_string(nIndex) + "]";
+        }
+    return std::string();
 }
 
 std::string CLoopbackServices::Puzzles(const std::vector<Pair>& pairs)
@@ -324,6 +436,24 @@ size_t CLoopbackServices::GetPuzzleCount()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_puzzles.size();
+}
+
+size_t CLoopbackServices::GetRefusedScores()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nRefusedScores;
+}
+
+std::string CLoopbackServices::GetPuzzleCreator(size_t nIndex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (nIndex >= m_puzzles.size())
+        return std::string();
+    const std::string& strEscaped = m_puzzles[nIndex].strCreator;
+    std::vector<char> plain(strEscaped.size() + 1);
+    if (!UnescapeQueryValue(strEscaped.c_str(), plain.data(), plain.size()))
+        return std::string();
+    return plain.data();
 }
 
 std::vector<std::string> CLoopbackServices::Queries()

@@ -1,7 +1,7 @@
 // What the loopback test server answers: the game's three servlets and the e-mail capture,
 // kept in memory. The leaderboard keeps boards by game and board name and answers
-// "addscores" with each entry's rank and daily rank and "getscores" with the entries of a
-// range; the puzzle exchange takes submissions (with the build's password) and answers
+// "addscores" with each entry's rank and daily rank (after checking every field of every
+// entry; a bad one refuses the whole query) and "getscores" with the entries of a range; the puzzle exchange takes submissions (with the build's password) and answers
 // "get" with the 10-character status prefix and indexed entries; the content servlet
 // answers "update" (with its password) with the items after the asked index. Bodies that
 // come scrambled ("action=decrypt&type=zorenc1" or "simpbin") are unscrambled with the
@@ -49,6 +49,11 @@ public:
     void DisablePuzzle(int64_t nId);
     void AddContentItem(int64_t nId, const std::string& strAction, const std::string& strData);
     size_t GetPuzzleCount();
+    // "addscores" queries refused for a missing or bad field.
+    size_t GetRefusedScores();
+    // The creator of the nth puzzle taken (from 0), its query escape undone; empty when
+    // there is none. The list of puzzles hands it back as it came.
+    std::string GetPuzzleCreator(size_t nIndex);
     // The queries the servlets read, unscrambled, in order.
     std::vector<std::string> Queries();
 
@@ -67,6 +72,7 @@ private:
         std::vector<std::pair<std::string, std::string>> fields; // the reply's fields in order
         int64_t nScore;
         int64_t nDay; // days since 1970 when added
+        std::string strGame; // gameguid "/" installguid: one entry per game
     };
     struct Board
     {
@@ -90,6 +96,9 @@ private:
     static bool Decode(const std::string& strBody, std::string* pText, Form* pForm);
     static std::string Encode(const std::string& strText, Form form);
     std::string Leaderboard(const std::vector<Pair>& pairs);
+    // The first missing or bad field of the entries ("score[2]", "region"), or "" when
+    // every one is good.
+    static std::string CheckScores(const std::vector<Pair>& pairs, const std::vector<long>& indexes);
     std::string Puzzles(const std::vector<Pair>& pairs);
     std::string Content(const std::vector<Pair>& pairs);
     Board& FindBoard(const std::string& strKey);
@@ -103,4 +112,5 @@ private:
     int64_t m_nNextPuzzleId;
     std::vector<Item> m_items;
     std::vector<std::string> m_queries;
+    size_t m_nRefusedScores;
 };

@@ -1,14 +1,17 @@
 // picturedb: builds the shipped picture database, a set of symmetric cargo layouts drawn from
 // a fixed seed, so that every build ships the same file.
-//   picturedb <seed> <count> <out.dat>
+//   picturedb <seed> <count> <out.dat> [<rules.fix>]
 // Every layout is mirror- or point-symmetric, neither empty nor full, and has no single hole
 // (an empty cell walled in on all four sides) by the cargo grid's own rule. Blocked cells
-// hold tile frame 1. Ids count from 1; the slots after the last layout are empty.
+// hold tile frame 1, or with a rules file the frame its fix-up pass picks, as the editor
+// stores them. Ids count from 1; the slots after the last layout are empty.
 // Build-time tool; single-threaded.
 #include "game/play/CCarGrid.h"
 #include "game/play/PieceShapes.h"
 #include "game/puzzles/CPicture.h"
 #include "game/puzzles/PictureDbFile.h"
+#include "game/puzzles/create/TileFixups.h"
+#include "data/CZorFixup.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +24,7 @@ namespace
 {
 typedef std::vector<BYTE> Mask;
 
-// The tile frame of a blocked cell until the editor's fix-up rules pick the tiles.
+// The tile frame of a blocked cell before the fix-up rules pick the tiles.
 const BYTE kBlockedFrame = 1;
 // Blocked cells a layout may hold: some cargo space must stay for the pieces.
 const int kMinBlocked = 4;
@@ -124,11 +127,17 @@ int CountBlocked(const Mask& mask)
 
 int main(int argc, char** argv)
 {
-    const int nCount = argc == 4 ? atoi(argv[2]) : 0;
+    const int nCount = argc == 4 || argc == 5 ? atoi(argv[2]) : 0;
     if (nCount < 1 || nCount > kMaxPictures)
     {
-        fprintf(stderr, "usage: picturedb <seed> <count 1..1000> <out.dat>\n");
+        fprintf(stderr, "usage: picturedb <seed> <count 1..1000> <out.dat> [<rules.fix>]\n");
         return 2;
+    }
+    CZorFixup rules;
+    if (argc == 5 && !rules.LoadFromFile(argv[4]))
+    {
+        fprintf(stderr, "%s: no fix-up rules\n", argv[4]);
+        return 1;
     }
     CLayoutRand rand(strtoull(argv[1], nullptr, 10));
     std::vector<BYTE> file(kPictureDbFileSize, 0);
@@ -143,6 +152,7 @@ int main(int argc, char** argv)
             const int nBlocked = CountBlocked(mask);
             if (nBlocked < kMinBlocked || nBlocked > kMaxBlocked || !seen.insert(mask).second)
                 continue;
+            ApplyTileFixups(rules, mask.data());
             picture.Set(nSlot + 1, "Quorvel", mask.data(), 0);
             break;
         }

@@ -8,10 +8,17 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/CTextDrawer.h"
+#include "game/shell/draw/GameDraw.h"
+#include "orv32/COrv.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CVirtPage.h"
+#include "orv32/libs/DDrawMgr/CDirectSurf.h"
 
 namespace
 {
 const DWORD kBoxButtonFlags = 128;
+const DWORD kEntryFieldFill = 0xFF000000;
 } // namespace
 
 int ShowBoxState(int nStateId, bool bDarken)
@@ -45,4 +52,32 @@ HWND GameWindowHandle()
     if (g_pGameMgr && g_pGameMgr->GetGameWnd())
         return g_pGameMgr->GetGameWnd()->GetWindowRef();
     return nullptr;
+}
+
+void DrawBoxEntryField(CMessageBoxDrawer* pDrawer, bool bToSavedBackground, const RECT& rcField, const RECT& rcText,
+                       const char* pszFont, int nSize, const char* pszText)
+{
+    CDirectSurf* pTarget = bToSavedBackground ? CMessageBoxDrawer::GetSavedBackgroundSurface() : nullptr;
+    if (!pTarget && IsEngineValid() && g_pOrv->GetPageMgr() && g_pOrv->GetPageMgr()->GetVirtPage2())
+        pTarget = g_pOrv->GetPageMgr()->GetVirtPage2()->GetSurface();
+    if (!pTarget)
+        return;
+    RECT rcFill = rcField;
+    pTarget->FillRect(&rcFill, kEntryFieldFill);
+    CTextDrawer text;
+    if (pszText && pszText[0] && text.Init(pTarget, &g_ZorText))
+    {
+        text.SetFontName(pszFont);
+        text.SetSize(nSize);
+        text.SetColor(255, 255, 255);
+        text.SetShadowColor(0, 0, 0);
+        text.SetShadowOffset(0, 0);
+        text.SetAlignment(kTextAlignLeft | kTextAlignTop | kTextAlignNoWrap);
+        text.SetCentreVertically(false);
+        text.SetClip(true);
+        text.SetRect(rcText.left, rcText.top, rcText.right, rcText.bottom);
+        text.DrawText(pszText);
+    }
+    if (pDrawer)
+        pDrawer->SetDirty(true);
 }

@@ -2,8 +2,10 @@
 // time), their picture buttons, and the window their result commands go to. Main thread.
 #pragma once
 
+#include "platform/CRect.h"
 #include "platform/WinTypes.h"
 
+class CMessageBoxDrawer;
 class CZorGuiMgr;
 
 // Pushes the box state with the darken flag in the shared box parameters. While a box is
@@ -15,3 +17,9 @@ int ShowBoxState(int nStateId, bool bDarken);
 bool AddBoxButton(CZorGuiMgr* pGui, int nCtrlId, int x, int y, int nCommand, const char* pszSet);
 // The game window, which command messages are posted to; null before the game started.
 HWND GameWindowHandle();
+// A box's one-line entry field: rcField filled with opaque black, the text in white without
+// shadow, left- and top-aligned, unwrapped and clipped to rcText (nothing for an empty
+// text). On the boxes' saved background when bToSavedBackground and it exists, else on the
+// engine's saved-background page; then the drawer is marked dirty. Nothing without a page.
+void DrawBoxEntryField(CMessageBoxDrawer* pDrawer, bool bToSavedBackground, const RECT& rcField, const RECT& rcText,
+                       const char* pszFont, int nSize, const char* pszText);

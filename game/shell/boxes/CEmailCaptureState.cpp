@@ -9,7 +9,6 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
-#include "game/shell/draw/CTextDrawer.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/GameSounds.h"
@@ -18,7 +17,6 @@
 #include "orv32/COrv.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CVirtPage.h"
-#include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "platform/WinMessages.h"
 
 namespace
@@ -28,7 +26,6 @@ const UINT kKeyEsc = 27;
 const UINT kCharBackspace = 8;
 const UINT kFirstPrintable = 32;
 const UINT kLastPrintable = 126;
-const DWORD kFieldColour = 0xFF000000;
 const char* const kAddressFont = "Comic";
 const char* const kTypeCue = "GAME_TICK";
 const char* const kRefusedCue = "GAME_DIALOGPOPUP";
@@ -75,30 +72,11 @@ bool CEmailCaptureState::CreateControls()
 
 void CEmailCaptureState::DrawAddressLine(bool bToSavedBackground)
 {
-    CDirectSurf* pTarget = bToSavedBackground ? CMessageBoxDrawer::GetSavedBackgroundSurface() : nullptr;
-    if (!pTarget && IsEngineValid() && g_pOrv->GetPageMgr() && g_pOrv->GetPageMgr()->GetVirtPage2())
-        pTarget = g_pOrv->GetPageMgr()->GetVirtPage2()->GetSurface();
-    if (!pTarget)
-        return;
     RECT rcField = {m_nBoxLeft + kEmailFieldLeft, m_nBoxTop + kEmailFieldTop, m_nBoxLeft + kEmailFieldRight,
                     m_nBoxTop + kEmailFieldBottom};
-    pTarget->FillRect(&rcField, kFieldColour);
-    CTextDrawer text;
-    if (text.Init(pTarget, &g_ZorText))
-    {
-        text.SetFontName(kAddressFont);
-        text.SetSize(kEmailFontSize);
-        text.SetColor(255, 255, 255);
-        text.SetShadowColor(0, 0, 0);
-        text.SetShadowOffset(0, 0);
-        text.SetAlignment(kTextAlignLeft | kTextAlignTop | kTextAlignNoWrap);
-        text.SetCentreVertically(false);
-        text.SetClip(true);
-        text.SetRect(m_nBoxLeft + kEmailTextLeft, m_nBoxTop + kEmailTextTop, m_nBoxLeft + kEmailTextRight,
-                     m_nBoxTop + kEmailTextBottom);
-        text.DrawText(m_szAddress);
-    }
-    m_Drawer.SetDirty(true);
+    RECT rcText = {m_nBoxLeft + kEmailTextLeft, m_nBoxTop + kEmailTextTop, m_nBoxLeft + kEmailTextRight,
+                   m_nBoxTop + kEmailTextBottom};
+    DrawBoxEntryField(&m_Drawer, bToSavedBackground, rcField, rcText, kAddressFont, kEmailFontSize, m_szAddress);
 }
 
 bool CEmailCaptureState::DrawBox(bool bRedraw)

@@ -7,7 +7,6 @@
 
 const char* const kDefaultMoreGamesUrl = "";
 const char* const kDefaultRegion = "northamerica";
-const char* const kDefaultLeaderboardDomain = "leaderboards.quorvel.example";
 
 namespace
 {
@@ -46,7 +45,6 @@ void CBuildParams::SetDefaults()
     SetText(m_szVersionSuffix, "mac.kwr");
     m_szChannelId[0] = 0;
     SetText(m_szRegion, kDefaultRegion);
-    SetText(m_szLeaderboardDomain, kDefaultLeaderboardDomain);
     m_bDoTitleLogo2 = false;
     m_nTitleLogo2X = 673;
     m_nTitleLogo2Y = 491;
@@ -71,7 +69,6 @@ void CBuildParams::Load()
     LoadText(m_szVersionSuffix, "VERSION_SUFFIX");
     LoadText(m_szChannelId, "CHANNEL_ID");
     LoadText(m_szRegion, "REGION");
-    LoadText(m_szLeaderboardDomain, "LEADERBOARD_DOMAIN");
     m_bDoTitleLogo2 = GetInfoBool(kBuild, "DO_TITLE_LOGO2", m_bDoTitleLogo2);
     m_nTitleLogo2X = GetInfoInt(kBuild, "TITLE_LOGO2_X", m_nTitleLogo2X);
     m_nTitleLogo2Y = GetInfoInt(kBuild, "TITLE_LOGO2_Y", m_nTitleLogo2Y);

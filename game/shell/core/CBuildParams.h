@@ -33,8 +33,6 @@ public:
     char m_szChannelId[kBuildTextSize];
     // The region name sent with downloads, content updates and scores ("REGION").
     char m_szRegion[kBuildTextSize];
-    // The leaderboard service's domain: posts rotate over its numbered hosts.
-    char m_szLeaderboardDomain[kBuildTextSize];
     bool m_bDoTitleLogo2;
     int m_nTitleLogo2X;
     int m_nTitleLogo2Y;
@@ -47,5 +45,3 @@ extern CBuildParams g_BuildParams;
 extern const char* const kDefaultMoreGamesUrl;
 // The region name when the build names none.
 extern const char* const kDefaultRegion;
-// The leaderboard service's domain when the build names none.
-extern const char* const kDefaultLeaderboardDomain;

@@ -11,6 +11,7 @@
 #include "game/shell/util/GameGuid.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorTime.h"
+#include "online/CZorServiceSettings.h"
 
 namespace
 {
@@ -85,8 +86,14 @@ void SaveLocalHighScoreBoards()
     for (int i = 0; i < kLocalHighScoreBoards; ++i)
     {
         CHighScoreMgr& local = g_HighScores[i];
-        if (local.IsInitialised() && local.IsChanged() && local.SaveLocal(g_szSettingsFile) == 0)
-            LogPrintf("Could not store the board %s\n", local.GetName());
+        // SaveLocal gives the count, also 0 for an emptied board it stored; a board that
+        // could not be stored is still marked changed.
+        if (local.IsInitialised() && local.IsChanged())
+        {
+            local.SaveLocal(g_szSettingsFile);
+            if (local.IsChanged())
+                LogPrintf("Could not store the board %s\n", local.GetName());
+        }
         local.Term();
     }
 }
@@ -102,10 +109,10 @@ void SetUpHighScoreBoards()
 {
     s_host.m_nProgStart = GetFileTimeNow();
     HighScoreSetup setup = {&g_ServerPost,
-                            g_BuildParams.m_szLeaderboardDomain,
+                            g_ServiceSettings.GetLeaderboardAddress(),
                             g_szVersion,
                             g_szLanguage,
-                            nullptr,
+                            g_BuildParams.m_szRegion,
                             g_BuildParams.m_szVersionSuffix,
                             g_szChannelId,
                             g_szSettingsFile,

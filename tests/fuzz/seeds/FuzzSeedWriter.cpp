@@ -16,6 +16,9 @@
 #include "game/play/CPlayerProgress.h"
 #include "game/puzzles/CPictureMgr.h"
 #include "game/play/CCityMgr.h"
+#include "game/puzzles/create/CCreateCar.h"
+#include "game/puzzles/create/TileFixups.h"
+#include "data/CZorFixup.h"
 #include "game/play/CLevel.h"
 #include "game/play/CTrainCarGrid.h"
 #include "rez/RezFormat.h"
@@ -137,9 +140,16 @@ Seeds ControlSeeds()
                                       "#ifndef OTHER\nD=-2147483648 99999999999\n#endif\n[SECOND]\nA\nA=again\n")}};
 }
 
+// Tile edges as the editor's rules draw them: frame 1 + one bit per empty side.
+const char kTileEdgeRules[] = "[FIXUP]\nPASS=FIXUP1,Edges\n[Edges]\nSETOUTSIDE=true\n"
+                              "CHECK=1,~0,*,~0,*,~0,*,~0,*,~0\nCHECK=2,~0,*,0,*,~0,*,~0,*,~0\n"
+                              "CHECK=3,~0,*,~0,*,0,*,~0,*,~0\nCHECK=5,~0,*,~0,*,~0,*,0,*,~0\n"
+                              "CHECK=9,~0,*,~0,*,~0,*,~0,*,0\nCHECK=16,~0,*,0,*,0,*,0,*,0\n";
+
 Seeds FixupSeeds()
 {
-    return {{"rules.fix", FromText("[FIXUP]\nGROUP=Water,1,2\nGROUP=Land,3,4\nPASS=P1,Edges,Fill\nPASS=P2,Random\n"
+    return {{"tile-edges.fix", FromText(kTileEdgeRules)},
+            {"rules.fix", FromText("[FIXUP]\nGROUP=Water,1,2\nGROUP=Land,3,4\nPASS=P1,Edges,Fill\nPASS=P2,Random\n"
                                    "[Edges]\nCHECK=9,Land,Water,*,*,*,*,*,*,*\nCHECK=8,1,*,3\nSETOUTSIDE=4\n"
                                    "[Fill]\nCHECK=7,3\nRAND=*,50,1,50,2\n"
                                    "[Random]\nRAND=0,100,5\nCHECK=6,5,Land\n")}};
@@ -873,11 +883,23 @@ Seeds PictureDbSeeds()
     const std::vector<BYTE> mask = LayoutMask();
     const std::vector<BYTE> full(kPictureMaskSize, 1);
     const std::vector<BYTE> empty(kPictureMaskSize, 0);
+    // A player's own database: layouts the editor stored, their cells tile frames.
+    CZorFixup rules;
+    rules.LoadFromBuffer(kTileEdgeRules, sizeof(kTileEdgeRules) - 1);
+    CCreateCar car;
+    car.Init(400, 310, true);
+    car.Invert();
+    car.SetCell(5, 5, kCreateCarFilled);
+    car.SetCell(6, 5, kCreateCarFilled);
+    ApplyTileFixups(rules, car.GetCells());
+    const std::vector<BYTE> edited(car.GetCells(), car.GetCells() + kPictureMaskSize);
     const struct
     {
         const char* pszName;
         const std::vector<BYTE>* apMasks[3];
-    } files[] = {{"three-slots.dat", {&mask, nullptr, &mask}}, {"invalid-layouts.dat", {&full, &mask, &empty}}};
+    } files[] = {{"three-slots.dat", {&mask, nullptr, &mask}},
+                 {"invalid-layouts.dat", {&full, &mask, &empty}},
+                 {"user-layouts.dat", {&edited, &edited, nullptr}}};
     for (const auto& file : files)
     {
         Bytes v(kPictureDbHeaderSize + 3 * (size_t)kPictureRecordSize, 0);
@@ -1148,10 +1170,10 @@ int main(int argc, char** argv)
         {"level_block", LevelSeeds},
         {"token_block", TokenSeeds},
         {"city_block", CitySeeds},
+        {"station_block", StationSeeds},
         {"belt_block", BeltSeeds},
         {"next_piece_block", NextPieceSeeds},
         {"held_piece_block", HeldPieceSeeds},
-        {"station_block", StationSeeds},
         {"palette", PaletteSeeds},
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},

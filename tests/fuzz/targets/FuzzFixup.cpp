@@ -1,7 +1,10 @@
 // Fix-up rules: the text is loaded as the game loads "Quorvel.fix", then every pass the
-// "FIXUP" section names runs over a small grid of cells, as the game fixes a cargo grid.
+// "FIXUP" section names runs over a small grid of cells, and the editor's pass (FIXUP1 to
+// FIXUP9 over a layout in its ring) over a layout made of the input's bytes.
 #include "data/CControlFileBufferMgr.h"
 #include "data/CZorFixup.h"
+#include "game/puzzles/CPicture.h"
+#include "game/puzzles/create/TileFixups.h"
 #include "lib/ZorStd/ZorRand.h"
 
 #include <cstddef>
@@ -45,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             fixup.Apply(pName->m_pszText, kGridWidth, kGridHeight, adwGrid, -2, 1, 3, INT_MAX);
         }
     }
+    BYTE cells[kPictureMaskSize];
+    for (size_t n = 0; n < sizeof(cells); ++n)
+        cells[n] = pData[(n * 7) % nSize];
+    ApplyTileFixups(fixup, cells);
     ZorSetRandSource(nullptr);
     return 0;
 }

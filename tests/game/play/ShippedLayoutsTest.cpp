@@ -31,10 +31,11 @@ bool IsSymmetric(const BYTE* pMask)
         for (int x = 0; x < kPictureColumns; ++x)
         {
             const int mx = kPictureColumns - 1 - x, my = kPictureRows - 1 - y;
-            const BYTE b = pMask[x + kPictureColumns * y];
-            bLeftRight = bLeftRight && b == pMask[mx + kPictureColumns * y];
-            bTopBottom = bTopBottom && b == pMask[x + kPictureColumns * my];
-            bHalfTurn = bHalfTurn && b == pMask[mx + kPictureColumns * my];
+            // Blocked or free: the edge frames of mirrored cells differ.
+            const bool b = pMask[x + kPictureColumns * y] != 0;
+            bLeftRight = bLeftRight && b == (pMask[mx + kPictureColumns * y] != 0);
+            bTopBottom = bTopBottom && b == (pMask[x + kPictureColumns * my] != 0);
+            bHalfTurn = bHalfTurn && b == (pMask[mx + kPictureColumns * my] != 0);
         }
     }
     return bLeftRight || bTopBottom || bHalfTurn;
@@ -58,7 +59,7 @@ TEST(ShippedLayouts, AFewHundredSymmetricPlayableLayoutsWithoutSingleHoles)
         EXPECT_EQ(0, pPicture->GetUseCount());
         const BYTE* pMask = pPicture->GetMask();
         for (int c = 0; c < kPictureMaskSize; ++c)
-            ASSERT_LE(pMask[c], 1) << "slot " << i << ": a blocked cell holds tile frame 1";
+            ASSERT_LE(pMask[c], 16) << "slot " << i << ": a blocked cell holds a frame of the edge tiles (1 to 16)";
         EXPECT_TRUE(IsSymmetric(pMask)) << "slot " << i;
         EXPECT_EQ(0, GridOf(*pPicture).CountSingleHoles()) << "slot " << i;
         EXPECT_TRUE(masks.insert(std::string((const char*)pMask, kPictureMaskSize)).second) << "slot " << i;

@@ -18,6 +18,7 @@
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/standins/OnlineStandIns.h"
+#include "online/CZorLeaderboardPost.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CLogic.h"
@@ -27,6 +28,7 @@
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
+#include "platform/WinProfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -454,6 +456,16 @@ TEST_F(OptionsBoxTest, TheClearScoresButtonAsksAndYesEmptiesBothLocalBoards)
         const bool bEmptied = nAnswer == kCmdBoxYes;
         for (int i = 0; i < kLocalHighScoreBoards; ++i)
             EXPECT_EQ(bEmptied, g_HighScores[i].GetNumEntries() == 0) << i;
+    }
+    // Shutdown stores both emptied boards, and says nothing of a failure.
+    m_mgr.Term();
+    for (const std::string& strLine : LogLines())
+        EXPECT_EQ(std::string::npos, strLine.find("Could not store the board")) << strLine;
+    for (const char* pszBoard : {"expert", "easy"})
+    {
+        std::vector<char> stored(kLbStoredBoardSize);
+        GetPrivateProfileString("Scores", pszBoard, "", stored.data(), (DWORD)stored.size(), nullptr);
+        EXPECT_EQ(0, strncmp(stored.data(), "action=decrypt&", 15)) << pszBoard;
     }
 }
 

@@ -21,12 +21,18 @@
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CSprite.h"
+#include "online/CZorHttpPostTransport.h"
+#include "online/CZorServiceSettings.h"
+#include "platform/CHttpRequest.h"
 #include "tests/online/ScriptedTransport.h"
+#include "tools/loopback-server/CLoopbackServer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -372,6 +378,167 @@ TEST_F(ScoresTest, CancelInTheWorkingFaceGivesTheFailedFace)
     EXPECT_FALSE(Box()->IsPosting());
     g_ServerPost.RunPass();
     EXPECT_EQ(0, g_ServerPost.GetQueueCount()) << "the fetches were cancelled";
+}
+
+// ---- End to end against the loopback server ----
+
+// The game as `make play-online` builds it: its leaderboard address is plain http at the
+// server's domain, and start-up routes every host's ports 80 and 443 to the server's; the
+// queue talks HTTP. The queue runs its passes when the test steps; its seconds clock moves
+// only where a test moves it, while the network runs in real time.
+class ScoresOnlineTest : public ScoresTest
+{
+protected:
+    void SetUp() override
+    {
+        ScoresTest::SetUp();
+        ASSERT_TRUE(m_server.Start());
+        g_ServiceSettings.SetAddresses(("http://" + m_server.GetDomain()).c_str(), nullptr, nullptr);
+        g_ServiceSettings.SetTestConnectTo((":80:127.0.0.1:" + std::to_string(m_server.GetHttpPort()) +
+                                            ";:443:127.0.0.1:" + std::to_string(m_server.GetHttpsPort()))
+                                               .c_str());
+        // Start-up installs the HTTP transport, as none is set.
+        g_ServerPost.SetTransport(nullptr);
+        WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\nREGION=europe\n");
+    }
+    void TearDown() override
+    {
+        ScoresTest::TearDown();
+        g_ServiceSettings.SetDefaults();
+        m_server.Stop();
+    }
+    // The server's own routing, which sends refused hosts to a closed port.
+    void RouteWithRefusals() { HttpSetTestRouting(m_server.GetConnectTo().c_str(), nullptr); }
+    // A game of the expert mode just ended with this score; a new game GUID is made for it.
+    void FinishGame(int nScore, int nLevel)
+    {
+        g_nGameMode = 1;
+        g_FinishedGame = {nScore, nLevel, 2, 71500, {0}, 0};
+        g_pLatestHighScore = nullptr;
+    }
+    // Frames until the box has closed or shows its failed face; the queue's clock moves a
+    // second a frame only with bQueueClock. True when the box closed.
+    bool RunExchange(bool bQueueClock)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Box() && !Box()->IsFailed() && std::chrono::steady_clock::now() < end)
+        {
+            g_ServerPost.RunPass();
+            g_nQueueNow += bQueueClock ? 1 : 0;
+            Step(111);
+            std::this_thread::yield();
+        }
+        return Box() == nullptr;
+    }
+    // The boards named by the leaderboard servlet's queries of one action, sorted (the
+    // boards are posted side by side).
+    std::vector<std::string> Boards(const char* pszAction)
+    {
+        std::vector<std::string> boards;
+        for (const std::string& strQuery : m_server.Services().Queries())
+            for (const CLoopbackServices::Pair& pair : CLoopbackServices::ParseQuery(strQuery))
+                if (pair.strName == "action" && pair.strValue == pszAction)
+                    for (const CLoopbackServices::Pair& board : CLoopbackServices::ParseQuery(strQuery))
+                        if (board.strName == "board")
+                            boards.push_back(board.strValue);
+        std::sort(boards.begin(), boards.end());
+        return boards;
+    }
+    std::vector<std::string> Names(int nBoard)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < g_HighScores[nBoard].GetNumEntries(); ++i)
+            names.push_back(g_HighScores[nBoard].GetEntry(i)->GetName());
+        return names;
+    }
+    // A new run over the same settings store: what shutdown saves (the options with the
+    // local boards) is saved, every option goes back to its initial value, and start-up's
+    // steps set up the boards and load the options again. The engine stays up.
+    void NextRun()
+    {
+        m_mgr.SaveOptions();
+        ResetShellOptions();
+        m_mgr.Reset();
+        for (CHighScoreMgr& board : g_HighScores)
+            board.Term();
+        SetUpHighScoreBoards();
+        InitOnlineHighScoreBoards();
+        m_mgr.LoadOptions();
+    }
+    CLoopbackServer m_server;
+};
+
+TEST_F(ScoresOnlineTest, AFinishedGameReachesTheServerAndAScoreThatFailedGoesOutInTheNextRun)
+{
+    using Strings = std::vector<std::string>;
+    // The first game: posted to both online boards of its mode, every field checked by the
+    // server; the four online boards fetched; the ranks read back.
+    FinishGame(4200, 6);
+    OpenAfterGame("Ann");
+    EXPECT_EQ(CZorHttpPostTransport::Get(), g_ServerPost.GetTransport()) << "start-up installed HTTP";
+    Command(kCmdBoxOk);
+    ASSERT_TRUE(RunExchange(false));
+    EXPECT_EQ(STATE_PLAY, CurrentStateId());
+    EXPECT_EQ(0u, m_server.Services().GetRefusedScores());
+    EXPECT_EQ(Strings({"expert_alltime", "expert_daily"}), Boards("addscores"));
+    EXPECT_EQ(Strings({"easy_alltime", "easy_daily", "expert_alltime", "expert_daily"}), Boards("getscores"));
+    for (const std::string& strQuery : m_server.Services().Queries())
+        EXPECT_NE(std::string::npos, strQuery.find("&region=europe&")) << strQuery;
+    for (const LoopbackRequest& request : m_server.Requests())
+        EXPECT_FALSE(request.bTls) << request.strHost;
+    EXPECT_EQ(1, g_nLatestDailyRank);
+    EXPECT_EQ(1, g_nLatestAllTimeRank);
+    EXPECT_EQ(Strings({"Ann"}), Names(kBoardLocalExpert));
+    EXPECT_EQ(Strings({"Ann"}), Names(kBoardDailyExpert));
+    EXPECT_EQ(Strings({"Ann"}), Names(kBoardAllTimeExpert));
+    EXPECT_EQ(4200, g_HighScores[kBoardAllTimeExpert].GetEntry(0)->GetScore());
+    EXPECT_EQ(6, g_HighScores[kBoardAllTimeExpert].GetEntry(0)->GetLevel());
+    EXPECT_EQ(Strings(), Names(kBoardDailyCasual));
+
+    // The second game while no server answers: the exchange fails and the score stays on
+    // the local board, its posts counted.
+    m_server.SetFault("", kLoopbackRefuse);
+    RouteWithRefusals();
+    FinishGame(9000, 8);
+    g_CurrentUser.SetScoreName("Bo");
+    Command(kCmdScoreName);
+    ASSERT_NE(nullptr, Box());
+    Command(kCmdBoxOk);
+    EXPECT_FALSE(RunExchange(true));
+    ASSERT_TRUE(Box() && Box()->IsFailed());
+    m_mgr.OnKeyDown(13, 0);
+    Pump();
+    Pump();
+    EXPECT_EQ(Strings({"Bo", "Ann"}), Names(kBoardLocalExpert));
+    EXPECT_EQ(1, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsAllTime());
+    EXPECT_EQ(Strings({"expert_alltime", "expert_daily"}), Boards("addscores")) << "nothing reached the server";
+
+    // The next run, the server back: the local boards come back from the settings store,
+    // and the next exchange posts the score that did not go out.
+    m_server.SetFault("", kLoopbackServe);
+    g_ServiceSettings.InstallTestRouting();
+    NextRun();
+    ASSERT_EQ(Strings({"Bo", "Ann"}), Names(kBoardLocalExpert));
+    EXPECT_EQ(1, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsDaily());
+    EXPECT_EQ(2, g_HighScores[kBoardLocalExpert].GetEntry(1)->GetPostsDaily());
+    EXPECT_EQ(Strings(), Names(kBoardAllTimeExpert)) << "online boards start empty";
+    FinishGame(5000, 7);
+    Command(kCmdChangeState, STATE_PLAY);
+    Pump();
+    g_CurrentUser.SetScoreName("Cy");
+    Command(kCmdScoreName);
+    ASSERT_NE(nullptr, Box());
+    Command(kCmdBoxOk);
+    ASSERT_TRUE(RunExchange(false));
+    EXPECT_EQ(0u, m_server.Services().GetRefusedScores());
+    EXPECT_EQ(2, g_nLatestDailyRank);
+    EXPECT_EQ(2, g_nLatestAllTimeRank);
+    // Ann went out again (her third post): the server keeps one entry per game.
+    EXPECT_EQ(Strings({"Bo", "Cy", "Ann"}), Names(kBoardAllTimeExpert));
+    EXPECT_EQ(Strings({"Bo", "Cy", "Ann"}), Names(kBoardDailyExpert));
+    EXPECT_EQ(Strings({"Bo", "Cy", "Ann"}), Names(kBoardLocalExpert));
+    EXPECT_EQ(2, g_HighScores[kBoardLocalExpert].GetEntry(0)->GetPostsAllTime());
+    EXPECT_EQ(3, g_HighScores[kBoardLocalExpert].GetEntry(2)->GetPostsAllTime());
 }
 
 TEST(ScoreMergeTest, TheLatestEntryGoesIntoTheFetchedBoardOnceAndNeverThroughAMissingEntry)
