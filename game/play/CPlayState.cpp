@@ -447,26 +447,13 @@ bool CPlayState::SetSub_Reset()
 
 void CPlayState::SetUpCity()
 {
-    CCity* pCity = g_CityMgr.GetCurrent();
     if (!g_bCityContinues)
     {
-        if (pCity)
-        {
-            SetGameWaterColor(pCity->GetWaterColour(), kCityWaterFade);
-            SetGameWaveDepth(pCity->GetWaveDepth());
-            SetGameWaveFrequency(pCity->GetWaveFrequency());
-        }
+        g_CityMgr.ApplyCurrentWater(kCityWaterFade);
         g_bCityContinues = true;
     }
     else if (g_nLevel == 1)
-    {
-        if (pCity)
-        {
-            SetGameWaterColor(pCity->GetWaterColour(), 0);
-            SetGameWaveDepth(pCity->GetWaveDepth());
-            SetGameWaveFrequency(pCity->GetWaveFrequency());
-        }
-    }
+        g_CityMgr.ApplyCurrentWater(0);
     else
         g_CityMgr.NextUnlocked();
 }

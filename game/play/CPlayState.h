@@ -128,8 +128,14 @@ public:
     bool ScheduleHint(int nTip, int x, int y, DWORD dwDelayMs);
     // The same at the tip's standard place; false for a tip without one.
     bool ScheduleStandardHint(int nTip, DWORD dwDelayMs);
-    // Command 44068: shows the scheduled tip and clears the schedule.
+    // Command 44068: shows the scheduled tip (unless tips were switched off or the tip was
+    // seen meanwhile) and clears the schedule.
     void ShowScheduledHint();
+    // The scheduled tip: due time (game clock, 0 = none), number and place.
+    DWORD GetHintTime() const { return m_nHintTime; }
+    int GetHintId() const { return m_nHintId; }
+    int GetHintX() const { return m_nHintX; }
+    int GetHintY() const { return m_nHintY; }
 
 private:
     // Entry actions of the sub-states with work of their own.

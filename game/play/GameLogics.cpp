@@ -1,6 +1,7 @@
 // The game's logic table.
 #include "game/play/GameLogics.h"
 
+#include "game/play/CCityMgr.h"
 #include "game/play/CTokens.h"
 #include "game/play/FlyingObjects.h"
 #include "game/play/GenericLogics.h"
@@ -74,6 +75,8 @@ const GameLogic kGameLogics[] = {
     {PowerupIconLogic, "PowerupIconLogic"},
     {PowerupHoleLogic, "PowerupHoleLogic"},
     {PowerupThumbsUpLogic, "PowerupThumbsUpLogic"},
+    {CitySignLogic, kCitySignLogic},
+    {CityTransitionLogic, kCityTransitionLogic},
 };
 const int kGameLogicCount = sizeof(kGameLogics) / sizeof(kGameLogics[0]);
 } // namespace

@@ -4,6 +4,7 @@
 namespace
 {
 GameWaterSplash s_splashes = {0, 0, 0, 0};
+GameWaterTint s_tint = {0, 0, 0, 0, 0};
 } // namespace
 
 bool BuildGameWater()
@@ -37,16 +38,26 @@ void SplashGameWaterForPiece(int x, int y)
     SplashGameWater(x, y, kPieceSplashRadius);
 }
 
-void SetGameWaterColor(DWORD, DWORD)
+void SetGameWaterColor(DWORD dwColour, DWORD dwMs)
 {
+    s_tint.nColourCount++;
+    s_tint.dwColour = dwColour;
+    s_tint.dwFadeMs = dwMs;
 }
 
-void SetGameWaveDepth(int)
+void SetGameWaveDepth(int nDepth)
 {
+    s_tint.nDepth = nDepth;
 }
 
-void SetGameWaveFrequency(int)
+void SetGameWaveFrequency(int nFrequency)
 {
+    s_tint.nFrequency = nFrequency;
+}
+
+const GameWaterTint& GetGameWaterTint()
+{
+    return s_tint;
 }
 
 bool SaveGameWaterState(const char*)

@@ -41,3 +41,12 @@ struct GameWaterSplash
 };
 const GameWaterSplash& GetGameWaterSplashes();
 void ResetGameWaterSplashes();
+// Stand-in only: the colour, its fade and the waves last asked for, and how often a colour
+// was set.
+struct GameWaterTint
+{
+    int nColourCount;
+    DWORD dwColour, dwFadeMs;
+    int nDepth, nFrequency;
+};
+const GameWaterTint& GetGameWaterTint();

@@ -145,6 +145,11 @@ bool AnySpriteInIdRange(int nLo, int nHi)
            }) != nullptr;
 }
 
+CSprite* FindSpriteById(int nId)
+{
+    return FindFirst([&](CSprite* p) { return p->GetID() == nId; });
+}
+
 CSprite* FindSpriteByIdAndState(int nId, int nState)
 {
     return FindFirst([&](CSprite* p) { return p->GetID() == nId && StateOf(p) == nState; });

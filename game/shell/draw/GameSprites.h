@@ -24,6 +24,7 @@ bool SpriteExistsByIdAndState(int nId, int nState);
 // Ids compared unsigned: lo <= id <= hi.
 bool AnySpriteInIdRange(int nLo, int nHi);
 // The first in depth order, or null.
+CSprite* FindSpriteById(int nId);
 CSprite* FindSpriteByIdAndState(int nId, int nState);
 
 // Calls the sprite's logic function once; nothing for null or a sprite without logic.

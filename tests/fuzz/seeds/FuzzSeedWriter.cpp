@@ -15,6 +15,7 @@
 #include "game/play/PieceLogic.h"
 #include "game/play/CPlayerProgress.h"
 #include "game/puzzles/CPictureMgr.h"
+#include "game/play/CCityMgr.h"
 #include "game/puzzles/create/CCreateCar.h"
 #include "game/puzzles/create/TileFixups.h"
 #include "data/CZorFixup.h"
@@ -748,6 +749,28 @@ Seeds TokenSeeds()
     return seeds;
 }
 
+// The city block: a new game's table, and one later in the game with more cities owned,
+// signs shown and city 7 current.
+Seeds CitySeeds()
+{
+    Seeds seeds;
+    for (int nForm = 0; nForm < 2; ++nForm)
+    {
+        CCityMgr cities;
+        cities.InitTable();
+        if (nForm == 1)
+        {
+            cities.GetCity(7)->SetUnlocked(true);
+            cities.GetCity(1)->SetSignShown(true);
+            cities.SetCurrent(7);
+        }
+        Bytes v(kCityBlockSize);
+        if (cities.Save(v.data()))
+            seeds[nForm ? "later.blk" : "new.blk"] = v;
+    }
+    return seeds;
+}
+
 // The station's block: the station's words, then per vehicle its words, its motion's 19
 // doubles (arriving from -800 towards 1252) and its cars (type word, then index, image
 // variant, direction, axis): an engine and a box car, so that no picture is needed.
@@ -1167,6 +1190,7 @@ int main(int argc, char** argv)
         {"cheat_record", CheatSeeds},
         {"level_block", LevelSeeds},
         {"token_block", TokenSeeds},
+        {"city_block", CitySeeds},
         {"station_block", StationSeeds},
         {"belt_block", BeltSeeds},
         {"next_piece_block", NextPieceSeeds},

@@ -1,8 +1,9 @@
 // The play screen's own blocks of a loaded game's body, one target per block
-// (FUZZ_RECORD: 1 the level block, 2 the token block): the bytes are read as the save body
-// reads them, then used as the play screen uses them (the level's rules asked, the tokens
-// added, spent and drawn with the digit set "DIGITS" of the running engine) and written
-// again.
+// (FUZZ_RECORD: 1 the level block, 2 the token block, 3 the city block): the bytes are read
+// as the save body reads them, then used as the play screen uses them (the level's rules
+// asked, the tokens added, spent and drawn with the digit set "DIGITS" of the running
+// engine, the cities walked and looked up) and written again.
+#include "game/play/CCityMgr.h"
 #include "game/play/CLevel.h"
 #include "game/play/CTokens.h"
 #include "game/shell/core/GameEngine.h"
@@ -24,6 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             level.GetWaterPenaltyCap();
             BYTE abAgain[kLevelBlockSize];
             level.Save(abAgain);
+        }
+        return 0;
+    }
+    if (FUZZ_RECORD == 3)
+    {
+        CCityMgr cities;
+        if (cities.Load(pData, pData + nSize))
+        {
+            cities.CountUnlocked();
+            cities.GetCheapestLockedPrice();
+            if (CCity* pCity = cities.GetCurrent())
+                pCity->GetWaterColour();
+            cities.NextUnlocked();
+            BYTE abAgain[kCityBlockSize];
+            cities.Save(abAgain);
         }
         return 0;
     }

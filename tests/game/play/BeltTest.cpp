@@ -201,9 +201,11 @@ TEST_F(BeltTest, FillSlidesEachNewPieceToRestUntilTheBeltIsFull)
         CSprite* pSprite = Belt().GetSprite(i);
         ASSERT_NE(nullptr, pSprite);
         EXPECT_EQ(kPieceRiding, pSprite->GetLogic()->GetState());
-        // The newest one stops where it entered when its resting place lies further right.
+        // The newest one stops where it entered when its resting place lies further right
+        // (further out once more than kBeltCrowdedCount pieces are queued).
         const int nRest = i == 0 ? 192 + HotX(pSprite) : GetBeltRestX(pSprite);
-        EXPECT_EQ(nRest < kBeltEntryX ? nRest : kBeltEntryX, pSprite->GetX()) << i;
+        const int nEntry = i + 1 > kBeltCrowdedCount ? kBeltEntryCrowdedX : kBeltEntryX;
+        EXPECT_EQ(nRest < nEntry ? nRest : nEntry, pSprite->GetX()) << i;
     }
     EXPECT_GT(xs.back(), 799) << "the newest rests past the right edge";
     EXPECT_LE(xs[xs.size() - 2], 799);

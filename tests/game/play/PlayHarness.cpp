@@ -1,5 +1,6 @@
 #include "PlayHarness.h"
 
+#include "game/play/CCityMgr.h"
 #include "game/play/CPlayState.h"
 #include "game/play/CTrainMgr.h"
 #include "game/play/GameWater.h"
@@ -9,6 +10,7 @@
 #include "game/shell/boxes/CModeState.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
+#include "game/shell/player/CUserProfile.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/util/GameUtil.h"
@@ -64,6 +66,11 @@ bool PlayTest::StartNewGame(int nMode)
 {
     if (CurrentStateId() != STATE_TITLE && !StartOnTitle())
         return false;
+    g_CurrentUser.ResetTips();
+    g_CurrentUser.SetDisableTips(!m_bNewTips);
+    if (!m_bNewCities)
+        for (int nCity = 1; nCity <= kCityCount; ++nCity)
+            g_CurrentUser.SetCityShown(nCity);
     Post(kCmdTitleNewGame);
     Frame();
     if (CurrentStateId() != STATE_MODE)

@@ -59,8 +59,17 @@ protected:
     bool StartOnTitle();
     // From the title, a new game in the mode (0 casual, 1 expert) as the player starts one:
     // the new-game command, the mode box, the mode's button. True when the play screen is up
-    // afterwards (its Init has run; no frame yet).
+    // afterwards (its Init has run; no frame yet). The player has tips switched off and has
+    // seen every city's sign, so no tip box or sign stops the level, unless the test asked
+    // for a new player (SetNewPlayer) before.
     bool StartNewGame(int nMode = 0);
+    // The next new game is played by a player who has seen no tip, with tips switched on
+    // (bTips), and who has seen no city sign (bCities).
+    void SetNewPlayer(bool bTips, bool bCities = true)
+    {
+        m_bNewTips = bTips;
+        m_bNewCities = bCities;
+    }
 
     // One frame: the real clock moves dwMs (the game clock follows, at most 100 ms), posted
     // messages are delivered, the manager updates.
@@ -117,4 +126,6 @@ private:
     static bool s_bShift, s_bControl, s_bLeftButton;
     static std::deque<int> s_random;
     std::vector<int> m_subs;
+    bool m_bNewTips = false;
+    bool m_bNewCities = false;
 };

@@ -147,7 +147,8 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
         "TrainConnectorLogic", "TrainCanvasLogic",   "TimerFrameLogic",      "TimerBarLogic",
         "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic",
-        "PowerupIconLogic",   "PowerupHoleLogic",    "PowerupThumbsUpLogic"};
+        "PowerupIconLogic",   "PowerupHoleLogic",    "PowerupThumbsUpLogic", "CitySignLogic",
+        "CityTransitionLogic"};
     ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
