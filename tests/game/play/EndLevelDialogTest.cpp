@@ -424,7 +424,9 @@ TEST_F(EndLevel, TheSignDropsBouncesAndBringsItsPartsInAtTheirDelays)
     EXPECT_EQ(kLevelSignRestY, nLowest);
     EXPECT_EQ(kLevelSignRestY, Sign()->GetY());
     const int nBounces = (int)SignLogic()->GetWord(LW_OPTION2);
-    EXPECT_GE(nBounces, 3) << "one bounce cue per bounce; the cue is quiet from the sixth on";
+    EXPECT_GE(nBounces, 3);
+    EXPECT_EQ(std::min(nBounces, 5), PlayingCount("GAME_LEVELENDSIGNBOUNCE")) << "quiet from the sixth on";
+    EXPECT_EQ(1, PlayingCount("GAME_LEVELENDSLIDEIN"));
 
     // Then each state's delay as it is entered, frame by frame.
     struct
