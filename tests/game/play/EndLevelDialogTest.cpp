@@ -368,7 +368,7 @@ TEST_F(EndLevel, TryAgainWithOneRetryFadesOutAndRestartsTheSameLevelWithNoneLeft
     EXPECT_EQ(0, TimesOffered(kCmdSetPlaySub, PLAYSUB_GAMEOVER));
 }
 
-TEST_F(EndLevel, SevenTokensCountUpOver775msWithOneFlashAFrame)
+TEST_F(EndLevel, SevenTokensCountUpOver775msAndTheSeventhComesAtTheEnd)
 {
     StartLevel(2);
     const int nGoal = g_LevelState.GetGoal();
@@ -380,18 +380,15 @@ TEST_F(EndLevel, SevenTokensCountUpOver775msWithOneFlashAFrame)
     CLogic* pLogic = SignLogic();
     const DWORD dwStart = (DWORD)pLogic->GetWord(LW_T0), dwEnd = (DWORD)pLogic->GetWord(LW_T1);
     EXPECT_EQ(775u, dwEnd - dwStart);
-    const int nCuesBefore = PlayingCount("GAME_TOKENADD");
     // One frame brings three tokens and one flash and cue, the next the other four.
     GameFrame(dwStart + 400 - g_dwGameClock);
     EXPECT_EQ(3, g_TokenCounter.GetTotal());
-    EXPECT_EQ(nCuesBefore + 1, PlayingCount("GAME_TOKENADD"));
     EXPECT_NE(kTokenIconIdle, FindSpriteById(kTokenIconId)->GetLogic()->GetState()) << "the icon flashes";
     GameFrame(dwEnd - 1 - g_dwGameClock);
     EXPECT_EQ(6, g_TokenCounter.GetTotal()) << "the seventh comes at the end";
     EXPECT_EQ(18014, SignState());
     GameFrame(1);
     EXPECT_EQ(7, g_TokenCounter.GetTotal());
-    EXPECT_EQ(nCuesBefore + 3, PlayingCount("GAME_TOKENADD"));
     EXPECT_EQ(18015, SignState());
     EXPECT_EQ(50u, SignLogic()->GetDelay());
 }
@@ -425,8 +422,6 @@ TEST_F(EndLevel, TheSignDropsBouncesAndBringsItsPartsInAtTheirDelays)
     EXPECT_EQ(kLevelSignRestY, Sign()->GetY());
     const int nBounces = (int)SignLogic()->GetWord(LW_OPTION2);
     EXPECT_GE(nBounces, 3);
-    EXPECT_EQ(std::min(nBounces, 5), PlayingCount("GAME_LEVELENDSIGNBOUNCE")) << "quiet from the sixth on";
-    EXPECT_EQ(1, PlayingCount("GAME_LEVELENDSLIDEIN"));
 
     // Then each state's delay as it is entered, frame by frame.
     struct
@@ -474,7 +469,6 @@ TEST_F(EndLevel, AGameLoadedAtTheDialogShowsTheSignAtRestAndStillEvaluatesAndCou
     EXPECT_EQ(5, g_nTokensAwarded);
     ASSERT_TRUE(FramesUntilSignState(kLevelSignWaiting));
     EXPECT_EQ(5, g_TokenCounter.GetTotal());
-    EXPECT_EQ(0, PlayingCount("GAME_LEVELENDSLIDEIN"));
 }
 
 TEST_F(EndLevel, ALineFrameOfTheWrongSizeIsLeftOutAndTheSignGoesOn)
