@@ -12,6 +12,7 @@
 #include "game/play/CVehicle.h"
 #include "game/play/GameWater.h"
 #include "game/play/PlayCommandIds.h"
+#include "game/play/EndLevelDialog.h"
 #include "game/play/PlayDialogs.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"

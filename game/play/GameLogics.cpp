@@ -3,6 +3,8 @@
 
 #include "game/play/CCityMgr.h"
 #include "game/play/CTokens.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/EndLevelParts.h"
 #include "game/play/FlyingObjects.h"
 #include "game/play/GenericLogics.h"
 #include "game/play/PieceLogic.h"
@@ -66,6 +68,11 @@ const GameLogic kGameLogics[] = {
     {TrainWakeLogic, "TrainWakeLogic"},
     {TrainConnectorLogic, "TrainConnectorLogic"},
     {TrainCanvasLogic, "TrainCanvasLogic"},
+    {LevelSignLogic, kLevelSignLogic},
+    {LevelHeaderLogic, "LevelHeaderLogic"},
+    {LevelStarLogic, "LevelStarLogic"},
+    {LevelBodyLogic, "LevelBodyLogic"},
+    {LevelSuccessLogic, "LevelSuccessLogic"},
     {TimerFrameLogic, kTimerFrameLogic},
     {TimerBarLogic, "TimerBarLogic"},
     {TimerHandLogic, "TimerHandLogic"},

@@ -1,20 +1,7 @@
-// The dialogs between levels: stand-in answers until they land.
+// The game-over dialog: stand-in answers until it lands.
 #include "game/play/PlayDialogs.h"
 
-const char* const kLevelSignLogic = "LevelSignLogic";
 const char* const kGameOverSignLogic = "GameOverSignLogic";
-
-void EndLevelDialogOnButton(UINT)
-{
-}
-
-void EndLevelDialogClose()
-{
-}
-
-void EndLevelDialogRedrawBody()
-{
-}
 
 void GameOverDialogOnButton(UINT)
 {

@@ -23,6 +23,12 @@ bool IsSpriteType(CDynamic* pObj)
     return nType == ORVTYPE_SPRITE || nType == ORVTYPE_MULTISPRITE;
 }
 
+bool IsIdInRange(CSprite* pSprite, int nLo, int nHi)
+{
+    DWORD dwId = (DWORD)pSprite->GetID();
+    return dwId >= (DWORD)nLo && dwId <= (DWORD)nHi;
+}
+
 int StateOf(CSprite* pSprite)
 {
     CLogic* pLogic = pSprite->GetLogic();
@@ -139,10 +145,28 @@ bool SpriteExistsByIdAndState(int nId, int nState)
 
 bool AnySpriteInIdRange(int nLo, int nHi)
 {
-    return FindFirst([&](CSprite* p) {
-               DWORD dwId = (DWORD)p->GetID();
-               return dwId >= (DWORD)nLo && dwId <= (DWORD)nHi;
-           }) != nullptr;
+    return FindFirst([&](CSprite* p) { return IsIdInRange(p, nLo, nHi); }) != nullptr;
+}
+
+int RemoveSpritesInIdRange(int nLo, int nHi, bool bCompact)
+{
+    return RemoveMatching(bCompact, [&](CSprite* p) { return IsIdInRange(p, nLo, nHi); });
+}
+
+int ForEachSpriteInIdRange(int nLo, int nHi, void (*pfn)(CSprite* pSprite, void* pContext), void* pContext)
+{
+    int nCount = 0;
+    if (!pfn)
+        return 0;
+    ForEachSprite([&](CSprite* p) {
+        if (IsIdInRange(p, nLo, nHi))
+        {
+            pfn(p, pContext);
+            nCount++;
+        }
+        return true;
+    });
+    return nCount;
 }
 
 CSprite* FindSpriteById(int nId)

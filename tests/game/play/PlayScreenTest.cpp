@@ -145,7 +145,8 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         "ScoreAlphaDestLogic", "ScoreSingleAddLogic", "PieceLogic", "PieceShadowLogic",
         "PiecePowerupLogic", "PieceWaterSplashLogic", "TrainCarLogic",       "TrainRowPackLogic",
         "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
-        "TrainConnectorLogic", "TrainCanvasLogic",   "TimerFrameLogic",      "TimerBarLogic",
+        "TrainConnectorLogic", "TrainCanvasLogic",   "LevelSignLogic",       "LevelHeaderLogic",
+        "LevelStarLogic",     "LevelBodyLogic",      "LevelSuccessLogic",    "TimerFrameLogic",      "TimerBarLogic",
         "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic",
         "PowerupIconLogic",   "PowerupHoleLogic",    "PowerupThumbsUpLogic", "CitySignLogic",
         "CityTransitionLogic"};
