@@ -1,6 +1,7 @@
 // Small text helpers of the shell.
 #include "game/shell/util/TextFormat.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -43,7 +44,16 @@ void UpperCaseAscii(char* pszText)
             *p = (char)(*p - 'a' + 'A');
 }
 
-int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszArg)
+namespace
+{
+// Whether c ends the one argument's conversion: 's' for a text, 'd' or 'i' for a number.
+bool IsConversion(char c, bool bNumber)
+{
+    return bNumber ? (c == 'd' || c == 'i') : c == 's';
+}
+
+// FormatOneString for either kind of conversion; the argument is already text.
+int FormatOneArg(char* pszOut, int nSize, const char* pszFormat, const char* pszArg, bool bNumber)
 {
     if (!pszOut || nSize <= 0)
         return 0;
@@ -66,7 +76,7 @@ int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* 
             bFits = append("%", 1);
             p += 2;
         }
-        else if (p[0] == '%' && p[1] == 's' && !bInserted)
+        else if (p[0] == '%' && IsConversion(p[1], bNumber) && !bInserted)
         {
             bFits = append(pszInsert, (int)strlen(pszInsert));
             bInserted = true;
@@ -88,23 +98,46 @@ int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* 
     return nOut;
 }
 
-bool IsOneStringFormat(const char* pszFormat)
+bool IsOneArgFormat(const char* pszFormat, bool bNumber)
 {
     if (!pszFormat)
         return false;
-    int nStrings = 0;
+    int nArgs = 0;
     for (const char* p = pszFormat; *p; ++p)
     {
         if (*p != '%')
             continue;
         if (p[1] == '%')
             ++p;
-        else if (p[1] == 's')
-            ++nStrings, ++p;
+        else if (IsConversion(p[1], bNumber))
+            ++nArgs, ++p;
         else
             return false;
     }
-    return nStrings == 1;
+    return nArgs == 1;
+}
+} // namespace
+
+int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszArg)
+{
+    return FormatOneArg(pszOut, nSize, pszFormat, pszArg, false);
+}
+
+bool IsOneStringFormat(const char* pszFormat)
+{
+    return IsOneArgFormat(pszFormat, false);
+}
+
+bool IsOneIntFormat(const char* pszFormat)
+{
+    return IsOneArgFormat(pszFormat, true);
+}
+
+int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault, int nArg)
+{
+    char szNumber[16];
+    snprintf(szNumber, sizeof(szNumber), "%d", nArg);
+    return FormatOneArg(pszOut, nSize, IsOneIntFormat(pszFormat) ? pszFormat : pszDefault, szNumber, true);
 }
 
 int FormatCheckedOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault,

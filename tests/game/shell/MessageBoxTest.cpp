@@ -94,6 +94,36 @@ TEST(MessageBoxTextTest, ACheckedFormatTakesExactlyOneStringAndDoubledPercents)
     EXPECT_STREQ("by Love", szShort) << "cut to the buffer";
 }
 
+TEST(MessageBoxTextTest, ACheckedNumberFormatTakesExactlyOneDecimalConversion)
+{
+    struct Case
+    {
+        const char* pszFormat;
+        const char* pszExpected;
+    } cases[] = {
+        {"FOR %d TOKENS", "FOR 75 TOKENS"},
+        {"%i%%", "75%"},
+        {"%d and %d", "Buy 75"},
+        {"%s", "Buy 75"},
+        {"%x", "Buy 75"},
+        {"%5d", "Buy 75"},
+        {"%ld", "Buy 75"},
+        {"%n%d", "Buy 75"},
+        {"none", "Buy 75"},
+        {"%d %", "Buy 75"},
+        {nullptr, "Buy 75"},
+    };
+    for (const Case& c : cases)
+    {
+        char szOut[32];
+        FormatCheckedOneInt(szOut, sizeof(szOut), c.pszFormat, "Buy %d", 75);
+        EXPECT_STREQ(c.pszExpected, szOut) << (c.pszFormat ? c.pszFormat : "null");
+    }
+    char szShort[6];
+    FormatCheckedOneInt(szShort, sizeof(szShort), "%d tokens", "%d", -2147483647 - 1);
+    EXPECT_STREQ("-2147", szShort) << "cut to the buffer";
+}
+
 TEST(MessageBoxTextTest, CutsNeverSplitACharacterAndUpperCasingLeavesNonAsciiAlone)
 {
     // "é" is two bytes: a cut after 5 bytes of "abcdé" keeps "abcd".
