@@ -121,12 +121,6 @@ void CitySetName(char* pszName, int nSize, const char* pszPrefix, int nNumber)
     snprintf(pszName, (size_t)nSize, "%s%d", pszPrefix, nNumber);
 }
 
-void Refuse(const char* pszSound, const char* pszMessage)
-{
-    PlayGameSound(pszSound);
-    ShowOkBoxById(pszMessage, true, kUpgradeBoxContext);
-}
-
 void PostCommand(UINT nId, LPARAM lParam)
 {
     PostMessage(GameWindowHandle(), WM_COMMAND, nId, lParam);
@@ -144,7 +138,7 @@ CZorGameState* CreateUpgradeState()
     return new CUpgradeState;
 }
 
-CUpgradeState::CUpgradeState() : m_dwElapsed(0)
+CUpgradeState::CUpgradeState() : m_dwElapsed(0), m_pszLastCue(nullptr)
 {
 }
 
@@ -403,6 +397,18 @@ bool CUpgradeState::DrawCityButtonImages(int nIndex)
     return true;
 }
 
+void CUpgradeState::PlayCue(const char* pszSound)
+{
+    m_pszLastCue = pszSound;
+    PlayGameSound(pszSound);
+}
+
+void CUpgradeState::Refuse(const char* pszSound, const char* pszMessage)
+{
+    PlayCue(pszSound);
+    ShowOkBoxById(pszMessage, true, kUpgradeBoxContext);
+}
+
 void CUpgradeState::FlashContinue()
 {
     CZorGuiCtrl* pContinue = g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeContinue);
@@ -427,7 +433,7 @@ void CUpgradeState::BuyBarge()
     g_TokenCounter.Spend(nPrice);
     DrawBargeButtonImages();
     g_UpgradeGuiMgr.Draw(true);
-    PlayGameSound(kSoundSuccess);
+    PlayCue(kSoundSuccess);
     FlashContinue();
 }
 
@@ -454,6 +460,6 @@ void CUpgradeState::BuyCity(int nIndex)
     g_bCityContinues = false;
     g_NextPiece.EnableType(pCity->GetPieceType());
     g_UpgradeGuiMgr.Draw(true);
-    PlayGameSound(kSoundSuccess);
+    PlayCue(kSoundSuccess);
     FlashContinue();
 }

@@ -78,16 +78,21 @@ public:
     const CSpriteNumCounter& GetTokenCounter() const { return m_TokenCounter; }
     const CTextNumberLabel& GetUpgradeLabel() const { return m_UpgradeLabel; }
     DWORD GetElapsed() const { return m_dwElapsed; }
+    // The sound cue of the last purchase or refusal (null before any).
+    const char* GetLastCue() const { return m_pszLastCue; }
 
 private:
     void CreateControls();
     void DrawScreen();
     void UpdateTwice();
     void FlashContinue();
+    void PlayCue(const char* pszSound);
+    void Refuse(const char* pszSound, const char* pszMessage);
 
     CSpriteNumCounter m_TokenCounter;
     CTextNumberLabel m_UpgradeLabel;
     DWORD m_dwElapsed;
+    const char* m_pszLastCue;
 };
 
 // The state factory's creator of state 31.
