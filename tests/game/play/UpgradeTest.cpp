@@ -65,7 +65,7 @@ protected:
     // CONTINUE pressed; true once the play screen is back.
     bool BackToPlay()
     {
-        Press(kCmdUpgradeContinue);
+        PressButton(kCmdUpgradeContinue);
         for (int i = 0; i < 4 && !IsPlayScreen(); ++i)
             Frame();
         return IsPlayScreen();
@@ -88,7 +88,7 @@ protected:
         return pContinue && pContinue->IsFlashing();
     }
     // Presses a button as the GUI manager reports it: its command, sent.
-    void Press(UINT nId) { Send(nId); }
+    void PressButton(UINT nId) { Send(nId); }
     // The box up now shows this text and plays this cue; it is closed.
     void ExpectRefusal(const char* pszTextId, const char* pszSound)
     {
@@ -125,7 +125,7 @@ TEST_F(UpgradeTest, SpendTokensLeadsHereAndContinueGoesBackIntoTheSameGame)
               g_UpgradeGuiMgr.HitTest(kUpgradeCityX + kUpgradeCityPitch, kUpgradeCityY2));
     EXPECT_EQ(g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge), g_UpgradeGuiMgr.HitTest(kUpgradeBargeX, kUpgradeBargeY));
 
-    Press(kCmdUpgradeBarge);
+    PressButton(kCmdUpgradeBarge);
     EXPECT_EQ(3, (int)g_PlayerProgress.GetBargeLevel());
     EXPECT_EQ(10, g_TokenCounter.GetCurrent());
     EXPECT_STREQ("GAME_UPGRADESUCCESS", pUpgrade->GetLastCue());
@@ -133,7 +133,14 @@ TEST_F(UpgradeTest, SpendTokensLeadsHereAndContinueGoesBackIntoTheSameGame)
     EXPECT_EQ(10, pUpgrade->GetTokenCounter().GetValue()) << "the counters follow the values";
     EXPECT_EQ(3, pUpgrade->GetUpgradeLabel().GetValue());
 
-    ASSERT_TRUE(BackToPlay());
+    // CONTINUE clicked with the mouse.
+    MouseMove(kUpgradeContinueX, kUpgradeContinueY);
+    LeftDown(kUpgradeContinueX, kUpgradeContinueY);
+    Frame();
+    LeftUp(kUpgradeContinueX, kUpgradeContinueY);
+    for (int i = 0; i < 6 && !IsPlayScreen(); ++i)
+        Frame();
+    ASSERT_TRUE(IsPlayScreen());
     EXPECT_EQ(2, g_nLevel) << "the same game goes on";
     EXPECT_EQ(10, g_TokenCounter.GetCurrent());
     EXPECT_EQ(40, g_TokenCounter.GetTotal());
@@ -161,13 +168,13 @@ TEST_F(UpgradeTest, TheLastBargeCosts75ThenTheButtonSaysMaxedAndAFurtherPressIsR
 {
     ASSERT_TRUE(OpenUpgrade(80, 8));
     EXPECT_FALSE(ContinueFlashes());
-    Press(kCmdUpgradeBarge);
+    PressButton(kCmdUpgradeBarge);
     EXPECT_EQ(9, (int)g_PlayerProgress.GetBargeLevel());
     EXPECT_EQ(5, g_TokenCounter.GetCurrent());
     EXPECT_TRUE(ContinueFlashes()) << "a purchase sets CONTINUE flashing";
     EXPECT_TRUE(TextWasDrawn(Text("ZIS_UPGRADE_BARGES_MAXED")));
 
-    Press(kCmdUpgradeBarge);
+    PressButton(kCmdUpgradeBarge);
     ExpectRefusal("ZIS_MSG_BARGE_ITEM_MAXED", "GAME_UPGRADEALREADYMAXED");
     EXPECT_EQ(9, (int)g_PlayerProgress.GetBargeLevel());
     EXPECT_EQ(5, g_TokenCounter.GetCurrent());
@@ -184,7 +191,8 @@ TEST_F(UpgradeTest, TheButtonLinesTakeThePricesThroughTheCheckedFormat)
     EXPECT_TRUE(TextWasDrawn(Text("ZIS_UPGRADE_OWNED"))) << "cities 1 and 2";
     Frame();
     Capture();
-    EXPECT_TRUE(FrameDrawnAt("UPGRADE_BUTTONS_CITIES_CITY10", 1, kUpgradeCityX + 4 * kUpgradeCityPitch, kUpgradeCityY2));
+    EXPECT_TRUE(
+        FrameDrawnAt("UPGRADE_BUTTONS_CITIES_CITY10", 1, kUpgradeCityX + 4 * kUpgradeCityPitch, kUpgradeCityY2));
 }
 
 TEST_F(UpgradeTest, ACityForExactlyTheTokensHeldLeavesNoneAndEachRefusalChangesNothing)
@@ -204,7 +212,7 @@ TEST_F(UpgradeTest, ACityForExactlyTheTokensHeldLeavesNoneAndEachRefusalChangesN
     for (const Case& c : refusals)
     {
         SCOPED_TRACE(c.pszTextId);
-        Press(c.nCommand);
+        PressButton(c.nCommand);
         ExpectRefusal(c.pszTextId, c.pszSound);
         EXPECT_EQ(25, g_TokenCounter.GetCurrent());
         EXPECT_EQ(nCurrent, g_CityMgr.GetCurrentNumber());
@@ -212,19 +220,19 @@ TEST_F(UpgradeTest, ACityForExactlyTheTokensHeldLeavesNoneAndEachRefusalChangesN
         EXPECT_TRUE(g_bCityContinues);
         EXPECT_EQ(2, (int)g_PlayerProgress.GetBargeLevel());
     }
-    Press(kCmdUpgradeCity + 3); // city 4: 25 tokens
+    PressButton(kCmdUpgradeCity + 3); // city 4: 25 tokens
     EXPECT_EQ(0, g_TokenCounter.GetCurrent());
     EXPECT_TRUE(g_CityMgr.GetCity(4)->IsUnlocked());
     EXPECT_EQ(4, g_CityMgr.GetCurrentNumber());
-    Press(kCmdUpgradeCity + 50); // inside the range, no such city: nothing
+    PressButton(kCmdUpgradeCity + 50); // inside the range, no such city: nothing
     EXPECT_EQ(STATE_UPGRADE, CurrentStateId());
 }
 
 TEST_F(UpgradeTest, TwoCitiesBoughtLeaveTheLaterCurrentAndTheNextLevelStartsThereWithA3000MsFade)
 {
     ASSERT_TRUE(OpenUpgrade(50));
-    Press(kCmdUpgradeCity + 2); // city 3, 20 tokens, piece type 16
-    Press(kCmdUpgradeCity + 4); // city 5, 30 tokens, piece type 20
+    PressButton(kCmdUpgradeCity + 2); // city 3, 20 tokens, piece type 16
+    PressButton(kCmdUpgradeCity + 4); // city 5, 30 tokens, piece type 20
     EXPECT_EQ(0, g_TokenCounter.GetCurrent());
     EXPECT_EQ(5, g_CityMgr.GetCurrentNumber());
     EXPECT_TRUE(g_CityMgr.GetCity(3)->IsUnlocked());
@@ -252,7 +260,7 @@ TEST_F(UpgradeTest, TheFixedLayerDoesNotGrowOverTenBoxCloses)
     const int nFirst = pFixed->GetCount();
     for (int i = 0; i < 10; ++i)
     {
-        Press(kCmdUpgradeBarge);
+        PressButton(kCmdUpgradeBarge);
         ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
         Post(kCmdBoxOk);
         Frame();
