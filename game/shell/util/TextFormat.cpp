@@ -46,14 +46,9 @@ void UpperCaseAscii(char* pszText)
 
 namespace
 {
-// Whether c ends the one argument's conversion: 's' for a text, 'd' or 'i' for a number.
-bool IsConversion(char c, bool bNumber)
-{
-    return bNumber ? (c == 'd' || c == 'i') : c == 's';
-}
-
-// FormatOneString for either kind of conversion; the argument is already text.
-int FormatOneArg(char* pszOut, int nSize, const char* pszFormat, const char* pszArg, bool bNumber)
+// FormatOneString's walk: the first "%" followed by a letter of pszConversions takes the
+// argument's text, "%%" becomes "%", everything else is copied.
+int FormatOneInsert(char* pszOut, int nSize, const char* pszFormat, const char* pszArg, const char* pszConversions)
 {
     if (!pszOut || nSize <= 0)
         return 0;
@@ -76,7 +71,7 @@ int FormatOneArg(char* pszOut, int nSize, const char* pszFormat, const char* psz
             bFits = append("%", 1);
             p += 2;
         }
-        else if (p[0] == '%' && IsConversion(p[1], bNumber) && !bInserted)
+        else if (p[0] == '%' && p[1] && strchr(pszConversions, p[1]) && !bInserted)
         {
             bFits = append(pszInsert, (int)strlen(pszInsert));
             bInserted = true;
@@ -98,7 +93,8 @@ int FormatOneArg(char* pszOut, int nSize, const char* pszFormat, const char* psz
     return nOut;
 }
 
-bool IsOneArgFormat(const char* pszFormat, bool bNumber)
+// Exactly one '%' conversion of pszConversions, every other '%' doubled.
+bool IsOneArgFormat(const char* pszFormat, const char* pszConversions)
 {
     if (!pszFormat)
         return false;
@@ -109,35 +105,39 @@ bool IsOneArgFormat(const char* pszFormat, bool bNumber)
             continue;
         if (p[1] == '%')
             ++p;
-        else if (IsConversion(p[1], bNumber))
+        else if (p[1] && strchr(pszConversions, p[1]))
             ++nArgs, ++p;
         else
             return false;
     }
     return nArgs == 1;
 }
+
+const char* const kStringConversion = "s";
+const char* const kIntConversions = "di";
 } // namespace
 
 int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszArg)
 {
-    return FormatOneArg(pszOut, nSize, pszFormat, pszArg, false);
+    return FormatOneInsert(pszOut, nSize, pszFormat, pszArg, kStringConversion);
 }
 
 bool IsOneStringFormat(const char* pszFormat)
 {
-    return IsOneArgFormat(pszFormat, false);
+    return IsOneArgFormat(pszFormat, kStringConversion);
 }
 
 bool IsOneIntFormat(const char* pszFormat)
 {
-    return IsOneArgFormat(pszFormat, true);
+    return IsOneArgFormat(pszFormat, kIntConversions);
 }
 
-int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault, int nArg)
+int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault, int nValue)
 {
     char szNumber[16];
-    snprintf(szNumber, sizeof(szNumber), "%d", nArg);
-    return FormatOneArg(pszOut, nSize, IsOneIntFormat(pszFormat) ? pszFormat : pszDefault, szNumber, true);
+    snprintf(szNumber, sizeof(szNumber), "%d", nValue);
+    return FormatOneInsert(pszOut, nSize, IsOneIntFormat(pszFormat) ? pszFormat : pszDefault, szNumber,
+                           kIntConversions);
 }
 
 int FormatCheckedOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault,

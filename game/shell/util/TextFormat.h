@@ -1,5 +1,5 @@
-// Small text helpers of the shell: a language text used as a format with one string or
-// one number argument, copies cut at a UTF-8 character boundary, and ASCII-only upper-casing.
+// Small text helpers of the shell: a language text used as a format with one string
+// argument, copies cut at a UTF-8 character boundary, and ASCII-only upper-casing.
 // Stateless; any thread.
 #pragma once
 
@@ -18,13 +18,13 @@ bool IsOneStringFormat(const char* pszFormat);
 int FormatCheckedOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault,
                            const char* pszArg);
 
-// The same for a number: exactly one "%d" or "%i" (no flags, width or length), every
-// other '%' part of a "%%". False for null.
+// The same for one number: the text may be used as a format of one int when it holds
+// exactly one "%d" or "%i" and every other '%' is part of a "%%". False for null.
 bool IsOneIntFormat(const char* pszFormat);
-// Formats nArg in decimal into pszOut with pszFormat when IsOneIntFormat holds for it, else
-// with pszDefault (the program's own, holding one "%d"). Only the first conversion is
-// replaced and "%%" gives '%'. The length written; cut at a UTF-8 character boundary.
-int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault, int nArg);
+// Formats nValue into pszOut (nSize bytes) with pszFormat when IsOneIntFormat holds for it,
+// else with pszDefault (the program's own, which must hold one "%d" or "%i"). Texts from
+// files go through here before they format a number. The length written.
+int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault, int nValue);
 
 // Copies at most nSize - 1 bytes of the text, never ending inside a UTF-8 sequence.
 // Nothing for a null buffer or nSize <= 0; a null text gives an empty buffer.

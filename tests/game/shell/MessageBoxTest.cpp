@@ -94,34 +94,28 @@ TEST(MessageBoxTextTest, ACheckedFormatTakesExactlyOneStringAndDoubledPercents)
     EXPECT_STREQ("by Love", szShort) << "cut to the buffer";
 }
 
-TEST(MessageBoxTextTest, ACheckedNumberFormatTakesExactlyOneDecimalConversion)
+// The same for a number: one "%d" or "%i", doubled percents, nothing else.
+TEST(MessageBoxTextTest, ACheckedNumberFormatTakesExactlyOneIntAndDoubledPercents)
 {
     struct Case
     {
         const char* pszFormat;
         const char* pszExpected;
     } cases[] = {
-        {"FOR %d TOKENS", "FOR 75 TOKENS"},
-        {"%i%%", "75%"},
-        {"%d and %d", "Buy 75"},
-        {"%s", "Buy 75"},
-        {"%x", "Buy 75"},
-        {"%5d", "Buy 75"},
-        {"%ld", "Buy 75"},
-        {"%n%d", "Buy 75"},
-        {"none", "Buy 75"},
-        {"%d %", "Buy 75"},
-        {nullptr, "Buy 75"},
+        {"%d left", "7 left"},     {"%i left", "7 left"},   {"100%% %d", "100% 7"},
+        {"%d and %d", "7 to go"},  {"%s left", "7 to go"},  {"%n", "7 to go"},
+        {"%x", "7 to go"},         {"%5d", "7 to go"},      {"%d %", "7 to go"},
+        {"%%d", "7 to go"},        {"none", "7 to go"},     {nullptr, "7 to go"},
     };
     for (const Case& c : cases)
     {
-        char szOut[32];
-        FormatCheckedOneInt(szOut, sizeof(szOut), c.pszFormat, "Buy %d", 75);
+        char szOut[16];
+        FormatCheckedOneInt(szOut, sizeof(szOut), c.pszFormat, "%d to go", 7);
         EXPECT_STREQ(c.pszExpected, szOut) << (c.pszFormat ? c.pszFormat : "null");
     }
-    char szShort[6];
-    FormatCheckedOneInt(szShort, sizeof(szShort), "%d tokens", "%d", -2147483647 - 1);
-    EXPECT_STREQ("-2147", szShort) << "cut to the buffer";
+    char szShort[4];
+    FormatCheckedOneInt(szShort, sizeof(szShort), "%d", "%d", -12345);
+    EXPECT_STREQ("-12", szShort) << "cut to the buffer";
 }
 
 TEST(MessageBoxTextTest, CutsNeverSplitACharacterAndUpperCasingLeavesNonAsciiAlone)
