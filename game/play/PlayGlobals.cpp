@@ -13,6 +13,7 @@
 #include "game/play/CRuleMode.h"
 #include "game/play/CTokens.h"
 #include "game/play/CTrainMgr.h"
+#include "game/play/CUpgradeState.h"
 #include "game/play/PlayGuiMgr.h"
 
 int g_nLevel = 1;
@@ -75,6 +76,7 @@ CPowerupMgr g_PowerupMgr;
 CNextPiece g_NextPiece;
 CTrainMgr g_TrainMgr;
 CTokens g_TokenCounter;
+CZorGuiMgr g_UpgradeGuiMgr;
 
 int AddSaturated(int a, int b)
 {

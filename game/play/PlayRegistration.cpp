@@ -3,6 +3,7 @@
 
 #include "game/play/CPlayState.h"
 #include "game/play/CTrainMgr.h"
+#include "game/play/CUpgradeState.h"
 #include "game/play/GameLogics.h"
 #include "game/play/PieceShapes.h"
 #include "game/shell/core/CGameMgr.h"
@@ -12,6 +13,7 @@
 void RegisterPlayWithShell()
 {
     CStateMgr::RegisterStateCreator(STATE_PLAY, CreatePlayState);
+    CStateMgr::RegisterStateCreator(STATE_UPGRADE, CreateUpgradeState);
     SetGameLogicsRegistrar(RegisterGameLogics);
     SetTrackLayoutSource(GetTrainMgrTrackLayout);
     SetPieceSizeClassSource(GetPieceSizeClass);

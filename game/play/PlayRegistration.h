@@ -1,5 +1,5 @@
-// What the gameplay layer gives the shell at program start: the play screen's creator
-// (state 4), the game's logic registration, the station's track layout for the train cue
+// What the gameplay layer gives the shell at program start: the creators of the play
+// screen (state 4) and the upgrade screen (state 31), the game's logic registration, the station's track layout for the train cue
 // and the piece catalogue's size classes for the piece cues. The program entry (and the
 // tests) call it before the application runs. Main thread only.
 #pragma once

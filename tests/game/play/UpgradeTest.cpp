@@ -1,0 +1,293 @@
+// The upgrade screen through the whole game: the way there from the end of a level and back
+// into the same game, the CONTINUE flash, the barge and city purchases with their refusals,
+// Escape, the drawn button lines, and the fixed layer over many box closes.
+#include "PlayHarness.h"
+
+#include <string>
+
+#include "framework/CZorGuiCtrl.h"
+#include "framework/CZorGuiMgr.h"
+#include "game/play/CCityMgr.h"
+#include "game/play/CNextPiece.h"
+#include "game/play/CPlayerProgress.h"
+#include "game/play/CTokens.h"
+#include "game/play/CUpgradeState.h"
+#include "game/play/FixedImages.h"
+#include "game/play/GameWater.h"
+#include "game/play/PlayCommandIds.h"
+#include "game/play/PlayGlobals.h"
+#include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/player/CUserProfile.h"
+#include "game/shell/util/GameUtil.h"
+#include "orv32/CFixedMgr.h"
+#include "orv32/COrv.h"
+
+namespace
+{
+const int kLastCityIndex = kCityCount - 1;
+
+std::string Text(const char* pszId)
+{
+    char sz[512];
+    GetText(pszId, sz, sizeof(sz), "");
+    return sz;
+}
+} // namespace
+
+class UpgradeTest : public PlayTest
+{
+protected:
+    // A new game whose level ends as the dialog's SPEND TOKENS leaves it: the continue flag
+    // set and sub-state 9 asked for. The tokens and the barge level are set first; true once
+    // the upgrade screen is up.
+    bool OpenUpgrade(int nTokens, int nBargeLevel = 2)
+    {
+        if (!StartNewGame())
+            return false;
+        Frame();
+        return LeaveForUpgrade(nTokens, nBargeLevel);
+    }
+    // From the play screen: the tokens and barge level set, then the level left as SPEND
+    // TOKENS leaves it.
+    bool LeaveForUpgrade(int nTokens, int nBargeLevel)
+    {
+        SetTokens(nTokens);
+        while ((int)g_PlayerProgress.GetBargeLevel() < nBargeLevel && g_PlayerProgress.UpgradeBarge())
+            ;
+        g_bContinueGame = true;
+        Post(kCmdSetPlaySub, PLAYSUB_NEXTLEVEL);
+        for (int i = 0; i < 4 && CurrentStateId() != STATE_UPGRADE; ++i)
+            Frame();
+        return CurrentStateId() == STATE_UPGRADE;
+    }
+    // CONTINUE pressed; true once the play screen is back.
+    bool BackToPlay()
+    {
+        PressButton(kCmdUpgradeContinue);
+        for (int i = 0; i < 4 && !IsPlayScreen(); ++i)
+            Frame();
+        return IsPlayScreen();
+    }
+    static void SetTokens(int n)
+    {
+        g_TokenCounter.Spend(g_TokenCounter.GetCurrent());
+        g_TokenCounter.Add(n);
+    }
+    static CUpgradeState* Upgrade()
+    {
+        CZorGameState* pState = g_StateMgr.GetCurrentState();
+        if (pState && pState->GetID() != STATE_UPGRADE)
+            pState = g_StateMgr.GetPushedState();
+        return pState && pState->GetID() == STATE_UPGRADE ? static_cast<CUpgradeState*>(pState) : nullptr;
+    }
+    static bool ContinueFlashes()
+    {
+        CZorGuiCtrl* pContinue = g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeContinue);
+        return pContinue && pContinue->IsFlashing();
+    }
+    // Presses a button as the GUI manager reports it: its command, sent.
+    void PressButton(UINT nId) { Send(nId); }
+    // The box up now shows this text and plays this cue; it is closed.
+    void ExpectRefusal(const char* pszTextId, const char* pszSound)
+    {
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId()) << pszTextId;
+        EXPECT_EQ(Text(pszTextId), g_BoxParams.szBody);
+        EXPECT_STREQ(pszSound, Upgrade()->GetLastCue());
+        Post(kCmdBoxOk);
+        Frame();
+        EXPECT_EQ(STATE_UPGRADE, CurrentStateId());
+    }
+    bool TextWasDrawn(const std::string& str) const
+    {
+        for (const TextDraw& t : m_texts)
+            if (t.strText == str)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(UpgradeTest, SpendTokensLeadsHereAndContinueGoesBackIntoTheSameGame)
+{
+    ASSERT_TRUE(OpenUpgrade(40));
+    CUpgradeState* pUpgrade = Upgrade();
+    ASSERT_NE(nullptr, pUpgrade);
+    EXPECT_EQ(2, g_nLevel) << "sub-state 9 moved on before leaving";
+    EXPECT_EQ(40, pUpgrade->GetTokenCounter().GetValue());
+    EXPECT_EQ(2, pUpgrade->GetUpgradeLabel().GetValue());
+    // Every button: CONTINUE, the barge and the ten cities, where the layout puts them.
+    ASSERT_NE(nullptr, g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeContinue));
+    ASSERT_NE(nullptr, g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge));
+    for (int i = 0; i < kCityCount; ++i)
+        EXPECT_NE(nullptr, g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeCity + i)) << i;
+    EXPECT_EQ(g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeCity + 6),
+              g_UpgradeGuiMgr.HitTest(kUpgradeCityX + kUpgradeCityPitch, kUpgradeCityY2));
+    EXPECT_EQ(g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge), g_UpgradeGuiMgr.HitTest(kUpgradeBargeX, kUpgradeBargeY));
+
+    PressButton(kCmdUpgradeBarge);
+    EXPECT_EQ(3, (int)g_PlayerProgress.GetBargeLevel());
+    EXPECT_EQ(10, g_TokenCounter.GetCurrent());
+    EXPECT_STREQ("GAME_UPGRADESUCCESS", pUpgrade->GetLastCue());
+    Frame();
+    EXPECT_EQ(10, pUpgrade->GetTokenCounter().GetValue()) << "the counters follow the values";
+    EXPECT_EQ(3, pUpgrade->GetUpgradeLabel().GetValue());
+
+    // CONTINUE clicked with the mouse.
+    MouseMove(kUpgradeContinueX, kUpgradeContinueY);
+    LeftDown(kUpgradeContinueX, kUpgradeContinueY);
+    Frame();
+    LeftUp(kUpgradeContinueX, kUpgradeContinueY);
+    for (int i = 0; i < 6 && !IsPlayScreen(); ++i)
+        Frame();
+    ASSERT_TRUE(IsPlayScreen());
+    EXPECT_EQ(2, g_nLevel) << "the same game goes on";
+    EXPECT_EQ(10, g_TokenCounter.GetCurrent());
+    EXPECT_EQ(40, g_TokenCounter.GetTotal());
+    EXPECT_EQ(3, (int)g_PlayerProgress.GetBargeLevel());
+    EXPECT_FALSE(g_bContinueGame);
+    EXPECT_EQ(0, g_UpgradeGuiMgr.GetCount()) << "the screen's buttons went with it";
+}
+
+TEST_F(UpgradeTest, ContinueFlashesAtTheStartOnlyWhenNothingCanBeBought)
+{
+    // Three visits in one game.
+    ASSERT_TRUE(OpenUpgrade(29));
+    EXPECT_FALSE(ContinueFlashes()) << "29 tokens, the 20-token city for sale";
+    ASSERT_TRUE(BackToPlay());
+    for (int i = 0; i < kCityCount; ++i)
+        g_CityMgr.GetCityByIndex(i)->SetUnlocked(true);
+    ASSERT_TRUE(LeaveForUpgrade(29, 2));
+    EXPECT_TRUE(ContinueFlashes()) << "every city owned, 29 below the barge price of 30";
+    ASSERT_TRUE(BackToPlay());
+    ASSERT_TRUE(LeaveForUpgrade(0, 9));
+    EXPECT_FALSE(ContinueFlashes()) << "barges at the maximum, no tokens";
+}
+
+TEST_F(UpgradeTest, TheLastBargeCosts75ThenTheButtonSaysMaxedAndAFurtherPressIsRefused)
+{
+    ASSERT_TRUE(OpenUpgrade(80, 8));
+    EXPECT_FALSE(ContinueFlashes());
+    PressButton(kCmdUpgradeBarge);
+    EXPECT_EQ(9, (int)g_PlayerProgress.GetBargeLevel());
+    EXPECT_EQ(5, g_TokenCounter.GetCurrent());
+    EXPECT_TRUE(ContinueFlashes()) << "a purchase sets CONTINUE flashing";
+    EXPECT_TRUE(TextWasDrawn(Text("ZIS_UPGRADE_BARGES_MAXED")));
+
+    PressButton(kCmdUpgradeBarge);
+    ExpectRefusal("ZIS_MSG_BARGE_ITEM_MAXED", "GAME_UPGRADEALREADYMAXED");
+    EXPECT_EQ(9, (int)g_PlayerProgress.GetBargeLevel());
+    EXPECT_EQ(5, g_TokenCounter.GetCurrent());
+}
+
+TEST_F(UpgradeTest, TheButtonLinesTakeThePricesThroughTheCheckedFormat)
+{
+    ASSERT_TRUE(OpenUpgrade(0));
+    char szLine[128];
+    snprintf(szLine, sizeof(szLine), Text("ZIS_UPGRADE_FOR_TOKENS").c_str(), 30);
+    EXPECT_TRUE(TextWasDrawn(szLine)) << szLine;
+    snprintf(szLine, sizeof(szLine), Text("ZIS_BUY_FOR_TOKENS").c_str(), 100);
+    EXPECT_TRUE(TextWasDrawn(szLine)) << szLine;
+    EXPECT_TRUE(TextWasDrawn(Text("ZIS_UPGRADE_OWNED"))) << "cities 1 and 2";
+    Frame();
+    Capture();
+    EXPECT_TRUE(
+        FrameDrawnAt("UPGRADE_BUTTONS_CITIES_CITY10", 1, kUpgradeCityX + 4 * kUpgradeCityPitch, kUpgradeCityY2));
+}
+
+TEST_F(UpgradeTest, ACityForExactlyTheTokensHeldLeavesNoneAndEachRefusalChangesNothing)
+{
+    ASSERT_TRUE(OpenUpgrade(25));
+    const int nCurrent = g_CityMgr.GetCurrentNumber();
+    struct Case
+    {
+        UINT nCommand;
+        const char* pszTextId;
+        const char* pszSound;
+    } const refusals[] = {
+        {kCmdUpgradeCity + 0, "ZIS_MSG_ALREADY_OWNED", "GAME_UPGRADEALREADYMAXED"},
+        {kCmdUpgradeCity + kLastCityIndex, "ZIS_MSG_BUY_NOT_ENOUGH_TOKENS", "GAME_UPGRADENOTENOUGHTOKENS"},
+        {kCmdUpgradeBarge, "ZIS_MSG_UPGRADE_NOT_ENOUGH_TOKENS", "GAME_UPGRADENOTENOUGHTOKENS"},
+    };
+    for (const Case& c : refusals)
+    {
+        SCOPED_TRACE(c.pszTextId);
+        PressButton(c.nCommand);
+        ExpectRefusal(c.pszTextId, c.pszSound);
+        EXPECT_EQ(25, g_TokenCounter.GetCurrent());
+        EXPECT_EQ(nCurrent, g_CityMgr.GetCurrentNumber());
+        EXPECT_FALSE(g_CityMgr.GetCityByIndex(kLastCityIndex)->IsUnlocked());
+        EXPECT_TRUE(g_bCityContinues);
+        EXPECT_EQ(2, (int)g_PlayerProgress.GetBargeLevel());
+    }
+    PressButton(kCmdUpgradeCity + 3); // city 4: 25 tokens
+    EXPECT_EQ(0, g_TokenCounter.GetCurrent());
+    EXPECT_TRUE(g_CityMgr.GetCity(4)->IsUnlocked());
+    EXPECT_EQ(4, g_CityMgr.GetCurrentNumber());
+    PressButton(kCmdUpgradeCity + 50); // inside the range, no such city: nothing
+    EXPECT_EQ(STATE_UPGRADE, CurrentStateId());
+}
+
+TEST_F(UpgradeTest, TwoCitiesBoughtLeaveTheLaterCurrentAndTheNextLevelStartsThereWithA3000MsFade)
+{
+    ASSERT_TRUE(OpenUpgrade(50));
+    PressButton(kCmdUpgradeCity + 2); // city 3, 20 tokens, piece type 16
+    PressButton(kCmdUpgradeCity + 4); // city 5, 30 tokens, piece type 20
+    EXPECT_EQ(0, g_TokenCounter.GetCurrent());
+    EXPECT_EQ(5, g_CityMgr.GetCurrentNumber());
+    EXPECT_TRUE(g_CityMgr.GetCity(3)->IsUnlocked());
+    EXPECT_TRUE(g_NextPiece.IsTypeEnabled(16));
+    EXPECT_TRUE(g_NextPiece.IsTypeEnabled(20));
+    EXPECT_FALSE(g_bCityContinues);
+
+    // Escape acts as CONTINUE.
+    Key(27);
+    for (int i = 0; i < 4 && !IsPlayScreen(); ++i)
+        Frame();
+    ASSERT_TRUE(IsPlayScreen());
+    const CCity* pCity = g_CityMgr.GetCity(5);
+    EXPECT_EQ(5, g_CityMgr.GetCurrentNumber()) << "no move on to the next owned city";
+    EXPECT_EQ(pCity->GetWaterColour(), GetGameWaterTint().dwColour);
+    EXPECT_EQ(3000u, GetGameWaterTint().dwFadeMs);
+    EXPECT_TRUE(g_bCityContinues);
+}
+
+TEST_F(UpgradeTest, TheFixedLayerDoesNotGrowOverTenBoxCloses)
+{
+    ASSERT_TRUE(OpenUpgrade(0));
+    CFixedMgr* pFixed = g_pOrv->GetFixedMgr();
+    Frame();
+    const int nFirst = pFixed->GetCount();
+    for (int i = 0; i < 10; ++i)
+    {
+        PressButton(kCmdUpgradeBarge);
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+        Post(kCmdBoxOk);
+        Frame();
+        ASSERT_EQ(STATE_UPGRADE, CurrentStateId());
+        Frame();
+        EXPECT_LE(pFixed->GetCount(), nFirst) << "close " << i;
+        EXPECT_EQ(1, CountFixedImagePlaces()) << "one place for the screen picture";
+    }
+}
+
+TEST_F(UpgradeTest, TipThreeAfter200MsAndTheButtonsComeBackAfterADisplayChange)
+{
+    ASSERT_TRUE(OpenUpgrade(0));
+    g_CurrentUser.SetDisableTips(true);
+    Frames(12);
+    EXPECT_EQ(STATE_UPGRADE, CurrentStateId()) << "no tip while tips are off";
+    g_CurrentUser.SetDisableTips(false);
+    g_CurrentUser.ResetTips();
+    for (int i = 0; i < 12 && CurrentStateId() == STATE_UPGRADE; ++i)
+        Frame(25);
+    EXPECT_EQ(STATE_POPUPTIP, CurrentStateId());
+    EXPECT_TRUE(g_CurrentUser.IsTipShown(kUpgradeTip));
+    EXPECT_GT(Upgrade()->GetElapsed(), kUpgradeTipDelayMs);
+
+    CZorGuiCtrl* pOld = g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge);
+    ASSERT_TRUE(Upgrade()->RecreateImageSets());
+    EXPECT_NE(nullptr, g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge));
+    EXPECT_NE(pOld, g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge)) << "made again";
+    EXPECT_EQ(1 + 1 + kCityCount, g_UpgradeGuiMgr.GetCount());
+}
