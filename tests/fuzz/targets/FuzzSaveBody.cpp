@@ -8,18 +8,26 @@
 #include "game/play/CPlayState.h"
 #include "game/play/CPowerupMgr.h"
 #include "game/play/CTrainMgr.h"
-#include "game/play/GameLogics.h"
 #include "game/play/PlayGlobals.h"
-#include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
-#include "game/shell/core/GameEngine.h"
 #include "game/shell/player/SaveGameFile.h"
-#include "tests/fuzz/support/FuzzEngine.h"
+#include "tests/fuzz/support/FuzzPlay.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+namespace
+{
+// What the play screen updates each frame of the objects a body brings.
+void UpdatePlayObjects()
+{
+    g_PieceBelts[kMainBelt].Update();
+    g_PowerupMgr.Update();
+    g_TrainMgr.Update();
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
@@ -35,24 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     int nMode = 0, nLength = 0;
     if (!ReadSaveGameImage(s_image.data(), s_body.data(), &nMode, &nLength))
         return 0;
-    CFuzzEngine engine(ORVF_NOSOUND, 32);
+    CFuzzPlayEngine engine;
     if (!engine.IsStarted())
         return 0;
-    g_pOrv = engine.Orv();
-    RegisterGameLogics(engine.Orv());
     g_nGameMode = nMode;
     CPlayState* pPlay = new CPlayState;
     if (pPlay->LoadGameData(s_body.data(), nLength))
     {
-        for (int i = 0; i < 3; ++i)
-        {
-            g_dwGameClock += 40;
-            g_dwGameFrameDelta = 40;
-            g_PieceBelts[kMainBelt].Update();
-            g_PowerupMgr.Update();
-            g_TrainMgr.Update();
-            engine.Frame();
-        }
+        engine.RunGameFrames(3, 40, UpdatePlayObjects);
         std::vector<BYTE> again((size_t)nLength + 4096);
         pPlay->SaveGameData(again.data(), (int)again.size());
     }
@@ -61,8 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     g_TrainMgr.Clear();
     g_PowerupMgr.Init();
     g_bPieceHeld = false;
-    g_dwGameClock = 0;
     g_nPlaySubState = 0;
-    g_pOrv = nullptr;
     return 0;
 }
