@@ -34,12 +34,14 @@ protected:
         LoadingCarTest::SetUp();
         ASSERT_TRUE(StartLoading());
     }
+    // The body as the game manager's snapshot writes it (into a work buffer of its size,
+    // made once: the replay takes one every frame).
     static std::vector<BYTE> Snapshot()
     {
-        std::vector<BYTE> body(kSaveFileSize);
-        BYTE* pEnd = Play()->SaveGameData(body.data(), (int)body.size());
-        body.resize(pEnd ? (size_t)(pEnd - body.data()) : 0);
-        return body;
+        static std::vector<BYTE> s_work(kSaveFileSize);
+        const BYTE* pBegin = s_work.data();
+        const BYTE* pEnd = Play()->SaveGameData(s_work.data(), (int)s_work.size());
+        return std::vector<BYTE>(pBegin, pEnd ? pEnd : pBegin);
     }
     // The word n of the play screen's own block (the last 73 words of a body).
     static DWORD OwnWord(const std::vector<BYTE>& body, int n)
