@@ -15,16 +15,27 @@
 #include "game/play/CTokens.h"
 #include "game/play/LogicWords.h"
 #include "game/shell/core/CGameMgr.h"
+#include "orv32/libs/DSndMgr/IDirectSound.h"
 
 namespace
 {
+const DWORD kPulledSoundRate = 22050;
+
 class Powerups : public LoadingCarTest
 {
 protected:
+    // The cue checks count sounds still playing: on the pulled output a started sound plays
+    // until stopped, however slowly the test runs.
     void SetUp() override
     {
+        IDirectSound::SetPulledOutput(kPulledSoundRate);
         LoadingCarTest::SetUp();
         ASSERT_TRUE(StartQuietLoading());
+    }
+    void TearDown() override
+    {
+        LoadingCarTest::TearDown();
+        IDirectSound::SetPulledOutput(0);
     }
     // An empty cell that a piece of the newest belt type covers in its own rotation.
     Cell CoverableCell(const Cell& avoid = Cell(-1, -1)) const
