@@ -59,6 +59,13 @@ inline void PutU32(BYTE* p, DWORD dw)
     p[3] = (BYTE)(dw >> 24);
 }
 
+// True when nBytes fit from p up to pEnd (both set, in order): the room test of every block
+// writer and reader that is handed the end of its buffer.
+inline bool HasRoom(const BYTE* p, const BYTE* pEnd, uint64_t nBytes)
+{
+    return p && pEnd && pEnd >= p && (uint64_t)(pEnd - p) >= nBytes;
+}
+
 // The bits of a 32-bit float as a word, and back, for blocks that store floats.
 inline DWORD FloatBits(float f)
 {

@@ -21,6 +21,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 const char* const kCitySignLogic = "CitySignLogic";
@@ -278,9 +279,9 @@ void CCityMgr::ShowTransition()
                                                    kCityTransitionDepth, kCityTransitionLogic, 0);
 }
 
-BYTE* CCityMgr::Save(BYTE* pPos) const
+BYTE* CCityMgr::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(kCityBlockSize)))
         return nullptr;
     PutU32(pPos, (DWORD)m_nCurrent);
     pPos += 4;

@@ -106,10 +106,11 @@ public:
     // Creates the transition sprite unless one exists.
     void ShowTransition();
 
-    // The block of the save body (kCityBlockSize bytes); null for a null buffer. Load
+    // The block of the save body (kCityBlockSize bytes); null for a null buffer or, when
+    // writing, one that ends before the block does. Load
     // refuses (null, nothing changed) a short block, a current number above 10 and a
     // record whose number is not its place (1..10 in order).
-    BYTE* Save(BYTE* pPos) const;
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
 private:

@@ -7,6 +7,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 namespace
@@ -173,9 +174,9 @@ int CLevel::GetPerfectionBonus() const
     return RoundDown(MapRange(1, kLevelTableTop, 200, 3000, m_nLevel), 25);
 }
 
-BYTE* CLevel::Save(BYTE* pPos) const
+BYTE* CLevel::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(kLevelBlockSize)))
         return nullptr;
     const int anWords[kLevelBlockWords] = {m_nLevel, m_nMode, m_nRowLevel, m_nSeconds, m_nGoal, m_nAmountA, m_nAmountB};
     for (int i = 0; i < kLevelBlockWords; ++i)

@@ -58,8 +58,9 @@ public:
     // 200 at level 1 to 3000 at level 50 and above, rounded down to a multiple of 25.
     int GetPerfectionBonus() const;
 
-    // Writes the seven words; the byte after them, null for a null position.
-    BYTE* Save(BYTE* pPos) const;
+    // Writes the seven words, never past pEnd; the byte after them, null for a null position
+    // or when they do not fit.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Restores the seven words as saved (nothing is recomputed), never reading past pEnd;
     // the byte after them. Null, nothing changed, for a null position or a block that does
     // not fit.

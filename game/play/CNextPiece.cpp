@@ -10,6 +10,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 namespace
@@ -189,9 +190,9 @@ bool CNextPiece::PickForVehicle(CVehicle* pVehicle)
     return true;
 }
 
-BYTE* CNextPiece::Save(BYTE* pPos) const
+BYTE* CNextPiece::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(kNextPieceBlockSize)))
         return nullptr;
     PutU32(pPos, (DWORD)m_nType);
     PutU32(pPos + 4, (DWORD)m_nRotation);

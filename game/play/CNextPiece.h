@@ -34,8 +34,9 @@ public:
     int GetType() const { return m_nType; }
     int GetRotation() const { return m_nRotation; }
 
-    // Writes the kNextPieceBlockSize-byte block; the byte after it, null for null.
-    BYTE* Save(BYTE* pPos) const;
+    // Writes the kNextPieceBlockSize-byte block, never past pEnd; the byte after it, null
+    // for null or when it does not fit.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads a block, never past pEnd; the byte after it. Flags of types outside 1..26 are
     // read as clear. Null, the record unchanged, for a null position, a short block, a type
     // outside 0..26 or a rotation outside 0..3.

@@ -19,6 +19,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::BitsFloat;
 using RezFormat::FloatBits;
 using RezFormat::PutU32;
@@ -214,9 +215,9 @@ bool CPieceBelt::HasType(int nType) const
     return false;
 }
 
-BYTE* CPieceBelt::Save(BYTE* pPos) const
+BYTE* CPieceBelt::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(GetSaveSize())))
         return nullptr;
     const DWORD adwHeader[kBeltHeaderWords] = {
         m_bQueueKind ? 1u : 0u, (DWORD)m_nCount,     m_dwSpawnCountdown,  m_bPaused ? 1u : 0u,

@@ -92,8 +92,9 @@ public:
     CSprite* GetSprite(int nIndex) const;
 
     // Writes the block (kBeltHeaderWords words, then kBeltPieceWords per piece); the byte
-    // after it. Null for a null position or a queued serial without sprite, logic or piece.
-    BYTE* Save(BYTE* pPos) const;
+    // after it, never past pEnd. Null for a null position, a block that does not fit or a
+    // queued serial without sprite, logic or piece.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // The block's size in bytes for the pieces queued now.
     int GetSaveSize() const { return (kBeltHeaderWords + kBeltPieceWords * m_nCount) * 4; }
     // Reads a block, never past pEnd, and makes its sprites; the byte after it. Null, the

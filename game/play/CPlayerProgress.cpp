@@ -5,6 +5,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::BitsFloat;
 using RezFormat::FloatBits;
 using RezFormat::PutU32;
@@ -114,9 +115,9 @@ void CPlayerProgress::GetStars(float fPercent, int* pStars, bool* pHalf)
         *pHalf = bHalf;
 }
 
-BYTE* CPlayerProgress::Save(BYTE* pPos) const
+BYTE* CPlayerProgress::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(kProgressBlockSize)))
         return nullptr;
     const DWORD adwWords[kProgressWords] = {m_nBargeLevel,   FloatBits(m_fLevelEfficiencySum), m_nLevelCarCount,
                                FloatBits(m_fGameEfficiencySum), m_nGameCarCount, m_nTotalProfit,

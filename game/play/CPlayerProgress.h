@@ -47,8 +47,8 @@ public:
     static void GetStars(float fPercent, int* pStars, bool* pHalf);
 
     // Writes the kProgressBlockSize-byte block (the float words bit for bit); the byte
-    // after it, null for a null position.
-    BYTE* Save(BYTE* pPos) const;
+    // after it, null for a null position or when it does not fit before pEnd.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads the block from pPos, never past pEnd; the byte after it. Null, nothing changed,
     // for a null position or a block that does not fit.
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);

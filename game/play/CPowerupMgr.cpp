@@ -29,6 +29,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 const char* const kThumbsUpLogic = "PowerupThumbsUpLogic";
@@ -444,9 +445,9 @@ CImageSet* CPowerupMgr::GetKindImageSet(int nKind)
     return pszName ? FindGameImageSet(pszName) : nullptr;
 }
 
-BYTE* CPowerupMgr::Save(BYTE* pPos) const
+BYTE* CPowerupMgr::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(kPowerupBlockSize)))
         return nullptr;
     PutU32(pPos, m_dwCountdown);
     BYTE* p = pPos + 4;

@@ -116,8 +116,9 @@ public:
     int CountActive() const;
     DWORD GetCountdown() const { return m_dwCountdown; }
 
-    // Writes the kPowerupBlockSize-byte block; null for null.
-    BYTE* Save(BYTE* pPos) const;
+    // Writes the kPowerupBlockSize-byte block, never past pEnd; null for null or when it
+    // does not fit.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads a block, never past pEnd, then recreates the icons at once and the hole icons.
     // Null, the manager unchanged, for a short or damaged block.
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);

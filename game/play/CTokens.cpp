@@ -13,6 +13,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 const char* const kTokenIconLogic = "TokenIconLogic";
@@ -146,13 +147,13 @@ bool CTokens::IsIconFlashing() const
     return nState >= kTokenIconStart && nState <= kTokenIconSlowDown;
 }
 
-BYTE* CTokens::Save(BYTE* pPos) const
+BYTE* CTokens::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(kTokenWords * 4)))
         return nullptr;
     PutU32(pPos, (DWORD)m_nTotal);
     PutU32(pPos + 4, (DWORD)m_nCurrent);
-    return m_counter.Save(pPos + kTokenWords * 4);
+    return m_counter.Save(pPos + kTokenWords * 4, (size_t)(pEnd - (pPos + kTokenWords * 4)));
 }
 
 const BYTE* CTokens::Load(const BYTE* pPos, const BYTE* pEnd)

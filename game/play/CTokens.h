@@ -64,9 +64,9 @@ public:
     // The icon is in one of its flash states.
     bool IsIconFlashing() const;
 
-    // Writes total, held count and the counter's record; the byte after them, null for a
-    // null position.
-    BYTE* Save(BYTE* pPos) const;
+    // Writes total, held count and the counter's record, never past pEnd; the byte after
+    // them, null for a null position or when they do not fit.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads the block, never past pEnd, and marks the counter for redrawing; the byte after
     // it. Null for a null position, a short block or a damaged counter record (the counts
     // may then be read already).

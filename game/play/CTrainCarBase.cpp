@@ -13,6 +13,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 namespace
@@ -120,9 +121,9 @@ bool CTrainCarBase::RefreshOverlay()
     return true;
 }
 
-BYTE* CTrainCarBase::Save(BYTE* pPos) const
+BYTE* CTrainCarBase::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(kCarBaseBlockWords * 4)))
         return nullptr;
     PutU32(pPos, (DWORD)m_nIndex);
     PutU32(pPos + 4, (DWORD)m_nVariant);

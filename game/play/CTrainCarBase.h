@@ -67,8 +67,9 @@ public:
     // After the display's image sets were recreated / after a display change. True here.
     virtual bool RedrawOverlay();
     virtual bool RefreshOverlay();
-    // Writes the block; the byte after it, null for null.
-    virtual BYTE* Save(BYTE* pPos) const;
+    // Writes the block, never past pEnd; the byte after it, null for null or when it does
+    // not fit.
+    virtual BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads the block from pPos, never past pEnd, and creates the sprite at depth
     // kCarSpriteDepth + index. SetOwner must come first. The byte after it; null for a
     // null position, no owner, a short or damaged block (index outside 0..10, a direction

@@ -40,6 +40,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 int g_nGridCarImageCount = 0;
@@ -275,9 +276,13 @@ bool CTrainCarGrid::RefreshOverlay()
     return false;
 }
 
-BYTE* CTrainCarGrid::Save(BYTE* pPos) const
+BYTE* CTrainCarGrid::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    BYTE* p = CTrainCarBase::Save(pPos);
+    // The whole block is checked first: the grid, piece and picture writers below take
+    // their room from here.
+    if (!HasRoom(pPos, pEnd, (uint64_t)GetSaveSize()))
+        return nullptr;
+    BYTE* p = CTrainCarBase::Save(pPos, pEnd);
     if (!p)
         return nullptr;
     PutU32(p, (DWORD)m_nOrientation);

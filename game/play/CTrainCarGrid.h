@@ -63,7 +63,7 @@ public:
     // Composes again when the overlay's surface was lost, or RedrawOverlay when it cannot
     // be used. True when nothing was lost.
     bool RefreshOverlay() override;
-    BYTE* Save(BYTE* pPos) const override;
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const override;
     // The bytes Save writes.
     int GetSaveSize() const;
     // Null, and the car left to be deleted, for a short or damaged block: a piece count

@@ -12,6 +12,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 namespace
@@ -402,9 +403,9 @@ bool CTrainMgr::RefreshOverlays()
     return true;
 }
 
-BYTE* CTrainMgr::Save(BYTE* pPos) const
+BYTE* CTrainMgr::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(4 * kStationWords)))
         return nullptr;
     PutU32(pPos, (DWORD)m_nVehicleCount);
     PutU32(pPos + 4, (DWORD)m_nLayout);
@@ -412,7 +413,7 @@ BYTE* CTrainMgr::Save(BYTE* pPos) const
     PutU32(pPos + 12, (DWORD)m_nBargeLevel);
     BYTE* p = pPos + 4 * kStationWords;
     for (int i = 0; i < m_nVehicleCount && p; ++i)
-        p = m_aVehicles[i].Save(p);
+        p = m_aVehicles[i].Save(p, pEnd);
     return p;
 }
 

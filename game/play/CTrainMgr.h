@@ -94,8 +94,9 @@ public:
     bool RedrawOverlays();
     bool RefreshOverlays();
 
-    // Writes the block; null for a null position or a failing vehicle.
-    BYTE* Save(BYTE* pPos) const;
+    // Writes the block, never past pEnd; null for a null position, a block that does not
+    // fit or a failing vehicle.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads the block into the cleared station, never past pEnd; null for a null position,
     // a short block, a count above 2, a layout outside 0..4, or a failing vehicle (the
     // station then holds what was read; Clear removes it).

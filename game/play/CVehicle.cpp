@@ -31,6 +31,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 namespace
@@ -529,9 +530,9 @@ void CVehicle::Clear()
     m_motion.Term();
 }
 
-BYTE* CVehicle::Save(BYTE* pPos) const
+BYTE* CVehicle::Save(BYTE* pPos, const BYTE* pEnd) const
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)(4 * kVehicleWords + kMotionBytes)))
         return nullptr;
     const DWORD adw[kVehicleWords] = {(DWORD)m_nTrack,       (DWORD)m_nActive,      (DWORD)m_nDirection,
                                       (DWORD)m_nAxis,        (DWORD)m_nX,           (DWORD)m_nY,
@@ -553,8 +554,10 @@ BYTE* CVehicle::Save(BYTE* pPos) const
     {
         if (!m_apCars[i])
             return nullptr;
+        if (!HasRoom(p, pEnd, 4))
+            return nullptr;
         PutU32(p, (DWORD)m_apCars[i]->GetType());
-        p = m_apCars[i]->Save(p + 4);
+        p = m_apCars[i]->Save(p + 4, pEnd);
         if (!p)
             return nullptr;
     }

@@ -51,9 +51,10 @@ public:
     // Zeroes every field except the motion function (which is terminated).
     void Clear();
 
-    // Writes the block (fields, motion, then each car's type and block); the byte after it,
-    // null for a null position or a failing car.
-    BYTE* Save(BYTE* pPos) const;
+    // Writes the block (fields, motion, then each car's type and block), never past pEnd;
+    // the byte after it, null for a null position, a block that does not fit or a failing
+    // car.
+    BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads a block written by Save into a cleared vehicle, never past pEnd, recreating the
     // cars and the loading HUD. Null for a null position, a short block, a count outside
     // 2..11, a state outside 0..9, a current car outside the train, a motion value that is

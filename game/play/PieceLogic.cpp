@@ -33,6 +33,7 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::HasRoom;
 using RezFormat::PutU32;
 
 const char* const kPieceLogicName = "PieceLogic";
@@ -673,9 +674,9 @@ int PieceWaterSplashLogic(CDynamic* pObject)
     return 1;
 }
 
-BYTE* SaveHeldPiece(BYTE* pPos)
+BYTE* SaveHeldPiece(BYTE* pPos, const BYTE* pEnd)
 {
-    if (!pPos)
+    if (!HasRoom(pPos, pEnd, (uint64_t)kHeldWords * 4))
         return nullptr;
     DWORD adw[kHeldWords] = {0, 0, 0};
     if (g_bPieceHeld)

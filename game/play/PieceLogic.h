@@ -102,8 +102,8 @@ int PiecePowerupLogic(CDynamic* pObject);
 int PieceWaterSplashLogic(CDynamic* pObject);
 
 // The held piece's three words (type, rotation, power-up kind; zeros when no piece is held);
-// the byte after them, null for a null position.
-BYTE* SaveHeldPiece(BYTE* pPos);
+// the byte after them, null for a null position or when they do not fit before pEnd.
+BYTE* SaveHeldPiece(BYTE* pPos, const BYTE* pEnd);
 // Reads the three words, never past pEnd, and puts a held piece into the hand (nothing for a
 // zero type). Null for a null position, a short block, a type outside 1..26, a rotation
 // outside 0..3, a power-up kind other than 0 and 1, or a sprite that cannot be made.

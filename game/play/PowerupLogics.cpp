@@ -10,9 +10,13 @@
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameImages.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
+#include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
+#include "orv32/COrv.h"
 #include "orv32/CSprite.h"
 
 namespace
@@ -200,4 +204,18 @@ int PowerupThumbsUpLogic(CDynamic* pObject)
     }
     pSprite->Animate();
     return 1;
+}
+
+bool RestoreThumbsUp()
+{
+    if (SpriteExistsById(kThumbsUpId))
+        return true;
+    if (!IsEngineValid())
+        return false;
+    CSprite* pSprite = g_pOrv->GetDynamicMgr()->CreateByLogicName(kThumbsUpId, 0, 0, 0, kThumbsUpLogic, 0);
+    if (!pSprite || !pSprite->GetLogic())
+        return false;
+    pSprite->GetLogic()->SetWord(kInstantWord, kPowerupInstant);
+    pSprite->RunLogic();
+    return true;
 }

@@ -8,3 +8,8 @@ class CDynamic;
 int PowerupIconLogic(CDynamic* pObject);
 int PowerupHoleLogic(CDynamic* pObject);
 int PowerupThumbsUpLogic(CDynamic* pObject);
+
+// A loaded game's thumbs-up sign: made when none exists, marked to show at once (no
+// fade-in) when the goal is already met, and its logic run once. False when it cannot be
+// made.
+bool RestoreThumbsUp();

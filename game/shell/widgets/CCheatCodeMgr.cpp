@@ -104,9 +104,9 @@ void CCheatCodeMgr::OnKey(UINT nKey)
     ResetTyped();
 }
 
-BYTE* CCheatCodeMgr::Save(BYTE* pBuffer) const
+BYTE* CCheatCodeMgr::Save(BYTE* pBuffer, size_t nAvailable) const
 {
-    if (!pBuffer)
+    if (!pBuffer || nAvailable < (size_t)kCheatRecordSize)
         return nullptr;
     const int nWord = m_nCheated ? 1 : 0;
     memcpy(pBuffer, &nWord, sizeof(nWord));

@@ -47,8 +47,9 @@ public:
     void OnKey(UINT nKey);
     bool IsCheated() const { return m_nCheated != 0; }
 
-    // The cheated flag as one word; the byte after it, null for a null buffer.
-    BYTE* Save(BYTE* pBuffer) const;
+    // The cheated flag as one word into the nAvailable bytes at pBuffer; the byte after it,
+    // null for a null or short buffer.
+    BYTE* Save(BYTE* pBuffer, size_t nAvailable) const;
     // Cheated when the word is not 0; the byte after it, null for a null or short buffer.
     const BYTE* Load(const BYTE* pBuffer, size_t nAvailable);
 

@@ -307,9 +307,9 @@ void CSpriteNumCounter::Splash()
     });
 }
 
-BYTE* CSpriteNumCounter::Save(BYTE* pBuffer) const
+BYTE* CSpriteNumCounter::Save(BYTE* pBuffer, size_t nAvailable) const
 {
-    if (!pBuffer)
+    if (!pBuffer || nAvailable < (size_t)kCounterRecordSize)
         return nullptr;
     PutWord(pBuffer + kRecFlags, m_dwFlags);
     PutWord(pBuffer + kRecValue, (DWORD)m_nValue);

@@ -61,8 +61,9 @@ public:
     // False without an image set or a valid engine.
     bool Draw();
 
-    // Writes the kCounterRecordSize-byte record; the byte after it, null for a null buffer.
-    BYTE* Save(BYTE* pBuffer) const;
+    // Writes the kCounterRecordSize-byte record into the nAvailable bytes at pBuffer; the
+    // byte after it, null for a null or short buffer.
+    BYTE* Save(BYTE* pBuffer, size_t nAvailable) const;
     // Reads a record from the nAvailable bytes at pBuffer; the byte after it. Null, the
     // counter unchanged, for a null or short buffer or a damaged record (field width
     // outside 0..kCounterMaxFieldWidth, spacing, digit width or a position beyond the

@@ -601,7 +601,7 @@ Bytes CounterRecord(int nValue, DWORD dwFlags, const char* pszSet)
     if (bMade)
     {
         counter.SetValue(nValue, true);
-        bMade = counter.Save(record.data()) == record.data() + record.size();
+        bMade = counter.Save(record.data(), record.size()) == record.data() + record.size();
     }
     g_pOrv = nullptr;
     return bMade ? record : Bytes();
@@ -647,7 +647,7 @@ Seeds CheatSeeds()
         CCheatCodeMgr cheats;
         BYTE abWord[kCheatRecordSize] = {(BYTE)nCheated, 0, 0, 0};
         Bytes record(kCheatRecordSize);
-        if (cheats.Load(abWord, sizeof(abWord)) && cheats.Save(record.data()))
+        if (cheats.Load(abWord, sizeof(abWord)) && cheats.Save(record.data(), record.size()))
             seeds[nCheated ? "cheated.rec" : "clean.rec"] = record;
     }
     return seeds;
@@ -667,7 +667,7 @@ Seeds LevelSeeds()
         CLevel level;
         level.Set(f.nLevel, f.nMode);
         Bytes v(kLevelBlockSize);
-        if (level.Save(v.data()))
+        if (level.Save(v.data(), v.data() + v.size()))
             seeds[f.pszName] = v;
     }
     return seeds;
@@ -680,7 +680,7 @@ Seeds BeltSeeds()
     Seeds seeds;
     CPieceBelt empty;
     Bytes v((size_t)empty.GetSaveSize());
-    if (empty.Save(v.data()))
+    if (empty.Save(v.data(), v.data() + v.size()))
         seeds["empty.blk"] = v;
     CFuzzEngine engine(ORVF_NOSOUND, 32);
     if (!engine.IsStarted())
@@ -693,7 +693,7 @@ Seeds BeltSeeds()
     belt.Init(false);
     belt.Fill();
     Bytes full((size_t)belt.GetSaveSize());
-    if (belt.GetCount() > 0 && belt.Save(full.data()))
+    if (belt.GetCount() > 0 && belt.Save(full.data(), full.data() + full.size()))
         seeds["filled.blk"] = full;
     belt.Init(false);
     g_pOrv = nullptr;
@@ -708,12 +708,12 @@ Seeds NextPieceSeeds()
     ZorRandSeed(3);
     next.Init();
     Bytes v(kNextPieceBlockSize);
-    if (next.Save(v.data()))
+    if (next.Save(v.data(), v.data() + v.size()))
         seeds["new-game.blk"] = v;
     for (int nType = PIECE_BLOCKER; nType <= PIECE_ROCKET; ++nType)
         next.EnableType(nType);
     next.ChooseNext();
-    if (next.Save(v.data()))
+    if (next.Save(v.data(), v.data() + v.size()))
         seeds["all-types.blk"] = v;
     return seeds;
 }
@@ -765,7 +765,7 @@ Seeds CitySeeds()
             cities.SetCurrent(7);
         }
         Bytes v(kCityBlockSize);
-        if (cities.Save(v.data()))
+        if (cities.Save(v.data(), v.data() + v.size()))
             seeds[nForm ? "later.blk" : "new.blk"] = v;
     }
     return seeds;
@@ -1004,8 +1004,53 @@ Seeds ProgressBlockSeeds()
     progress.AddProfit(250);
     progress.AddWaterDrop();
     Bytes v(kProgressBlockSize);
-    progress.Save(v.data());
+    progress.Save(v.data(), v.data() + v.size());
     return {{"progress.blk", v}};
+}
+
+// A whole save body as the play screen lays it out: the clock words, then the blocks of the
+// seeds above in their order, then the play screen's 73 words (level 3 in sub-state 2 with
+// a sub-state scheduled and a terminated GUID). One at the start of a level, and one with
+// a full belt, two vehicles, pending power-ups and a held piece.
+Seeds SaveBodySeeds()
+{
+    const Seeds belt = BeltSeeds(), level = LevelSeeds(), station = StationSeeds(), cheat = CheatSeeds(),
+                counter = CounterSeeds(), next = NextPieceSeeds(), city = CitySeeds(), tokens = TokenSeeds(),
+                progress = ProgressBlockSeeds(), powerups = PowerupSeeds(), held = HeldPieceSeeds();
+    Seeds seeds;
+    for (bool bFull : {false, true})
+    {
+        Bytes v;
+        for (uint32_t dw : {40000u, 12000u, 0u})
+            Le(v, dw, 4);
+        const Bytes* apBlocks[] = {&belt.at(bFull ? "filled.blk" : "empty.blk"), &level.at("casual30.blk"),
+                                   &station.at(bFull ? "two.blk" : "one.blk"), &cheat.at("clean.rec"),
+                                   &counter.at("plain.rec"), &counter.at("plain.rec"), &counter.at("plain.rec"),
+                                   &counter.at("plain.rec"), &next.at("new-game.blk"),
+                                   &city.at(bFull ? "later.blk" : "new.blk"),
+                                   &tokens.at(bFull ? "full.blk" : "empty.blk"), &progress.at("progress.blk"),
+                                   &powerups.at(bFull ? "two.blk" : "empty.blk"),
+                                   &held.at(bFull ? "cross.blk" : "none.blk")};
+        for (const Bytes* pBlock : apBlocks)
+            v.insert(v.end(), pBlock->begin(), pBlock->end());
+        uint32_t adw[73] = {};
+        adw[0] = 3;
+        adw[1] = 4500;
+        adw[4] = 1;
+        adw[5] = 1;
+        adw[6] = 3;
+        adw[7] = 25;
+        adw[9] = 20;
+        adw[37] = 1;
+        memcpy(&adw[43], "1A2B3C4D-0000-0000", 19);
+        adw[60] = 2;
+        adw[62] = bFull ? 8 : 0;
+        adw[63] = bFull ? 41000 : 0;
+        for (uint32_t dw : adw)
+            Le(v, dw, 4);
+        seeds[bFull ? "playing-full.body" : "playing.body"] = v;
+    }
+    return seeds;
 }
 
 // Train cars behind their type word, as a vehicle's block holds them: grid cars made from
@@ -1042,7 +1087,7 @@ Seeds CarBlockSeeds()
         car.PackFullRows(false);
         car.StartTimer();
         Bytes block((size_t)car.GetSaveSize());
-        if (car.Save(block.data()))
+        if (car.Save(block.data(), block.data() + block.size()))
             seeds[nDirection == kDirectionEast ? "grid-east.blk" : "grid-west.blk"] = withType(kCarTypeGrid, block);
         car.Term();
     }
@@ -1057,7 +1102,7 @@ Seeds CarBlockSeeds()
                               : plain[0] == kCarTypeBox  ? (CTrainCarBase*)&box
                                                          : (CTrainCarBase*)&caboose;
         Bytes block(kCarBaseBlockWords * 4);
-        if (pCar->Init(&vehicle, 2, 3, plain[1]) && pCar->Save(block.data()))
+        if (pCar->Init(&vehicle, 2, 3, plain[1]) && pCar->Save(block.data(), block.data() + block.size()))
             seeds["plain-" + std::to_string(plain[0]) + ".blk"] = withType(plain[0], block);
     }
     g_PictureMgr.Term();
@@ -1196,6 +1241,7 @@ int main(int argc, char** argv)
         {"next_piece_block", NextPieceSeeds},
         {"held_piece_block", HeldPieceSeeds},
         {"powerup_block", PowerupSeeds},
+        {"save_body", SaveBodySeeds},
         {"palette", PaletteSeeds},
         {"string_table", StringTableSeeds},
         {"preferences", PreferencesSeeds},

@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 pGrid->FillAllEmptyCells();
                 pGrid->GetEfficiency();
                 std::vector<BYTE> again((size_t)pGrid->GetSaveSize());
-                pGrid->Save(again.data());
+                pGrid->Save(again.data(), again.data() + again.size());
             }
             else
             {
                 BYTE abAgain[kCarBaseBlockWords * 4];
-                pCar->Save(abAgain);
+                pCar->Save(abAgain, abAgain + sizeof(abAgain));
             }
             pCar->RedrawOverlay();
             engine.Frame();

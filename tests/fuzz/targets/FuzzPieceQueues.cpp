@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 (next.GetType() < PIECE_SQUARE || next.GetType() > PIECE_ZAGZIG))
                 __builtin_trap();
             BYTE abAgain[kNextPieceBlockSize];
-            next.Save(abAgain);
+            next.Save(abAgain, abAgain + sizeof(abAgain));
         }
         return 0;
     }
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             engine.Frame();
         }
         std::vector<BYTE> again((size_t)g_PieceBelts[kMainBelt].GetSaveSize() + 12);
-        g_PieceBelts[kMainBelt].Save(again.data());
-        SaveHeldPiece(again.data());
+        g_PieceBelts[kMainBelt].Save(again.data(), again.data() + again.size());
+        SaveHeldPiece(again.data(), again.data() + again.size());
         g_PieceBelts[kMainBelt].ExplodePieces(0, 10, 99);
         engine.Frame();
     }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             level.GetUnfilledPenaltyStart();
             level.GetWaterPenaltyCap();
             BYTE abAgain[kLevelBlockSize];
-            level.Save(abAgain);
+            level.Save(abAgain, abAgain + sizeof(abAgain));
         }
         return 0;
     }
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 pCity->GetWaterColour();
             cities.NextUnlocked();
             BYTE abAgain[kCityBlockSize];
-            cities.Save(abAgain);
+            cities.Save(abAgain, abAgain + sizeof(abAgain));
         }
         return 0;
     }
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             tokens.Spend(3);
             tokens.Refresh();
             BYTE abAgain[8 + kCounterRecordSize];
-            tokens.Save(abAgain);
+            tokens.Save(abAgain, abAgain + sizeof(abAgain));
             engine.Frame();
         }
     }

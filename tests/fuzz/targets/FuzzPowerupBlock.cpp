@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         engine.RunGameFrames(3, 250, [] { g_PowerupMgr.Update(); });
         g_PowerupMgr.OnCellCovered(0, 0, 0);
         BYTE abAgain[kPowerupBlockSize];
-        g_PowerupMgr.Save(abAgain);
+        g_PowerupMgr.Save(abAgain, abAgain + sizeof(abAgain));
     }
     g_PowerupMgr.Init();
     g_nPlaySubState = 0;

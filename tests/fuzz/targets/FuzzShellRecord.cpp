@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         if (cheats.Load(pData, nSize))
         {
             BYTE abAgain[kCheatRecordSize];
-            cheats.Save(abAgain);
+            cheats.Save(abAgain, sizeof(abAgain));
             cheats.IsCheated();
         }
         return 0;

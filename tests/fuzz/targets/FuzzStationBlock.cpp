@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         g_TrainMgr.GetNearestVehicle(400, 300);
         g_TrainMgr.GetMinTimeLeft();
         std::vector<BYTE> again(nSize + 4096);
-        g_TrainMgr.Save(again.data());
+        g_TrainMgr.Save(again.data(), again.data() + again.size());
     }
     g_TrainMgr.Clear();
     return 0;

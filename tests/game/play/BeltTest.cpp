@@ -256,7 +256,7 @@ TEST_F(BeltTest, ASavedBeltReloadsAndRidesOn)
         types.push_back(GetSpritePiece(Belt().GetSprite(i))->GetType());
     const int xLast = pLast->GetX();
     std::vector<BYTE> block(Belt().GetSaveSize());
-    ASSERT_EQ(block.data() + block.size(), Belt().Save(block.data()));
+    ASSERT_EQ(block.data() + block.size(), Belt().Save(block.data(), block.data() + block.size()));
 
     RemoveSpritesById(kBeltPieceId, true);
     Belt().Init(false);
@@ -283,7 +283,7 @@ TEST_F(BeltTest, DamagedBlocksAreRefusedAndChangeNothing)
     StartPlayingEmpty();
     Belt().Fill();
     std::vector<BYTE> good(Belt().GetSaveSize());
-    ASSERT_NE(nullptr, Belt().Save(good.data()));
+    ASSERT_NE(nullptr, Belt().Save(good.data(), good.data() + good.size()));
     const int nCount = Belt().GetCount();
     const int nSprites = g_pOrv->GetDynamicMgr()->GetCount();
     struct

@@ -119,9 +119,9 @@ TEST(Cities, TheBlockRoundTripsAndBadBlocksAreRefused)
     cities.GetCity(2)->SetSignShown(true);
     cities.SetCurrent(5);
     std::vector<BYTE> block(kCityBlockSize);
-    ASSERT_EQ(block.data() + kCityBlockSize, cities.Save(block.data()));
+    ASSERT_EQ(block.data() + kCityBlockSize, cities.Save(block.data(), block.data() + block.size()));
     EXPECT_EQ(81 * 4, kCityBlockSize);
-    EXPECT_EQ(nullptr, cities.Save(nullptr));
+    EXPECT_EQ(nullptr, cities.Save(nullptr, nullptr));
 
     CCityMgr back;
     ASSERT_EQ(block.data() + kCityBlockSize, back.Load(block.data(), block.data() + block.size()));

@@ -57,7 +57,7 @@ protected:
     std::vector<BYTE> SaveOf(const CTrainCarGrid* pCar)
     {
         std::vector<BYTE> block((size_t)pCar->GetSaveSize());
-        EXPECT_EQ(block.data() + block.size(), pCar->Save(block.data()));
+        EXPECT_EQ(block.data() + block.size(), pCar->Save(block.data(), block.data() + block.size()));
         return block;
     }
     CTrainCarGrid* LoadOf(const std::vector<BYTE>& block)

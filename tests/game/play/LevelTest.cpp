@@ -110,7 +110,7 @@ TEST(LevelTable, LoadRestoresTheSevenWordsWithoutRecomputing)
     CLevel level;
     level.Set(30, kModeCasual);
     std::vector<BYTE> block(kLevelBlockSize + 4, 0xEE);
-    BYTE* pEnd = level.Save(block.data());
+    BYTE* pEnd = level.Save(block.data(), block.data() + block.size());
     ASSERT_EQ(block.data() + kLevelBlockSize, pEnd);
     EXPECT_EQ(0xEE, block[kLevelBlockSize]);
     // Row level 30 and its own seconds; the goal was interpolated.
@@ -137,7 +137,7 @@ TEST(LevelTable, LoadRestoresTheSevenWordsWithoutRecomputing)
     // A short block or a null position reads nothing.
     EXPECT_EQ(nullptr, loaded.Load(block.data(), block.data() + kLevelBlockSize - 1));
     EXPECT_EQ(nullptr, loaded.Load(nullptr, block.data()));
-    EXPECT_EQ(nullptr, level.Save(nullptr));
+    EXPECT_EQ(nullptr, level.Save(nullptr, nullptr));
     EXPECT_EQ(34, loaded.GetGoal());
 }
 

@@ -88,7 +88,7 @@ TEST_F(NextPieceCars, TheWeightedDrawFavoursLargeTypesAndTheBonusMore)
     {
         // The previous type is none, and no piece is queued: the first pick stands.
         BYTE abBlock[kNextPieceBlockSize];
-        m_next.Save(abBlock);
+        m_next.Save(abBlock, abBlock + sizeof(abBlock));
         abBlock[0] = 0;
         m_next.Load(abBlock, abBlock + kNextPieceBlockSize);
         Choose({0, c.nBonus, c.nDraw, 3}, c.nType, 3, 4, c.pszName);

@@ -81,7 +81,7 @@ TEST_F(NextPieceTest, TheBlockRoundTripsAndRefusesWhatItCannotHold)
     ScriptedRand rand({0, 9, 3});
     m_next.ChooseNext();
     std::vector<BYTE> block(kNextPieceBlockSize);
-    ASSERT_EQ(block.data() + 136, m_next.Save(block.data()));
+    ASSERT_EQ(block.data() + 136, m_next.Save(block.data(), block.data() + block.size()));
     EXPECT_EQ((DWORD)PIECE_ZAGZIG, RezFormat::GetU32(&block[0]));
     EXPECT_EQ(3u, RezFormat::GetU32(&block[4]));
     EXPECT_EQ(1u, RezFormat::GetU32(&block[8 + 4 * PIECE_ROCKET]));
@@ -89,7 +89,7 @@ TEST_F(NextPieceTest, TheBlockRoundTripsAndRefusesWhatItCannotHold)
     CNextPiece loaded;
     ASSERT_EQ(block.data() + 136, loaded.Load(block.data(), block.data() + block.size()));
     std::vector<BYTE> again(kNextPieceBlockSize);
-    loaded.Save(again.data());
+    loaded.Save(again.data(), again.data() + again.size());
     EXPECT_EQ(block, again);
 
     // Flags of types without a shape read as clear; a type or rotation out of range, or a
@@ -112,5 +112,5 @@ TEST_F(NextPieceTest, TheBlockRoundTripsAndRefusesWhatItCannotHold)
         EXPECT_EQ(nullptr, loaded.Load(damaged.data(), damaged.data() + damaged.size()));
     }
     EXPECT_EQ(nullptr, loaded.Load(block.data(), block.data() + 135));
-    EXPECT_EQ(nullptr, m_next.Save(nullptr));
+    EXPECT_EQ(nullptr, m_next.Save(nullptr, nullptr));
 }

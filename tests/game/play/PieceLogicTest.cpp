@@ -106,7 +106,7 @@ TEST_F(PieceLogicTest, TheHeldPieceBlockRoundTrips)
 {
     StartPlaying();
     BYTE abBlock[12];
-    ASSERT_EQ(abBlock + 12, SaveHeldPiece(abBlock));
+    ASSERT_EQ(abBlock + 12, SaveHeldPiece(abBlock, abBlock + sizeof(abBlock)));
     EXPECT_EQ(std::vector<BYTE>(12, 0), std::vector<BYTE>(abBlock, abBlock + 12)) << "nothing held";
 
     CSprite* pFront = Belt().GetSprite(0);
@@ -117,7 +117,7 @@ TEST_F(PieceLogicTest, TheHeldPieceBlockRoundTrips)
     ASSERT_NE(nullptr, pPiece);
     pPiece->Rotate();
     const int nType = pPiece->GetType(), nRotation = pPiece->GetRotation();
-    ASSERT_EQ(abBlock + 12, SaveHeldPiece(abBlock));
+    ASSERT_EQ(abBlock + 12, SaveHeldPiece(abBlock, abBlock + sizeof(abBlock)));
     EXPECT_EQ((DWORD)nType, RezFormat::GetU32(abBlock));
     EXPECT_EQ((DWORD)nRotation, RezFormat::GetU32(abBlock + 4));
     EXPECT_EQ(0u, RezFormat::GetU32(abBlock + 8));
@@ -135,7 +135,7 @@ TEST_F(PieceLogicTest, TheHeldPieceBlockRoundTrips)
     EXPECT_EQ(kPieceHeld, State(pLoaded));
     EXPECT_EQ(250, pLoaded->GetX());
     BYTE abAgain[12];
-    SaveHeldPiece(abAgain);
+    SaveHeldPiece(abAgain, abAgain + sizeof(abAgain));
     EXPECT_EQ(std::vector<BYTE>(abBlock, abBlock + 12), std::vector<BYTE>(abAgain, abAgain + 12));
     DropHeld();
 

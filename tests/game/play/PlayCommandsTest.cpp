@@ -19,6 +19,7 @@
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/player/CUserList.h"
+#include "game/shell/player/SaveGameFile.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
@@ -328,7 +329,7 @@ TEST_F(PlayCommands, TheIdleSnapshotIsRefusedWhileMoneyFliesOrNoCarLoads)
 {
     StartPlaying();
     int nAsked = SnapshotsAsked();
-    EXPECT_FALSE(Play()->TakeSnapshot(true)); // the save body writes nothing yet
+    EXPECT_TRUE(Play()->TakeSnapshot(true));
     EXPECT_EQ(++nAsked, SnapshotsAsked());
 
     CSprite* pFlying = g_pOrv->GetDynamicMgr()->CreateByLogicName(kFlyingObjectId, 0, 0, 0, "DoNothing", 0);
@@ -384,6 +385,9 @@ TEST_F(PlayCommands, BoxesAndScreensOpenFromTheirCommands)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszName);
+        // The level's start took a snapshot: it goes, so that the save has nothing to write.
+        if (c.nId == kCmdSaveAndQuit)
+            SetSnapshotSize(0);
         Post(c.nId, c.lValue);
         Frame();
         EXPECT_EQ(c.nState, CurrentStateId());
@@ -559,6 +563,8 @@ TEST_F(PlayCommands, ClosedBoxesSendTheirCommandsOrLeaveThemToTheGameManager)
     {
         SCOPED_TRACE(c.pszName);
         ClearOffered();
+        // No snapshot: a save and quit has nothing to write and stays on the screen.
+        SetSnapshotSize(0);
         g_BoxParams.nResult = c.nResult;
         EXPECT_EQ(c.bHandled, Play()->OnCommand(0, kCmdBoxClosed, c.nContext));
         if (c.nSent)

@@ -75,7 +75,7 @@ TEST(PlayerProgress, BlockKeepsTheFloatWordsBitForBit)
     progress.AddProfit(7);
     progress.AddWaterDrop();
     std::vector<BYTE> block(kProgressBlockSize);
-    ASSERT_EQ(block.data() + kProgressBlockSize, progress.Save(block.data()));
+    ASSERT_EQ(block.data() + kProgressBlockSize, progress.Save(block.data(), block.data() + block.size()));
     const float fSum = 33.3f + 0.1f;
     DWORD dwBits;
     memcpy(&dwBits, &fSum, sizeof(dwBits));
@@ -87,9 +87,9 @@ TEST(PlayerProgress, BlockKeepsTheFloatWordsBitForBit)
     EXPECT_EQ(progress.GetLevelEfficiency(), loaded.GetLevelEfficiency());
     EXPECT_EQ(3u, loaded.GetBargeLevel());
     std::vector<BYTE> again(kProgressBlockSize);
-    loaded.Save(again.data());
+    loaded.Save(again.data(), again.data() + again.size());
     EXPECT_EQ(block, again);
     EXPECT_EQ(nullptr, loaded.Load(block.data(), block.data() + kProgressBlockSize - 1));
     EXPECT_EQ(nullptr, loaded.Load(nullptr, block.data()));
-    EXPECT_EQ(nullptr, loaded.Save(nullptr));
+    EXPECT_EQ(nullptr, loaded.Save(nullptr, nullptr));
 }

@@ -315,7 +315,7 @@ TEST_F(Powerups, TheBlockRoundTripsAndBringsIconsAndHoleIconsBackAtOnce)
     ASSERT_TRUE(Grid().IsSingleHole(hole.first, hole.second));
     Frames(4);
     BYTE abBlock[kPowerupBlockSize + 8] = {};
-    ASSERT_EQ(abBlock + kPowerupBlockSize, g_PowerupMgr.Save(abBlock));
+    ASSERT_EQ(abBlock + kPowerupBlockSize, g_PowerupMgr.Save(abBlock, abBlock + sizeof(abBlock)));
 
     RemoveSpritesById(kPowerupIconId, true);
     RemoveSpritesById(kPowerupHoleId, true);
@@ -326,7 +326,7 @@ TEST_F(Powerups, TheBlockRoundTripsAndBringsIconsAndHoleIconsBackAtOnce)
     EXPECT_EQ(cell.first, g_PowerupMgr.GetSlot(0).GetColumn());
     EXPECT_EQ(cell.second, g_PowerupMgr.GetSlot(0).GetRow());
     BYTE abAgain[kPowerupBlockSize] = {};
-    g_PowerupMgr.Save(abAgain);
+    g_PowerupMgr.Save(abAgain, abAgain + sizeof(abAgain));
     EXPECT_EQ(0, memcmp(abBlock, abAgain, kPowerupBlockSize));
     // Both icons show in their first frame without a fade-in and without the cue.
     const int nCues = PlayingCount("GAME_POWERUPAPPEAR");

@@ -304,7 +304,7 @@ TEST_F(StationTest, ASaveTakenMidMotionLoadsAndMovesOnTheSame)
     for (int i = 0; i < 40; ++i)
         Tick();
     std::vector<BYTE> block(1 << 20);
-    BYTE* pEnd = g_TrainMgr.Save(block.data());
+    BYTE* pEnd = g_TrainMgr.Save(block.data(), block.data() + block.size());
     ASSERT_NE(nullptr, pEnd);
     const size_t nSize = (size_t)(pEnd - block.data());
     std::vector<int> expected;
@@ -339,7 +339,7 @@ TEST_F(StationTest, DamagedVehicleBlocksAreRefused)
 {
     SetUpOne(0);
     std::vector<BYTE> block(1 << 20);
-    BYTE* pEnd = g_TrainMgr.Save(block.data());
+    BYTE* pEnd = g_TrainMgr.Save(block.data(), block.data() + block.size());
     ASSERT_NE(nullptr, pEnd);
     const size_t nSize = (size_t)(pEnd - block.data());
     // Word offsets: the station's 4 words, then the vehicle's (count at 6, current at 7,

@@ -82,7 +82,7 @@ TEST_F(TrainCarsTest, CabooseAndBoxBlocksLoadWithTheirImages)
         CTrainCarBase* pSaved = NewCar(c.nType);
         ASSERT_TRUE(pSaved->Init(&m_vehicle, 4, c.nVariant, c.nDirection));
         BYTE block[kCarBaseBlockWords * 4];
-        ASSERT_EQ(block + sizeof(block), pSaved->Save(block));
+        ASSERT_EQ(block + sizeof(block), pSaved->Save(block, block + sizeof(block)));
 
         CTrainCarBase* pLoaded = NewCar(c.nType);
         EXPECT_EQ(nullptr, pLoaded->Load(block, block + sizeof(block))) << "no owner yet";

@@ -178,7 +178,7 @@ TEST_F(TrainLevelTest, ALoadedCarInItsPenaltyShowsTheHudAtOnce)
     Frame();
     ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
     std::vector<BYTE> block(1 << 20);
-    BYTE* pEnd = g_TrainMgr.Save(block.data());
+    BYTE* pEnd = g_TrainMgr.Save(block.data(), block.data() + block.size());
     ASSERT_NE(nullptr, pEnd);
     g_TrainMgr.Clear();
     RemoveSpritesById(kTimerFrameId, true);

@@ -108,12 +108,12 @@ TEST_F(CheatCodesTest, TheSavedFlagIsAnyNonZeroWord)
     memcpy(buffer, &nSeven, sizeof(nSeven));
     EXPECT_EQ(buffer + kCheatRecordSize, m_mgr.Load(buffer, sizeof(buffer)));
     EXPECT_TRUE(m_mgr.IsCheated());
-    EXPECT_EQ(buffer + kCheatRecordSize, m_mgr.Save(buffer));
+    EXPECT_EQ(buffer + kCheatRecordSize, m_mgr.Save(buffer, sizeof(buffer)));
     int nWord = 0;
     memcpy(&nWord, buffer, sizeof(nWord));
     EXPECT_EQ(1, nWord);
     EXPECT_EQ(nullptr, m_mgr.Load(buffer, kCheatRecordSize - 1));
     EXPECT_EQ(nullptr, m_mgr.Load(nullptr, kCheatRecordSize));
-    EXPECT_EQ(nullptr, m_mgr.Save(nullptr));
+    EXPECT_EQ(nullptr, m_mgr.Save(nullptr, 0));
 }
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(NumberWidgetsTest, SaveRecordRoundTripsLittleEndianWithTheSetsName)
     saved.SetValue(-777, false);
     BYTE record[kCounterRecordSize + 1];
     memset(record, 0xEE, sizeof(record));
-    EXPECT_EQ(record + kCounterRecordSize, saved.Save(record));
+    EXPECT_EQ(record + kCounterRecordSize, saved.Save(record, sizeof(record)));
     EXPECT_EQ(0xEE, record[kCounterRecordSize]) << "wrote past the record";
     const BYTE kValue[] = {0xF7, 0xFC, 0xFF, 0xFF}; // -777
     EXPECT_EQ(0, memcmp(kValue, record + 4, 4));
@@ -207,7 +207,7 @@ TEST_F(NumberWidgetsTest, SaveRecordRoundTripsLittleEndianWithTheSetsName)
 
     // Without an image set: an empty name, and none after the load.
     CSpriteNumCounter bare;
-    bare.Save(record);
+    bare.Save(record, sizeof(record));
     EXPECT_EQ(0, record[48]);
     EXPECT_NE(nullptr, loaded.Load(record, kCounterRecordSize));
     EXPECT_EQ(nullptr, loaded.GetImageSet());
@@ -219,7 +219,7 @@ TEST_F(NumberWidgetsTest, DamagedRecordsAreRefusedAndChangeNothing)
     ASSERT_TRUE(good.Init(kDigits, 1, 2, 3, SNCF_ZEROPAD));
     good.SetValue(55, false);
     BYTE valid[kCounterRecordSize];
-    good.Save(valid);
+    good.Save(valid, sizeof(valid));
 
     // The record with one word changed: the field width at 20, or any other offset.
     auto withWord = [&](int nAt, DWORD dw) {
