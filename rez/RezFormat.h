@@ -1,7 +1,10 @@
 // Byte layout of a REZ archive: the 168-byte header and the two kinds of directory entry.
 // Shared by the archive reader (rez/) and the packer (tools/rezpack/). Constants only.
 // Every integer in the file is an unsigned 32-bit little-endian value, stored unaligned.
+// Also the word helpers every little-endian block reader shares.
 #pragma once
+
+#include <cstring>
 
 #include "platform/WinTypes.h"
 
@@ -54,5 +57,20 @@ inline void PutU32(BYTE* p, DWORD dw)
     p[1] = (BYTE)(dw >> 8);
     p[2] = (BYTE)(dw >> 16);
     p[3] = (BYTE)(dw >> 24);
+}
+
+// The bits of a 32-bit float as a word, and back, for blocks that store floats.
+inline DWORD FloatBits(float f)
+{
+    DWORD dw;
+    memcpy(&dw, &f, sizeof(dw));
+    return dw;
+}
+
+inline float BitsFloat(DWORD dw)
+{
+    float f;
+    memcpy(&f, &dw, sizeof(f));
+    return f;
 }
 }

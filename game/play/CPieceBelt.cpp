@@ -11,6 +11,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
@@ -18,6 +19,8 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::BitsFloat;
+using RezFormat::FloatBits;
 using RezFormat::PutU32;
 
 namespace
@@ -26,27 +29,6 @@ namespace
 const float kMaxSavedSpeed = 1.0f;
 const float kMaxSavedFraction = 1.0f;
 
-DWORD FloatBits(float f)
-{
-    DWORD dw;
-    memcpy(&dw, &f, sizeof(dw));
-    return dw;
-}
-
-float BitsFloat(DWORD dw)
-{
-    float f;
-    memcpy(&f, &dw, sizeof(f));
-    return f;
-}
-
-CSprite* FindSprite(DWORD dwHandle)
-{
-    if (!dwHandle || !IsEngineValid())
-        return nullptr;
-    CDynamic* pObject = g_pOrv->GetDynamicMgr()->FindSpriteBySerial(dwHandle);
-    return pObject ? (CSprite*)pObject : nullptr;
-}
 
 // The states a queued sprite is saved in.
 bool IsQueuedState(int nState)
@@ -142,7 +124,7 @@ DWORD CPieceBelt::GetAhead(DWORD dwHandle) const
 
 CSprite* CPieceBelt::GetSprite(int nIndex) const
 {
-    return FindSprite(GetAt(nIndex));
+    return FindSpriteByHandle(GetAt(nIndex));
 }
 
 bool CPieceBelt::AddPiece()
@@ -205,7 +187,7 @@ void CPieceBelt::ExplodePieces(DWORD dwStart, DWORD dwInterval, int nMax)
 
 bool CPieceBelt::IsLastPieceOffscreen() const
 {
-    CSprite* pSprite = FindSprite(GetLast());
+    CSprite* pSprite = FindSpriteByHandle(GetLast());
     return pSprite && pSprite->GetX() > kBeltRightEdge;
 }
 
@@ -328,7 +310,7 @@ const BYTE* CPieceBelt::Load(const BYTE* pPos, const BYTE* pEnd)
             if (pSprite)
                 g_pOrv->GetDynamicMgr()->DeleteObject(pSprite);
             for (DWORD j = 0; j < i; ++j)
-                if (CSprite* pMade = FindSprite(adwMade[j]))
+                if (CSprite* pMade = FindSpriteByHandle(adwMade[j]))
                     g_pOrv->GetDynamicMgr()->DeleteObject(pMade);
             return nullptr;
         }

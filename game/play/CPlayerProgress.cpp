@@ -5,6 +5,8 @@
 #include "rez/RezFormat.h"
 
 using RezFormat::GetU32;
+using RezFormat::BitsFloat;
+using RezFormat::FloatBits;
 using RezFormat::PutU32;
 
 namespace
@@ -26,19 +28,6 @@ const StarRow kStarRows[] = {
     {50, 2, true},  {40, 2, false}, {30, 1, true}, {20, 1, false}, {10, 0, true},
 };
 
-DWORD FloatBits(float f)
-{
-    DWORD dw;
-    memcpy(&dw, &f, sizeof(dw));
-    return dw;
-}
-
-float BitsFloat(DWORD dw)
-{
-    float f;
-    memcpy(&f, &dw, sizeof(f));
-    return f;
-}
 } // namespace
 
 void CPlayerProgress::Clear()

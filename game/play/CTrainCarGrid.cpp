@@ -178,6 +178,7 @@ void CTrainCarGrid::Clear()
     m_nPieceCount = 0;
     m_pOverlaySet = nullptr;
     m_pOverlayImage = nullptr;
+    m_szOverlaySetName[0] = 0;
     m_Grid.Clear();
     m_bTimerRunning = false;
     m_dwTimeLeft = 0;
@@ -300,7 +301,7 @@ BYTE* CTrainCarGrid::Save(BYTE* pPos) const
         return nullptr;
     WriteName(p, m_szBodySetName, kBodySetNameSize);
     p += kBodySetNameSize;
-    WriteName(p, m_pOverlaySet ? m_pOverlaySet->GetName() : "", kOverlaySetNameSize);
+    WriteName(p, m_szOverlaySetName, kOverlaySetNameSize);
     p += kOverlaySetNameSize;
     PutU32(p, m_pOverlayImage ? (DWORD)m_pOverlayImage->GetWidth() : 0);
     PutU32(p + 4, m_pOverlayImage ? (DWORD)m_pOverlayImage->GetHeight() : 0);
@@ -573,6 +574,7 @@ bool CTrainCarGrid::CreateOverlaySet(const char* pszName, int nWidth, int nHeigh
     m_pOverlaySet = pImageMgr->GetOrCreateImageSet(pszName);
     if (!m_pOverlaySet)
         return false;
+    snprintf(m_szOverlaySetName, sizeof(m_szOverlaySetName), "%s", pszName);
     m_pOverlayImage = m_pOverlaySet->AddBlankFrame(nWidth, nHeight, kOverlayFrame, TRUE);
     if (!m_pOverlayImage)
         DeleteOverlaySet();
@@ -582,10 +584,11 @@ bool CTrainCarGrid::CreateOverlaySet(const char* pszName, int nWidth, int nHeigh
 void CTrainCarGrid::DeleteOverlaySet()
 {
     CImageMgr* pImageMgr = ImageMgr();
-    if (m_pOverlaySet && pImageMgr && pImageMgr->FindImageSet(m_pOverlaySet->GetName()) == m_pOverlaySet)
+    if (m_pOverlaySet && pImageMgr && pImageMgr->FindImageSet(m_szOverlaySetName) == m_pOverlaySet)
         pImageMgr->DeleteImageSet(m_pOverlaySet);
     m_pOverlaySet = nullptr;
     m_pOverlayImage = nullptr;
+    m_szOverlaySetName[0] = 0;
 }
 
 int CTrainCarGrid::GetGridPixelWidth() const

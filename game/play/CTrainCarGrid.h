@@ -212,6 +212,9 @@ private:
     int m_nPieceCount;
     CImageSet* m_pOverlaySet;
     CImage* m_pOverlayImage;
+    // The set's name, so that the set is looked up again, never reached through a pointer
+    // the image manager may have let go.
+    char m_szOverlaySetName[kOverlaySetNameSize];
     char m_szBodySetName[kBodySetNameSize];
     bool m_bTimerRunning;
     DWORD m_dwTimeLeft;

@@ -72,14 +72,6 @@ const int kSplashEndWord = LW_T1;
 const int kSplashCountdownWord = LW_T2;
 const int kSplashLastFrameWord = LW_OPTION0;
 
-CSprite* FindSprite(DWORD dwHandle)
-{
-    if (!dwHandle || !IsEngineValid())
-        return nullptr;
-    CDynamic* pObject = g_pOrv->GetDynamicMgr()->FindSpriteBySerial(dwHandle);
-    return pObject ? (CSprite*)pObject : nullptr;
-}
-
 CSprite* CreateSprite(int nId, int x, int y, int nDepth, const char* pszLogic)
 {
     return IsEngineValid() ? g_pOrv->GetDynamicMgr()->CreateByLogicName(nId, x, y, nDepth, pszLogic, 0) : nullptr;
@@ -307,7 +299,7 @@ void Place(CSprite* pSprite, CLogic* pLogic, CPiece* pPiece, CVehicle* pVehicle,
         g_nPiecesPlacedLevel = AddSaturated(g_nPiecesPlacedLevel, 1);
     if (pLogic->GetWord(PLW_POWERUP_KIND))
     {
-        if (CSprite* pIcon = FindSprite((DWORD)pLogic->GetWord(PLW_ICON_HANDLE)))
+        if (CSprite* pIcon = FindSpriteByHandle((DWORD)pLogic->GetWord(PLW_ICON_HANDLE)))
             pIcon->Kill();
         pLogic->SetWord(PLW_POWERUP_KIND, 0);
         pLogic->SetWord(PLW_ICON_HANDLE, 0);
@@ -416,7 +408,7 @@ void RestoreLooks(CSprite* pSprite, CLogic* pLogic)
 // The piece sprite a companion follows, when it exists.
 CSprite* CompanionPiece(CLogic* pLogic)
 {
-    return FindSprite((DWORD)pLogic->GetWord(kCompanionPieceWord));
+    return FindSpriteByHandle((DWORD)pLogic->GetWord(kCompanionPieceWord));
 }
 
 void HideAndDelete(CSprite* pSprite)
@@ -436,7 +428,7 @@ CPiece* GetSpritePiece(CSprite* pSprite)
 
 int GetBeltRestX(CSprite* pSprite)
 {
-    CSprite* pAhead = FindSprite(g_PieceBelts[kMainBelt].GetAhead(pSprite->GetSerial()));
+    CSprite* pAhead = FindSpriteByHandle(g_PieceBelts[kMainBelt].GetAhead(pSprite->GetSerial()));
     if (!pAhead)
         return kBeltFrontLeft + HotspotX(pSprite, kMissingOwnHalf);
     return pAhead->GetX() + HotspotX(pAhead, kMissingAheadHalf) + HotspotX(pSprite, kMissingOwnHalf) + g_nBeltGap;
@@ -444,7 +436,7 @@ int GetBeltRestX(CSprite* pSprite)
 
 int GetSingleRestX(CSprite* pSprite)
 {
-    CSprite* pAhead = FindSprite(g_PieceBelts[kSinglePieceQueue].GetAhead(pSprite->GetSerial()));
+    CSprite* pAhead = FindSpriteByHandle(g_PieceBelts[kSinglePieceQueue].GetAhead(pSprite->GetSerial()));
     if (!pAhead)
         return kSingleRestX;
     return pAhead->GetX() - HotspotX(pAhead, kMissingAheadHalf) - HotspotX(pSprite, kMissingOwnHalf) - kSingleSpacing;

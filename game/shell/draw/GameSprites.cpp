@@ -192,10 +192,15 @@ void RunSpriteLogicInState(CSprite* pSprite, int nState)
 
 void RunSpriteLogicInStateByHandle(DWORD dwSerial, int nState)
 {
-    CDynamicMgr* pMgr = DynamicMgr();
+    if (CSprite* pSprite = FindSpriteByHandle(dwSerial))
+        RunSpriteLogicInState(pSprite, nState);
+}
+
+CSprite* FindSpriteByHandle(DWORD dwSerial)
+{
+    CDynamicMgr* pMgr = dwSerial ? DynamicMgr() : nullptr;
     CDynamic* pObj = pMgr ? pMgr->FindSpriteBySerial(dwSerial) : nullptr;
-    if (pObj && IsSpriteType(pObj))
-        RunSpriteLogicInState((CSprite*)pObj, nState);
+    return pObj && IsSpriteType(pObj) ? (CSprite*)pObj : nullptr;
 }
 
 int RunLogicInStateById(int nId, int nState)

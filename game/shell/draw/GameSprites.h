@@ -34,6 +34,9 @@ int RunSpriteLogicById(int nId);
 // logic set.
 void RunSpriteLogicInState(CSprite* pSprite, int nState);
 void RunSpriteLogicInStateByHandle(DWORD dwSerial, int nState);
+// The sprite (or multi-sprite) with the engine serial; null for 0, another kind of object,
+// one that is gone, or no valid engine.
+CSprite* FindSpriteByHandle(DWORD dwSerial);
 // The number of sprites with the id that have a logic.
 int RunLogicInStateById(int nId, int nState);
 int SetLogicStateById(int nId, int nState);

@@ -105,7 +105,7 @@ protected:
     // The sub-states the play screen was in at the end of each frame, in order, without
     // repeats.
     const std::vector<int>& SubHistory() const { return m_subs; }
-    // The stand-in station's vehicles, in these states.
+    // The station cleared and given vehicle records (no cars) in these states.
     static void SetVehicleStates(std::initializer_list<int> states);
 
 private:

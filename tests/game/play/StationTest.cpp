@@ -75,6 +75,13 @@ protected:
         g_TrainMgr.SetupStation(3, nBargeLevel);
     }
     static CVehicle* V(int i) { return g_TrainMgr.GetVehicle(i); }
+    // Layout 3 sent in and run until its train loads; null when it did not arrive.
+    CVehicle* ArriveLoading(int nWest)
+    {
+        SetUpOne(nWest);
+        g_TrainMgr.Start();
+        return TickUntil(V(0), kVehicleLoading) ? V(0) : nullptr;
+    }
     static int CountById(int nId)
     {
         int n = 0;
@@ -180,10 +187,8 @@ TEST_F(StationTest, QueriesWithoutLoadingCarsAndTheNearestVehicleByAxis)
 
 TEST_F(StationTest, AWestBoundArrivalStopsWithCarOneAtTheLoadingPoint)
 {
-    SetUpOne(1);
-    CVehicle* pVehicle = V(0);
-    g_TrainMgr.Start();
-    ASSERT_TRUE(TickUntil(pVehicle, kVehicleLoading));
+    CVehicle* pVehicle = ArriveLoading(1);
+    ASSERT_NE(nullptr, pVehicle);
     EXPECT_EQ(-280, pVehicle->GetX());
     EXPECT_EQ(486, pVehicle->GetCar(1)->GetScreenX());
     EXPECT_EQ(1, pVehicle->GetCurrentCarIndex());
@@ -192,10 +197,8 @@ TEST_F(StationTest, AWestBoundArrivalStopsWithCarOneAtTheLoadingPoint)
 
 TEST_F(StationTest, AFullCarShowsItsBonusAfterOneSecondAndPaysTheTimeAfterTwo)
 {
-    SetUpOne(0);
-    CVehicle* pVehicle = V(0);
-    g_TrainMgr.Start();
-    ASSERT_TRUE(TickUntil(pVehicle, kVehicleLoading));
+    CVehicle* pVehicle = ArriveLoading(0);
+    ASSERT_NE(nullptr, pVehicle);
     EXPECT_EQ(1252, pVehicle->GetX());
     CTrainCarGrid* pCar = pVehicle->GetLoadingCar();
     ASSERT_NE(nullptr, pCar);
@@ -223,10 +226,8 @@ TEST_F(StationTest, AFullCarShowsItsBonusAfterOneSecondAndPaysTheTimeAfterTwo)
 
 TEST_F(StationTest, ATimeBonusBelowFiveSecondsPaysNothingButStillDrains)
 {
-    SetUpOne(0);
-    CVehicle* pVehicle = V(0);
-    g_TrainMgr.Start();
-    ASSERT_TRUE(TickUntil(pVehicle, kVehicleLoading));
+    CVehicle* pVehicle = ArriveLoading(0);
+    ASSERT_NE(nullptr, pVehicle);
     CTrainCarGrid* pCar = pVehicle->GetLoadingCar();
     pCar->SetTimeLeft(4999);
     pVehicle->SetState(kVehicleTimeBonus);
@@ -242,10 +243,8 @@ TEST_F(StationTest, PenaltyFillsAtShrinkingIntervalsPostingThePenaltyBeforeItGro
 {
     // 22 cells free (170 blocked); the car's timer ran out.
     SetLayout(170);
-    SetUpOne(0);
-    CVehicle* pVehicle = V(0);
-    g_TrainMgr.Start();
-    ASSERT_TRUE(TickUntil(pVehicle, kVehicleLoading));
+    CVehicle* pVehicle = ArriveLoading(0);
+    ASSERT_NE(nullptr, pVehicle);
     CTrainCarGrid* pCar = pVehicle->GetLoadingCar();
     pCar->StartTimer();
     pCar->SetTimeLeft(0);
@@ -281,10 +280,8 @@ TEST_F(StationTest, AfterTheLastCarTheTrainDepartsAndIsGone)
 {
     for (int nWest : {0, 1})
     {
-        SetUpOne(nWest);
-        CVehicle* pVehicle = V(0);
-        g_TrainMgr.Start();
-        ASSERT_TRUE(TickUntil(pVehicle, kVehicleLoading));
+        CVehicle* pVehicle = ArriveLoading(nWest);
+        ASSERT_NE(nullptr, pVehicle);
         pVehicle->SetCurrentCarIndex(2);
         pVehicle->SetState(kVehicleCarDone);
         ASSERT_TRUE(TickUntil(pVehicle, kVehicleDeparting, 100));
