@@ -13,6 +13,7 @@
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
+#include "lib/ZorStd/ZorTime.h"
 #include "platform/WinKeys.h"
 #include "platform/WinMessages.h"
 
@@ -21,6 +22,15 @@ bool PlayTest::s_bShift = false;
 bool PlayTest::s_bControl = false;
 bool PlayTest::s_bLeftButton = false;
 std::deque<int> PlayTest::s_random;
+
+namespace
+{
+int64_t s_nWallSeconds = 0;
+int64_t SteppingWallClock()
+{
+    return 1700000000 + s_nWallSeconds++;
+}
+} // namespace
 
 void PlayTest::SetUp()
 {
@@ -38,6 +48,9 @@ void PlayTest::SetUp()
     g_dwPlayClickBlockDeadline = 0;
     ResetGameWaterSplashes();
     g_nDebugHint = 1;
+    // Each read of the wall clock moves it a second on, so the water's warm-up ends after
+    // two rounds instead of two real seconds.
+    ZorSetWallClock(SteppingWallClock);
 }
 
 void PlayTest::TearDown()
@@ -46,6 +59,7 @@ void PlayTest::TearDown()
     CStateMgr::RegisterStateCreator(STATE_PLAY, nullptr);
     SetAsyncKeyStateOverride(nullptr);
     ZorSetRandSource(nullptr);
+    ZorSetWallClock(nullptr);
     g_bDidSlowFps = false;
     g_bDisableWaterEffects = true;
     g_nStartLevel = 1;
