@@ -361,6 +361,7 @@ void ZorWaterMgr::Render(void* pPixels, int nDestWidth, int nDestHeight, int nSr
     const DWORD G = (m_dwColour >> 8) & 0xFF;
     const DWORD B = m_dwColour & 0xFF;
     const long long nW = m_nWidth;
+    const DWORD kOpaque = 0xFF000000;
 
     for (int nRow = nFirstRow; nRow <= nLastRow; nRow++)
     {
@@ -386,7 +387,8 @@ void ZorWaterMgr::Render(void* pPixels, int nDestWidth, int nDestHeight, int nSr
             if (nBitsPerPixel == 32)
             {
                 DWORD r = R * t >> 7, g = G * t >> 7, b = B * t >> 7;
-                ((DWORD*)pPixels)[nPixelRow + nCol] = ((r > 255 ? 255 : r) << 16) |
+                // 32-bit pages keep opacity in the top byte: the sea is opaque.
+                ((DWORD*)pPixels)[nPixelRow + nCol] = kOpaque | ((r > 255 ? 255 : r) << 16) |
                                                       ((g > 255 ? 255 : g) << 8) |
                                                       (b > 255 ? 255 : b);
             }

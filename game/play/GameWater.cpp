@@ -282,9 +282,13 @@ void DrawPiece(CDirectSurf* pTarget, CDirectSurf* pPage, int nLeft, int nTop, in
     if (!pPixels)
         return;
     const int nBits = pTarget->GetBitsPerPixel();
+    // The render fills whole groups of 16 columns; the copy's right edge (628) lies inside
+    // the view's last group, so a piece that reaches it renders the view's full width.
+    const int nRenderRight = nRight == kCopyRight ? kViewWidth : nRight;
     StartPhase(kWaterPhaseRender);
     s_water.Render(pPixels, kViewWidth, kViewHeight, kWaterViewOffset + nLeft, kWaterViewOffset + nTop,
-                   pTarget->GetPitch() - kViewWidth * (nBits / 8), nLeft, nTop, nRight - 1, nBottom - 1, nBits);
+                   pTarget->GetPitch() - kViewWidth * (nBits / 8), nLeft, nTop, nRenderRight - 1, nBottom - 1,
+                   nBits);
     StopPhase(kWaterPhaseRender);
     StartPhase(kWaterPhaseUnlock);
     pTarget->UnlockAny(nullptr, TRUE);

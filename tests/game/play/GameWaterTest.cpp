@@ -18,7 +18,6 @@
 #include "orv32/CPageMgr.h"
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
-#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 
 #include <cstdio>
@@ -66,46 +65,32 @@ protected:
 
     static CDirectSurf* Page() { return g_pOrv->GetPageMgr()->GetVirtPage1()->GetSurface(); }
 
-    // The back page goes through a 32-bit scratch surface both ways, by the same blits
-    // the water uses, so the probes see what the blits wrote.
-    static COffscreenSurf* Scratch()
-    {
-        return g_pOrv->GetDirectDrawMgr()->CreateOffscreenSurface(800, 600, 32, 0, 0xFFFFFFFF);
-    }
-
-    // The back page as the scratch surface reads it.
+    // The back page read and written through its own lock (the harness's page is 32-bit),
+    // so the probes see exactly what the water's copies wrote.
     static std::vector<DWORD> ReadPage()
     {
         std::vector<DWORD> pixels((size_t)800 * 600, 0);
-        COffscreenSurf* pScratch = Scratch();
-        if (!pScratch)
+        CDirectSurf* pPage = Page();
+        const BYTE* pBits = (const BYTE*)pPage->LockAny(nullptr);
+        if (!pBits || pPage->GetBitsPerPixel() != 32)
             return pixels;
-        RECT rc = {0, 0, 800, 600};
-        pScratch->BltFast(0, 0, Page(), &rc, 0x10);
-        if (const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr))
-        {
-            for (int y = 0; y < 600; ++y)
-                memcpy(&pixels[(size_t)y * 800], pBits + (size_t)y * pScratch->GetPitch(), 800 * 4);
-            pScratch->Unlock();
-        }
-        g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
+        for (int y = 0; y < 600; ++y)
+            memcpy(&pixels[(size_t)y * 800], pBits + (size_t)y * pPage->GetPitch(), 800 * 4);
+        pPage->UnlockAny(nullptr, FALSE);
         return pixels;
     }
 
     // Every pixel of the back page set to the sentinel, and the page as it then reads.
     void FillPage()
     {
-        COffscreenSurf* pScratch = Scratch();
-        ASSERT_NE(nullptr, pScratch);
-        BYTE* pBits = (BYTE*)pScratch->Lock(nullptr);
+        CDirectSurf* pPage = Page();
+        ASSERT_EQ(32, pPage->GetBitsPerPixel());
+        BYTE* pBits = (BYTE*)pPage->LockAny(nullptr);
         ASSERT_NE(nullptr, pBits);
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
-                memcpy(pBits + (size_t)y * pScratch->GetPitch() + (size_t)x * 4, &kSentinel, 4);
-        pScratch->Unlock();
-        RECT rc = {0, 0, 800, 600};
-        Page()->BltFast(0, 0, pScratch, &rc, 0x10);
-        g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
+                memcpy(pBits + (size_t)y * pPage->GetPitch() + (size_t)x * 4, &kSentinel, 4);
+        pPage->UnlockAny(nullptr, TRUE);
         m_filled = ReadPage();
     }
 
@@ -144,6 +129,8 @@ TEST_F(GameWaterTest, StepsAtMostEvery48MsAndDrawsEveryUpdate)
     FillPage();
     Update(30);
     EXPECT_EQ(afterStep, AllCells());
+    // The frame without a step still draws the whole sea, and nothing outside it.
+    EXPECT_EQ((kSea.nRight - kSea.nLeft) * (kSea.nBottom - kSea.nTop), Written(kSea));
     EXPECT_EQ(0, Written(ScreenRect{0, 0, 172, 600}));
     EXPECT_EQ(0, Written(ScreenRect{172, 473, 800, 600}));
     Update(19);
@@ -243,9 +230,13 @@ TEST_F(GameWaterTest, TrainAtTheStationLeavesItsSeaAlone)
     EXPECT_EQ(station, Cells(146, 114, 573, 431));
     EXPECT_NE(around, Cells(2, 2, 145, 574));
 
+    // The four bands around the station are drawn, the station itself is not.
     FillPage();
     Update(49);
     EXPECT_EQ(0, Written(kStationOnScreen));
+    const ScreenRect bands[] = {{172, 0, 268, 473}, {700, 0, 800, 473}, {268, 0, 700, 62}, {268, 381, 700, 473}};
+    for (const ScreenRect& r : bands)
+        EXPECT_EQ((r.nRight - r.nLeft) * (r.nBottom - r.nTop), Written(r)) << r.nLeft << "," << r.nTop;
 }
 
 TEST_F(GameWaterTest, SmallRenderTargetDrawsNothing)
