@@ -309,8 +309,7 @@ void Draw(CDirectSurf* pTarget, bool bAtStation)
     if (!pTarget || !pPage || !g_pOrv->GetDirectDrawMgr() || pPage->IsSurfaceLost())
         return;
     // The render writes a whole view: a smaller target or another depth draws nothing.
-    const int nBits = pTarget->GetBitsPerPixel();
-    if (pTarget->GetWidth() < kViewWidth || pTarget->GetHeight() < kViewHeight || (nBits != 16 && nBits != 32))
+    if (!GameWaterTargetFits(pTarget->GetWidth(), pTarget->GetHeight(), pTarget->GetBitsPerPixel()))
         return;
     if (!bAtStation)
     {
@@ -324,6 +323,11 @@ void Draw(CDirectSurf* pTarget, bool bAtStation)
     DrawPiece(pTarget, pPage, kStationLeft, kStationBottom + kCopyTop, kStationRight, kCopyBottom, kStationBottom);
 }
 } // namespace
+
+bool GameWaterTargetFits(int nWidth, int nHeight, int nBitsPerPixel)
+{
+    return nWidth >= kViewWidth && nHeight >= kViewHeight && (nBitsPerPixel == 16 || nBitsPerPixel == 32);
+}
 
 void InitGameWater()
 {

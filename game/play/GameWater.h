@@ -38,6 +38,9 @@ void ReleaseGameWater();
 // Steps the water at most once per 48 ms of the game clock and draws it onto the back
 // page. Does nothing with "DisableWaterEffects" on or on an 8- or 24-bit back page.
 void UpdateGameWater();
+// Whether a render target of that size and depth takes the 640 x 480 view (16 or 32 bits);
+// the update draws nothing into any other.
+bool GameWaterTargetFits(int nWidth, int nHeight, int nBitsPerPixel);
 // Keep the step time across a full redraw, so it does not delay the next regular step.
 void SaveGameWaterStepTime();
 void RestoreGameWaterStepTime();

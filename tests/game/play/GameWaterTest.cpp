@@ -12,6 +12,7 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/ShellOptions.h"
 #include "lib/ZorStd/ZorAverageTimeKeeper.h"
+#include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CImageSet.h"
 #include "orv32/COrv.h"
@@ -239,9 +240,27 @@ TEST_F(GameWaterTest, TrainAtTheStationLeavesItsSeaAlone)
         EXPECT_EQ((r.nRight - r.nLeft) * (r.nBottom - r.nTop), Written(r)) << r.nLeft << "," << r.nTop;
 }
 
+TEST(GameWaterTarget, OnlyAWholeViewAt16Or32BitsFits)
+{
+    struct Case
+    {
+        int w, h, nBits;
+        bool bFits;
+    } const cases[] = {{640, 480, 32, true}, {640, 480, 16, true},  {800, 600, 32, true}, {639, 480, 32, false},
+                       {640, 479, 16, false}, {640, 480, 24, false}, {640, 480, 8, false}, {0, 0, 32, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.bFits, GameWaterTargetFits(c.w, c.h, c.nBits)) << c.w << "x" << c.h << "x" << c.nBits;
+}
+
 TEST_F(GameWaterTest, SmallRenderTargetDrawsNothing)
 {
     CImageMgr* pImages = g_pOrv->GetImageMgr();
+    // The content's target takes the whole view at the page's depth.
+    CDirectSurf* pContent = pImages->GetImage("GAME_WATER_SURFACE", 1)->GetSurface();
+    ASSERT_NE(nullptr, pContent);
+    EXPECT_GE(pContent->GetWidth(), 640);
+    EXPECT_GE(pContent->GetHeight(), 480);
+    EXPECT_EQ(Page()->GetBitsPerPixel(), pContent->GetBitsPerPixel());
     CImageSet* pSet = pImages->FindImageSet("GAME_WATER_SURFACE");
     ASSERT_NE(nullptr, pSet);
     pImages->ForgetImages(nullptr, pImages->GetImage("GAME_WATER_SURFACE", 1));
