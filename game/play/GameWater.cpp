@@ -91,18 +91,18 @@ int s_nWaveDepth = 0;
 ZorAverageTimeKeeper s_aKeepers[kWaterPhaseCount];
 GameWaterSplash s_splashes = {0, 0, 0, 0};
 
-// The phase keepers run on the monotonic millisecond tick (injectable), not on the wall
-// clock, which moves in whole seconds.
+// The phase keepers run on the monotonic 100-ns clock (injectable), not on the wall clock,
+// which moves in whole seconds.
 void StartPhase(GameWaterPhase ePhase)
 {
     if (g_bDebugOverlay)
-        s_aKeepers[ePhase].Start(timeGetTime());
+        s_aKeepers[ePhase].StartTicks(GetTickCount100ns());
 }
 
 void StopPhase(GameWaterPhase ePhase)
 {
     if (g_bDebugOverlay)
-        s_aKeepers[ePhase].Stop(timeGetTime());
+        s_aKeepers[ePhase].StopTicks(GetTickCount100ns());
 }
 
 int Clamp99(int n)

@@ -61,7 +61,12 @@ const char* VideoModeName()
     CVirtPage* pPage = IsEngineValid() ? g_pOrv->GetPageMgr()->GetVirtPage1() : nullptr;
     if (!pPage || !pPage->GetSurface())
         return "Unknown";
-    switch (pPage->GetSurface()->GetBitsPerPixel())
+    return VideoModeNameOf(pPage->GetSurface()->GetBitsPerPixel());
+}
+
+const char* VideoModeNameOf(int nBitsPerPixel)
+{
+    switch (nBitsPerPixel)
     {
     case 32:
         return "32 bit";

@@ -10,6 +10,8 @@ const char* BlitLevelName(int nLevel);
 int CurrentBlitLevel();
 // The back page's depth and, at 16 bits, its channel layout ("16 bit 565").
 const char* VideoModeName();
+// The same for a page of that depth in the current display format.
+const char* VideoModeNameOf(int nBitsPerPixel);
 
 // Formats the overlay line into pszLine (always terminated) and counts the draw; the
 // 30001st call still shows the old averages, then resets the water's phase keepers.

@@ -20,6 +20,8 @@
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "platform/WinClock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -280,6 +282,27 @@ TEST_F(GameWaterTest, PressedCarsNeedVehicleZero)
     EXPECT_EQ(before, AllCells());
 }
 
+TEST_F(GameWaterTest, PhaseKeepersReadTheHundredNanosecondClock)
+{
+    // Each read of the fine clock moves it 7 units; the millisecond tick stands still.
+    class CFineClock : public CClockSource
+    {
+    public:
+        DWORD GetMilliseconds() override { return 100000; }
+        uint64_t GetHundredNanoseconds() override { return m_qwNow += 7; }
+        uint64_t m_qwNow = 0;
+    } fine;
+    for (int i = 0; i < kWaterPhaseCount; ++i)
+        GetGameWaterKeeper((GameWaterPhase)i).Reset();
+    g_bDebugOverlay = true;
+    SetClockSource(&fine);
+    Update(49);
+    SetClockSource(&m_clock);
+    for (GameWaterPhase e : {kWaterPhaseStep, kWaterPhaseRender, kWaterPhaseCopy, kWaterPhaseUnlock})
+        EXPECT_EQ(7u, GetGameWaterKeeper(e).GetAverage()) << e;
+    EXPECT_GT(GetGameWaterKeeper(kWaterPhaseAll).GetAverage(), 7u * 4);
+}
+
 // ---- The timing overlay ----
 
 TEST(TimingOverlayTest, BlitLevelsAreNamed)
@@ -296,6 +319,23 @@ TEST(TimingOverlayTest, BlitLevelsAreNamed)
     EXPECT_EQ(CDirectSurf::GetDetectedLowFuncsLevel(), CurrentBlitLevel());
 }
 
+TEST(TimingOverlayTest, VideoModesAreNamedByDepthAndLayout)
+{
+    const DDDisplayFormat saved = DDGetDisplayFormat();
+    DDSetDisplayFormatFromMasks(0xF800, 0x07E0, 0x001F);
+    EXPECT_STREQ("16 bit 565", VideoModeNameOf(16));
+    DDSetDisplayFormatFromMasks(0x7C00, 0x03E0, 0x001F);
+    EXPECT_STREQ("16 bit 555", VideoModeNameOf(16));
+    DDSetDisplayFormatFromMasks(0x001F, 0x07E0, 0xF800);
+    EXPECT_STREQ("16 bit ???", VideoModeNameOf(16));
+    EXPECT_STREQ("32 bit", VideoModeNameOf(32));
+    EXPECT_STREQ("24 bit", VideoModeNameOf(24));
+    EXPECT_STREQ("Unknown Depth", VideoModeNameOf(8));
+    auto mask = [](int nLoss, int nShift) { return nShift < 0 ? 0u : (DWORD)(0xFF >> nLoss) << nShift; };
+    DDSetDisplayFormatFromMasks(mask(saved.nRedLoss, saved.nRedShift), mask(saved.nGreenLoss, saved.nGreenShift),
+                                mask(saved.nBlueLoss, saved.nBlueShift));
+}
+
 TEST(TimingOverlayTest, AveragesCoverTheLast30000Draws)
 {
     ResetTimingOverlayCounter();
@@ -308,10 +348,10 @@ TEST(TimingOverlayTest, AveragesCoverTheLast30000Draws)
 
     // 2 ms and 4 ms: 3000 microseconds on average.
     ZorAverageTimeKeeper& keeper = GetGameWaterKeeper(kWaterPhaseRender);
-    keeper.Start(10);
-    keeper.Stop(12);
-    keeper.Start(20);
-    keeper.Stop(24);
+    keeper.StartTicks(100000);
+    keeper.StopTicks(120000);
+    keeper.StartTicks(200000);
+    keeper.StopTicks(240000);
     for (int i = 1; i < 30000; ++i)
         BuildTimingOverlayLine(szLine, (int)sizeof(szLine));
     BuildTimingOverlayLine(szLine, (int)sizeof(szLine)); // the 30001st
