@@ -489,7 +489,8 @@ bool SaveGameWaterState(const char* pszPath)
         return false;
     const int nSize = s_water.GetStateSize();
     void* pBuffer = nSize > 0 ? malloc((size_t)nSize) : nullptr;
-    bool bOk = pBuffer && s_water.SaveState(pBuffer, nSize) && fwrite(pBuffer, 1, (size_t)nSize, pFile) == (size_t)nSize;
+    bool bOk = pBuffer && s_water.SaveState(pBuffer, nSize) &&
+               fwrite(pBuffer, 1, (size_t)nSize, pFile) == (size_t)nSize;
     free(pBuffer);
     if (fclose(pFile) != 0)
         bOk = false;
