@@ -361,6 +361,26 @@ void ZorWaterMgr::Render(void* pPixels, int nDestWidth, int nDestHeight, int nSr
     const DWORD G = (m_dwColour >> 8) & 0xFF;
     const DWORD B = m_dwColour & 0xFF;
     const long long nW = m_nWidth;
+    // 32-bit pages keep opacity in the top byte: the sea is opaque.
+    const DWORD kOpaque = 0xFF000000;
+
+    // The pixel of every slope in the current tint, worked out once per call.
+    DWORD adwPixel[kMaxSlope + 1];
+    for (int i = 0; i <= kMaxSlope; i++)
+    {
+        const DWORD t = m_awShade[i];
+        if (nBitsPerPixel == 32)
+        {
+            DWORD r = R * t >> 7, g = G * t >> 7, b = B * t >> 7;
+            adwPixel[i] = kOpaque | ((r > 255 ? 255 : r) << 16) | ((g > 255 ? 255 : g) << 8) |
+                          (b > 255 ? 255 : b);
+        }
+        else
+        {
+            DWORD r = R * t >> 10, g = G * t >> 9, b = B * t >> 10;
+            adwPixel[i] = ((r > 31 ? 31 : r) << 11) | ((g > 63 ? 63 : g) << 5) | (b > 31 ? 31 : b);
+        }
+    }
 
     for (int nRow = nFirstRow; nRow <= nLastRow; nRow++)
     {
@@ -372,31 +392,22 @@ void ZorWaterMgr::Render(void* pPixels, int nDestWidth, int nDestHeight, int nSr
         const WORD* pAbove = sy > 0 ? pRow - nW : pRow;
         const WORD* pBelow = sy < m_nHeight - 1 ? pRow + nW : pRow;
         long long nPixelRow = nRow * nStride;
-        for (int nCol = nFirstCol; nCol < nEndCol; nCol++)
+        // Only the columns whose cell lies in the map.
+        const long long nShift = nSrcX - nFirstCol; // sx = nCol + nShift
+        long long nColFrom = nFirstCol > -nShift ? nFirstCol : -nShift;
+        long long nColTo = nEndCol < nW - nShift ? nEndCol : nW - nShift;
+        for (long long nCol = nColFrom; nCol < nColTo; nCol++)
         {
-            long long sx = (long long)nSrcX + (nCol - nFirstCol);
-            if (sx < 0 || sx >= nW)
-                continue;
-            long long sl = sx > 0 ? sx - 1 : sx;
-            long long sr = sx < nW - 1 ? sx + 1 : sx;
+            const long long sx = nCol + nShift;
+            const long long sl = sx > 0 ? sx - 1 : sx;
+            const long long sr = sx < nW - 1 ? sx + 1 : sx;
             int nSlope = (std::abs(pRow[sl] - pRow[sr]) + std::abs(pAbove[sx] - pBelow[sx])) >> 3;
             if (nSlope > kMaxSlope)
                 nSlope = kMaxSlope;
-            DWORD t = m_awShade[nSlope];
             if (nBitsPerPixel == 32)
-            {
-                DWORD r = R * t >> 7, g = G * t >> 7, b = B * t >> 7;
-                ((DWORD*)pPixels)[nPixelRow + nCol] = ((r > 255 ? 255 : r) << 16) |
-                                                      ((g > 255 ? 255 : g) << 8) |
-                                                      (b > 255 ? 255 : b);
-            }
+                ((DWORD*)pPixels)[nPixelRow + nCol] = adwPixel[nSlope];
             else
-            {
-                DWORD r = R * t >> 10, g = G * t >> 9, b = B * t >> 10;
-                ((WORD*)pPixels)[nPixelRow + nCol] =
-                    (WORD)(((r > 31 ? 31 : r) << 11) | ((g > 63 ? 63 : g) << 5) |
-                           (b > 31 ? 31 : b));
-            }
+                ((WORD*)pPixels)[nPixelRow + nCol] = (WORD)adwPixel[nSlope];
         }
     }
 }

@@ -45,7 +45,8 @@ public:
     void Update(int nLeft, int nTop, int nRight, int nBottom, bool bSwap);
     // Paints the rectangle of the destination (width x height pixels, rows padded by
     // nRowPadBytes) from the map starting at (nSrcX, nSrcY). Only 16 and 32 bits per
-    // pixel draw; pixels whose cell lies outside the map are left alone.
+    // pixel draw (32-bit pixels opaque, alpha 255); pixels whose cell lies outside the map
+    // are left alone.
     void Render(void* pPixels, int nDestWidth, int nDestHeight, int nSrcX, int nSrcY,
                 int nRowPadBytes, int nLeft, int nTop, int nRight, int nBottom,
                 int nBitsPerPixel);

@@ -15,6 +15,10 @@ public:
     // Milliseconds since an arbitrary start; wraps after 2^32.
     virtual DWORD GetMilliseconds() = 0;
 
+    // 100-nanosecond units since an arbitrary start, for measuring short intervals. A
+    // source without a finer clock answers its milliseconds in these units.
+    virtual uint64_t GetHundredNanoseconds() { return (uint64_t)GetMilliseconds() * 10000; }
+
     // Called by Sleep between polls while dwRemaining milliseconds are left to wait.
     // The host clock lets the thread rest for at most a millisecond; a test clock may
     // advance itself here or do nothing.
@@ -26,6 +30,9 @@ typedef void (*YIELDPROC)(void* pContext);
 // Milliseconds of the current clock source (host: time since the host started).
 DWORD timeGetTime();
 DWORD GetTickCount();
+// The current clock source's monotonic time in 100-nanosecond units (host: time since the
+// host started, at the host clock's own resolution).
+uint64_t GetTickCount100ns();
 
 // Waits until dwMilliseconds have passed on the clock, yielding between polls.
 // Sleep(0) returns at once without yielding. Survives the 32-bit wrap of the tick.

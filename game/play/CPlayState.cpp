@@ -248,7 +248,8 @@ bool CPlayState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     {
         SetCursor(LoadCursor(nullptr, IDC_WAIT));
         g_CityMgr.InitTable();
-        BuildGameWater();
+        ReleaseGameWater();
+        InitGameWater();
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
     }
 
@@ -681,8 +682,10 @@ bool CPlayState::Resume(int nPoppedId)
 void CPlayState::DrawScreen()
 {
     ShowFixedImage(kPlayScreenX, kPlayScreenY, kPlayScreenSet, 1, true);
+    // A full draw shows the water without moving the next regular step.
+    SaveGameWaterStepTime();
     UpdateGameWater();
-    DrawGameWater();
+    RestoreGameWaterStepTime();
     for (int i = 0; i < kPlayCounters; ++i)
         Counter(i).Draw();
     g_CityMgr.DrawInterface();
@@ -704,7 +707,6 @@ bool CPlayState::Redraw(bool bNoPresent)
         g_pOrv->DrawFixed();
         g_pOrv->DrawDynamics();
     }
-    DrawGameWater();
     if (!bNoPresent && IsEngineValid())
         g_pOrv->GetPageMgr()->Flip();
     return true;

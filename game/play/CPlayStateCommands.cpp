@@ -16,6 +16,7 @@
 #include "game/play/PlayDialogs.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
+#include "game/play/TimingOverlay.h"
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/CGameplayState.h"
 #include "game/shell/boxes/CMenuState.h"
@@ -99,37 +100,6 @@ void ReenableTips()
 {
     g_CurrentUser.ResetTips();
     g_CurrentUser.SetDisableTips(false);
-}
-
-const char* BlitName(int nLevel)
-{
-    if (nLevel >= 4)
-        return "SSE2";
-    if (nLevel == 3)
-        return "SSE CMOVE";
-    if (nLevel == 1 || nLevel == 2)
-        return "MMX";
-    if (nLevel == 0)
-        return "386";
-    return nLevel == -1 ? "No Force" : "Unknown";
-}
-
-const char* DepthName()
-{
-    CVirtPage* pPage = IsEngineValid() ? g_pOrv->GetPageMgr()->GetVirtPage1() : nullptr;
-    if (!pPage)
-        return "Unknown";
-    switch (pPage->GetBitsPerPixel())
-    {
-    case 32:
-        return "32 bit";
-    case 24:
-        return "24 bit";
-    case 16:
-        return DDIsFormat555() ? "16 bit 555" : (DDIsFormat565() ? "16 bit 565" : "16 bit ???");
-    default:
-        return "Unknown Depth";
-    }
 }
 } // namespace
 
@@ -564,7 +534,7 @@ void CPlayState::OnDebugKey(UINT nChar)
         GameOverDialogRedrawBody();
         break;
     case 'J':
-        PressCarsIntoGameWater(g_TrainMgr.GetFirstVehicle(), kWaterPressPercent);
+        PressCarsIntoGameWater(kWaterPressPercent);
         break;
     default:
         break;
@@ -634,12 +604,8 @@ bool CPlayState::OnRButtonDown(WORD wFlags, int x, int y)
 void CPlayState::DrawFrameRateLine()
 {
     char szLine[128];
-    // The kernel level named is the forced one, or the automatic choice when none is forced.
-    int nBlitLevel = CDirectSurf::GetForcedLowFuncsLevel();
-    if (nBlitLevel == -1)
-        nBlitLevel = CDirectSurf::GetDetectedLowFuncsLevel();
     snprintf(szLine, sizeof(szLine), "Fps=%i Blit=%s Video=%s        ", g_pGameMgr ? g_pGameMgr->GetFps() : 0,
-             BlitName(nBlitLevel), DepthName());
+             BlitLevelName(CurrentBlitLevel()), VideoModeName());
     RECT rc;
     if (!GetClientRect(GameWindowHandle(), &rc))
         rc = RECT{0, 0, kGameWidth, kGameHeight};

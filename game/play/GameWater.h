@@ -1,39 +1,79 @@
 // The water of the play screen: the sea beside the station (x 172..799, y 0..472) as a
-// rippling surface, its colour and waves per city, the splashes of clicks and dropped
-// pieces. Stand-in until the water lands: nothing is drawn; the stand-in keeps the last
-// splash asked for and the colour set, so tests can see them. Main thread only.
+// rippling height field stepped on the game clock, tinted and waved per city, splashed by
+// clicks and dropped pieces, parted by the train's hulls, and rendered into
+// "GAME_WATER_SURFACE" and copied to the back page every frame. One global water that
+// lives from InitGameWater to ReleaseGameWater. Main thread only.
 #pragma once
 
 #include "platform/WinTypes.h"
 
-class CVehicle;
+class ZorWaterMgr;
+class ZorAverageTimeKeeper;
 
 // Where the water starts on the screen, and the lowest row a click splashes.
 const int kWaterLeft = 172;
 const int kWaterSplashBottom = 449;
 
-// Builds the surface for a new game (no vehicle yet); false when it cannot be made.
-bool BuildGameWater();
-// Frees the surface (program end).
+// The water map's size in cells and where the view starts in it.
+const int kWaterCellsX = 736;
+const int kWaterCellsY = 576;
+const int kWaterViewOffset = 48;
+
+// The phase keepers read and reset by the timing overlay, in this order.
+enum GameWaterPhase
+{
+    kWaterPhaseStep,   // "u1": the simulation steps
+    kWaterPhaseRender, // "drw": each render
+    kWaterPhaseCopy,   // "blt": each copy to the back page
+    kWaterPhaseUnlock, // "cpy": each unlock that pushes the render to the device
+    kWaterPhaseAll,    // "all": the whole update
+    kWaterPhaseCount
+};
+
+// Builds the water for a new or resumed game and runs its warm-up (about two seconds of
+// the wall clock). Call ReleaseGameWater first when it was built before.
+void InitGameWater();
+// Frees the water's buffers; harmless when not built.
 void ReleaseGameWater();
-// One ripple step, and the drawing onto the back page.
+// Steps the water at most once per 48 ms of the game clock and draws it onto the back
+// page. Does nothing with "DisableWaterEffects" on or on an 8- or 24-bit back page.
 void UpdateGameWater();
-void DrawGameWater();
-// A drop at (x, y) of the water's own coordinates (screen x - kWaterLeft).
+// Whether a render target of that size and depth takes the 640 x 480 view (16 or 32 bits);
+// the update draws nothing into any other.
+bool GameWaterTargetFits(int nWidth, int nHeight, int nBitsPerPixel);
+// Keep the step time across a full redraw, so it does not delay the next regular step.
+void SaveGameWaterStepTime();
+void RestoreGameWaterStepTime();
+// A raised disc of the given radius at (x, y) of the view (screen x - kWaterLeft).
 void SplashGameWater(int x, int y, int nRadius);
-// The splash of a piece that falls in at (x, y) of the water's own coordinates.
+// The splash of a piece that falls in at (x, y) of the view.
 void SplashGameWaterForPiece(int x, int y);
-// The tint colour (red + 256 x green + 65536 x blue), faded in over dwMs (0: at once).
+// The tint (a COLORREF, 0x00BBGGRR): at once with dwMs 0, else faded from the last
+// fade's target over dwMs of the game clock, moving at the simulation steps.
 void SetGameWaterColor(DWORD dwColour, DWORD dwMs);
-// The edge waves: how deep (0..99) and how often (0..99).
+// The edge waves: how deep and how often, each held within 0..99.
 void SetGameWaveDepth(int nDepth);
 void SetGameWaveFrequency(int nFrequency);
-// The water state into the file (a debug key); false when it could not be written.
+// Writes the water's state blob to the file; false (the file possibly partial) when the
+// water is not built or the file cannot be written.
 bool SaveGameWaterState(const char* pszPath);
-// The vehicle's cars pressed into the water at the percentage of their weight.
-void PressCarsIntoGameWater(CVehicle* pVehicle, int nPercent);
+// Sets every cell under the cars of vehicle 0 (from its second car on) to the height of
+// the percentage (-100..100 of the range 2048..6144). Nothing without vehicle 0.
+void PressCarsIntoGameWater(int nPercent);
 
-// Stand-in only: the splashes asked for since start, and the last one.
+// Read access for the timing overlay and the tests.
+const ZorWaterMgr& GetGameWaterMgr();
+ZorAverageTimeKeeper& GetGameWaterKeeper(GameWaterPhase ePhase);
+// The colour the running fade (or the last one) moves to, 0xRRGGBB, and its length in ms.
+DWORD GetGameWaterFadeTarget();
+DWORD GetGameWaterFadeMs();
+int GetGameWaveDepth();
+int GetGameWaveFrequency();
+// The chance 1 in N of edge waves per step, and their drop height, for the settings.
+int GetGameWaveChance();
+int GetGameWaveHeight();
+
+// The splashes asked for since start, and the last one (the play screen's tests).
 struct GameWaterSplash
 {
     int nCount;
@@ -41,12 +81,3 @@ struct GameWaterSplash
 };
 const GameWaterSplash& GetGameWaterSplashes();
 void ResetGameWaterSplashes();
-// Stand-in only: the colour, its fade and the waves last asked for, and how often a colour
-// was set.
-struct GameWaterTint
-{
-    int nColourCount;
-    DWORD dwColour, dwFadeMs;
-    int nDepth, nFrequency;
-};
-const GameWaterTint& GetGameWaterTint();

@@ -49,6 +49,21 @@ uint64_t ZorAverageTimeKeeper::Stop(DWORD dwMilliseconds)
     return qwInterval;
 }
 
+void ZorAverageTimeKeeper::StartTicks(uint64_t qwHundredNs)
+{
+    ZOR_TIMEKEEPER_ASSERT(m_bStartCalled == false);
+    m_qwStart = qwHundredNs;
+    m_bStartCalled = true;
+}
+
+uint64_t ZorAverageTimeKeeper::StopTicks(uint64_t qwHundredNs)
+{
+    ZOR_TIMEKEEPER_ASSERT(m_bStartCalled == true);
+    uint64_t qwInterval = qwHundredNs - m_qwStart;
+    AddInterval(qwInterval);
+    return qwInterval;
+}
+
 void ZorAverageTimeKeeper::AddInterval(uint64_t qwInterval)
 {
     m_qwTotal += qwInterval;

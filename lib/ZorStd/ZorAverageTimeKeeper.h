@@ -1,6 +1,7 @@
 // Accumulates measured intervals and gives their average, in 100-nanosecond units. The
-// plain Start/Stop pair reads the 1601 wall clock (whole seconds); the millisecond pair takes
-// the caller's times. Start twice or Stop without Start ends the program. Not locked.
+// plain Start/Stop pair reads the 1601 wall clock (whole seconds); the millisecond and the
+// 100-ns pairs take the caller's times. Start twice or Stop without Start ends the program.
+// Not locked.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -15,6 +16,9 @@ public:
     void Stop();
     // Returns the interval just measured.
     uint64_t Stop(DWORD dwMilliseconds);
+    // The same with the caller's times already in 100-nanosecond units (a monotonic clock).
+    void StartTicks(uint64_t qwHundredNs);
+    uint64_t StopTicks(uint64_t qwHundredNs);
 
     // Total / count, or 0 before the first completed interval.
     uint64_t GetAverage() const;

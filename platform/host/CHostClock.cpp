@@ -12,6 +12,13 @@ DWORD CHostClock::GetMilliseconds()
     return (DWORD)ms;
 }
 
+uint64_t CHostClock::GetHundredNanoseconds()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (uint64_t)ts.tv_sec * 10000000u + (uint64_t)ts.tv_nsec / 100u;
+}
+
 void CHostClock::Idle(DWORD dwRemaining)
 {
     if (dwRemaining == 0)

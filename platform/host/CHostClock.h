@@ -8,6 +8,7 @@ class CHostClock : public CClockSource
 {
 public:
     DWORD GetMilliseconds() override;
+    uint64_t GetHundredNanoseconds() override;
 
     // Rests the calling thread for at most one millisecond (never longer than asked).
     void Idle(DWORD dwRemaining) override;

@@ -41,6 +41,11 @@ DWORD GetTickCount()
     return timeGetTime();
 }
 
+uint64_t GetTickCount100ns()
+{
+    return CurrentClock().GetHundredNanoseconds();
+}
+
 void Sleep(DWORD dwMilliseconds)
 {
     CClockSource& clock = CurrentClock();

@@ -9,6 +9,7 @@
 namespace
 {
 const DWORD kColour = 0x00336699;
+const DWORD kOpaque = 0xFF000000; // the top byte of every rendered 32-bit pixel
 
 // 565 of the plain colour: the flat surface shows it unchanged.
 const WORD kPlain565 = (WORD)(((0x33 >> 3) << 11) | ((0x66 >> 2) << 5) | (0x99 >> 3));
@@ -57,7 +58,7 @@ TEST(ZorWaterMgr, FlatSurfaceRendersThePlainColour)
     water.Render(pixels32.data(), 32, 8, 0, 0, 8, 0, 0, 32, 8, 32);
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 34; x++)
-            EXPECT_EQ(x < 32 ? kColour : 0xDEADBEEF, pixels32[y * 34 + x]) << x << "," << y;
+            EXPECT_EQ(x < 32 ? kOpaque | kColour : 0xDEADBEEF, pixels32[y * 34 + x]) << x << "," << y;
 
     std::vector<WORD> pixels16(8 * 32, 0xBEEF);
     water.Render(pixels16.data(), 32, 8, 0, 0, 0, 0, 0, 32, 8, 16);
@@ -86,7 +87,7 @@ TEST(ZorWaterMgr, SetTintChangesTheRenderedColourOnly)
     EXPECT_EQ(kNewTint, water.GetTint());
     std::vector<DWORD> pixels(16 * 4, 0);
     water.Render(pixels.data(), 16, 4, 0, 0, 0, 0, 0, 15, 3, 32);
-    EXPECT_EQ(kNewTint, pixels[0]);
+    EXPECT_EQ(kOpaque | kNewTint, pixels[0]);
     for (int i = 0; i < 16 * 4; i++)
         EXPECT_EQ(before[i], water.GetWriteCell(i % 16, i / 16)) << i;
 
@@ -107,12 +108,12 @@ TEST(ZorWaterMgr, SlopesRenderBrighter)
     water.Update(0, 0, 15, 7, true);
     std::vector<DWORD> pixels(16 * 8, 0);
     water.Render(pixels.data(), 16, 8, 0, 0, 0, 0, 0, 15, 7, 32);
-    EXPECT_EQ(0x00808080u, pixels[1 * 16 + 1]);
+    EXPECT_EQ(0xFF808080u, pixels[1 * 16 + 1]);
     // Across the step: slope (6144 - 2048) >> 3 = 512, twice as bright at most.
     DWORD t = water.GetShade(512);
     DWORD c = 0x80 * t >> 7 > 255 ? 255 : 0x80 * t >> 7;
     EXPECT_GT(c, 0x80u);
-    EXPECT_EQ((c << 16) | (c << 8) | c, pixels[1 * 16 + 8]);
+    EXPECT_EQ(kOpaque | (c << 16) | (c << 8) | c, pixels[1 * 16 + 8]);
 }
 
 TEST(ZorWaterMgr, DropsAndFills)

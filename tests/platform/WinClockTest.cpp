@@ -47,6 +47,23 @@ TEST_F(ClockTest, TickComesFromTheInstalledSource)
     SetClockSource(&clock);
     EXPECT_EQ(1234u, timeGetTime());
     EXPECT_EQ(1234u, GetTickCount());
+    // A source without a finer clock gives its milliseconds in 100-ns units.
+    EXPECT_EQ(12340000u, GetTickCount100ns());
+}
+
+TEST_F(ClockTest, TheHostClockMeasuresBelowAMillisecond)
+{
+    // Reads never go back, and the steps between them are not whole milliseconds.
+    uint64_t qwLast = GetTickCount100ns();
+    bool bFiner = false;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const uint64_t qwNow = GetTickCount100ns();
+        ASSERT_GE(qwNow, qwLast);
+        bFiner = bFiner || (qwNow - qwLast) % 10000 != 0;
+        qwLast = qwNow;
+    }
+    EXPECT_TRUE(bFiner);
 }
 
 TEST_F(ClockTest, SleepYieldsUntilTheTimeHasPassed)

@@ -4,6 +4,7 @@
 #include "PlayHarness.h"
 
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
+#include "framework/ZorWaterMgr.h"
 #include "game/play/CCityMgr.h"
 #include "game/play/CPlayState.h"
 #include "game/play/CVehicle.h"
@@ -18,6 +19,15 @@
 #include "orv32/CSprite.h"
 
 #include <vector>
+
+namespace
+{
+// A city's COLORREF as the water keeps it, 0xRRGGBB.
+DWORD WaterRgb(DWORD dwColour)
+{
+    return ((dwColour & 0xFF) << 16) | (dwColour & 0xFF00) | ((dwColour >> 16) & 0xFF);
+}
+} // namespace
 
 TEST(Cities, TheTableFillsTenCitiesWithTwoOwnedAndCityOneCurrent)
 {
@@ -105,10 +115,11 @@ TEST(Cities, NextUnlockedStepsOverLockedCitiesAndWrapsAfterTen)
     CCityMgr one;
     one.InitTable();
     one.GetCity(2)->SetUnlocked(false);
-    const int nColours = GetGameWaterTint().nColourCount;
+    SetGameWaterColor(0x123456, 1234);
     EXPECT_TRUE(one.NextUnlocked());
     EXPECT_EQ(1, one.GetCurrentNumber());
-    EXPECT_EQ(nColours, GetGameWaterTint().nColourCount);
+    EXPECT_EQ(0x563412u, GetGameWaterFadeTarget());
+    EXPECT_EQ(1234u, GetGameWaterFadeMs());
 }
 
 TEST(Cities, TheBlockRoundTripsAndBadBlocksAreRefused)
@@ -212,8 +223,7 @@ TEST_F(CitySign, OwnedCitiesTakeTurnsAndAFailedLevelStaysWithItsWaterFadedIn)
     SetVehicleStates({kVehicleLoading});
     // Level 1: city 1 with its water at once.
     EXPECT_EQ(1, g_CityMgr.GetCurrentNumber());
-    EXPECT_EQ(g_CityMgr.GetCity(1)->GetWaterColour(), GetGameWaterTint().dwColour);
-    EXPECT_EQ(0u, GetGameWaterTint().dwFadeMs);
+    EXPECT_EQ(WaterRgb(g_CityMgr.GetCity(1)->GetWaterColour()), GetGameWaterMgr().GetTint());
     ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY));
 
     struct
@@ -228,9 +238,9 @@ TEST_F(CitySign, OwnedCitiesTakeTurnsAndAFailedLevelStaysWithItsWaterFadedIn)
         SCOPED_TRACE(s.nCity);
         NextLevel(s.bFailed);
         EXPECT_EQ(s.nCity, g_CityMgr.GetCurrentNumber());
-        EXPECT_EQ(g_CityMgr.GetCity(s.nCity)->GetWaterColour(), GetGameWaterTint().dwColour);
-        EXPECT_EQ(s.dwFade, GetGameWaterTint().dwFadeMs);
-        EXPECT_EQ(g_CityMgr.GetCity(s.nCity)->GetWaveDepth(), GetGameWaterTint().nDepth);
+        EXPECT_EQ(WaterRgb(g_CityMgr.GetCity(s.nCity)->GetWaterColour()), GetGameWaterFadeTarget());
+        EXPECT_EQ(s.dwFade, GetGameWaterFadeMs());
+        EXPECT_EQ(g_CityMgr.GetCity(s.nCity)->GetWaveDepth(), GetGameWaveDepth());
         EXPECT_TRUE(g_bCityContinues);
         // A new city brings its picture in with the transition sprite.
         EXPECT_TRUE(s.bFailed || SpriteExistsById(kCityTransitionId));

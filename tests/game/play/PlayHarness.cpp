@@ -15,6 +15,7 @@
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
+#include "lib/ZorStd/ZorTime.h"
 #include "platform/WinKeys.h"
 #include "platform/WinMessages.h"
 
@@ -23,6 +24,15 @@ bool PlayTest::s_bShift = false;
 bool PlayTest::s_bControl = false;
 bool PlayTest::s_bLeftButton = false;
 std::deque<int> PlayTest::s_random;
+
+namespace
+{
+int64_t s_nWallSeconds = 0;
+int64_t SteppingWallClock()
+{
+    return 1700000000 + s_nWallSeconds++;
+}
+} // namespace
 
 void PlayTest::SetUp()
 {
@@ -40,6 +50,9 @@ void PlayTest::SetUp()
     g_dwPlayClickBlockDeadline = 0;
     ResetGameWaterSplashes();
     g_nDebugHint = 1;
+    // Each read of the wall clock moves it a second on, so the water's warm-up ends after
+    // two rounds instead of two real seconds.
+    ZorSetWallClock(SteppingWallClock);
 }
 
 void PlayTest::TearDown()
@@ -48,6 +61,7 @@ void PlayTest::TearDown()
     CStateMgr::RegisterStateCreator(STATE_PLAY, nullptr);
     SetAsyncKeyStateOverride(nullptr);
     ZorSetRandSource(nullptr);
+    ZorSetWallClock(nullptr);
     g_bDidSlowFps = false;
     g_bDisableWaterEffects = true;
     g_nStartLevel = 1;

@@ -104,6 +104,14 @@ TEST_F(ZorStdTime, TimeKeeperAverages)
     EXPECT_EQ(0u, keeper.GetAverage());
     EXPECT_EQ(50000u, keeper.Stop(5));
     EXPECT_EQ(50000u, keeper.GetAverage());
+
+    // The 100-ns pair keeps intervals below a millisecond.
+    keeper.Reset();
+    keeper.StartTicks(1000);
+    EXPECT_EQ(37u, keeper.StopTicks(1037));
+    keeper.StartTicks(5000);
+    EXPECT_EQ(9u, keeper.StopTicks(5009));
+    EXPECT_EQ(23u, keeper.GetAverage());
 }
 
 TEST(ZorStdTimeKeeperDeathTest, BrokenPairingEndsTheProgram)
