@@ -18,7 +18,6 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
-#include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "platform/CHttpRequest.h"
 #include "platform/WinMessages.h"
 #include "platform/WinProfile.h"
@@ -119,9 +118,6 @@ bool CTestGameMgr::ReadMousePosition(int* pX, int* pY)
 
 void ShellTest::SetUp()
 {
-    // Sound goes to the pulled output, which mixes only when asked: a sound started stays
-    // playing until stopped, however slowly the test runs.
-    IDirectSound::SetPulledOutput(kShellSoundRate);
     // Whatever the game fetches or posts goes nowhere but to a closed port on this machine.
     HttpSetTestRouting("::127.0.0.1:9", nullptr);
     SetClockSource(&m_clock);
@@ -168,7 +164,6 @@ void ShellTest::TearDown()
     CHostFolders::SetExecutableFolder(nullptr);
     CHostFolders::SetResourcesFolder(nullptr);
     HttpSetTestRouting(nullptr, nullptr);
-    IDirectSound::SetPulledOutput(0);
 }
 
 void ShellTest::UseOwnResources()

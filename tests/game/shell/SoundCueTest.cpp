@@ -17,7 +17,7 @@
 
 namespace
 {
-const DWORD kRate = kShellSoundRate;
+const DWORD kRate = 22050;
 
 // The size classes as the piece catalogue gives them: 3 from type 13 on.
 int TestSizeClass(int nPieceType)
@@ -39,6 +39,7 @@ class SoundCueTest : public ShellTest
 protected:
     void SetUp() override
     {
+        IDirectSound::SetPulledOutput(kRate);
         ShellTest::SetUp();
         WriteMusicArchive();
         ASSERT_TRUE(Start());
@@ -56,6 +57,7 @@ protected:
         SetPieceSizeClassSource(nullptr);
         g_nCurrentMusicTrack = g_nPlayingMusicTrack = 0;
         ShellTest::TearDown();
+        IDirectSound::SetPulledOutput(0);
     }
 
     static CSoundMgr* Sounds() { return g_pOrv->GetSoundMgr(); }

@@ -20,6 +20,7 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
+#include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "platform/WinProfile.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 
 namespace
 {
+const DWORD kRate = 22050;
 
 class UserBoxesTest : public ShellTest
 {
@@ -35,6 +37,7 @@ protected:
     void SetUp() override
     {
         // Sounds started stay playing, so a test can see which ones were started.
+        IDirectSound::SetPulledOutput(kRate);
         ShellTest::SetUp();
         WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
         ASSERT_TRUE(Start());
@@ -44,6 +47,7 @@ protected:
     void TearDown() override
     {
         ShellTest::TearDown();
+        IDirectSound::SetPulledOutput(0);
     }
 
     // The list holds exactly these names, the first one current.
