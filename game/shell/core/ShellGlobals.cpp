@@ -27,7 +27,7 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/sound/CMusicLoader.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellContentUpdate.h"
 #include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
