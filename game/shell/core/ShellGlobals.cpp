@@ -28,7 +28,6 @@
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/standins/OnlineStandIns.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CCheatCodeMgr.h"
