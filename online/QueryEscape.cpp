@@ -148,3 +148,30 @@ char* UnescapeQueryValueAsciiAlloc(const char* pszSrc)
 {
     return Alloc(pszSrc, UnescapeQueryValueAscii);
 }
+
+bool AppendEscapedQueryField(char* pszQuery, size_t nQuerySize, const char* pszKey, const char* pszValue)
+{
+    if (!pszQuery || !nQuerySize || !pszKey || !pszValue)
+        return false;
+    char* pszEscaped = EscapeQueryValueAlloc(pszValue);
+    if (!pszEscaped)
+        return false;
+    size_t nUsed = strnlen(pszQuery, nQuerySize - 1);
+    bool bWhole = true;
+    const char* const apszParts[] = {pszKey, pszEscaped};
+    for (const char* pszPart : apszParts)
+    {
+        size_t nPart = strlen(pszPart);
+        size_t nRoom = nQuerySize - 1 - nUsed;
+        if (nPart > nRoom)
+        {
+            nPart = nRoom;
+            bWhole = false;
+        }
+        memcpy(pszQuery + nUsed, pszPart, nPart);
+        nUsed += nPart;
+    }
+    pszQuery[nUsed] = '\0';
+    delete[] pszEscaped;
+    return bWhole;
+}

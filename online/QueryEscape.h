@@ -24,3 +24,9 @@ char* EscapeQueryValueAlloc(const char* pszSrc);
 char* EscapeQueryValueAsciiAlloc(const char* pszSrc);
 char* UnescapeQueryValueAlloc(const char* pszSrc);
 char* UnescapeQueryValueAsciiAlloc(const char* pszSrc);
+
+// Appends the key text as it is (for example "&region=") and the escaped value (current
+// form) to the terminated query in pszQuery of nQuerySize bytes. What does not fit is cut,
+// the query staying terminated. False when something was cut, memory ran out (nothing then
+// appended) or for a null argument or a zero size.
+bool AppendEscapedQueryField(char* pszQuery, size_t nQuerySize, const char* pszKey, const char* pszValue);

@@ -77,3 +77,16 @@ TEST(QueryEscape, AllocatingFormsHoldTheWorstCase)
     EXPECT_STREQ("\\377=", asciiBack.get());
     EXPECT_EQ(nullptr, EscapeQueryValueAlloc(nullptr));
 }
+
+TEST(QueryEscape, AppendedFieldsAreEscapedAndCutToTheQuery)
+{
+    char szQuery[24] = "a=1";
+    EXPECT_TRUE(AppendEscapedQueryField(szQuery, sizeof(szQuery), "&b=", "x&y=z"));
+    EXPECT_STREQ("a=1&b=x\\046y\\075z", szQuery);
+    // Only what fits stays, and the query stays terminated.
+    EXPECT_FALSE(AppendEscapedQueryField(szQuery, sizeof(szQuery), "&c=", "long value"));
+    EXPECT_STREQ("a=1&b=x\\046y\\075z&c=lon", szQuery);
+    EXPECT_FALSE(AppendEscapedQueryField(szQuery, sizeof(szQuery), "&d=", "v"));
+    EXPECT_STREQ("a=1&b=x\\046y\\075z&c=lon", szQuery);
+    EXPECT_FALSE(AppendEscapedQueryField(szQuery, sizeof(szQuery), "&d=", nullptr));
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <random>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +22,27 @@ const size_t kOversizePiece = 64 * 1024;
 const int kTries = 3;
 const int kServers = 12;
 const char kWrongNamePrefix[] = "wrong-name.";
+const char kRandomHead[] = "retval=ok&";
+// Half of a random reply's bytes come from the replies' own alphabet, so that indexes,
+// pairs and numbers turn up among the noise.
+const char kRandomAlphabet[] = "id[]=&action=data[]=creator=imagegrid=0x1F-0123456789&[]";
+
+std::string RandomReply(unsigned nSeed)
+{
+    std::mt19937 gen(nSeed);
+    std::string strReply(kRandomHead);
+    strReply.reserve(kLoopbackRandomBytes);
+    while (strReply.size() < kLoopbackRandomBytes)
+    {
+        unsigned nDraw = gen();
+        if (nDraw & 1)
+            strReply += kRandomAlphabet[(nDraw >> 1) % (sizeof(kRandomAlphabet) - 1)];
+        else
+            strReply += (char)(nDraw >> 8);
+    }
+    return strReply;
+}
+
 // How long Start waits for its listeners to run.
 const int kStartLimitSeconds = 30;
 
@@ -286,6 +308,9 @@ void CLoopbackServer::Handle(const httplib::Request& request, httplib::Response&
                                               strPiece[i - nOffset] = strHead[i];
                                           return sink.write(strPiece.data(), strPiece.size());
                                       });
+        return;
+    case kLoopbackRandom:
+        response.set_content(RandomReply((unsigned)script.nDelayMs), kPlainText);
         return;
     case kLoopbackHttpError:
         response.status = 500;

@@ -3,7 +3,7 @@
 // quorvel-loopback-server program. It answers the servlets of CLoopbackServices and a plain
 // page for the connection check ("GET /"), knows which numbered host of its test domain was
 // addressed (the Host header), and can be scripted per host: refuse the connection, hang,
-// answer late, answer garbage, an oversize reply, a wrong status prefix or HTTP 500; over
+// answer late, answer garbage or seeded random bytes, an oversize reply, a wrong status prefix or HTTP 500; over
 // https, present a certificate for another name or one from a CA nobody trusts. Clients
 // reach it through GetConnectTo (curl's CONNECT_TO entries) and trust GetCaPem. Every
 // request is recorded. Start and Stop on one thread; the rest is safe on any thread.
@@ -42,6 +42,7 @@ enum LoopbackFault
     kLoopbackOversize,     // answer 200 with kLoopbackOversizeBytes of "retval=ok&pad=xxx..."
     kLoopbackWrongPrefix,  // "retval=error" where "retval=ok" stands
     kLoopbackHttpError,    // answer 500 (with a body of "retval=ok")
+    kLoopbackRandom,       // answer 200 with "retval=ok&" and kLoopbackRandomBytes seeded random bytes
 };
 
 enum LoopbackTls
@@ -52,6 +53,8 @@ enum LoopbackTls
 };
 
 const size_t kLoopbackOversizeBytes = 10 * 1024 * 1024;
+// More than any reply buffer of the game holds, so that a random reply also fills one.
+const size_t kLoopbackRandomBytes = 200 * 1024;
 
 struct LoopbackRequest
 {
@@ -89,8 +92,8 @@ public:
     // separated by ';'. Ask again after changing refusals.
     std::string GetConnectTo() const;
 
-    // The fault of one host ("" : of every host not named otherwise); nDelayMs for
-    // kLoopbackDelay.
+    // The fault of one host ("" : of every host not named otherwise); nDelayMs is the delay
+    // of kLoopbackDelay and the seed of kLoopbackRandom's bytes.
     void SetFault(const std::string& strHost, LoopbackFault fault, int nDelayMs = 0);
     void SetTls(const std::string& strHost, LoopbackTls tls);
     CLoopbackServices& Services() { return m_services; }

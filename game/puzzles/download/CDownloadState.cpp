@@ -207,8 +207,8 @@ void CDownloadState::ShowPhaseBox(const char* pszImageSet, int nFrame)
     m_bControlsCreated = false;
     g_BoxParams.szBody[0] = 0;
     BeginFadeOut();
-    // Page 1 still holds the screen under the box: the new box replaces the old one whole.
-    DrawBox(true);
+    // The screen under the box is drawn again first, so that no edge of a taller box stays.
+    Redraw(true);
 }
 
 bool CDownloadState::DrawBox(bool bRedraw)
@@ -452,7 +452,7 @@ void CDownloadState::AbortRequest()
 
 void CDownloadState::ParseImageList(const char* pszText)
 {
-    m_Entries.Parse(pszText ? pszText : "");
+    m_Entries.Parse(pszText, kDownloadReplySize);
 }
 
 void CDownloadState::OnImageListReceived(const char* pszReply)

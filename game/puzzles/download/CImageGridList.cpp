@@ -3,7 +3,7 @@
 
 #include "game/puzzles/CPictureMgr.h"
 #include "game/puzzles/PictureDbFile.h"
-#include "platform/StrFuncs.h"
+#include "online/CIndexedReply.h"
 
 #include <cstring>
 #include <new>
@@ -25,18 +25,6 @@ int HexDigit(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
-}
-
-bool EqualsNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-    {
-        char ca = (*a >= 'A' && *a <= 'Z') ? (char)(*a - 'A' + 'a') : *a;
-        char cb = (*b >= 'A' && *b <= 'Z') ? (char)(*b - 'A' + 'a') : *b;
-        if (ca != cb)
-            return false;
-    }
-    return *a == *b;
 }
 
 void CopyCut(char* pszDst, int nDstSize, const char* pszSrc, size_t nLength)
@@ -61,33 +49,20 @@ const ImageGridEntry* CImageGridList::GetEntry(int nIndex) const
     return &m_pEntries[nIndex];
 }
 
-// Stores one field of the reply into its entry; other keys are ignored.
-void CImageGridList::StoreField(int nEntry, const char* pszKey, size_t nKeyLength, const char* pszValue,
+void CImageGridList::StoreField(int nEntry, const char* pKey, size_t nKeyLength, const char* pValue,
                                 size_t nValueLength)
 {
     if (nEntry < 0 || nEntry >= m_nCount)
         return;
     ImageGridEntry& e = m_pEntries[nEntry];
-    char szKey[16];
-    if (nKeyLength >= sizeof(szKey))
-        return;
-    CopyCut(szKey, sizeof(szKey), pszKey, nKeyLength);
-    if (EqualsNoCase(szKey, kKeyCreator))
-        CopyCut(e.szCreator, kGridEntryCreatorSize, pszValue, nValueLength);
-    else if (EqualsNoCase(szKey, kKeyImageGrid))
-        CopyCut(e.szImageGrid, kGridEntryGridSize, pszValue, nValueLength);
-    else if (EqualsNoCase(szKey, kKeyId))
-        CopyCut(e.szId, kGridEntryIdSize, pszValue, nValueLength);
-    else if (EqualsNoCase(szKey, kKeyDisabled))
-    {
-        char szValue[8];
-        if (nValueLength < sizeof(szValue))
-        {
-            CopyCut(szValue, sizeof(szValue), pszValue, nValueLength);
-            if (EqualsNoCase(szValue, kValueTrue))
-                e.bDisabled = true;
-        }
-    }
+    if (CIndexedReply::KeyIs(pKey, nKeyLength, kKeyCreator))
+        CopyCut(e.szCreator, kGridEntryCreatorSize, pValue, nValueLength);
+    else if (CIndexedReply::KeyIs(pKey, nKeyLength, kKeyImageGrid))
+        CopyCut(e.szImageGrid, kGridEntryGridSize, pValue, nValueLength);
+    else if (CIndexedReply::KeyIs(pKey, nKeyLength, kKeyId))
+        CopyCut(e.szId, kGridEntryIdSize, pValue, nValueLength);
+    else if (CIndexedReply::KeyIs(pKey, nKeyLength, kKeyDisabled) && CIndexedReply::KeyIs(pValue, nValueLength, kValueTrue))
+        e.bDisabled = true;
 }
 
 bool CImageGridList::ReadEntryId(const char* pszId, int* pnId)
@@ -149,106 +124,43 @@ GridMergeResult CImageGridList::MergeEntry(int nIndex, CPictureMgr* pDb, int* pn
 
 namespace
 {
-const char kStatusPrefix[] = "retval=ok&";
-const size_t kStatusPrefixLength = sizeof(kStatusPrefix) - 1;
-const long long kMaxEntries = 4096;
-const long long kIndexCeiling = 1000000000000LL;
-
-bool HasStatusPrefix(const char* pszReply)
+// Hands the reader's pairs to the list.
+class CGridListSink : public CIndexedReply::CSink
 {
-    for (size_t i = 0; i < kStatusPrefixLength; ++i)
+public:
+    CGridListSink(CImageGridList* pList, ImageGridEntry** ppEntries, int* pnCount)
+        : m_pList(pList), m_ppEntries(ppEntries), m_pnCount(pnCount)
     {
-        char c = pszReply[i];
-        if (c >= 'A' && c <= 'Z')
-            c = (char)(c - 'A' + 'a');
-        if (c != kStatusPrefix[i])
-            return false;
     }
-    return true;
-}
+    bool BeginEntries(int nCount) override
+    {
+        *m_ppEntries = new (std::nothrow) ImageGridEntry[nCount]();
+        if (!*m_ppEntries)
+            return false;
+        *m_pnCount = nCount;
+        return true;
+    }
+    void OnPair(int nEntry, const char* pKey, size_t nKeyLength, const char* pValue, size_t nValueLength) override
+    {
+        m_pList->StoreField(nEntry, pKey, nKeyLength, pValue, nValueLength);
+    }
 
-// The decimal number at p (an optional sign, then digits up to the first other character),
-// held below kIndexCeiling; -1 for a negative number or none.
-long long ReadIndex(const char* p)
-{
-    bool bNegative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    if (*p < '0' || *p > '9')
-        return -1;
-    long long n = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        if (n < kIndexCeiling)
-            n = n * 10 + (*p - '0');
-    return bNegative ? -1 : n;
-}
+private:
+    CImageGridList* m_pList;
+    ImageGridEntry** m_ppEntries;
+    int* m_pnCount;
+};
 } // namespace
 
-int CImageGridList::Parse(const char* pszReply)
+int CImageGridList::Parse(const char* pszReply, size_t nSize)
 {
     Free();
-    if (!pszReply || !HasStatusPrefix(pszReply))
+    const char* pBody = nullptr;
+    size_t nBodySize = 0;
+    if (!CIndexedReply::SkipStatus(pszReply, nSize, &pBody, &nBodySize))
         return 0;
-    const char* pszText = pszReply + kStatusPrefixLength;
-    // The entry range: from the lowest index of at least 1, at most kMaxEntries long.
-    long long nLowest = 0, nHighest = 0;
-    for (const char* p = strchr(pszText, '['); p; p = strchr(p + 1, '['))
-    {
-        long long n = ReadIndex(p + 1);
-        if (n >= 1 && (nLowest == 0 || n < nLowest))
-            nLowest = n;
-    }
-    if (nLowest == 0)
-        return 0;
-    for (const char* p = strchr(pszText, '['); p; p = strchr(p + 1, '['))
-    {
-        long long n = ReadIndex(p + 1);
-        if (n >= nLowest && n < nLowest + kMaxEntries && n > nHighest)
-            nHighest = n;
-    }
-    int nCount = (int)(nHighest - nLowest + 1);
-    m_pEntries = new (std::nothrow) ImageGridEntry[nCount]();
-    if (!m_pEntries)
-        return 0;
-    m_nCount = nCount;
-
-    // The pairs: a key runs to the next "[", an index to "]", a value from "=" to "&".
-    const char *pKey = nullptr, *pValue = nullptr;
-    size_t nKey = 0, nValue = 0;
-    long long nIndex = -1;
-    const char* p = pszText;
-    for (;;)
-    {
-        char c = *p;
-        if (c == '[')
-        {
-            const char* pEnd = strchr(p + 1, ']');
-            nIndex = pEnd == p + 1 ? -1 : ReadIndex(p + 1);
-            p = pEnd ? pEnd + 1 : p + strlen(p);
-        }
-        else if (c == '=')
-        {
-            pValue = p + 1;
-            nValue = strcspn(pValue, "&");
-            p = pValue + nValue;
-        }
-        else if (c == '&' || c == 0)
-        {
-            if (nKey && nValue && nIndex >= nLowest && nIndex <= nHighest)
-                StoreField((int)(nIndex - nLowest), pKey, nKey, pValue, nValue);
-            pKey = pValue = nullptr;
-            nKey = nValue = 0;
-            nIndex = -1;
-            if (c == 0)
-                break;
-            ++p;
-        }
-        else
-        {
-            pKey = p;
-            nKey = strcspn(p, "[");
-            p += nKey;
-        }
-    }
+    CGridListSink sink(this, &m_pEntries, &m_nCount);
+    if (CIndexedReply::Read(pBody, nBodySize, &sink) < 0)
+        Free();
     return m_nCount;
 }

@@ -44,11 +44,17 @@ public:
     CImageGridList(const CImageGridList&) = delete;
     CImageGridList& operator=(const CImageGridList&) = delete;
 
-    // Frees the old entries and reads the reply (the whole text, status prefix included).
-    // A reply that does not begin with the server's status prefix gives no entries. The
-    // number of entries (empty ones of skipped indexes included); 0 when memory runs out.
-    int Parse(const char* pszReply);
+    // Frees the old entries and reads the reply (the whole text, its status included; it
+    // ends at nSize bytes or its first NUL) through the shared reader of indexed replies. A
+    // reply whose status is not "retval=ok" gives no entries. The number of entries (empty
+    // ones of skipped indexes included; at most kIndexedReplyMaxEntries); 0 when memory
+    // runs out.
+    int Parse(const char* pszReply, size_t nSize);
     void Free();
+
+    // One field of the reply into its entry; keys other than id, creator, imagegrid and
+    // disabled are ignored, and an entry outside the list.
+    void StoreField(int nEntry, const char* pKey, size_t nKeyLength, const char* pValue, size_t nValueLength);
 
     int GetCount() const { return m_nCount; }
     // Null outside 0..GetCount() - 1.
@@ -67,8 +73,6 @@ public:
     static bool DecodeGrid(const char* pszGrid, BYTE* pMask);
 
 private:
-    void StoreField(int nEntry, const char* pszKey, size_t nKeyLength, const char* pszValue, size_t nValueLength);
-
     ImageGridEntry* m_pEntries;
     int m_nCount;
 };

@@ -30,7 +30,7 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "game/shell/sound/GameSounds.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellContentUpdate.h"
 #include "game/shell/util/GameDialogs.h"
 #include "game/shell/util/GameUtil.h"
 #include "online/CZorLeaderboardClient.h"
@@ -557,6 +557,7 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     SetUpHighScoreBoards();
     InitOnlineHighScoreBoards();
     LogPrintf("Initializing the Updater manager...\n");
+    SetUpContentUpdater();
     g_ContentUpdater.Init();
     LogPrintf("Loading option settings...\n");
     LoadOptions();

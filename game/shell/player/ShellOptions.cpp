@@ -14,7 +14,7 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/core/ShellHighScores.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellContentUpdate.h"
 #include "game/shell/util/GameGuid.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/COrv.h"

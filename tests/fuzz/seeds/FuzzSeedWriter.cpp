@@ -1147,6 +1147,22 @@ Seeds PostReplySeeds()
     return seeds;
 }
 
+// Indexed replies as the content service and the puzzle exchange send them.
+Seeds IndexedReplySeeds()
+{
+    Seeds seeds;
+    seeds["content.txt"] =
+        FromText("retval=ok&id[1]=100&action[1]=tip&data[1]=a\\046b&id[2]=0x1F&action[2]=news&data[2]=x");
+    std::string strGrid;
+    for (int i = 0; i < 192; ++i)
+        strGrid += "0123456789ABCDEF"[i % 16] + std::string(1, "fedcba9876543210"[i % 16]);
+    seeds["puzzles.txt"] = FromText(("retval=ok&id[1]=7&creator[1]=Ann&imagegrid[1]=" + strGrid +
+                                     "&id[2]=9&creator[2]=Bo&imagegrid[2]=00&disabled[2]=TRUE")
+                                        .c_str());
+    seeds["far-indexes.txt"] = FromText("retval=ok&id[1]=1&action[1]=a&id[2000000000]=2&action[2000000000]=b");
+    return seeds;
+}
+
 bool WriteSeeds(const std::filesystem::path& folder, const char* pszTarget, const Seeds& seeds)
 {
     std::filesystem::path dir = folder / pszTarget;
@@ -1226,6 +1242,7 @@ int main(int argc, char** argv)
         {"server_reply", ServerReplySeeds},
         {"leaderboard_reply", LeaderboardReplySeeds},
         {"post_reply", PostReplySeeds},
+        {"indexed_reply", IndexedReplySeeds},
         {"image_grid_list", ImageGridListSeeds},
     };
     bool bAll = true;

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <initializer_list>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     BYTE mask[kPictureMaskSize] = {1};
     for (int nId : {0, 7, 9, 9, 65534})
         s_pDb->AddPicture(nId, "fuzz", mask, 0);
-    const std::string strReply((const char*)pData, nSize);
     CImageGridList list;
-    int nCount = list.Parse(strReply.c_str());
+    int nCount = list.Parse((const char*)pData, nSize);
     int nDeleted = 0;
     for (int i = 0; i < nCount; ++i)
         list.MergeEntry(i, s_pDb, &nDeleted);

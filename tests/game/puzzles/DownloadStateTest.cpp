@@ -69,7 +69,7 @@ TEST_P(ImageGridListTest, TheReplyIsReadAndMergedOneEntryAtATime)
     db.AddPicture(9, "c", mask, 0);
 
     CImageGridList list;
-    ASSERT_EQ(c.nEntries, list.Parse(c.strReply.c_str()));
+    ASSERT_EQ(c.nEntries, list.Parse(c.strReply.c_str(), c.strReply.size()));
     int nAdded = 0, nDeleted = 0;
     for (int i = 0; i < list.GetCount(); ++i)
         nAdded += list.MergeEntry(i, &db, &nDeleted) == kGridMergeAdded;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Grid(),
                   4, 2, 0, {9, 3, 9, 20, 50}},
         MergeCase{"AKeyWithoutAnIndexSpoilsTheNextPair", "retval=ok&junk=1&id[1]=7" + kOne, 1, 0, 0, {9, 3, 9}},
-        MergeCase{"FarIndexesStayBounded", "retval=ok&id[1]=7" + kOne + "&id[2000000000]=8", 1, 1, 0, {9, 3, 9, 7}},
+        MergeCase{"FarIndexesStayBounded", "retval=ok&id[1]=7" + kOne + "&id[2000000000]=8", 4096, 1, 0, {9, 3, 9, 7}},
         MergeCase{"AnIdWithANonDigitIsSkipped", "retval=ok&id[1]=7a" + kOne, 1, 0, 0, {9, 3, 9}},
         MergeCase{"AnIdAbove65534IsSkipped", "retval=ok&id[1]=65535" + kOne, 1, 0, 0, {9, 3, 9}},
         MergeCase{"AnIdOfManyDigitsIsSkipped", "retval=ok&id[1]=99999999999999999999999" + kOne, 1, 0, 0, {9, 3, 9}},
@@ -137,13 +137,13 @@ TEST(ImageGridList, AFullReplyBufferAndFourThousandEntriesAreReadInBounds)
     // Cut inside a pair, as a reply that filled its buffer is.
     strReply.resize(kDownloadReplySize);
     CImageGridList list;
-    int nCount = list.Parse(strReply.c_str());
+    int nCount = list.Parse(strReply.c_str(), strReply.size());
     EXPECT_GT(nCount, 3000);
     EXPECT_LE(nCount, 4000);
     EXPECT_STREQ("1", list.GetEntry(0)->szId);
 
     std::string strFar = "retval=ok&id[1]=1&id[5000]=2&id[4096]=3";
-    EXPECT_EQ(4096, list.Parse(strFar.c_str())) << "indexes past lowest + 4095 are left out";
+    EXPECT_EQ(4096, list.Parse(strFar.c_str(), strFar.size())) << "indexes past lowest + 4095 are left out";
     EXPECT_STREQ("3", list.GetEntry(4095)->szId);
 }
 

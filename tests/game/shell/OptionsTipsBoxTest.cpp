@@ -17,7 +17,7 @@
 #include "game/shell/core/ShellHighScores.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellContentUpdate.h"
 #include "online/CZorLeaderboardPost.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"

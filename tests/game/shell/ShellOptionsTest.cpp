@@ -14,7 +14,7 @@
 #include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
-#include "game/shell/standins/OnlineStandIns.h"
+#include "game/shell/core/ShellContentUpdate.h"
 #include "game/shell/util/GameGuid.h"
 #include "online/CZorLeaderboardPost.h"
 #include "orv32/CSoundMgr.h"
