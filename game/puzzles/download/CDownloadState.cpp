@@ -89,16 +89,6 @@ void LoadBoxFrame(const char* pszSet, int nFrame)
         g_pOrv->GetImageMgr()->GetFrameOnDemand(pszSet, nFrame, &g_RezMgr, kBoxImageGroup);
 }
 
-// Appends "&name=" and the escaped value; false when it does not fit.
-bool AppendField(char* pszQuery, int nSize, const char* pszName, const char* pszValue)
-{
-    char szEscaped[kDownloadQuerySize];
-    if (!EscapeQueryValue(pszValue, szEscaped, sizeof(szEscaped)))
-        return false;
-    size_t nUsed = strlen(pszQuery);
-    int n = snprintf(pszQuery + nUsed, (size_t)nSize - nUsed, "&%s=%s", pszName, szEscaped);
-    return n >= 0 && (size_t)n < (size_t)nSize - nUsed;
-}
 } // namespace
 
 CZorGameState* CreateDownloadState()
@@ -363,14 +353,16 @@ bool CDownloadState::BuildQuery(int nMaxId, int64_t nThisTime, char* pszQuery, i
         return false;
     const char* pszLanguage = g_szLanguage[0] ? g_szLanguage : kDefaultLanguage;
     const char* pszRegion = g_BuildParams.m_szRegion[0] ? g_BuildParams.m_szRegion : kDefaultRegion;
-    if (!AppendField(pszQuery, nSize, "installguid", g_szAppGuid) ||
-        !AppendField(pszQuery, nSize, "version", szVersion) ||
-        !AppendField(pszQuery, nSize, "language", pszLanguage) || !AppendField(pszQuery, nSize, "region", pszRegion))
+    const size_t nQuerySize = (size_t)nSize;
+    if (!AppendEscapedQueryField(pszQuery, nQuerySize, "&installguid=", g_szAppGuid) ||
+        !AppendEscapedQueryField(pszQuery, nQuerySize, "&version=", szVersion) ||
+        !AppendEscapedQueryField(pszQuery, nQuerySize, "&language=", pszLanguage) ||
+        !AppendEscapedQueryField(pszQuery, nQuerySize, "&region=", pszRegion))
         return false;
     if (g_BuildParams.m_szVersionSuffix[0] &&
-        !AppendField(pszQuery, nSize, "partnerid", g_BuildParams.m_szVersionSuffix))
+        !AppendEscapedQueryField(pszQuery, nQuerySize, "&partnerid=", g_BuildParams.m_szVersionSuffix))
         return false;
-    if (g_szChannelId[0] && !AppendField(pszQuery, nSize, "channelid", g_szChannelId))
+    if (g_szChannelId[0] && !AppendEscapedQueryField(pszQuery, nQuerySize, "&channelid=", g_szChannelId))
         return false;
     return true;
 }

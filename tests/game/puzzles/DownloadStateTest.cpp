@@ -268,7 +268,8 @@ TEST_F(DownloadBoxTest, YesWaitsAddsAndClosesOneAndAHalfSecondsAfterTheCount)
     Open();
     EXPECT_EQ((int)CDownloadState::kPhaseAsking, Box()->GetPhase());
     EXPECT_TRUE(g_bDownloadDoneThisRun);
-    Capture();
+    EXPECT_EQ(kDownloadAskFrame, Box()->GetBoxFrame());
+    EXPECT_NE(nullptr, Box()->GetGuiMgr()->FindCtrl(2)) << "the check boxes";
     Command(kCmdBoxYes);
     ASSERT_EQ((int)CDownloadState::kPhaseWaiting, Box()->GetPhase());
     RunWhile(CDownloadState::kPhaseWaiting);
@@ -333,7 +334,15 @@ TEST_F(DownloadBoxTest, CancelWhileWaitingCancelsTheRequestAndPopsAtOnce)
     m_server.SetFault("", kLoopbackHang);
     Open();
     Command(kCmdBoxYes);
-    Step();
+    // The animation steps every 150 ms of the millisecond tick: frames 5, 1, 2, ...
+    for (int i = 0; i < 5; ++i)
+        Step(25);
+    EXPECT_EQ(5, Box()->GetAnimFrame());
+    Step(25);
+    EXPECT_EQ(1, Box()->GetAnimFrame());
+    for (int i = 0; i < 6; ++i)
+        Step(25);
+    EXPECT_EQ(2, Box()->GetAnimFrame());
     ASSERT_NE(nullptr, Box()->GetPost());
     ASSERT_EQ(1, Box()->GetPost()->GetQueueCount());
     Box()->OnKeyDown(27, 0);
@@ -356,7 +365,7 @@ TEST_F(DownloadBoxTest, APostObjectThatCannotStartShowsTheFailureBoxAndEscapeClo
     Step();
     ASSERT_EQ((int)CDownloadState::kPhaseFailed, Box()->GetPhase());
     EXPECT_EQ(kDownloadFailedFrame, Box()->GetBoxFrame());
-    EXPECT_TRUE(Box()->GetGuiMgr()->FindCtrl(2)) << "the never check box";
+    EXPECT_NE(nullptr, Box()->GetGuiMgr()->FindCtrl(2)) << "the never check box";
     Capture();
     Box()->OnKeyDown(27, 0);
     Pump();
@@ -370,6 +379,7 @@ TEST_F(DownloadBoxTest, TheCheckBoxesSwitchTheSettingsAndNeverWithYesClosesAtOnc
 {
     StartOnTitle();
     Open();
+    Capture();
     Command(kCmdDownloadAlwaysOn);
     EXPECT_TRUE(g_bAlwaysDownload);
     EXPECT_FALSE(g_bNeverDownload);
