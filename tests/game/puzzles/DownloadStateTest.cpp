@@ -436,3 +436,56 @@ TEST_F(DownloadBoxTest, EscapePostsOkWhileAskingAndCancelWhileAddingMergesTheRes
     m_server.Stop();
 }
 } // namespace
+
+namespace
+{
+struct BadReplyCase
+{
+    const char* pszName;
+    LoopbackFault fault;
+    int nSeed;
+};
+
+void PrintTo(const BadReplyCase& c, std::ostream* pOut)
+{
+    *pOut << c.pszName;
+}
+
+class DownloadBadReplyTest : public DownloadBoxTest, public ::testing::WithParamInterface<BadReplyCase>
+{
+};
+
+TEST_P(DownloadBadReplyTest, AReplyWithoutTheOkStatusMergesNothingAndTheBoxCloses)
+{
+    const BadReplyCase& c = GetParam();
+    StartOnTitle();
+    SubmitPuzzles(10);
+    m_server.Services().DisablePuzzle(9);
+    m_server.SetFault("", c.fault, c.nSeed);
+    Open();
+    Command(kCmdBoxYes);
+    RunWhile(CDownloadState::kPhaseWaiting);
+    RunWhile(CDownloadState::kPhaseAdding);
+    ASSERT_TRUE(Box());
+    EXPECT_EQ((int)CDownloadState::kPhaseClosing, Box()->GetPhase());
+    EXPECT_EQ(0, Box()->GetDeleted());
+    if (c.fault != kLoopbackRandom)
+    {
+        EXPECT_EQ(0, Box()->GetAdded());
+    }
+    for (int i = 0; i < 61 && Box(); ++i)
+        Step(25);
+    EXPECT_NE(STATE_DOWNLOAD, CurrentStateId());
+    EXPECT_NE(nullptr, g_PictureMgr.GetPictureById(9)) << "the withdrawn puzzle is not trusted";
+    EXPECT_NE(nullptr, g_PictureMgr.GetPictureById(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DownloadBadReplyTest,
+                         ::testing::Values(BadReplyCase{"WrongStatus", kLoopbackWrongPrefix, 0},
+                                           BadReplyCase{"Garbage", kLoopbackGarbage, 0},
+                                           BadReplyCase{"RandomBytes1", kLoopbackRandom, 1},
+                                           BadReplyCase{"RandomBytes2", kLoopbackRandom, 2}),
+                         [](const ::testing::TestParamInfo<BadReplyCase>& info) {
+                             return std::string(info.param.pszName);
+                         });
+} // namespace
