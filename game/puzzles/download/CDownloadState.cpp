@@ -22,7 +22,6 @@
 #include "online/CZorHttpPostTransport.h"
 #include "online/CZorServiceSettings.h"
 #include "online/QueryEscape.h"
-#include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CVirtPage.h"
@@ -75,20 +74,6 @@ bool StartHttpPost(CZorServerPost* pPost)
     pPost->SetTransport(CZorHttpPostTransport::Get());
     return pPost->Init();
 }
-
-CVirtPage* Page2()
-{
-    if (!IsEngineValid() || !g_pOrv->GetPageMgr())
-        return nullptr;
-    return g_pOrv->GetPageMgr()->GetVirtPage2();
-}
-
-void LoadBoxFrame(const char* pszSet, int nFrame)
-{
-    if (IsEngineValid() && g_pOrv->GetImageMgr())
-        g_pOrv->GetImageMgr()->GetFrameOnDemand(pszSet, nFrame, &g_RezMgr, kBoxImageGroup);
-}
-
 } // namespace
 
 CZorGameState* CreateDownloadState()
