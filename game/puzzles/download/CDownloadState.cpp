@@ -3,6 +3,7 @@
 #include "game/puzzles/download/CDownloadState.h"
 
 #include "data/ZorEnc.h"
+#include "framework/CZorGuiCtrl.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/CMessageBoxRadioCtrl.h"
@@ -29,7 +30,6 @@
 #include "platform/WinClock.h"
 #include "platform/WinMessages.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -48,8 +48,8 @@ const char* const kDefaultLanguage = "english";
 const DWORD kDownloadPostFlags = kPostDataRaw | kPostReplyRaw | kPostNoReplyCheck;
 const UINT kKeyEsc = 27;
 const int kCheckBoxCtrlId = 2;
-// Hilite on hover; no click sound.
-const DWORD kCheckBoxFlags = 128;
+// No click sound.
+const DWORD kCheckBoxFlags = ZORGUI_HILITE_ON_HOVER;
 const int kCheckBoxSoundFlag = 0;
 const int kCheckBoxExtraWidth = 240;
 // The button rows: positive moves up.
@@ -67,7 +67,6 @@ const int kCountFontSize = 12;
 const DWORD kCountFieldColour = 0xFF000000;
 
 DownloadPostStartFn s_pfnPostStarter = nullptr;
-CDownloadState::MillisecondsFn s_pfnNowMs = nullptr;
 
 bool StartHttpPost(CZorServerPost* pPost)
 {
@@ -86,21 +85,16 @@ void CDownloadState::SetPostStarter(DownloadPostStartFn pfnStart)
     s_pfnPostStarter = pfnStart;
 }
 
-void CDownloadState::SetMillisecondClock(MillisecondsFn pfnNow)
+// The finest clock the game has (the file-time clock moves in whole seconds, which would
+// move the animation once a second).
+DWORD CDownloadState::NowMs()
 {
-    s_pfnNowMs = pfnNow;
-}
-
-// The finest clock the game has: the platform tick, in milliseconds (the seconds-based
-// clock of the file times would move the animation once a second).
-int64_t CDownloadState::NowMs()
-{
-    return s_pfnNowMs ? s_pfnNowMs() : (int64_t)GetTickCount();
+    return GetTickCount();
 }
 
 CDownloadState::CDownloadState()
-    : m_nPhase(kPhaseClosing), m_nPhaseStart(0), m_nThisTime(0), m_bFinished(false), m_nAdded(0), m_nDeleted(0),
-      m_nNextEntry(0), m_dwLastStep(0), m_nStepInterval(0), m_nAnimFrame(kDownloadAnimFrames), m_nLastFrameTime(0),
+    : m_nPhase(kPhaseClosing), m_dwPhaseStart(0), m_nThisTime(0), m_bFinished(false), m_nAdded(0), m_nDeleted(0),
+      m_nNextEntry(0), m_dwLastStep(0), m_nStepInterval(0), m_nAnimFrame(kDownloadAnimFrames), m_dwLastFrameTime(0),
       m_pAlwaysBox(nullptr), m_pNeverBox(nullptr), m_pPost(nullptr), m_pRequest(nullptr), m_pReply(nullptr)
 {
 }
@@ -122,7 +116,7 @@ void CDownloadState::DeletePost()
 void CDownloadState::SetPhase(int nPhase)
 {
     m_nPhase = nPhase;
-    m_nPhaseStart = NowMs();
+    m_dwPhaseStart = NowMs();
 }
 
 bool CDownloadState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
@@ -263,7 +257,7 @@ bool CDownloadState::CreateControls()
 
 void CDownloadState::StartWorking()
 {
-    m_nLastFrameTime = NowMs();
+    m_dwLastFrameTime = NowMs();
     DrawCount();
 }
 
@@ -309,10 +303,10 @@ void CDownloadState::DrawCount()
 
 void CDownloadState::AnimateWorking()
 {
-    int64_t nNow = NowMs();
-    if (nNow - m_nLastFrameTime < (int64_t)kDownloadAnimStepMs)
+    DWORD dwNow = NowMs();
+    if (dwNow - m_dwLastFrameTime < (DWORD)kDownloadAnimStepMs)
         return;
-    m_nLastFrameTime = nNow;
+    m_dwLastFrameTime = dwNow;
     m_nAnimFrame = m_nAnimFrame % kDownloadAnimFrames + 1;
     CVirtPage* pPage2 = Page2();
     if (!pPage2 || !pPage2->GetSurface())
@@ -488,7 +482,7 @@ void CDownloadState::Advance()
 
 bool CDownloadState::Update()
 {
-    if (m_nPhase == kPhaseClosing && (!m_bFinished || NowMs() - m_nPhaseStart > kDownloadCloseDelayMs))
+    if (m_nPhase == kPhaseClosing && (!m_bFinished || NowMs() - m_dwPhaseStart > (DWORD)kDownloadCloseDelayMs))
     {
         if (CMessageBoxDrawer::GetSavedBackgroundSurface())
         {

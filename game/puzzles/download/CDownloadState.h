@@ -83,9 +83,6 @@ public:
 
     // The post object's starter (null: the game's HTTP transport with its own worker).
     static void SetPostStarter(DownloadPostStartFn pfnStart);
-    // The millisecond clock of the animation and the close delay (null: GetTickCount).
-    typedef int64_t (*MillisecondsFn)();
-    static void SetMillisecondClock(MillisecondsFn pfnNow);
 
     // The query the box posts for the main database's highest id and the time (whole
     // seconds since 1601); false when it does not fit kDownloadQuerySize or a value cannot
@@ -123,10 +120,12 @@ private:
     void DrawCount();
     void AnimateWorking();
     void DeletePost();
-    static int64_t NowMs();
+    // The platform's millisecond tick; time spans on it are unsigned differences, so its
+    // wrap is no jump.
+    static DWORD NowMs();
 
     int m_nPhase;
-    int64_t m_nPhaseStart;
+    DWORD m_dwPhaseStart;
     int64_t m_nThisTime;
     bool m_bFinished;
     int m_nAdded;
@@ -136,7 +135,7 @@ private:
     DWORD m_dwLastStep;
     int m_nStepInterval;
     int m_nAnimFrame;
-    int64_t m_nLastFrameTime;
+    DWORD m_dwLastFrameTime;
     CMessageBoxRadioCtrl* m_pAlwaysBox;
     CMessageBoxRadioCtrl* m_pNeverBox;
     CZorServerPost* m_pPost;
