@@ -3,6 +3,8 @@
 // in between in these globals and the manager's fields. Main thread only.
 #pragma once
 
+#include "online/CContentUpdateClient.h"
+
 #include <cstdint>
 
 // Text sizes, terminator included.
@@ -13,7 +15,7 @@ const int kAppGuidReadSize = 63;
 // The level both modes start from when none is stored.
 const int kDefaultLevel = 20;
 // The content-update client's "last processed update" when none is stored.
-const int64_t kDefaultLastUpdateProcessed = 99;
+const int64_t kDefaultLastUpdateProcessed = kContentFirstStartIndex;
 
 extern int g_nMusicVolume;
 extern int g_nEffectsVolume;

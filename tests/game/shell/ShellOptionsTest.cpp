@@ -415,6 +415,32 @@ TEST_F(OptionsTest, AScoreThatDidNotGoOutIsPostedAgainInTheNextRun)
     g_ServerPost.SetSecondsClock(nullptr);
 }
 
+TEST_F(OptionsTest, TheContentUpdateClientPostsTheShellsValuesThroughTheGlobalQueue)
+{
+    CScriptedTransport transport;
+    g_ServerPost.SetTransport(&transport);
+    g_ServerPost.SetSecondsClock(QueueSeconds);
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    SetUpContentUpdater();
+    ASSERT_TRUE(g_ContentUpdater.Init());
+    NewRun();
+    ASSERT_TRUE(g_ContentUpdater.Request(5, true));
+    g_ServerPost.RunPass();
+    std::vector<ScriptedOpen> opens = transport.Opens();
+    g_ContentUpdater.Term();
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(nullptr);
+    g_ServerPost.SetSecondsClock(nullptr);
+
+    ASSERT_EQ(1u, opens.size());
+    EXPECT_NE(std::string::npos, opens[0].url.find("/ZorVellomirServlet/ZorVellomirServlet")) << opens[0].url;
+    std::vector<char> query(opens[0].body.size() + 1);
+    ASSERT_EQ(1, ZorEncParseResponse(opens[0].body.c_str(), query.data(), (int)query.size(), 0));
+    const std::string strExpected = std::string("&installguid=") + g_szAppGuid + "&version=" + g_szVersion + "&";
+    EXPECT_NE(nullptr, strstr(query.data(), strExpected.c_str())) << query.data();
+    EXPECT_NE(nullptr, strstr(query.data(), "&start=99&")) << query.data();
+}
+
 TEST_F(OptionsTest, VolumesAreClampedAndOnlyTwoModesCount)
 {
     m_mgr.SetVolumes(-5, 250);
