@@ -6,7 +6,6 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserProfile.h"
-#include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "orv32/CSoundMgr.h"
 #include "platform/StrFuncs.h"
@@ -72,8 +71,7 @@ bool CSubmitPuzzleState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwF
 {
     m_pszImageSet = kBoxImageSet;
     m_nBoxFrame = kSubmitBoxFrame;
-    if (IsEngineValid() && g_pOrv->GetImageMgr())
-        g_pOrv->GetImageMgr()->GetFrameOnDemand(m_pszImageSet, m_nBoxFrame, &g_RezMgr, kBoxImageGroup);
+    LoadBoxFrame(m_pszImageSet, m_nBoxFrame);
     s_bCursor = false;
     StrCopyN(m_szName, g_CurrentUser.GetSubmitName(), kSubmitNameBufferSize - 1);
     ShowCursor(true);

@@ -80,13 +80,6 @@ const int kFourButtonInset = 16;
 const int kResHeaderLength = 253;
 const int kResBodyLength = 1022;
 
-CVirtPage* Page2()
-{
-    if (!IsEngineValid() || !g_pOrv->GetPageMgr())
-        return nullptr;
-    return g_pOrv->GetPageMgr()->GetVirtPage2();
-}
-
 int ButtonWidth(int nKind)
 {
     CImageSet* pSet = FindGameImageSet(CMessageBoxState::GetButtonImageSet(nKind));
@@ -235,11 +228,23 @@ bool CMessageBoxState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFla
 {
     m_pszImageSet = kBoxImageSet;
     m_nBoxFrame = g_BoxParams.nBoxFrame;
-    if (IsEngineValid() && g_pOrv->GetImageMgr())
-        g_pOrv->GetImageMgr()->GetFrameOnDemand(m_pszImageSet, m_nBoxFrame, &g_RezMgr, kBoxImageGroup);
+    LoadBoxFrame(m_pszImageSet, m_nBoxFrame);
     m_nDefaultCommand = m_nCancelCommand = (int)kCmdBoxOk;
     InitBox(nId, dwParam1, dwParam2, dwFlags);
     return true;
+}
+
+CVirtPage* CMessageBoxState::Page2()
+{
+    if (!IsEngineValid() || !g_pOrv->GetPageMgr())
+        return nullptr;
+    return g_pOrv->GetPageMgr()->GetVirtPage2();
+}
+
+void CMessageBoxState::LoadBoxFrame(const char* pszSet, int nFrame)
+{
+    if (IsEngineValid() && g_pOrv->GetImageMgr())
+        g_pOrv->GetImageMgr()->GetFrameOnDemand(pszSet, nFrame, &g_RezMgr, kBoxImageGroup);
 }
 
 bool CMessageBoxState::InitBox(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)

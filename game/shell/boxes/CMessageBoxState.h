@@ -9,6 +9,8 @@
 #include "game/shell/boxes/CMessageBoxDrawer.h"
 #include "game/shell/core/CBaseState.h"
 
+class CVirtPage;
+
 // Commands of the button table, and the box-closed command.
 const UINT kCmdBoxOk = 42032;
 const UINT kCmdBoxCancel = 42033;
@@ -150,6 +152,11 @@ protected:
     static void CloseBox(CMessageBoxState* pBox, int nCommand);
     // The suspended screen under the box, or null.
     static CBaseState* ScreenUnder();
+    // The engine's saved-background page (page 2); null without the engine or its pages.
+    static CVirtPage* Page2();
+    // Loads a frame of a box picture set from the boxes' group when it is not loaded yet;
+    // nothing without the engine.
+    static void LoadBoxFrame(const char* pszSet, int nFrame);
 
 private:
     // Show with the body cut to nBodyLength bytes (at most kBoxBodySize - 1), at a UTF-8

@@ -55,19 +55,6 @@ const int kWorldBoardRows = 20;
 const UINT kKeyReturn = 13;
 const UINT kKeyEsc = 27;
 const UINT kKeyBackspace = 8;
-
-CVirtPage* Page2()
-{
-    if (!IsEngineValid() || !g_pOrv->GetPageMgr())
-        return nullptr;
-    return g_pOrv->GetPageMgr()->GetVirtPage2();
-}
-
-void LoadBoxFrame(const char* pszSet, int nFrame)
-{
-    if (IsEngineValid() && g_pOrv->GetImageMgr())
-        g_pOrv->GetImageMgr()->GetFrameOnDemand(pszSet, nFrame, &g_RezMgr, kBoxImageGroup);
-}
 } // namespace
 
 CScoreNameState::CScoreNameState()

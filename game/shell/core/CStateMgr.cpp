@@ -1,7 +1,6 @@
 // The state table and the factory.
 #include "game/shell/core/CStateMgr.h"
 
-#include "game/shell/boxes/CDownloadState.h"
 #include "game/shell/boxes/CEmailCaptureState.h"
 #include "game/shell/boxes/CGameplayState.h"
 #include "game/shell/boxes/CMenuState.h"
@@ -115,8 +114,6 @@ CZorGameState* CStateMgr::MakeState(int nId)
         return new CMenuState;
     case STATE_QUIT:
         return new CQuitState;
-    case STATE_DOWNLOAD:
-        return new CDownloadState;
     case STATE_OPTIONS:
         return new COptionsState;
     case STATE_GAMEPLAY:

@@ -35,6 +35,9 @@ extern bool g_bDisableWaterEffects;
 extern bool g_bAlwaysConnected;
 extern bool g_bAlwaysDownload;
 extern bool g_bNeverDownload;
+// Not stored: set by the download box when it starts, so that the title offers the download
+// at most once a run.
+extern bool g_bDownloadDoneThisRun;
 extern bool g_bDisableWorldRecords;
 extern bool g_bEmailPosted;
 extern bool g_bDidEmailDlg;

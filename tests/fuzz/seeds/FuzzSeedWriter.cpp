@@ -1126,6 +1126,24 @@ Seeds ServerReplySeeds()
     return seeds;
 }
 
+// Download replies as the puzzle-exchange server writes them: a new puzzle, a withdrawn
+// one, skipped indexes, and a status the box refuses.
+Seeds ImageGridListSeeds()
+{
+    std::string strGrid;
+    for (int i = 0; i < kPictureMaskSize; ++i)
+        strGrid += i % 5 ? "00" : "1A";
+    const std::string strNew = "id[1]=7&creator[1]=Ann&imagegrid[1]=" + strGrid + "&disabled[1]=false";
+    Seeds seeds;
+    seeds["one.txt"] = FromText(("retval=ok&" + strNew).c_str());
+    seeds["withdrawn.txt"] = FromText("RETVAL=OK&id[1]=9&creator[1]=Bo&imagegrid[1]=00&disabled[1]=TRUE");
+    const std::string strGaps = "retval=ok&id[2]=20&creator[2]=Cy&imagegrid[2]=" + strGrid.substr(0, 40) +
+                                "&id[5]=65534&creator[5]=Di&imagegrid[5]=" + strGrid + "&junk=1&id[4000]=1";
+    seeds["gaps.txt"] = FromText(strGaps.c_str());
+    seeds["refused.txt"] = FromText(("retval=no&" + strNew).c_str());
+    return seeds;
+}
+
 // Leaderboard texts made by the request object's field writer: a fetched board of two
 // entries as the server answers it (with ranks), and a local board as the settings store
 // keeps it, scrambled.
@@ -1271,6 +1289,7 @@ int main(int argc, char** argv)
         {"leaderboard_reply", LeaderboardReplySeeds},
         {"post_reply", PostReplySeeds},
         {"indexed_reply", IndexedReplySeeds},
+        {"image_grid_list", ImageGridListSeeds},
     };
     bool bAll = true;
     for (const auto& target : targets)

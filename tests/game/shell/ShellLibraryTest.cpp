@@ -146,7 +146,7 @@ TEST_F(ShellLibraryTest, StateNamesAndTheFactoryFollowTheTable)
         CZorGameState* pState = CStateMgr::MakeState(nId);
         bool bBuilt = nId == STATE_LOGO || nId == STATE_LOGO2 || nId == STATE_TITLE || nId == STATE_LOADING ||
                       nId == STATE_MESSAGEBOX || nId == STATE_MODE || nId == STATE_MENU || nId == STATE_QUIT ||
-                      nId == STATE_DOWNLOAD || nId == STATE_OPTIONS || nId == STATE_GAMEPLAY ||
+                      nId == STATE_OPTIONS || nId == STATE_GAMEPLAY ||
                       nId == STATE_POPUPTIP || nId == STATE_SCORENAME || nId == STATE_SCORES ||
                       nId == STATE_EMAILCAPTURE || nId == STATE_NETCHECK || nId == STATE_NONET ||
                       nId == STATE_NOCOMM || nId == STATE_USERNAME || nId == STATE_USERLIST;
@@ -176,12 +176,13 @@ TEST_F(ShellLibraryTest, RegisteredCreatorsMakeTheirTableNumbersFirst)
     EXPECT_NE(nullptr, dynamic_cast<CUpperScreen*>(mgr.GetCurrentState()));
 
     // A registration comes before the shell's own class; removing it brings that back.
-    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, MakeUpperScreen));
-    CZorGameState* pState = CStateMgr::MakeState(STATE_DOWNLOAD);
+    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_OPTIONS, MakeUpperScreen));
+    CZorGameState* pState = CStateMgr::MakeState(STATE_OPTIONS);
     EXPECT_NE(nullptr, dynamic_cast<CUpperScreen*>(pState));
     delete pState;
-    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr));
-    pState = CStateMgr::MakeState(STATE_DOWNLOAD);
+    ASSERT_TRUE(CStateMgr::RegisterStateCreator(STATE_OPTIONS, nullptr));
+    pState = CStateMgr::MakeState(STATE_OPTIONS);
+    EXPECT_NE(nullptr, pState);
     EXPECT_EQ(nullptr, dynamic_cast<CUpperScreen*>(pState));
     delete pState;
 

@@ -9,7 +9,6 @@
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "rez/CZorRezWrapRezMgr.h"
 #include "game/shell/core/CStateMgr.h"

@@ -7,6 +7,7 @@
 #include "framework/CZorGuiMgr.h"
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
 #include "game/puzzles/CPictureMgr.h"
+#include "game/puzzles/download/CDownloadState.h"
 #include "game/shell/boxes/CMessageBoxButtonCtrl.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/CModeState.h"
@@ -23,7 +24,6 @@
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
 #include "game/shell/sound/CMusicLoader.h"
-#include "game/shell/standins/PuzzleStandIns.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
@@ -274,9 +274,18 @@ TEST_P(NewGameTest, NewGameOffersTheDownloadOncePerRunAfterTheFirstRunOrGame)
     g_bNeverDownload = c.bNeverDownload;
     g_bDownloadDoneThisRun = c.bDownloadDone;
     g_nGamesStartedThisRun = c.nGamesStarted;
+    CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, CreateDownloadState);
     Command(kCmdTitleNewGame);
     EXPECT_EQ(c.bOffersDownload ? 1 : 0, TimesOffered(kCmdDownload));
-    // The download box marks the run and closes; the decision runs again and goes on.
+    if (c.bOffersDownload)
+    {
+        // The download box asks; NO closes it, and the decision runs again and goes on.
+        EXPECT_EQ(STATE_DOWNLOAD, CurrentStateId());
+        Command(kCmdBoxNo);
+        Step();
+        Settle();
+    }
+    CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr);
     EXPECT_EQ(c.bOffersDownload ? 2 : 1, TimesOffered(kCmdTitleNewGame));
     EXPECT_EQ(STATE_MODE, CurrentStateId());
     EXPECT_EQ(c.bOffersDownload || c.bDownloadDone, g_bDownloadDoneThisRun);
