@@ -70,7 +70,8 @@ TEST(DDPixelOps, StretchedCopiesPickTheNearestSourcePixel)
 // Sprites drawn translucent at their own size take whole rows; mirrored they go pixel by
 // pixel. The same rows copied both ways (the mirrored copy from a mirrored source) must
 // agree for every source alpha, a key pixel, opaque and clear destinations, every
-// constant alpha and kernel level, at a width with a tail past the vector steps.
+// constant alpha and kernel level, upside down too, at a width with a tail past the
+// vector steps.
 TEST(DDPixelOps, TranslucentRowsAtTheirOwnSizeMatchThePixelCopy)
 {
     const int kW = 263, kH = 3;
@@ -94,15 +95,19 @@ TEST(DDPixelOps, TranslucentRowsAtTheirOwnSizeMatchThePixelCopy)
     for (int nLevel : {kSimdPortable, kSimdSse2, kSimdAvx2})
         for (DWORD nConst : {0u, 1u, 100u, 128u, 156u, 254u})
             for (bool bKeyed : {false, true})
-            {
-                SCOPED_TRACE(::testing::Message() << "level " << nLevel << " alpha " << nConst << " keyed " << bKeyed);
-                DDSetSimdLevel(nLevel);
-                std::vector<DWORD> rows = dst, pixels = dst;
-                DDPage pageRows = {rows.data(), kW, kH, kW}, pagePixels = {pixels.data(), kW, kH, kW};
-                DDCopyComposite(pageRows, rc, {src.data(), kW, kH, kW}, rc, bKeyed, dwKey, nConst, false, false);
-                DDCopyComposite(pagePixels, rc, {mirrored.data(), kW, kH, kW}, rc, bKeyed, dwKey, nConst, true, false);
-                EXPECT_EQ(pixels, rows);
-            }
+                for (bool bMirrorY : {false, true})
+                {
+                    SCOPED_TRACE(::testing::Message() << "level " << nLevel << " alpha " << nConst << " keyed "
+                                                      << bKeyed << " upside down " << bMirrorY);
+                    DDSetSimdLevel(nLevel);
+                    std::vector<DWORD> rows = dst, pixels = dst;
+                    DDPage pageRows = {rows.data(), kW, kH, kW}, pagePixels = {pixels.data(), kW, kH, kW};
+                    DDCopyComposite(pageRows, rc, {src.data(), kW, kH, kW}, rc, bKeyed, dwKey, nConst, false,
+                                    bMirrorY);
+                    DDCopyComposite(pagePixels, rc, {mirrored.data(), kW, kH, kW}, rc, bKeyed, dwKey, nConst, true,
+                                    bMirrorY);
+                    EXPECT_EQ(pixels, rows);
+                }
     DDSetSimdLevel(kSimdAvx2);
 }
 } // namespace
