@@ -221,7 +221,9 @@ int main(int argc, char** argv)
             parts += part;
             printf("  %-24s  %.3f ms = %.2f page copies\n", pszPart + 8, part * 1e3, part / copy);
         }
-        printf("  %-24s  %.3f ms = %.2f page copies\n", "play update (the rest)", (frame - parts) * 1e3,
+        // The play state's own update: the frame less its parts, which ran apart from it, so
+        // a rough figure only.
+        printf("  %-24s  %.3f ms = %.2f page copies\n", "rest (frame less parts)", (frame - parts) * 1e3,
                (frame - parts) / copy);
         printf("ChooseNext, seeded draws:   %.3f ms = %.2f page copies (goal: at most 12)\n", seeded * 1e3,
                seeded / copy);
