@@ -1,16 +1,24 @@
-// One whole play frame, headless, through the play screen's test harness (memory display,
-// silent sound): the first level of a new game with its first car loading, the belt filled
-// as the first level fills it (pieces at rest up to the right edge) and a held piece over the loading car; each iteration is one 25 ms frame of the game
-// manager (the play state's update with the belt, next piece, tokens, power-ups, water and
-// station, the logic pass, fixed and dynamic drawing, the flip into the memory page). Then
-// `ChooseNext` with every type enabled on that loading car with a third of its free cells
-// taken in a fixed scatter: with the game's seeded draws, and with every draw 0 (the roll
-// passes and the cars' pick repeats, so it runs its ten tries). Both against one plain page
-// copy (memcpy of 800 x 600 x 4 bytes) timed in the same run.
+// One whole play frame, headless, through the play screen's test harness (silent sound,
+// the display in memory pages, so that the flip copies the back page into the memory page):
+// the first level of a new game with a ten-car train (the barge raised before it comes in)
+// and its first car loading, the belt filled as the first level fills it (pieces at rest up
+// to the right edge) and then queued up to 20 pieces, and a held piece over the loading car;
+// each iteration is one 25 ms frame of the game manager (the play state's update with the
+// belt, next piece, tokens, power-ups, water and station, the logic pass, fixed and dynamic
+// drawing, the flip into the memory page). Then the frame's engine parts one by one on the
+// same world, to show where its time goes. Then `ChooseNext` with every type enabled on that
+// loading car with a third of its free cells taken in a fixed scatter: with the game's seeded
+// draws, and with every draw 0 (the roll passes and the cars' pick repeats, so it runs its ten
+// tries). All against one plain page copy (memcpy of 800 x 600 x 4 bytes) timed in the same
+// run.
 #include "tests/game/play/LoadingCarFixture.h"
 
 #include "game/play/CNextPiece.h"
 #include "lib/ZorStd/ZorRand.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CViewPage.h"
+#include "orv32/libs/DDrawMgr/IDirectDraw.h"
+#include "rez/RezFormat.h"
 
 #include "BenchTimes.h"
 
@@ -22,6 +30,9 @@
 
 namespace
 {
+// Barge level 9: the engine and nine grid cars.
+const int kTenCarBarge = 9;
+
 INT ZeroDraw()
 {
     return 0;
@@ -35,14 +46,40 @@ public:
     bool Start()
     {
         SetUp();
-        if (!StartLoading())
+        if (!StartLoading(kTenCarBarge))
             return false;
         EmptyBelt();
-        g_PieceBelts[kMainBelt].Fill();
+        if (!FillBelt(kBeltMaxPieces))
+            return false;
         const CCarGrid& grid = Grid();
         if (!HoldPiece(PIECE_SQUARE, 0, PointX(grid.GetWidth() / 2), PointY(grid.GetHeight() / 2)))
             return false;
         return g_PieceBelts[kMainBelt].GetCount() > 0;
+    }
+    // The first level's filled belt, then more pieces queued behind the newest, right of
+    // the screen, up to nPieces: the belt's own block is written, lengthened (each new piece
+    // a copy of the newest, 80 px further right) and read back.
+    bool FillBelt(int nPieces)
+    {
+        CPieceBelt& belt = g_PieceBelts[kMainBelt];
+        belt.Fill();
+        const int nFilled = belt.GetCount();
+        if (nFilled < 1 || nPieces < nFilled)
+            return false;
+        const size_t nPieceBytes = 4 * kBeltPieceWords;
+        std::vector<BYTE> block(belt.GetSaveSize() + (size_t)(nPieces - nFilled) * nPieceBytes);
+        BYTE* pNewest = belt.Save(block.data());
+        if (!pNewest)
+            return false;
+        pNewest -= nPieceBytes;
+        for (int i = nFilled; i < nPieces; ++i, pNewest += nPieceBytes)
+        {
+            memcpy(pNewest + nPieceBytes, pNewest, nPieceBytes);
+            RezFormat::PutU32(pNewest + nPieceBytes + 4 * 2, RezFormat::GetU32(pNewest + 4 * 2) + 80);
+        }
+        RezFormat::PutU32(block.data() + 4 * 1, (DWORD)nPieces);
+        EmptyBelt();
+        return belt.Load(block.data(), block.data() + block.size()) == block.data() + block.size();
     }
     void Stop() { TearDown(); }
     void OneFrame() { Frame(25); }
@@ -74,6 +111,39 @@ void BM_PlayFrame(benchmark::State& state)
     for (auto _ : state)
         s_pWorld->OneFrame();
     state.counters["belt"] = s_pWorld->BeltCount();
+}
+
+// The frame's engine parts, each alone on the world the frames left: the logic pass, the
+// fixed layer, the dynamic objects, the flip into the memory page, and the back page's
+// restore from the background page that ends a flip.
+void BM_Part_Logics(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_pOrv->DoLogics(1);
+}
+
+void BM_Part_Fixed(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_pOrv->DrawFixed();
+}
+
+void BM_Part_Dynamics(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_pOrv->DrawDynamics();
+}
+
+void BM_Part_ViewFlip(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_pOrv->GetPageMgr()->GetViewPage()->Flip();
+}
+
+void BM_Part_Restore(benchmark::State& state)
+{
+    for (auto _ : state)
+        g_pOrv->GetPageMgr()->RestorePage1FromPage2();
 }
 
 template <bool bZeroDraws> void ChooseNextOnCar(benchmark::State& state)
@@ -110,6 +180,8 @@ void BM_ChooseNext_TenTries(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    DDHostMode display = {800, 600, 60};
+    IDirectDraw::SetMemoryDisplay(&display);
     PlayFrameWorld world;
     s_pWorld = &world;
     if (!world.Start())
@@ -118,10 +190,18 @@ int main(int argc, char** argv)
         world.Stop();
         return 1;
     }
-    printf("train of %d cars, %d pieces on the belt\n", world.CarCount(), world.BeltCount());
+    printf("train of %d cars, %d pieces on the belt, a held piece over the loading car\n", world.CarCount(),
+           world.BeltCount());
     bench::TimeReporter reporter;
     benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
     benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Iterations(200);
+    static const char* const kParts[] = {"BM_Part_Logics", "BM_Part_Fixed", "BM_Part_Dynamics", "BM_Part_ViewFlip",
+                                         "BM_Part_Restore"};
+    benchmark::RegisterBenchmark(kParts[0], BM_Part_Logics)->Iterations(200);
+    benchmark::RegisterBenchmark(kParts[1], BM_Part_Fixed);
+    benchmark::RegisterBenchmark(kParts[2], BM_Part_Dynamics);
+    benchmark::RegisterBenchmark(kParts[3], BM_Part_ViewFlip);
+    benchmark::RegisterBenchmark(kParts[4], BM_Part_Restore);
     // After the frames: the scatter fills the car the frames load.
     benchmark::RegisterBenchmark("BM_ChooseNext_Seeded", BM_ChooseNext_Seeded);
     benchmark::RegisterBenchmark("BM_ChooseNext_TenTries", BM_ChooseNext_TenTries);
@@ -134,11 +214,23 @@ int main(int argc, char** argv)
         const double tries = reporter.Time("BM_ChooseNext_TenTries");
         printf("page copy:                  %.3f ms\n", copy * 1e3);
         printf("whole play frame:           %.3f ms = %.2f page copies (goal: at most 25)\n", frame * 1e3, frame / copy);
+        double parts = 0;
+        for (const char* pszPart : kParts)
+        {
+            const double part = reporter.Time(pszPart);
+            parts += part;
+            printf("  %-24s  %.3f ms = %.2f page copies\n", pszPart + 8, part * 1e3, part / copy);
+        }
+        // The play state's own update: the frame less its parts, which ran apart from it, so
+        // a rough figure only.
+        printf("  %-24s  %.3f ms = %.2f page copies\n", "rest (frame less parts)", (frame - parts) * 1e3,
+               (frame - parts) / copy);
         printf("ChooseNext, seeded draws:   %.3f ms = %.2f page copies (goal: at most 12)\n", seeded * 1e3,
                seeded / copy);
         printf("ChooseNext, ten tries:      %.3f ms = %.2f page copies\n", tries * 1e3, tries / copy);
     }
     world.Stop();
+    IDirectDraw::SetMemoryDisplay(nullptr);
     benchmark::Shutdown();
     return 0;
 }

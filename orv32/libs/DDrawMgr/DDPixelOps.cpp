@@ -85,6 +85,25 @@ void CopyRowPortable(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
         CopyPixelByAlpha<bAllBytes>(d + x, s[x], bKeyed, dwKey);
 }
 
+// A source pixel's alpha scaled by a constant alpha (0..255), rounded: (a * c + 127) / 255.
+inline DWORD ScaleAlpha(DWORD a, DWORD nConst)
+{
+    return (a * nConst + 127) / 255;
+}
+
+// One row of a copy at its own size under a constant alpha: as CopyRowPortable<true> with
+// each source alpha first scaled by nConst (key pixels compared before the scaling).
+void CopyRowScaledPortable(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey, DWORD nConst)
+{
+    for (int x = 0; x < w; ++x)
+    {
+        DWORD p = s[x];
+        if (bKeyed && p == dwKey)
+            continue;
+        CopyPixelByAlpha<true>(d + x, (p & 0x00FFFFFF) | (ScaleAlpha(p >> 24, nConst) << 24), false, 0);
+    }
+}
+
 #if DD_HAVE_SSE2
 // Four pixels of s blended over d by their own alphas, channel by channel as
 // DDBlendChannel does; without bAllBytes d keeps its alpha.
@@ -124,21 +143,32 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b)
 
 // Four pixels at a time without a branch per pixel; quads without a partly transparent
 // pixel skip the blend.
-template <bool bAllBytes>
-void CopyRowSse2(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
+// With bScaled every source alpha is first scaled by nConst as ScaleAlpha does (key
+// pixels compared before the scaling); only with bAllBytes.
+template <bool bAllBytes, bool bScaled = false>
+void CopyRowSse2(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey, DWORD nConst = 255)
 {
+    static_assert(bAllBytes || !bScaled, "a scaled copy blends all four bytes");
     const __m128i zero = _mm_setzero_si128();
     const __m128i kAlpha = _mm_set1_epi32((int)0xFF000000);
     const __m128i vReplace = _mm_set1_epi32(bAllBytes ? -1 : 0x00FFFFFF);
     const __m128i vKey = _mm_set1_epi32((int)dwKey);
+    const __m128i vConst = _mm_set1_epi32((int)nConst), k127 = _mm_set1_epi32(127), k1 = _mm_set1_epi32(1);
     int x = 0;
     for (; x + 4 <= w; x += 4)
     {
         __m128i sv = _mm_loadu_si128((const __m128i*)(s + x));
+        __m128i keyed = bKeyed ? _mm_cmpeq_epi32(sv, vKey) : zero;
+        if (bScaled)
+        {
+            // t = a * c + 127 stays below 65,536, so the 16-bit multiply is exact, and
+            // t / 255 is (t + 1 + (t >> 8)) >> 8 over that range.
+            __m128i t = _mm_add_epi32(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), vConst), k127);
+            __m128i a = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, k1), _mm_srli_epi32(t, 8)), 8);
+            sv = _mm_or_si128(_mm_andnot_si128(kAlpha, sv), _mm_slli_epi32(a, 24));
+        }
         __m128i sa = _mm_and_si128(sv, kAlpha);
-        __m128i clear = _mm_cmpeq_epi32(sa, zero);
-        if (bKeyed)
-            clear = _mm_or_si128(clear, _mm_cmpeq_epi32(sv, vKey));
+        __m128i clear = _mm_or_si128(_mm_cmpeq_epi32(sa, zero), keyed);
         if (_mm_movemask_epi8(clear) == 0xFFFF)
             continue;
         __m128i dv = _mm_loadu_si128((const __m128i*)(d + x));
@@ -149,7 +179,10 @@ void CopyRowSse2(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
         dv = Select(_mm_and_si128(opaque, vReplace), sv, dv);
         _mm_storeu_si128((__m128i*)(d + x), dv);
     }
-    CopyRowPortable<bAllBytes>(d + x, s + x, w - x, bKeyed, dwKey);
+    if (bScaled)
+        CopyRowScaledPortable(d + x, s + x, w - x, bKeyed, dwKey, nConst);
+    else
+        CopyRowPortable<bAllBytes>(d + x, s + x, w - x, bKeyed, dwKey);
 }
 #endif
 
@@ -164,6 +197,19 @@ void CopyRowByAlpha(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey)
     }
 #endif
     CopyRowPortable<bAllBytes>(d, s, w, bKeyed, dwKey);
+}
+
+// One row at its own size under a constant alpha below 255 (CopyRowScaledPortable).
+void CopyRowByScaledAlpha(DWORD* d, const DWORD* s, int w, bool bKeyed, DWORD dwKey, DWORD nConst)
+{
+#if DD_HAVE_SSE2
+    if (DDUseSimd())
+    {
+        CopyRowSse2<true, true>(d, s, w, bKeyed, dwKey, nConst);
+        return;
+    }
+#endif
+    CopyRowScaledPortable(d, s, w, bKeyed, dwKey, nConst);
 }
 
 #if DD_HAVE_SSE2
@@ -632,6 +678,17 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
         }
         return;
     }
+    if (dw == sw && dh == sh && !bMirrorX)
+    {
+        // A translucent sprite at its own size: whole rows, as the pixel loop below does them.
+        for (int y = 0; y < dh; ++y)
+        {
+            int sy = bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y;
+            CopyRowByScaledAlpha(Row(dst, rcDst.top + y) + rcDst.left, Row(src, sy) + rcSrc.left, dw, bKeyed, dwKey,
+                                 nAlphaConst);
+        }
+        return;
+    }
     NearestStep stepY(sh, dh);
     for (int y = 0; y < dh; ++y, stepY.Next())
     {
@@ -646,7 +703,7 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
                 continue;
             DWORD a = sp >> 24;
             if (nAlphaConst != 255)
-                a = (a * nAlphaConst + 127) / 255;
+                a = ScaleAlpha(a, nAlphaConst);
             if (a == 0)
                 continue;
             if (a == 255)

@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/play/CLevel.h"
 #include "game/play/CPiece.h"
 #include "game/play/CPieceBelt.h"
+#include "game/play/CPlayerProgress.h"
 #include "game/play/CTrainCarGrid.h"
 #include "game/play/CTrainMgr.h"
 #include "game/play/CVehicle.h"
@@ -28,11 +30,21 @@ typedef std::pair<int, int> Cell;
 class LoadingCarTest : public PlayTest
 {
 protected:
-    // Plays until the first car loads; false when it did not within a minute.
-    bool StartLoading()
+    // Plays until the first car loads; false when it did not within a minute. With a barge
+    // level (up to kMaxBargeLevel) the player's barge is raised to it and the station set up
+    // again before the train comes in, so the train has that level plus one cars.
+    bool StartLoading(int nBargeLevel = -1)
     {
         if (!StartNewGame())
             return false;
+        if (nBargeLevel >= 0)
+        {
+            while ((int)g_PlayerProgress.GetBargeLevel() < nBargeLevel && g_PlayerProgress.UpgradeBarge())
+                ;
+            if ((int)g_PlayerProgress.GetBargeLevel() != nBargeLevel || Sub() == PLAYSUB_PLAY)
+                return false;
+            g_TrainMgr.SetupStation(g_LevelState.GetTrackLayout(), nBargeLevel);
+        }
         for (int i = 0; i < 1200 && !g_TrainMgr.IsAnyVehicleInState(kVehicleLoading); ++i)
             Frame(50);
         m_pVehicle = g_TrainMgr.GetVehicle(0);

@@ -1,9 +1,12 @@
 // Stretched copies pick the source pixel under the centre of each destination pixel, in
-// both directions, for the plain and the composite copy alike.
+// both directions, for the plain and the composite copy alike; a translucent composite copy
+// at its own size gives what the pixel-by-pixel copy gives.
 #include "orv32/libs/DDrawMgr/DDPixelOps.h"
+#include "orv32/libs/DDrawMgr/DDSimd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -63,5 +66,48 @@ TEST(DDPixelOps, StretchedCopiesPickTheNearestSourcePixel)
             EXPECT_EQ(SourceValue(c.nFrom - 1 - nIndex), tall[i]) << "mirrored column at " << i;
         }
     }
+}
+// Sprites drawn translucent at their own size take whole rows; mirrored they go pixel by
+// pixel. The same rows copied both ways (the mirrored copy from a mirrored source) must
+// agree for every source alpha, a key pixel, opaque and clear destinations, every
+// constant alpha and kernel level, upside down too, at a width with a tail past the
+// vector steps.
+TEST(DDPixelOps, TranslucentRowsAtTheirOwnSizeMatchThePixelCopy)
+{
+    const int kW = 263, kH = 3;
+    DWORD seed = 11;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return (DWORD)(seed >> 8) ^ (seed << 16);
+    };
+    std::vector<DWORD> src((size_t)kW * kH), mirrored(src.size()), dst(src.size());
+    for (size_t i = 0; i < src.size(); ++i)
+    {
+        src[i] = (next() & 0x00FFFFFF) | ((DWORD)(i % 256) << 24); // every alpha
+        dst[i] = next();
+    }
+    const DWORD dwKey = src[300];
+    dst[5] = 0xFF204060;
+    dst[6] = 0x00000000;
+    for (int y = 0; y < kH; ++y)
+        std::reverse_copy(src.begin() + y * kW, src.begin() + (y + 1) * kW, mirrored.begin() + y * kW);
+    const DDRect rc = {0, 0, kW, kH};
+    for (int nLevel : {kSimdPortable, kSimdSse2, kSimdAvx2})
+        for (DWORD nConst : {0u, 1u, 100u, 128u, 156u, 254u})
+            for (bool bKeyed : {false, true})
+                for (bool bMirrorY : {false, true})
+                {
+                    SCOPED_TRACE(::testing::Message() << "level " << nLevel << " alpha " << nConst << " keyed "
+                                                      << bKeyed << " upside down " << bMirrorY);
+                    DDSetSimdLevel(nLevel);
+                    std::vector<DWORD> rows = dst, pixels = dst;
+                    DDPage pageRows = {rows.data(), kW, kH, kW}, pagePixels = {pixels.data(), kW, kH, kW};
+                    DDCopyComposite(pageRows, rc, {src.data(), kW, kH, kW}, rc, bKeyed, dwKey, nConst, false,
+                                    bMirrorY);
+                    DDCopyComposite(pagePixels, rc, {mirrored.data(), kW, kH, kW}, rc, bKeyed, dwKey, nConst, true,
+                                    bMirrorY);
+                    EXPECT_EQ(pixels, rows);
+                }
+    DDSetSimdLevel(kSimdAvx2);
 }
 } // namespace
