@@ -541,8 +541,13 @@ bool CPlayState::SetSub_GameOver()
     EndLevelDialogClose();
     if (g_pGameMgr)
         g_pGameMgr->DeleteSaveGame();
-    if (IsEngineValid())
-        g_pOrv->GetDynamicMgr()->CreateByLogicName(kGameOverSignId, 0, 0, kGameOverSignDepth, kGameOverSignLogic, 0);
+    // Notified before deletion from the start: a sign cleared before its first call still
+    // frees what its logic owns.
+    CSprite* pSign = IsEngineValid() ? g_pOrv->GetDynamicMgr()->CreateByLogicName(
+                                           kGameOverSignId, 0, 0, kGameOverSignDepth, kGameOverSignLogic, 0)
+                                     : nullptr;
+    if (pSign)
+        pSign->AddFlags(kObjectNotifyDelete);
     return true;
 }
 

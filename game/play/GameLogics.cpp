@@ -3,7 +3,9 @@
 
 #include "game/play/CCityMgr.h"
 #include "game/play/CTokens.h"
+#include "game/play/ExplodeImagePieces.h"
 #include "game/play/FlyingObjects.h"
+#include "game/play/GameOverDialog.h"
 #include "game/play/GenericLogics.h"
 #include "game/play/PieceLogic.h"
 #include "game/play/PopupLogics.h"
@@ -66,6 +68,12 @@ const GameLogic kGameLogics[] = {
     {TrainWakeLogic, "TrainWakeLogic"},
     {TrainConnectorLogic, "TrainConnectorLogic"},
     {TrainCanvasLogic, "TrainCanvasLogic"},
+    {GameOverSignLogic, kGameOverSignLogic},
+    {GameOverHeaderLogic, "GameOverHeaderLogic"},
+    {GameOverStarLogic, "GameOverStarLogic"},
+    {GameOverBodyLogic, "GameOverBodyLogic"},
+    {GameOverSuccessLogic, "GameOverSuccessLogic"},
+    {ExplodeImagePiecesLogic, "ExplodeImagePiecesLogic"},
     {TimerFrameLogic, kTimerFrameLogic},
     {TimerBarLogic, "TimerBarLogic"},
     {TimerHandLogic, "TimerHandLogic"},

@@ -2,7 +2,6 @@
 #include "game/play/PlayDialogs.h"
 
 const char* const kLevelSignLogic = "LevelSignLogic";
-const char* const kGameOverSignLogic = "GameOverSignLogic";
 
 void EndLevelDialogOnButton(UINT)
 {
@@ -13,13 +12,5 @@ void EndLevelDialogClose()
 }
 
 void EndLevelDialogRedrawBody()
-{
-}
-
-void GameOverDialogOnButton(UINT)
-{
-}
-
-void GameOverDialogRedrawBody()
 {
 }

@@ -23,6 +23,12 @@ bool IsSpriteType(CDynamic* pObj)
     return nType == ORVTYPE_SPRITE || nType == ORVTYPE_MULTISPRITE;
 }
 
+bool IdInRange(CSprite* pSprite, int nLo, int nHi)
+{
+    DWORD dwId = (DWORD)pSprite->GetID();
+    return dwId >= (DWORD)nLo && dwId <= (DWORD)nHi;
+}
+
 int StateOf(CSprite* pSprite)
 {
     CLogic* pLogic = pSprite->GetLogic();
@@ -117,6 +123,27 @@ int RemoveSpritesByIdExceptState(int nId, int nState, bool bCompact)
     return RemoveMatching(bCompact, [&](CSprite* p) { return p->GetID() == nId && StateOf(p) != nState; });
 }
 
+int RemoveSpritesInIdRange(int nLo, int nHi, bool bCompact)
+{
+    return RemoveMatching(bCompact, [&](CSprite* p) { return IdInRange(p, nLo, nHi); });
+}
+
+int VisitSpritesInIdRange(int nLo, int nHi, void (*pfn)(CSprite*, void*), void* pContext)
+{
+    if (!pfn)
+        return 0;
+    int nCount = 0;
+    ForEachSprite([&](CSprite* pSprite) {
+        if (IdInRange(pSprite, nLo, nHi))
+        {
+            pfn(pSprite, pContext);
+            nCount++;
+        }
+        return true;
+    });
+    return nCount;
+}
+
 int CountSpritesById(int nId)
 {
     return CountMatching([&](CSprite* p) { return p->GetID() == nId; });
@@ -139,10 +166,7 @@ bool SpriteExistsByIdAndState(int nId, int nState)
 
 bool AnySpriteInIdRange(int nLo, int nHi)
 {
-    return FindFirst([&](CSprite* p) {
-               DWORD dwId = (DWORD)p->GetID();
-               return dwId >= (DWORD)nLo && dwId <= (DWORD)nHi;
-           }) != nullptr;
+    return FindFirst([&](CSprite* p) { return IdInRange(p, nLo, nHi); }) != nullptr;
 }
 
 CSprite* FindSpriteById(int nId)

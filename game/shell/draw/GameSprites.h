@@ -16,6 +16,11 @@ class CSprite;
 int RemoveSpritesById(int nId, bool bCompact);
 int RemoveSpritesByIdAndState(int nId, int nState, bool bCompact);
 int RemoveSpritesByIdExceptState(int nId, int nState, bool bCompact);
+// Every sprite whose id lies in nLo..nHi (compared unsigned).
+int RemoveSpritesInIdRange(int nLo, int nHi, bool bCompact);
+// Calls pfn(sprite, pContext) for every sprite whose id lies in nLo..nHi (compared
+// unsigned), in depth order; the count visited.
+int VisitSpritesInIdRange(int nLo, int nHi, void (*pfn)(CSprite*, void*), void* pContext);
 
 int CountSpritesById(int nId);
 int CountSpritesByIdAndState(int nId, int nState);

@@ -145,7 +145,9 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         "ScoreAlphaDestLogic", "ScoreSingleAddLogic", "PieceLogic", "PieceShadowLogic",
         "PiecePowerupLogic", "PieceWaterSplashLogic", "TrainCarLogic",       "TrainRowPackLogic",
         "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
-        "TrainConnectorLogic", "TrainCanvasLogic",   "TimerFrameLogic",      "TimerBarLogic",
+        "TrainConnectorLogic", "TrainCanvasLogic",   "GameOverSignLogic",    "GameOverHeaderLogic",
+        "GameOverStarLogic",  "GameOverBodyLogic",   "GameOverSuccessLogic", "ExplodeImagePiecesLogic",
+        "TimerFrameLogic",    "TimerBarLogic",
         "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic",
         "PowerupIconLogic",   "PowerupHoleLogic",    "PowerupThumbsUpLogic", "CitySignLogic",
         "CityTransitionLogic"};
