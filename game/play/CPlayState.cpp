@@ -15,11 +15,13 @@
 #include "game/play/CRuleMode.h"
 #include "game/play/CTokens.h"
 #include "game/play/CTrainMgr.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/EndLevelParts.h"
 #include "game/play/FixedImages.h"
 #include "game/play/GameWater.h"
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
-#include "game/play/PlayDialogs.h"
+#include "game/play/GameOverDialog.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
 #include "game/play/TimingOverlay.h"
@@ -480,14 +482,21 @@ bool CPlayState::SetSub_Play()
     return true;
 }
 
+void CPlayState::CreateDialogSign(int nId, int nDepth, const char* pszLogic)
+{
+    if (!IsEngineValid())
+        return;
+    // Flagged at once, so that a sign deleted before its first call still frees its motion.
+    if (CSprite* pSign = g_pOrv->GetDynamicMgr()->CreateByLogicName(nId, 0, 0, nDepth, pszLogic, 0))
+        pSign->AddFlags(kObjectNotifyDelete);
+}
+
 bool CPlayState::SetSub_EndDialog()
 {
     g_bPlaying = false;
     if (g_pGameMgr)
         g_pGameMgr->SnapshotGame();
-    // Until the dialog's logic is registered no sprite is made and the state waits here.
-    if (IsEngineValid())
-        g_pOrv->GetDynamicMgr()->CreateByLogicName(kLevelSignId, 0, 0, kLevelSignDepth, kLevelSignLogic, 0);
+    CreateDialogSign(kLevelSignId, kLevelSignDepth, kLevelSignLogic);
     return true;
 }
 
@@ -538,16 +547,10 @@ bool CPlayState::SetSub_GameOver()
 {
     g_bPlaying = false;
     g_bGameEnded = true;
-    EndLevelDialogClose();
+    EndLevelDialogOnButton(0);
     if (g_pGameMgr)
         g_pGameMgr->DeleteSaveGame();
-    // Notified before deletion from the start: a sign cleared before its first call still
-    // frees what its logic owns.
-    CSprite* pSign = IsEngineValid() ? g_pOrv->GetDynamicMgr()->CreateByLogicName(
-                                           kGameOverSignId, 0, 0, kGameOverSignDepth, kGameOverSignLogic, 0)
-                                     : nullptr;
-    if (pSign)
-        pSign->AddFlags(kObjectNotifyDelete);
+    CreateDialogSign(kGameOverSignId, kGameOverSignDepth, kGameOverSignLogic);
     return true;
 }
 

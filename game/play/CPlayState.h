@@ -142,6 +142,8 @@ private:
     bool SetSub_Reset();
     bool SetSub_Play();
     bool SetSub_EndDialog();
+    // A dialog's sign sprite at (0, 0), flagged for its logic's last call before deletion.
+    void CreateDialogSign(int nId, int nDepth, const char* pszLogic);
     bool SetSub_GameOverEnd();
     bool SetSub_EndLevel();
     bool SetSub_NextLevel();

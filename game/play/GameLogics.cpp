@@ -3,6 +3,8 @@
 
 #include "game/play/CCityMgr.h"
 #include "game/play/CTokens.h"
+#include "game/play/EndLevelDialog.h"
+#include "game/play/EndLevelParts.h"
 #include "game/play/ExplodeImagePieces.h"
 #include "game/play/FlyingObjects.h"
 #include "game/play/GameOverDialog.h"
@@ -28,7 +30,7 @@ struct GameLogic
     const char* pszName;
 };
 
-// The game's logics in their order; the parts still to come add theirs at their place.
+// The game's logics in their order (the logo logics are the shell's).
 const GameLogic kGameLogics[] = {
     {AniCycle, "AniCycle"},
     {DoNothing, "DoNothing"},
@@ -68,6 +70,11 @@ const GameLogic kGameLogics[] = {
     {TrainWakeLogic, "TrainWakeLogic"},
     {TrainConnectorLogic, "TrainConnectorLogic"},
     {TrainCanvasLogic, "TrainCanvasLogic"},
+    {LevelSignLogic, kLevelSignLogic},
+    {LevelHeaderLogic, "LevelHeaderLogic"},
+    {LevelStarLogic, "LevelStarLogic"},
+    {LevelBodyLogic, "LevelBodyLogic"},
+    {LevelSuccessLogic, "LevelSuccessLogic"},
     {GameOverSignLogic, kGameOverSignLogic},
     {GameOverHeaderLogic, "GameOverHeaderLogic"},
     {GameOverStarLogic, "GameOverStarLogic"},

@@ -409,10 +409,10 @@ void FadeOutParts(CLogic* pLogic, DWORD dwNow)
         int nTransparency = MapClock(dwT0, dwT1, 0, 255);
         if (CSprite* pButton = ContinueSprite())
             SetTranslucent(pButton, nTransparency);
-        VisitSpritesInIdRange(kGameOverSignId + 1, kGameOverLastId, SetTranslucentVisitor, &nTransparency);
+        ForEachSpriteInIdRange(kGameOverSignId + 1, kGameOverLastId, SetTranslucentVisitor, &nTransparency);
         return;
     }
-    VisitSpritesInIdRange(kGameOverSignId + 1, kGameOverLastId, HideVisitor, nullptr);
+    ForEachSpriteInIdRange(kGameOverSignId + 1, kGameOverLastId, HideVisitor, nullptr);
     g_PlayGuiMgr.RemoveCtrlById((int)kCmdGameOverButton);
     pLogic->SetState(SIGN_TAIL_START);
 }

@@ -23,7 +23,7 @@ bool IsSpriteType(CDynamic* pObj)
     return nType == ORVTYPE_SPRITE || nType == ORVTYPE_MULTISPRITE;
 }
 
-bool IdInRange(CSprite* pSprite, int nLo, int nHi)
+bool IsIdInRange(CSprite* pSprite, int nLo, int nHi)
 {
     DWORD dwId = (DWORD)pSprite->GetID();
     return dwId >= (DWORD)nLo && dwId <= (DWORD)nHi;
@@ -123,27 +123,6 @@ int RemoveSpritesByIdExceptState(int nId, int nState, bool bCompact)
     return RemoveMatching(bCompact, [&](CSprite* p) { return p->GetID() == nId && StateOf(p) != nState; });
 }
 
-int RemoveSpritesInIdRange(int nLo, int nHi, bool bCompact)
-{
-    return RemoveMatching(bCompact, [&](CSprite* p) { return IdInRange(p, nLo, nHi); });
-}
-
-int VisitSpritesInIdRange(int nLo, int nHi, void (*pfn)(CSprite*, void*), void* pContext)
-{
-    if (!pfn)
-        return 0;
-    int nCount = 0;
-    ForEachSprite([&](CSprite* pSprite) {
-        if (IdInRange(pSprite, nLo, nHi))
-        {
-            pfn(pSprite, pContext);
-            nCount++;
-        }
-        return true;
-    });
-    return nCount;
-}
-
 int CountSpritesById(int nId)
 {
     return CountMatching([&](CSprite* p) { return p->GetID() == nId; });
@@ -166,7 +145,28 @@ bool SpriteExistsByIdAndState(int nId, int nState)
 
 bool AnySpriteInIdRange(int nLo, int nHi)
 {
-    return FindFirst([&](CSprite* p) { return IdInRange(p, nLo, nHi); }) != nullptr;
+    return FindFirst([&](CSprite* p) { return IsIdInRange(p, nLo, nHi); }) != nullptr;
+}
+
+int RemoveSpritesInIdRange(int nLo, int nHi, bool bCompact)
+{
+    return RemoveMatching(bCompact, [&](CSprite* p) { return IsIdInRange(p, nLo, nHi); });
+}
+
+int ForEachSpriteInIdRange(int nLo, int nHi, void (*pfn)(CSprite* pSprite, void* pContext), void* pContext)
+{
+    int nCount = 0;
+    if (!pfn)
+        return 0;
+    ForEachSprite([&](CSprite* p) {
+        if (IsIdInRange(p, nLo, nHi))
+        {
+            pfn(p, pContext);
+            nCount++;
+        }
+        return true;
+    });
+    return nCount;
 }
 
 CSprite* FindSpriteById(int nId)

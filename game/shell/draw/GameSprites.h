@@ -16,11 +16,11 @@ class CSprite;
 int RemoveSpritesById(int nId, bool bCompact);
 int RemoveSpritesByIdAndState(int nId, int nState, bool bCompact);
 int RemoveSpritesByIdExceptState(int nId, int nState, bool bCompact);
-// Every sprite whose id lies in nLo..nHi (compared unsigned).
+// Ids compared unsigned: lo <= id <= hi.
 int RemoveSpritesInIdRange(int nLo, int nHi, bool bCompact);
-// Calls pfn(sprite, pContext) for every sprite whose id lies in nLo..nHi (compared
-// unsigned), in depth order; the count visited.
-int VisitSpritesInIdRange(int nLo, int nHi, void (*pfn)(CSprite*, void*), void* pContext);
+// Calls pfn(sprite, pContext) for every sprite whose id lies in lo..hi (compared unsigned),
+// in depth order; the count of sprites visited.
+int ForEachSpriteInIdRange(int nLo, int nHi, void (*pfn)(CSprite* pSprite, void* pContext), void* pContext);
 
 int CountSpritesById(int nId);
 int CountSpritesByIdAndState(int nId, int nState);

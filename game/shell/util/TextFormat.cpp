@@ -1,6 +1,7 @@
 // Small text helpers of the shell.
 #include "game/shell/util/TextFormat.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -59,7 +60,11 @@ void UpperCaseAscii(char* pszText)
             *p = (char)(*p - 'a' + 'A');
 }
 
-int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszArg)
+namespace
+{
+// FormatOneString's walk: the first "%" followed by a letter of pszConversions takes the
+// argument's text, "%%" becomes "%", everything else is copied.
+int FormatOneInsert(char* pszOut, int nSize, const char* pszFormat, const char* pszArg, const char* pszConversions)
 {
     if (!pszOut || nSize <= 0)
         return 0;
@@ -82,7 +87,7 @@ int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* 
             bFits = append("%", 1);
             p += 2;
         }
-        else if (p[0] == '%' && p[1] == 's' && !bInserted)
+        else if (p[0] == '%' && p[1] && strchr(pszConversions, p[1]) && !bInserted)
         {
             bFits = append(pszInsert, (int)strlen(pszInsert));
             bInserted = true;
@@ -104,23 +109,51 @@ int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* 
     return nOut;
 }
 
-bool IsOneStringFormat(const char* pszFormat)
+// Exactly one '%' conversion of pszConversions, every other '%' doubled.
+bool IsOneArgFormat(const char* pszFormat, const char* pszConversions)
 {
     if (!pszFormat)
         return false;
-    int nStrings = 0;
+    int nArgs = 0;
     for (const char* p = pszFormat; *p; ++p)
     {
         if (*p != '%')
             continue;
         if (p[1] == '%')
             ++p;
-        else if (p[1] == 's')
-            ++nStrings, ++p;
+        else if (p[1] && strchr(pszConversions, p[1]))
+            ++nArgs, ++p;
         else
             return false;
     }
-    return nStrings == 1;
+    return nArgs == 1;
+}
+
+const char* const kStringConversion = "s";
+const char* const kIntConversions = "di";
+} // namespace
+
+int FormatOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszArg)
+{
+    return FormatOneInsert(pszOut, nSize, pszFormat, pszArg, kStringConversion);
+}
+
+bool IsOneStringFormat(const char* pszFormat)
+{
+    return IsOneArgFormat(pszFormat, kStringConversion);
+}
+
+bool IsOneIntFormat(const char* pszFormat)
+{
+    return IsOneArgFormat(pszFormat, kIntConversions);
+}
+
+int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault, int nValue)
+{
+    char szNumber[16];
+    snprintf(szNumber, sizeof(szNumber), "%d", nValue);
+    return FormatOneInsert(pszOut, nSize, IsOneIntFormat(pszFormat) ? pszFormat : pszDefault, szNumber,
+                           kIntConversions);
 }
 
 int FormatCheckedOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault,

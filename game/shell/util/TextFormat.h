@@ -18,6 +18,14 @@ bool IsOneStringFormat(const char* pszFormat);
 int FormatCheckedOneString(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault,
                            const char* pszArg);
 
+// The same for one number: the text may be used as a format of one int when it holds
+// exactly one "%d" or "%i" and every other '%' is part of a "%%". False for null.
+bool IsOneIntFormat(const char* pszFormat);
+// Formats nValue into pszOut (nSize bytes) with pszFormat when IsOneIntFormat holds for it,
+// else with pszDefault (the program's own, which must hold one "%d" or "%i"). Texts from
+// files go through here before they format a number. The length written.
+int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const char* pszDefault, int nValue);
+
 // Copies at most nSize - 1 bytes of the text, never ending inside a UTF-8 sequence.
 // Nothing for a null buffer or nSize <= 0; a null text gives an empty buffer.
 void CopyTextUtf8(char* pszDest, int nSize, const char* pszText);

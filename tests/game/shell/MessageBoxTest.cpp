@@ -94,6 +94,30 @@ TEST(MessageBoxTextTest, ACheckedFormatTakesExactlyOneStringAndDoubledPercents)
     EXPECT_STREQ("by Love", szShort) << "cut to the buffer";
 }
 
+// The same for a number: one "%d" or "%i", doubled percents, nothing else.
+TEST(MessageBoxTextTest, ACheckedNumberFormatTakesExactlyOneIntAndDoubledPercents)
+{
+    struct Case
+    {
+        const char* pszFormat;
+        const char* pszExpected;
+    } cases[] = {
+        {"%d left", "7 left"},     {"%i left", "7 left"},   {"100%% %d", "100% 7"},
+        {"%d and %d", "7 to go"},  {"%s left", "7 to go"},  {"%n", "7 to go"},
+        {"%x", "7 to go"},         {"%5d", "7 to go"},      {"%d %", "7 to go"},
+        {"%%d", "7 to go"},        {"none", "7 to go"},     {nullptr, "7 to go"},
+    };
+    for (const Case& c : cases)
+    {
+        char szOut[16];
+        FormatCheckedOneInt(szOut, sizeof(szOut), c.pszFormat, "%d to go", 7);
+        EXPECT_STREQ(c.pszExpected, szOut) << (c.pszFormat ? c.pszFormat : "null");
+    }
+    char szShort[4];
+    FormatCheckedOneInt(szShort, sizeof(szShort), "%d", "%d", -12345);
+    EXPECT_STREQ("-12", szShort) << "cut to the buffer";
+}
+
 TEST(MessageBoxTextTest, CutsNeverSplitACharacterAndUpperCasingLeavesNonAsciiAlone)
 {
     // "é" is two bytes: a cut after 5 bytes of "abcdé" keeps "abcd".
