@@ -131,10 +131,7 @@ void CurrencySign(char* pszOut, int nSize)
 {
     char szText[kTextChars];
     GetText("ZIS_EOL_DOLLAR_SIGN", szText, sizeof(szText), "$");
-    int n = szText[0] ? 1 : 0;
-    while (szText[n] && ((unsigned char)szText[n] & 0xC0) == 0x80)
-        ++n;
-    CopyTextUtf8(pszOut, nSize < n + 1 ? nSize : n + 1, szText);
+    CopyFirstCharUtf8(pszOut, nSize, szText);
 }
 
 // The label and value of summary line k (0..3); false for a line the evaluation has none of.

@@ -167,6 +167,11 @@ struct TotalsCase
     const char* pszTokens;
 };
 
+void PrintTo(const TotalsCase& c, std::ostream* pOut)
+{
+    *pOut << c.pszName;
+}
+
 class GameOverTotals : public GameOverDialog, public ::testing::WithParamInterface<TotalsCase>
 {
 };
