@@ -14,8 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 namespace
 {
@@ -89,16 +87,6 @@ int Answer(bool bFound, int nColumn, int nRow)
     return bFound ? nColumn * 100 + nRow : -1;
 }
 
-void BM_PageMemcpy(benchmark::State& state)
-{
-    std::vector<DWORD> from((size_t)800 * 600, 0xFF102030), to((size_t)800 * 600);
-    for (auto _ : state)
-    {
-        memcpy(to.data(), from.data(), to.size() * sizeof(DWORD));
-        benchmark::ClobberMemory();
-    }
-}
-
 void BM_SpawnSearch_NoCopy(benchmark::State& state)
 {
     const CCarGrid& grid = CheckerGrid();
@@ -121,7 +109,7 @@ void BM_SpawnSearch_GridCopies(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_PageMemcpy);
+const auto* const kPageCopy = benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
 BENCHMARK(BM_SpawnSearch_NoCopy);
 BENCHMARK(BM_SpawnSearch_GridCopies);
 } // namespace

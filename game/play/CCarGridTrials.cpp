@@ -105,19 +105,44 @@ bool CCarGrid::CanCoverCell(const CPiece* pPiece, int x, int y) const
     const bool bInGrid = x >= 0 && y >= 0 && x < m_nColumns && y < m_nRows;
     // The tried points are whole pitches from 0; with the half box the placement geometry
     // subtracts, every top-left cell inside the grid is tried once.
+    if (bMarked)
+    {
+        for (int py = 0; py < m_nPixelHeight; py += m_nPitchY)
+            for (int px = 0; px < m_nPixelWidth; px += m_nPitchX)
+                if (CanPlacePiece(pPiece, px, py))
+                    return true;
+        return false;
+    }
+    if (!bInGrid)
+        return false;
+    // A placement covers the cell when one of the piece's cells lands on it, so only the
+    // top-left cells that put a covered cell there are tried, each when some tried point
+    // reaches it (the column depends on the point's x alone, the row on its y alone).
+    const int kPad = kPieceMaxSide + 1;
+    bool abColumn[kGridMaxSide + 2 * kPad] = {}, abRow[kGridMaxSide + 2 * kPad] = {};
+    for (int px = 0; px < m_nPixelWidth; px += m_nPitchX)
+    {
+        const int c = GetPieceColumn(pRotation, px) + kPad;
+        if (c >= 0 && c < kGridMaxSide + 2 * kPad)
+            abColumn[c] = true;
+    }
     for (int py = 0; py < m_nPixelHeight; py += m_nPitchY)
     {
-        for (int px = 0; px < m_nPixelWidth; px += m_nPitchX)
-        {
-            if (!CanPlacePiece(pPiece, px, py))
-                continue;
-            if (bMarked)
-                return true;
-            int nColumn, nRow;
-            if (bInGrid && GetPlacementCell(pRotation, px, py, &nColumn, &nRow) &&
-                pRotation->IsFilled(x - nColumn, y - nRow))
-                return true;
-        }
+        const int r = GetPieceRow(pRotation, py) + kPad;
+        if (r >= 0 && r < kGridMaxSide + 2 * kPad)
+            abRow[r] = true;
+    }
+    for (int k = 0; k < pShape->nCovered; ++k)
+    {
+        const int nColumn = x - pShape->anCovered[k][0], nRow = y - pShape->anCovered[k][1];
+        if (nColumn + kPad < 0 || nRow + kPad < 0 || nColumn + kPad >= kGridMaxSide + 2 * kPad ||
+            nRow + kPad >= kGridMaxSide + 2 * kPad || !abColumn[nColumn + kPad] || !abRow[nRow + kPad])
+            continue;
+        bool bFree = true;
+        for (int m = 0; m < pShape->nCovered && bFree; ++m)
+            bFree = GetCell(nColumn + pShape->anCovered[m][0], nRow + pShape->anCovered[m][1]) == kCellEmpty;
+        if (bFree)
+            return true;
     }
     return false;
 }

@@ -3,39 +3,26 @@
 // run a few frames as the play screen runs them, then the block is written again and the
 // manager cleared.
 #include "game/play/CPowerupMgr.h"
-#include "game/play/GameLogics.h"
-#include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
-#include "game/shell/core/GameEngine.h"
-#include "tests/fuzz/support/FuzzEngine.h"
+#include "tests/fuzz/support/FuzzPlay.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    CFuzzEngine engine(ORVF_NOSOUND, 32);
+    CFuzzPlayEngine engine;
     if (!engine.IsStarted())
         return 0;
-    g_pOrv = engine.Orv();
-    RegisterGameLogics(engine.Orv());
     g_nPlaySubState = 2;
     if (g_PowerupMgr.Load(pData, pData + nSize))
     {
-        for (int i = 0; i < 3; ++i)
-        {
-            g_dwGameClock += 250;
-            g_dwGameFrameDelta = 250;
-            g_PowerupMgr.Update();
-            engine.Frame();
-        }
+        engine.RunGameFrames(3, 250, [] { g_PowerupMgr.Update(); });
         g_PowerupMgr.OnCellCovered(0, 0, 0);
         BYTE abAgain[kPowerupBlockSize];
         g_PowerupMgr.Save(abAgain);
     }
     g_PowerupMgr.Init();
     g_nPlaySubState = 0;
-    g_dwGameClock = 0;
-    g_pOrv = nullptr;
     return 0;
 }

@@ -39,6 +39,16 @@ protected:
         m_pCar = m_pVehicle ? m_pVehicle->GetLoadingCar() : nullptr;
         return m_pCar && m_pVehicle->GetState() == kVehicleLoading && Sub() == PLAYSUB_PLAY;
     }
+    // As StartLoading, with both queues emptied and the belt paused, so that only the pieces
+    // a test makes reach the car.
+    bool StartQuietLoading()
+    {
+        if (!StartLoading())
+            return false;
+        EmptyBelt();
+        g_PieceBelts[kMainBelt].Pause();
+        return true;
+    }
     const CCarGrid& Grid() const { return m_pCar->GetGrid(); }
     // The screen point that centres a w x h box whose top-left cell is (column, row).
     int PointX(int nColumn, int w = 1) const { return m_pCar->GetColumnScreenX(nColumn) + kCellPixels * w / 2; }

@@ -44,12 +44,6 @@ protected:
         CSprite* pSprite = FindSpriteByIdAndState(kBeltPieceId, kPieceHeld);
         return pSprite ? pSprite : FindSpriteByIdAndState(kBeltPieceId, kPiecePickedUp);
     }
-    void Press(int x, int y)
-    {
-        LeftDown(x, y);
-        Frame();
-        LeftUp(x, y);
-    }
     void DropHeld()
     {
         if (CSprite* pHeld = Held())

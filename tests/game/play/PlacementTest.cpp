@@ -14,9 +14,7 @@ protected:
     void SetUp() override
     {
         LoadingCarTest::SetUp();
-        ASSERT_TRUE(StartLoading());
-        EmptyBelt();
-        g_PieceBelts[kMainBelt].Pause();
+        ASSERT_TRUE(StartQuietLoading());
     }
     // A point on the sea away from the train.
     bool FindSeaPoint(int* px, int* py)
@@ -30,12 +28,6 @@ protected:
                 return true;
             }
         return false;
-    }
-    void Press(int x, int y)
-    {
-        LeftDown(x, y);
-        Frame();
-        LeftUp(x, y);
     }
 };
 

@@ -167,6 +167,13 @@ void PlayTest::LeftUp(int x, int y)
     m_wnd.OnLButtonUp(0, x, y);
 }
 
+void PlayTest::Press(int x, int y)
+{
+    LeftDown(x, y);
+    Frame();
+    LeftUp(x, y);
+}
+
 void PlayTest::RightDown(int x, int y)
 {
     SetMouse(x, y);

@@ -86,6 +86,8 @@ protected:
     void Key(UINT nChar, UINT nKeyCode = 0);
     void LeftDown(int x, int y);
     void LeftUp(int x, int y);
+    // A left press at the point and its release a frame later.
+    void Press(int x, int y);
     void RightDown(int x, int y);
     void MouseMove(int x, int y);
     // Commands to the game window: posted (delivered before the next frame) or sent.

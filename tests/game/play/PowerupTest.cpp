@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         LoadingCarTest::SetUp();
-        ASSERT_TRUE(StartLoading());
-        EmptyBelt();
-        g_PieceBelts[kMainBelt].Pause();
+        ASSERT_TRUE(StartQuietLoading());
     }
     // An empty cell that a piece of the newest belt type covers in its own rotation.
     Cell CoverableCell(const Cell& avoid = Cell(-1, -1)) const
@@ -57,12 +55,6 @@ protected:
         const int nValue = pPiece ? pPiece->GetValue() : 0;
         DestroyPiece(pPiece);
         return nValue;
-    }
-    void Press(int x, int y)
-    {
-        LeftDown(x, y);
-        Frame();
-        LeftUp(x, y);
     }
     // A SINGLE held over the cell and pressed there.
     void PlaceSingle(const Cell& cell)

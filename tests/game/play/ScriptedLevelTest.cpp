@@ -64,12 +64,6 @@ protected:
         }
         return nullptr;
     }
-    void Press(int x, int y)
-    {
-        LeftDown(x, y);
-        Frame();
-        LeftUp(x, y);
-    }
 };
 } // namespace
 

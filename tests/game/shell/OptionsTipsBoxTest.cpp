@@ -37,7 +37,7 @@
 
 namespace
 {
-const DWORD kRate = 22050;
+const DWORD kRate = kShellSoundRate;
 // The slider tick may repeat at most once in this many ms in these tests.
 const DWORD kTickInterval = 200;
 
@@ -66,7 +66,6 @@ class BoxesTest : public ShellTest
 protected:
     void SetUp() override
     {
-        IDirectSound::SetPulledOutput(kRate);
         ShellTest::SetUp();
         g_bLeftHeld = false;
         SetTipMouseButtonQuery(LeftHeld);
@@ -80,7 +79,6 @@ protected:
         g_CurrentUser.ResetTips();
         CSoundMgr::ResetEngineSoundState();
         ShellTest::TearDown();
-        IDirectSound::SetPulledOutput(0);
     }
     void StartOnTitle()
     {

@@ -18,6 +18,7 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
+#include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "platform/CHttpRequest.h"
 #include "platform/WinMessages.h"
 #include "platform/WinProfile.h"
@@ -118,6 +119,9 @@ bool CTestGameMgr::ReadMousePosition(int* pX, int* pY)
 
 void ShellTest::SetUp()
 {
+    // Sound goes to the pulled output, which mixes only when asked: a sound started stays
+    // playing until stopped, however slowly the test runs.
+    IDirectSound::SetPulledOutput(kShellSoundRate);
     // Whatever the game fetches or posts goes nowhere but to a closed port on this machine.
     HttpSetTestRouting("::127.0.0.1:9", nullptr);
     SetClockSource(&m_clock);
@@ -164,6 +168,7 @@ void ShellTest::TearDown()
     CHostFolders::SetExecutableFolder(nullptr);
     CHostFolders::SetResourcesFolder(nullptr);
     HttpSetTestRouting(nullptr, nullptr);
+    IDirectSound::SetPulledOutput(0);
 }
 
 void ShellTest::UseOwnResources()

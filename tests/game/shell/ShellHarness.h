@@ -25,6 +25,9 @@
 
 class CImage;
 
+// The rate of the pulled sound output every shell test runs on.
+const DWORD kShellSoundRate = 22050;
+
 // The logics the shell's own screens run ("DoNothing" and the logo's three), registered by
 // the harness in place of the gameplay layer's registration.
 void RegisterShellTestLogics(COrv* pOrv);

@@ -17,7 +17,7 @@
 
 namespace
 {
-const DWORD kRate = 22050;
+const DWORD kRate = kShellSoundRate;
 
 // The size classes as the piece catalogue gives them: 3 from type 13 on.
 int TestSizeClass(int nPieceType)
@@ -39,7 +39,6 @@ class SoundCueTest : public ShellTest
 protected:
     void SetUp() override
     {
-        IDirectSound::SetPulledOutput(kRate);
         ShellTest::SetUp();
         WriteMusicArchive();
         ASSERT_TRUE(Start());
@@ -57,7 +56,6 @@ protected:
         SetPieceSizeClassSource(nullptr);
         g_nCurrentMusicTrack = g_nPlayingMusicTrack = 0;
         ShellTest::TearDown();
-        IDirectSound::SetPulledOutput(0);
     }
 
     static CSoundMgr* Sounds() { return g_pOrv->GetSoundMgr(); }

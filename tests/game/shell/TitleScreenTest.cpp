@@ -40,7 +40,7 @@
 
 namespace
 {
-const DWORD kRate = 22050;
+const DWORD kRate = kShellSoundRate;
 
 // A play screen that only counts its redraws; the factory makes it for PLAY in these tests.
 class CFakePlay : public CPlayStateBase
@@ -67,7 +67,6 @@ class TitleTest : public ShellTest
 protected:
     void SetUp() override
     {
-        IDirectSound::SetPulledOutput(kRate);
         ShellTest::SetUp();
         g_bDownloadDoneThisRun = false;
         g_nGamesStartedThisRun = 0;
@@ -79,7 +78,6 @@ protected:
         CSoundMgr::ResetEngineSoundState();
         g_nCurrentMusicTrack = g_nPlayingMusicTrack = 0;
         ShellTest::TearDown();
-        IDirectSound::SetPulledOutput(0);
     }
 
     void StartOnTitle(const std::string& strBuild = "")

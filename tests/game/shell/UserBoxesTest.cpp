@@ -20,7 +20,6 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
-#include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "platform/WinProfile.h"
 
 #include <algorithm>
@@ -29,7 +28,6 @@
 
 namespace
 {
-const DWORD kRate = 22050;
 
 class UserBoxesTest : public ShellTest
 {
@@ -37,7 +35,6 @@ protected:
     void SetUp() override
     {
         // Sounds started stay playing, so a test can see which ones were started.
-        IDirectSound::SetPulledOutput(kRate);
         ShellTest::SetUp();
         WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
         ASSERT_TRUE(Start());
@@ -47,7 +44,6 @@ protected:
     void TearDown() override
     {
         ShellTest::TearDown();
-        IDirectSound::SetPulledOutput(0);
     }
 
     // The list holds exactly these names, the first one current.
