@@ -272,11 +272,39 @@ void FadePartIn(CSprite* pSprite, CLogic* pLogic)
     pLogic->SetState(kLevelSignWaiting);
 }
 
-void StartFade(CLogic* pLogic, DWORD dwMs)
+// A part that fades in: its cue and the fade's start on its first call, then the fade.
+void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)())
 {
-    pLogic->SetWord(LW_T0, (LPARAM)LogicNow());
-    pLogic->SetWord(LW_T1, (LPARAM)(LogicNow() + dwMs));
-    pLogic->SetState(kPartFading);
+    CLogic* pLogic = pSprite->GetLogic();
+    if (!pLogic)
+        return;
+    switch (pLogic->GetState())
+    {
+    case kLogicStateFirst:
+        Isolate(pSprite);
+        pfnCue();
+        pLogic->SetWord(LW_T0, (LPARAM)LogicNow());
+        pLogic->SetWord(LW_T1, (LPARAM)(LogicNow() + dwFadeMs));
+        pLogic->SetState(kPartFading);
+        break;
+    case kPartFading:
+        FadePartIn(pSprite, pLogic);
+        break;
+    default:
+        break;
+    }
+}
+
+// A part that pops in: its cue and shown on its first call.
+void PopPartIn(CSprite* pSprite, int (*pfnCue)())
+{
+    CLogic* pLogic = pSprite->GetLogic();
+    if (!pLogic || pLogic->GetState() != kLogicStateFirst)
+        return;
+    Isolate(pSprite);
+    pfnCue();
+    ShowSprite(pSprite);
+    pLogic->SetState(kLevelSignWaiting);
 }
 } // namespace
 
@@ -396,78 +424,35 @@ void EndLevelDialogRedrawBody()
 int LevelHeaderLogic(CDynamic* pObject)
 {
     CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite->GetLogic();
     CSprite* pSign = LevelSign();
-    if (!pLogic || !pSign)
+    if (!pSign || !pSprite->GetLogic())
         return 1;
-    switch (pLogic->GetState())
+    if (pSprite->GetLogic()->GetState() == kLogicStateFirst)
     {
-    case kLogicStateFirst:
-        Isolate(pSprite);
         if (CImageSet* pSet = FindSet(kLevelDialogSet))
             pSprite->SetImageSetPtr(pSet, kHeaderFrame);
         pSprite->SetPosition(pSign->GetX() + kHeaderDx, pSign->GetY() + kHeaderDy);
         SetTranslucent(pSprite, 255);
-        PlaySoundLevelEndSatisfactionAppear();
-        StartFade(pLogic, kHeaderFadeMs);
-        break;
-    case kPartFading:
-        FadePartIn(pSprite, pLogic);
-        break;
-    default:
-        break;
     }
+    RunFadingPart(pSprite, kHeaderFadeMs, PlaySoundLevelEndSatisfactionAppear);
     return 1;
 }
 
 int LevelStarLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite->GetLogic();
-    if (!pLogic || pLogic->GetState() != kLogicStateFirst)
-        return 1;
-    Isolate(pSprite);
-    PlaySoundLevelEndStarAppear();
-    ShowSprite(pSprite);
-    pLogic->SetState(kLevelSignWaiting);
+    PopPartIn((CSprite*)pObject, PlaySoundLevelEndStarAppear);
     return 1;
 }
 
 // Words: LW_T0, LW_T1 the fade-in window.
 int LevelBodyLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite->GetLogic();
-    if (!pLogic)
-        return 1;
-    switch (pLogic->GetState())
-    {
-    case kLogicStateFirst:
-        Isolate(pSprite);
-        PlaySoundLevelEndBodyAppear();
-        StartFade(pLogic, kBodyFadeMs);
-        break;
-    case kPartFading:
-        FadePartIn(pSprite, pLogic);
-        break;
-    default:
-        break;
-    }
+    RunFadingPart((CSprite*)pObject, kBodyFadeMs, PlaySoundLevelEndBodyAppear);
     return 1;
 }
 
 int LevelSuccessLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite->GetLogic();
-    if (!pLogic || pLogic->GetState() != kLogicStateFirst)
-        return 1;
-    Isolate(pSprite);
-    if (g_bGoalMet)
-        PlaySoundLevelEndSuccessAppear();
-    else
-        PlaySoundLevelEndFailureAppear();
-    ShowSprite(pSprite);
-    pLogic->SetState(kLevelSignWaiting);
+    PopPartIn((CSprite*)pObject, g_bGoalMet ? PlaySoundLevelEndSuccessAppear : PlaySoundLevelEndFailureAppear);
     return 1;
 }

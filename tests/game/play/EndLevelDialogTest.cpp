@@ -496,3 +496,23 @@ TEST_F(EndLevel, ALineFrameOfTheWrongSizeIsLeftOutAndTheSignGoesOn)
     ASSERT_TRUE(FramesUntilSignState(kLevelSignWaiting));
     EXPECT_NE(nullptr, Button(kCmdLevelEndButton3));
 }
+
+TEST_F(EndLevel, ADisplayChangeDrawsTheLinesAgainOnlyWhileTheDialogsSubStatesRun)
+{
+    StartLevel(2);
+    g_nRetries = 2;
+    OpenDialog(0);
+    ASSERT_TRUE(FramesUntilSignState(kLevelSignWaiting));
+    m_texts.clear();
+    ASSERT_TRUE(Play()->RestoreImageSets());
+    EXPECT_TRUE(TextDrawn(Text("ZIS_EOL_SALES_GOAL"), 40));
+    EXPECT_TRUE(TextDrawn(Text("ZIS_EOL_NET_LOSS"), 40));
+    EXPECT_FALSE(TextDrawn(Text("ZIS_EOL_TOKENS_AWARDED"), 40));
+    EXPECT_TRUE(TextDrawn(Text("ZIS_SALES_GOAL_NOT_MET"), 0));
+    EXPECT_TRUE(TextDrawn("You have 2 retries left", 0));
+
+    m_texts.clear();
+    g_nPlaySubState = PLAYSUB_PLAY;
+    EndLevelDialogRedrawBody();
+    EXPECT_TRUE(m_texts.empty());
+}

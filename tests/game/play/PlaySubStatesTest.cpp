@@ -111,7 +111,7 @@ TEST_F(PlaySubStates, TheLevelEndsOnlyWhenNothingIsScheduledAndTheDialogFollows2
     EXPECT_EQ(dwEnded + kEndDialogDelay, Play()->GetNextSubTime());
     ASSERT_TRUE(FramesUntilSub(PLAYSUB_ENDDIALOG));
     EXPECT_GE(g_dwGameClock, dwEnded + kEndDialogDelay);
-    // No end-of-level dialog yet: the screen waits in 6.
+    // The end-of-level dialog takes its time: the screen waits in 6.
     Frames(40);
     EXPECT_EQ(PLAYSUB_ENDDIALOG, Sub());
 }
