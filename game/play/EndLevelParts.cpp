@@ -272,7 +272,8 @@ void FadePartIn(CSprite* pSprite, CLogic* pLogic)
     pLogic->SetState(kLevelSignWaiting);
 }
 
-// A part that fades in: its cue and the fade's start on its first call, then the fade.
+} // namespace
+
 void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)())
 {
     CLogic* pLogic = pSprite->GetLogic();
@@ -295,7 +296,6 @@ void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)())
     }
 }
 
-// A part that pops in: its cue and shown on its first call.
 void PopPartIn(CSprite* pSprite, int (*pfnCue)())
 {
     CLogic* pLogic = pSprite->GetLogic();
@@ -306,7 +306,6 @@ void PopPartIn(CSprite* pSprite, int (*pfnCue)())
     ShowSprite(pSprite);
     pLogic->SetState(kLevelSignWaiting);
 }
-} // namespace
 
 CImage* GetEndLevelLineFrame(int nFrame)
 {

@@ -7,6 +7,7 @@
 #include "game/play/CPlayState.h"
 #include "game/play/CPlayerProgress.h"
 #include "game/play/CTokens.h"
+#include "game/play/EndLevelParts.h"
 #include "game/play/LogicSupport.h"
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
@@ -71,9 +72,6 @@ enum
     SIGN_TAIL_START = 18021,
     SIGN_TAIL = 18022,
 };
-// The companions' states.
-const int kPartFadingIn = 18020;
-const int kPartShown = 5;
 
 // The drop: from y -400, 400 ms after its step, for 2350 ms; a bounce under y flipped
 // about 600 (speeds in thousandths of a pixel per second, mass and kept energy in
@@ -429,32 +427,6 @@ CSprite* Sign()
     return FindSpriteById(kGameOverSignId);
 }
 
-// The fade-in of the header and the lines: shown, 255 -> 0 over [t0, t1], then opaque.
-void FadeInPart(CSprite* pSprite, CLogic* pLogic, DWORD dwNow)
-{
-    const DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
-    if (dwNow < dwT1)
-    {
-        FadeIn(pSprite, dwT0, dwT1);
-        return;
-    }
-    ShowSprite(pSprite);
-    SetOpaque(pSprite);
-    pLogic->SetState(kPartShown);
-}
-
-// The star and success logics: a cue, shown at once, idle.
-void PopIn(CDynamic* pObject, int (*pfnCue)())
-{
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
-    if (!pLogic || pLogic->GetState() != kLogicStateFirst)
-        return;
-    Isolate(pSprite);
-    pfnCue();
-    ShowSprite(pSprite);
-    pLogic->SetState(kPartShown);
-}
 } // namespace
 
 int GameOverSignLogic(CDynamic* pObject)
@@ -528,7 +500,7 @@ int GameOverSignLogic(CDynamic* pObject)
     case kGameOverSignDone:
         // Whatever button was stored, the game goes on to its end.
         PostLogicCommand((LPARAM)kCmdSetPlaySub, PLAYSUB_GAMEOVEREND);
-        pLogic->SetState(kPartShown);
+        pLogic->SetState(kGameOverSignWaiting); // posted once, even if a pass runs before the removal
         RemoveSpritesInIdRange(kGameOverFirstId, kGameOverLastId, false);
         break;
     case kLogicStateDeleting:
@@ -543,64 +515,36 @@ int GameOverSignLogic(CDynamic* pObject)
 int GameOverHeaderLogic(CDynamic* pObject)
 {
     CSprite* pHeader = (CSprite*)pObject;
-    CLogic* pLogic = pHeader ? pHeader->GetLogic() : nullptr;
     CSprite* pSign = Sign();
-    if (!pLogic || !pSign)
+    if (!pHeader || !pHeader->GetLogic() || !pSign)
         return 1;
-    const DWORD dwNow = LogicNow();
-    switch (pLogic->GetState())
+    if (pHeader->GetLogic()->GetState() == kLogicStateFirst)
     {
-    case kLogicStateFirst:
-        Isolate(pHeader);
         pHeader->SetImageSet(kDialogSet, kHeaderFrame);
         pHeader->SetPosition(pSign->GetX() + kHeaderDx, pSign->GetY() + kHeaderDy);
-        StartTimes(pLogic, dwNow, kHeaderFadeTime);
-        PlaySoundGameOverSatisfactionAppear();
-        pLogic->SetState(kPartFadingIn);
-        break;
-    case kPartFadingIn:
-        FadeInPart(pHeader, pLogic, dwNow);
-        break;
-    default:
-        break;
     }
+    RunFadingPart(pHeader, kHeaderFadeTime, PlaySoundGameOverSatisfactionAppear);
     return 1;
 }
 
 int GameOverStarLogic(CDynamic* pObject)
 {
-    PopIn(pObject, PlaySoundGameOverStarAppear);
+    if (pObject)
+        PopPartIn((CSprite*)pObject, PlaySoundGameOverStarAppear);
     return 1;
 }
 
 int GameOverBodyLogic(CDynamic* pObject)
 {
-    CSprite* pLine = (CSprite*)pObject;
-    CLogic* pLogic = pLine ? pLine->GetLogic() : nullptr;
-    if (!pLogic)
-        return 1;
-    const DWORD dwNow = LogicNow();
-    switch (pLogic->GetState())
-    {
-    case kLogicStateFirst:
-        Isolate(pLine);
-        PlaySoundGameOverBodyAppear();
-        StartTimes(pLogic, dwNow, kLineFadeTime);
-        pLogic->SetState(kPartFadingIn);
-        FadeInPart(pLine, pLogic, dwNow);
-        break;
-    case kPartFadingIn:
-        FadeInPart(pLine, pLogic, dwNow);
-        break;
-    default:
-        break;
-    }
+    if (pObject)
+        RunFadingPart((CSprite*)pObject, kLineFadeTime, PlaySoundGameOverBodyAppear);
     return 1;
 }
 
 int GameOverSuccessLogic(CDynamic* pObject)
 {
-    PopIn(pObject, PlaySoundGameOverSuccessAppear);
+    if (pObject)
+        PopPartIn((CSprite*)pObject, PlaySoundGameOverSuccessAppear);
     return 1;
 }
 
