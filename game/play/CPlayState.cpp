@@ -21,7 +21,7 @@
 #include "game/play/GameWater.h"
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
-#include "game/play/PlayDialogs.h"
+#include "game/play/GameOverDialog.h"
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
 #include "game/play/TimingOverlay.h"

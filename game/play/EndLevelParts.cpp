@@ -131,10 +131,7 @@ void CurrencySign(char* pszOut, int nSize)
 {
     char szText[kTextChars];
     GetText("ZIS_EOL_DOLLAR_SIGN", szText, sizeof(szText), "$");
-    int n = szText[0] ? 1 : 0;
-    while (szText[n] && ((unsigned char)szText[n] & 0xC0) == 0x80)
-        ++n;
-    CopyTextUtf8(pszOut, nSize < n + 1 ? nSize : n + 1, szText);
+    CopyFirstCharUtf8(pszOut, nSize, szText);
 }
 
 // The label and value of summary line k (0..3); false for a line the evaluation has none of.
@@ -275,7 +272,8 @@ void FadePartIn(CSprite* pSprite, CLogic* pLogic)
     pLogic->SetState(kLevelSignWaiting);
 }
 
-// A part that fades in: its cue and the fade's start on its first call, then the fade.
+} // namespace
+
 void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)())
 {
     CLogic* pLogic = pSprite->GetLogic();
@@ -298,7 +296,6 @@ void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)())
     }
 }
 
-// A part that pops in: its cue and shown on its first call.
 void PopPartIn(CSprite* pSprite, int (*pfnCue)())
 {
     CLogic* pLogic = pSprite->GetLogic();
@@ -309,7 +306,6 @@ void PopPartIn(CSprite* pSprite, int (*pfnCue)())
     ShowSprite(pSprite);
     pLogic->SetState(kLevelSignWaiting);
 }
-} // namespace
 
 CImage* GetEndLevelLineFrame(int nFrame)
 {

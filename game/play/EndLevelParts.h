@@ -8,6 +8,7 @@
 
 class CDynamic;
 class CImage;
+class CSprite;
 
 extern const char* const kLevelBodySet;
 // The blank line every line frame is reset from, and the frames of the lines.
@@ -36,6 +37,13 @@ void EndLevelDialogRedrawBody();
 
 // The text of the retries line for the retries left.
 void FormatRetriesText(char* pszOut, int nSize, int nRetries);
+
+// The steps the dialogs' companions share. A part that fades in: on its first call it is
+// isolated, its cue plays and a fade-in of dwFadeMs starts; later calls fade it in, then it
+// is opaque and idle (state 5). A part that pops in: on its first call it is isolated,
+// its cue plays and it is shown, idle. Nothing for a sprite without logic.
+void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)());
+void PopPartIn(CSprite* pSprite, int (*pfnCue)());
 
 int LevelHeaderLogic(CDynamic* pObject);
 int LevelStarLogic(CDynamic* pObject);

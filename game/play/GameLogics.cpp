@@ -5,7 +5,9 @@
 #include "game/play/CTokens.h"
 #include "game/play/EndLevelDialog.h"
 #include "game/play/EndLevelParts.h"
+#include "game/play/ExplodeImagePieces.h"
 #include "game/play/FlyingObjects.h"
+#include "game/play/GameOverDialog.h"
 #include "game/play/GenericLogics.h"
 #include "game/play/PieceLogic.h"
 #include "game/play/PopupLogics.h"
@@ -28,7 +30,7 @@ struct GameLogic
     const char* pszName;
 };
 
-// The game's logics in their order; the parts still to come add theirs at their place.
+// The game's logics in their order (the logo logics are the shell's).
 const GameLogic kGameLogics[] = {
     {AniCycle, "AniCycle"},
     {DoNothing, "DoNothing"},
@@ -73,6 +75,12 @@ const GameLogic kGameLogics[] = {
     {LevelStarLogic, "LevelStarLogic"},
     {LevelBodyLogic, "LevelBodyLogic"},
     {LevelSuccessLogic, "LevelSuccessLogic"},
+    {GameOverSignLogic, kGameOverSignLogic},
+    {GameOverHeaderLogic, "GameOverHeaderLogic"},
+    {GameOverStarLogic, "GameOverStarLogic"},
+    {GameOverBodyLogic, "GameOverBodyLogic"},
+    {GameOverSuccessLogic, "GameOverSuccessLogic"},
+    {ExplodeImagePiecesLogic, "ExplodeImagePiecesLogic"},
     {TimerFrameLogic, kTimerFrameLogic},
     {TimerBarLogic, "TimerBarLogic"},
     {TimerHandLogic, "TimerHandLogic"},

@@ -1,8 +1,7 @@
 // The game's logic functions as the engine knows them: RegisterGameLogics files them under
 // their names, in the game's fixed order, with the engine's logic manager once at start-up
-// (the shell's start-up calls it through the registrar the play layer installs). A logic
-// whose function is not built yet is not filed; creating a sprite by its name then fails.
-// Main thread only.
+// (the shell's start-up calls it through the registrar the play layer installs). Main
+// thread only.
 #pragma once
 
 class COrv;

@@ -37,6 +37,22 @@ void CopyTextUtf8(char* pszDest, int nSize, const char* pszText)
     pszDest[nLength] = 0;
 }
 
+void CopyFirstCharUtf8(char* pszDest, int nSize, const char* pszText)
+{
+    if (!pszDest || nSize <= 0)
+        return;
+    pszDest[0] = 0;
+    if (!pszText || !pszText[0])
+        return;
+    int nLength = 1;
+    while (pszText[nLength] && IsContinuationByte((unsigned char)pszText[nLength]))
+        ++nLength;
+    if (nLength > nSize - 1)
+        return;
+    memcpy(pszDest, pszText, (size_t)nLength);
+    pszDest[nLength] = 0;
+}
+
 void UpperCaseAscii(char* pszText)
 {
     for (char* p = pszText; p && *p; ++p)

@@ -30,5 +30,10 @@ int FormatCheckedOneInt(char* pszOut, int nSize, const char* pszFormat, const ch
 // Nothing for a null buffer or nSize <= 0; a null text gives an empty buffer.
 void CopyTextUtf8(char* pszDest, int nSize, const char* pszText);
 
+// Copies the first character of the text (its whole UTF-8 sequence, its continuation
+// bytes as far as they go) when it fits in nSize - 1 bytes; else, and for a null or empty
+// text, the buffer is empty. Nothing for a null buffer or nSize <= 0.
+void CopyFirstCharUtf8(char* pszDest, int nSize, const char* pszText);
+
 // Upper-cases 'a'..'z' in place; every other byte (UTF-8 sequences included) stays.
 void UpperCaseAscii(char* pszText);

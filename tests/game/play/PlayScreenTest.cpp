@@ -146,11 +146,14 @@ TEST_F(PlayTest, TheGameLogicsAreFiledInTheirOrder)
         "PiecePowerupLogic", "PieceWaterSplashLogic", "TrainCarLogic",       "TrainRowPackLogic",
         "TrainTimerLogic",    "TrainTimerDigitLogic", "TrainLightLogic",     "TrainWakeLogic",
         "TrainConnectorLogic", "TrainCanvasLogic",   "LevelSignLogic",       "LevelHeaderLogic",
-        "LevelStarLogic",     "LevelBodyLogic",      "LevelSuccessLogic",    "TimerFrameLogic",      "TimerBarLogic",
+        "LevelStarLogic",     "LevelBodyLogic",      "LevelSuccessLogic",    "GameOverSignLogic",
+        "GameOverHeaderLogic", "GameOverStarLogic",  "GameOverBodyLogic",    "GameOverSuccessLogic",
+        "ExplodeImagePiecesLogic", "TimerFrameLogic", "TimerBarLogic",
         "TimerHandLogic",     "TimerDigitLogic",     "MatchItemLogic",       "TokenIconLogic",
         "PowerupIconLogic",   "PowerupHoleLogic",    "PowerupThumbsUpLogic", "CitySignLogic",
         "CityTransitionLogic"};
-    ASSERT_EQ((int)(sizeof(kOrder) / sizeof(kOrder[0])), GetGameLogicCount());
+    static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == 60, "the game files sixty logics");
+    ASSERT_EQ(60, GetGameLogicCount());
     for (int i = 0; i < GetGameLogicCount(); ++i)
         EXPECT_STREQ(kOrder[i], GetGameLogicName(i));
     // A null engine files nothing and does not fail.

@@ -130,6 +130,21 @@ TEST(MessageBoxTextTest, CutsNeverSplitACharacterAndUpperCasingLeavesNonAsciiAlo
     char szHeader[] = "caf\xC3\xA9 i";
     UpperCaseAscii(szHeader);
     EXPECT_STREQ("CAF\xC3\xA9 I", szHeader);
+    // The first character whole (a currency sign may be several bytes), or nothing.
+    struct
+    {
+        const char* pszText;
+        int nSize;
+        const char* pszExpected;
+    } const firsts[] = {{"$ sign", 8, "$"},         {"\xE2\x82\xAC" "1", 8, "\xE2\x82\xAC"},
+                        {"\xE2\x82\xAC" "1", 3, ""}, {"", 8, ""},
+                        {nullptr, 8, ""},          {"\xE2\x82", 8, "\xE2\x82"}};
+    for (const auto& c : firsts)
+    {
+        char szFirst[8] = "junk";
+        CopyFirstCharUtf8(szFirst, c.nSize, c.pszText);
+        EXPECT_STREQ(c.pszExpected, szFirst);
+    }
 }
 
 // ---- Layout ----
