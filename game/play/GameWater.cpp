@@ -427,9 +427,14 @@ void SplashGameWaterForPiece(int x, int y)
     SplashGameWater(x, y, kPieceSplashRadius);
 }
 
+DWORD GameWaterRgbOf(DWORD dwColour)
+{
+    return ((dwColour & 0xFF) << 16) | (dwColour & 0xFF00) | ((dwColour >> 16) & 0xFF);
+}
+
 void SetGameWaterColor(DWORD dwColour, DWORD dwMs)
 {
-    const DWORD dwRgb = ((dwColour & 0xFF) << 16) | (dwColour & 0xFF00) | ((dwColour >> 16) & 0xFF);
+    const DWORD dwRgb = GameWaterRgbOf(dwColour);
     if (dwMs == 0)
     {
         s_water.SetTint(dwRgb);

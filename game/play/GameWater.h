@@ -51,6 +51,8 @@ void SplashGameWaterForPiece(int x, int y);
 // The tint (a COLORREF, 0x00BBGGRR): at once with dwMs 0, else faded from the last
 // fade's target over dwMs of the game clock, moving at the simulation steps.
 void SetGameWaterColor(DWORD dwColour, DWORD dwMs);
+// A COLORREF (0x00BBGGRR) as the water's 0xRRGGBB.
+DWORD GameWaterRgbOf(DWORD dwColour);
 // The edge waves: how deep and how often, each held within 0..99.
 void SetGameWaveDepth(int nDepth);
 void SetGameWaveFrequency(int nFrequency);

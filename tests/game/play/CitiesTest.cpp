@@ -20,15 +20,6 @@
 
 #include <vector>
 
-namespace
-{
-// A city's COLORREF as the water keeps it, 0xRRGGBB.
-DWORD WaterRgb(DWORD dwColour)
-{
-    return ((dwColour & 0xFF) << 16) | (dwColour & 0xFF00) | ((dwColour >> 16) & 0xFF);
-}
-} // namespace
-
 TEST(Cities, TheTableFillsTenCitiesWithTwoOwnedAndCityOneCurrent)
 {
     CCityMgr cities;
@@ -223,7 +214,7 @@ TEST_F(CitySign, OwnedCitiesTakeTurnsAndAFailedLevelStaysWithItsWaterFadedIn)
     SetVehicleStates({kVehicleLoading});
     // Level 1: city 1 with its water at once.
     EXPECT_EQ(1, g_CityMgr.GetCurrentNumber());
-    EXPECT_EQ(WaterRgb(g_CityMgr.GetCity(1)->GetWaterColour()), GetGameWaterMgr().GetTint());
+    EXPECT_EQ(GameWaterRgbOf(g_CityMgr.GetCity(1)->GetWaterColour()), GetGameWaterMgr().GetTint());
     ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY));
 
     struct
@@ -238,7 +229,7 @@ TEST_F(CitySign, OwnedCitiesTakeTurnsAndAFailedLevelStaysWithItsWaterFadedIn)
         SCOPED_TRACE(s.nCity);
         NextLevel(s.bFailed);
         EXPECT_EQ(s.nCity, g_CityMgr.GetCurrentNumber());
-        EXPECT_EQ(WaterRgb(g_CityMgr.GetCity(s.nCity)->GetWaterColour()), GetGameWaterFadeTarget());
+        EXPECT_EQ(GameWaterRgbOf(g_CityMgr.GetCity(s.nCity)->GetWaterColour()), GetGameWaterFadeTarget());
         EXPECT_EQ(s.dwFade, GetGameWaterFadeMs());
         EXPECT_EQ(g_CityMgr.GetCity(s.nCity)->GetWaveDepth(), GetGameWaveDepth());
         EXPECT_TRUE(g_bCityContinues);

@@ -39,7 +39,7 @@ const int kExpert = 1;
 bool SetGoal(int nGoal)
 {
     BYTE block[kLevelBlockSize];
-    if (g_LevelState.Save(block) != block + kLevelBlockSize)
+    if (g_LevelState.Save(block, block + kLevelBlockSize) != block + kLevelBlockSize)
         return false;
     RezFormat::PutU32(block + 16, (DWORD)nGoal);
     return g_LevelState.Load(block, block + kLevelBlockSize) != nullptr && g_LevelState.GetGoal() == nGoal;

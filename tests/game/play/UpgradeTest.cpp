@@ -247,8 +247,8 @@ TEST_F(UpgradeTest, TwoCitiesBoughtLeaveTheLaterCurrentAndTheNextLevelStartsTher
     ASSERT_TRUE(IsPlayScreen());
     const CCity* pCity = g_CityMgr.GetCity(5);
     EXPECT_EQ(5, g_CityMgr.GetCurrentNumber()) << "no move on to the next owned city";
-    EXPECT_EQ(pCity->GetWaterColour(), GetGameWaterTint().dwColour);
-    EXPECT_EQ(3000u, GetGameWaterTint().dwFadeMs);
+    EXPECT_EQ(GameWaterRgbOf(pCity->GetWaterColour()), GetGameWaterFadeTarget());
+    EXPECT_EQ(3000u, GetGameWaterFadeMs());
     EXPECT_TRUE(g_bCityContinues);
 }
 
