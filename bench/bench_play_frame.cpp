@@ -68,7 +68,7 @@ public:
             return false;
         const size_t nPieceBytes = 4 * kBeltPieceWords;
         std::vector<BYTE> block(belt.GetSaveSize() + (size_t)(nPieces - nFilled) * nPieceBytes);
-        BYTE* pNewest = belt.Save(block.data());
+        BYTE* pNewest = belt.Save(block.data(), block.data() + block.size());
         if (!pNewest)
             return false;
         pNewest -= nPieceBytes;
