@@ -12,6 +12,7 @@
 #include "game/play/GameWater.h"
 #include "game/play/PlayGlobals.h"
 #include "lib/ZorStd/ZorAverageTimeKeeper.h"
+#include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "platform/WinClock.h"
 #include "game/shell/player/ShellOptions.h"
 
@@ -146,12 +147,17 @@ void BM_WaterUpdate_RenderCopy(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The memory display: the flip copies the back page into a memory page, as the game's
+    // own frame does, without a host driver's present.
+    DDHostMode display = {800, 600, 60};
+    IDirectDraw::SetMemoryDisplay(&display);
     WaterFrameWorld world;
     s_pWorld = &world;
     if (!world.Start())
     {
         fprintf(stderr, "the play screen did not reach a train outside the station\n");
         world.Stop();
+        IDirectDraw::SetMemoryDisplay(nullptr);
         return 1;
     }
     bench::TimeReporter reporter;
@@ -201,6 +207,7 @@ int main(int argc, char** argv)
         printf("water phase %-24s %8.1f us on average\n", apszPhases[i],
                GetGameWaterKeeper((GameWaterPhase)i).GetAverage() / 10.0);
     world.Stop();
+    IDirectDraw::SetMemoryDisplay(nullptr);
     benchmark::Shutdown();
     return 0;
 }
