@@ -13,6 +13,7 @@
 #include "game/play/CPlayState.h"
 #include "game/play/CPowerupMgr.h"
 #include "game/play/CTokens.h"
+#include "game/play/EndLevelDialog.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
@@ -314,6 +315,10 @@ TEST_F(SaveBody, AGameSavedAtItsEndOfLevelDialogComesBackToIt)
     Frame();
     ASSERT_TRUE(IsPlayScreen());
     EXPECT_EQ(PLAYSUB_ENDDIALOG, Sub());
-    EXPECT_TRUE(g_bResumedAtLevelEnd);
     EXPECT_FALSE(g_bPlaying) << "the dialog's entry ran again";
+    // The resumed dialog's sign skips its drop: it stands at rest from its first frame.
+    CSprite* pSign = FindSpriteById(kLevelSignId);
+    ASSERT_NE(nullptr, pSign);
+    EXPECT_EQ(kLevelSignRestY, pSign->GetY());
+    EXPECT_FALSE(g_bResumedAtLevelEnd) << "the sign took the resume";
 }
