@@ -501,10 +501,24 @@ bool CPlayState::SetSub_EndDialog()
     return true;
 }
 
+// The finished game as the score-name box and the leaderboards take it: the money is the
+// score, with the level reached, every token earned, the average efficiency in thousandths
+// of a per cent, the game's GUID and its start.
+void CPlayState::RecordFinishedGame()
+{
+    g_FinishedGame.nScore = g_nMoney;
+    g_FinishedGame.nLevel = g_nLevel;
+    g_FinishedGame.nTokens = g_TokenCounter.GetTotal();
+    g_FinishedGame.nEfficiency = (int)(g_PlayerProgress.GetAverageEfficiency() * 1000.0f);
+    snprintf(g_FinishedGame.szGameGuid, sizeof(g_FinishedGame.szGameGuid), "%s", g_szGameGuid);
+    g_FinishedGame.nGameStart = g_GameStartTime;
+}
+
 bool CPlayState::SetSub_GameOverEnd()
 {
     g_bPlaying = false;
     g_bGameEnded = true;
+    RecordFinishedGame();
     if (g_pGameMgr)
     {
         g_pGameMgr->DeleteSaveGame();

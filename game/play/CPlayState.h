@@ -145,6 +145,7 @@ private:
     // A dialog's sign sprite at (0, 0), flagged for its logic's last call before deletion.
     void CreateDialogSign(int nId, int nDepth, const char* pszLogic);
     bool SetSub_GameOverEnd();
+    static void RecordFinishedGame();
     bool SetSub_EndLevel();
     bool SetSub_NextLevel();
     bool SetSub_GameOver();

@@ -5,6 +5,7 @@
 #include "PlayHarness.h"
 
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
+#include "game/play/CTokens.h"
 #include "game/play/CVehicle.h"
 #include "game/play/EndLevelDialog.h"
 #include "game/play/GameOverDialog.h"
@@ -13,6 +14,7 @@
 #include "game/play/PlayGuiMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellCommandIds.h"
+#include "game/shell/core/ShellHighScores.h"
 #include "game/shell/draw/GameSprites.h"
 #include "orv32/CLogic.h"
 #include "orv32/CSprite.h"
@@ -89,6 +91,12 @@ TEST_F(WholeGame, FourMissesOfLevelOneEndTheGameAndLeadToTheScoreNameBox)
         Frame(kFrameMs);
     EXPECT_EQ(1, TimesOffered(kCmdSetPlaySub, PLAYSUB_GAMEOVEREND));
     EXPECT_EQ(1, TimesOffered(kCmdScoreName));
+    // The score-name box takes the finished game's money, level and tokens as its score.
+    EXPECT_EQ(g_nMoney, g_FinishedGame.nScore);
+    EXPECT_EQ(1, g_FinishedGame.nLevel);
+    EXPECT_EQ(g_TokenCounter.GetTotal(), g_FinishedGame.nTokens);
+    EXPECT_STREQ(g_szGameGuid, g_FinishedGame.szGameGuid);
+    EXPECT_EQ(g_GameStartTime, g_FinishedGame.nGameStart);
     EXPECT_TRUE(Visited(PLAYSUB_GAMEOVEREND));
     Frame(kFrameMs);
     EXPECT_EQ(STATE_SCORENAME, CurrentStateId());
