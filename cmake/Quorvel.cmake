@@ -1,5 +1,15 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
+# The leak checker's options for everything the tests start. Its watch on __tls_get_addr is
+# off: for a block of dynamic thread-local storage (a library under the software GL driver
+# makes one on the thread that draws) it guesses the block's bounds from a header that the
+# C library no longer writes, whenever the block starts 16 bytes past a page boundary. The
+# guessed bounds are garbage, and its tracer then faults at exit in whichever test the heap
+# layout happens to put the block there. Unwatched, such a block is a plain heap block,
+# reached through the thread's vector of blocks like any other.
+set(QUORVEL_LSAN_OPTIONS
+    "suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
+
 # quorvel_library(<target> [SUBDIRS <folders>...] [DEPS <libs>...])
 # One static library from every .cpp in the calling folder, in its host/ folder and in each
 # folder named by SUBDIRS (relative to the calling folder; a subsystem laid out by concern
@@ -44,7 +54,7 @@ function(quorvel_tests target)
       SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0
       HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
       QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
-      LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
+      LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS})
   # Tests start through env(1) with these variables; the property list of
   # gtest_discover_tests cannot carry a list value such as ENVIRONMENT.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
@@ -88,7 +98,7 @@ function(quorvel_fuzz_target name source)
     add_test(NAME Fuzz.${name}
              COMMAND env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
                      HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
-                     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
+                     LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS}
                      $<TARGET_FILE:${target}> -n ${ARG_MUTATIONS} ${corpus})
   endif()
   target_link_libraries(${target} PRIVATE fuzzsupport ${ARG_DEPS})
