@@ -228,6 +228,32 @@ TEST_F(ImageDrawTest, TranslucentDrawBlendsAtTheVisualsAlpha)
     EXPECT_EQ(0xFFFFFFu, Pixel(Page1(), 20, 20));
 }
 
+// The engine's key drawn translucently onto a system-memory page (the row mix): the
+// magenta pixel leaves the page alone, pure green blends like any other colour.
+TEST_F(ImageDrawTest, TranslucentKeyedPictureSkipsTheKeyNotGreen)
+{
+    Images()->SetColorKeyRGB(255, 0, 255);
+    TestPicture pic{3, 1, {0xFF00FF, 0x00FF00, 0xFF0000}};
+    CImage* pImage = AddPicture("KEYED", 0, pic);
+    ASSERT_NE(nullptr, pImage);
+    ASSERT_TRUE(pImage->GetSurface()->HasColorKey());
+
+    CVirtPage page(&m_orv, 5, 0);
+    ASSERT_EQ(1, page.Create(16, 16, 32, VIRTPAGEF_SYSMEM));
+    page.Fill(0xFF000000 | kBackground);
+    PlaceVisual(5, 4, DRAWF_TRANSLUCENT);
+    m_visual.SetAlphaLevel(128);
+    pImage->Draw(&m_visual, &page); // hot spot (1, 0): pixels at (4, 4) .. (6, 4)
+    DWORD* pBits = (DWORD*)page.GetSurface()->Lock(nullptr);
+    ASSERT_NE(nullptr, pBits);
+    int nPitch = page.GetSurface()->GetPitch() / 4;
+    EXPECT_EQ(0xFF000000 | kBackground, pBits[4 * nPitch + 4]);
+    EXPECT_EQ(0xFF088E18u, pBits[4 * nPitch + 5]); // (d * 129 + s * 127) >> 8
+    EXPECT_EQ(0xFF861018u, pBits[4 * nPitch + 6]);
+    page.GetSurface()->Unlock();
+    page.Term();
+}
+
 // A picture loaded with its alpha draws translucently by it onto a system-memory page
 // (the row mix, not the device's): its clear pixel leaves the page, its opaque pixel
 // mixes at the visual's level.

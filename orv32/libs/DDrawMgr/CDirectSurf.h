@@ -171,7 +171,9 @@ public:
     int BltClipped(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect);
     // Covers the surface with copies of pSrc from the top left. Always 0.
     int TileFrom(CDirectSurf* pSrc, BOOL bKeyed);
-    // 0xFFFFFFFF switches the key off (and still reaches the device).
+    // The key is a pixel value of the surface's own format (0xAARRGGBB at 32 bits, the
+    // three bytes at 24, the word at 16). 0xFFFFFFFF switches the key off (and still
+    // reaches the device).
     HRESULT SetColorKey(DWORD dwKey);
     HRESULT SetColorKeyFlags(DWORD dwFlags, DDCOLORKEY* pKey);
     HRESULT SetColorKeyWithFlags(DWORD dwFlags, DWORD dwKey);
@@ -265,7 +267,8 @@ public:
     // Rectangles must be given, of equal size and inside their surfaces, and both
     // surfaces of one depth, else 0. Results: 1 drawn (or nothing to draw) / 0; with t = 0
     // (up to 7 on 16 bits) the code of the keyed fast blit it becomes; onto a back buffer
-    // the device's code of its constant-alpha blit.
+    // the device's code of its constant-alpha blit. A keyed source's pixels whose colour
+    // is the key's (alpha aside at 32 bits) leave the destination.
     int BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const RECT* pSrcRect, BYTE t);
     // By the source's alpha plane scaled by 255 - t; a source without a plane is drawn as
     // BltTranslucent draws it.

@@ -209,8 +209,9 @@ int CDirectSurf::BltTranslucent(const RECT* pDstRect, CDirectSurf* pSrc, const R
             }
             if (m_nBitsPerPixel == 32)
             {
-                // The key's bits 31..8 are the colour's red, green and blue.
-                DDTranslucentRow32(d, s, n, w, o, bKeyed, dwKey >> 8, bSourceAlpha);
+                // The key is a pixel value, as every keyed copy takes it: its bits 23..0
+                // are the colour's red, green and blue.
+                DDTranslucentRow32(d, s, n, w, o, bKeyed, dwKey & 0x00FFFFFF, bSourceAlpha);
             }
             else if (m_nBitsPerPixel == 24)
             {

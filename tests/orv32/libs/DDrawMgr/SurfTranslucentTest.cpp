@@ -128,7 +128,7 @@ TEST_P(SurfTranslucent, SourceAlphaScalesTheLevel)
     }
 
     // Keyed as well: the key's colour is left as the key rule says; alpha does the rest.
-    COffscreenSurf* pKeyed = Make(kN, 1, 0xFF00FF00);
+    COffscreenSurf* pKeyed = Make(kN, 1, 0x00FF00FF);
     Paint(pKeyed, [&](int x, int) { return kinds[x % kKinds].src; });
     pKeyed->SetAlphaChannel(TRUE);
     COffscreenSurf* pDst = Make(kN, 1);
@@ -168,26 +168,59 @@ TEST_P(SurfTranslucent, BackBufferHandsTheMixToTheDevice)
     }
 }
 
+// The key is a pixel value of the source's format, as the keyed copies take it: at 32
+// bits the key-coloured pixel the loaders make (magenta with alpha 0) and an opaque one
+// stay out, while pure green, whose pixel 0xFF00FF00 reads like the key's colour moved up
+// a byte, blends. Rows of 13 pixels reach the eight- and four-pixel forms and the tail.
 TEST_P(SurfTranslucent, KeyedSourcePixelsLeaveTheDestination)
 {
-    // The surface's key holds red, green and blue in bits 31..8.
-    COffscreenSurf* pSrc = Make(2, 1, 0xFF00FF00);
-    Poke(pSrc, 0, 0, 0x80FF00FF); // the key's colour, whatever its alpha
-    Poke(pSrc, 1, 0, 0xFFFF00FE);
-    COffscreenSurf* pDst = Make(2, 1);
+    const struct
+    {
+        DWORD src;
+        DWORD want; // t = 128 over 0xFF000000
+    } kinds[] = {
+        {0x00FF00FF, 0xFF000000}, // the key: left alone
+        {0xFF00FF00, 0xFF007E00}, // pure green: blends
+        {0xFFFF00FF, 0xFF000000}, // the key's colour, opaque: left alone
+        {0xFFFF00FE, 0xFF7E007E}, // next to the key: blends
+    };
+    const int kN = 13, kKinds = (int)(sizeof(kinds) / sizeof(kinds[0]));
+    COffscreenSurf* pSrc = Make(kN, 1, 0x00FF00FF);
+    Paint(pSrc, [&](int x, int) { return kinds[x % kKinds].src; });
+    COffscreenSurf* pDst = Make(kN, 1);
     Paint(pDst, [](int, int) { return 0xFF000000; });
-    RECT rc = Rc(0, 0, 2, 1);
+    RECT rc = Rc(0, 0, kN, 1);
     EXPECT_EQ(1, pDst->BltTranslucent(&rc, pSrc, &rc, 128));
-    EXPECT_EQ(0xFF000000u, At(pDst, 0, 0));
-    EXPECT_EQ(0xFF7E007Eu, At(pDst, 1, 0));
+    for (int x = 0; x < kN; ++x)
+        EXPECT_EQ(kinds[x % kKinds].want, At(pDst, x, 0)) << "pixel " << x;
 
-    COffscreenSurf* p24 = MakeDepth(2, 1, 24);
-    COffscreenSurf* s24 = MakeDepth(2, 1, 24);
-    s24->SetColorKey(0xFF00FF); // device form on 24 bits: bytes 0, 1, 2 = bits 7..0, 15..8, 23..16
-    SetRowBytes(s24, 0, {0xFF, 0x00, 0xFF, 0xFE, 0x00, 0xFF});
-    SetRowBytes(p24, 0, {10, 20, 30, 10, 20, 30});
-    EXPECT_EQ(1, p24->BltTranslucent(&rc, s24, &rc, 128));
-    EXPECT_EQ((std::vector<BYTE>{10, 20, 30, 131, 10, 141}), RowBytes(p24, 0));
+    // 24 bits: bytes 0, 1, 2 = bits 7..0, 15..8, 23..16 of the key.
+    RECT rc2 = Rc(0, 0, 3, 1);
+    COffscreenSurf* p24 = MakeDepth(3, 1, 24);
+    COffscreenSurf* s24 = MakeDepth(3, 1, 24);
+    s24->SetColorKey(0xFF00FF);
+    SetRowBytes(s24, 0, {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFE, 0x00, 0xFF});
+    SetRowBytes(p24, 0, {10, 20, 30, 10, 20, 30, 10, 20, 30});
+    EXPECT_EQ(1, p24->BltTranslucent(&rc2, s24, &rc2, 128));
+    EXPECT_EQ((std::vector<BYTE>{10, 20, 30, 5, 136, 15, 131, 10, 141}), RowBytes(p24, 0));
+
+    // 16 bits in both formats: the key is the display's word for magenta.
+    for (const DWORD* pMasks : {kMask555, kMask565})
+    {
+        bool b565 = pMasks == kMask565;
+        COffscreenSurf* p16 = Make16(3, 1, pMasks);
+        COffscreenSurf* s16 = MakeDepth(3, 1, 16, pMasks[0], pMasks[1], pMasks[2]);
+        WORD wKey = MakePixel16(255, 0, 255), wGreen = MakePixel16(0, 255, 0);
+        EXPECT_EQ(b565 ? Px565(31, 0, 31) : Px555(31, 0, 31), wKey);
+        s16->SetColorKey(wKey);
+        Set16(s16, 0, {wKey, wGreen, (WORD)(wKey - 1)});
+        Set16(p16, 0, {0, 0, 0});
+        EXPECT_EQ(1, p16->BltTranslucent(&rc2, s16, &rc2, 128));
+        EXPECT_EQ(0, At16(p16, 0, 0)) << b565;
+        EXPECT_NE(0, At16(p16, 1, 0)) << b565;
+        EXPECT_EQ(0, At16(p16, 1, 0) & ~pMasks[1]) << b565; // green only
+        EXPECT_NE(0, At16(p16, 2, 0)) << b565;
+    }
 }
 
 TEST_P(SurfTranslucent, SixteenBitsUseTheTablesOfBothFormats)
