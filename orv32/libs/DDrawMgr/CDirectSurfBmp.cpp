@@ -140,12 +140,13 @@ bool OpenForBmp(CFile& file, const char* pszPath, bool bAppend)
     return file.Open(pszPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) != 0;
 }
 
-// The 14-byte file header and the 40-byte info header of a file of nBits per pixel.
+// The 14-byte file header and the 40-byte info header of a file of nBits per pixel, and
+// zeros from there up to the pixels (p holds that many bytes).
 void BuildHeaders(BYTE* p, DWORD nWidth, DWORD nHeight, int nBits)
 {
     DWORD dwOffset = nBits == 8 ? kBmpPixelOffset8 : kBmpPixelOffset24;
     DWORD dwStride = BmpStride(nWidth, nBits / 8);
-    memset(p, 0, kBmpPaletteOffset);
+    memset(p, 0, dwOffset);
     p[0] = 'B';
     p[1] = 'M';
     PutU32(p + 2, dwOffset + dwStride * nHeight);

@@ -334,6 +334,56 @@ TEST_F(ImageLoaders, BmpWritersMakeTheFilesTheyRead)
     EXPECT_EQ(0, Make(2, 2)->SaveBmp((dir / "d.bmp").c_str(), nullptr, 0));
 }
 
+// Fills the stack below the caller with a pattern, so that a writer that leaves bytes of
+// its own stack frame unset puts the pattern in the file.
+__attribute__((noinline)) void DirtyStack(BYTE nPattern)
+{
+    volatile BYTE ab[16384];
+    for (size_t i = 0; i < sizeof(ab); ++i)
+        ab[i] = nPattern;
+}
+
+// Every byte of a written file is defined: two saves of one surface over differently
+// dirtied stacks are the same, the four bytes behind the info header and the row padding
+// are zero. 24-bit rows of 3 pixels and 16-bit ones of 2 (both written as 24-bit files)
+// take 9 and 6 bytes, padded to 12 and 8.
+TEST_F(ImageLoaders, BmpWritersWriteOnlyDefinedBytes)
+{
+    TestTempDir dir;
+    COffscreenSurf* s24 = MakeDepth(3, 2, 24);
+    SetRowBytes(s24, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    SetRowBytes(s24, 1, {11, 12, 13, 14, 15, 16, 17, 18, 19});
+    DDSetDisplayFormatFromMasks(0xF800, 0x7E0, 0x1F);
+    COffscreenSurf* s16 = MakeDepth(2, 2, 16, 0xF800, 0x7E0, 0x1F);
+    SetRowBytes(s16, 0, {0x12, 0x34, 0x56, 0x78});
+    SetRowBytes(s16, 1, {0x9A, 0xBC, 0xDE, 0xF0});
+    const struct
+    {
+        const char* pszName;
+        COffscreenSurf* pSurf;
+        size_t nRowBytes, nStride;
+    } cases[] = {{"24", s24, 9, 12}, {"16", s16, 6, 8}};
+    for (const auto& c : cases)
+    {
+        std::string file[2];
+        for (int n = 0; n < 2; ++n)
+        {
+            std::string path = dir / (std::string(c.pszName) + "-" + std::to_string(n) + ".bmp");
+            DirtyStack(n ? 0x5A : 0xA5);
+            ASSERT_EQ(1, c.pSurf->SaveBmp(path.c_str(), nullptr, 0)) << c.pszName;
+            file[n] = TestTempDir::ReadFile(path);
+        }
+        ASSERT_EQ(58 + 2 * c.nStride, file[0].size()) << c.pszName;
+        EXPECT_EQ(file[0], file[1]) << c.pszName;
+        EXPECT_EQ(std::string(4, '\0'), file[0].substr(54, 4)) << c.pszName;
+        size_t nPad = c.nStride - c.nRowBytes;
+        for (size_t nRow = 0; nRow < 2; ++nRow)
+            EXPECT_EQ(std::string(nPad, '\0'), file[0].substr(58 + nRow * c.nStride + c.nRowBytes, nPad))
+                << c.pszName << " row " << nRow;
+    }
+    DDSetDisplayFormatFromMasks(0xFF0000, 0xFF00, 0xFF);
+}
+
 TEST_F(ImageLoaders, KitFormatsGiveKnownPixels)
 {
     // PNG keeps its alpha only while g_bPngAlpha is set.
