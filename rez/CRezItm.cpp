@@ -116,6 +116,16 @@ int CRezItm::ReadAt(void* pBuffer, DWORD dwOffset, DWORD dwCount)
     return CopyData(pBuffer, dwOffset, dwCount) ? 1 : 0;
 }
 
+bool CRezItm::HasBytes(DWORD dwCount)
+{
+    if (dwCount > m_dwSize)
+        return false;
+    // A loaded copy holds the whole item: it was read only once it fitted.
+    if ((m_pDir && m_pDir->DataOf(this)) || m_pData)
+        return true;
+    return m_pFile && (uint64_t)m_dwPos + dwCount <= m_pFile->GetLength();
+}
+
 char* CRezItm::GetDirPath(char* pszBuffer, DWORD dwBufferSize)
 {
     if (!pszBuffer || dwBufferSize == 0)

@@ -63,6 +63,10 @@ public:
     // position stays.
     int ReadAt(void* pBuffer, DWORD dwOffset, DWORD dwCount);
     int ReadAll(void* pBuffer) { return ReadAt(pBuffer, 0, m_dwSize); }
+    // Whether the first dwCount bytes of the item are really there: inside the item and
+    // inside the loaded copy or the backing file that holds them. A caller checks this
+    // before it allocates for a size the archive gave.
+    bool HasBytes(DWORD dwCount);
     // Writes the path of the item's directory ("\GAME\IMAGES", "\" for the root) into
     // pszBuffer; null (and an empty text) when it does not fit in dwBufferSize bytes.
     char* GetDirPath(char* pszBuffer, DWORD dwBufferSize);

@@ -165,6 +165,9 @@ bool CZorRezWrapRezMgr::ReadFile(const char* pszPath, void** ppData, DWORD* pSiz
         dwCount = *pSize;
     if (dwCount == 0)
         return true;
+    // The item's size comes from the archive: nothing is allocated for bytes it lacks.
+    if (!pItem->HasBytes(dwCount))
+        return fail();
 
     bool bDataAllocated = false;
     if (!*ppData)

@@ -4,6 +4,36 @@
 #include "rez/CRezMgr.h"
 #include "rez/CZorRezWrapRezMgr.h"
 
+#include <atomic>
+
+// The sanitizers' allocation hook (absent from a build without them).
+extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                                               void (*)(const volatile void*));
+
+namespace
+{
+// The largest block allocated while g_bWatching is set, seen where a sanitizer is linked.
+std::atomic<bool> g_bWatching{false};
+std::atomic<size_t> g_nLargest{0};
+
+void OnMalloc(const volatile void*, size_t nSize)
+{
+    if (g_bWatching && nSize > g_nLargest)
+        g_nLargest = nSize;
+}
+
+void OnFree(const volatile void*) {}
+
+bool WatchAllocations()
+{
+    static const bool s_bInstalled =
+        __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    g_nLargest = 0;
+    g_bWatching = s_bInstalled;
+    return s_bInstalled;
+}
+} // namespace
+
 class ZorRezReadFile : public ::testing::Test
 {
 protected:
@@ -108,4 +138,42 @@ TEST_F(ZorRezReadFile, MissesLeaveTheCallersPointers)
         EXPECT_EQ((void*)0x1, pData);
         EXPECT_EQ((char*)0x2, pszName);
     }
+}
+
+// An item whose size in the archive runs far past the end of the file: ReadFile allocates
+// nothing for it and fails, while the bytes that are there can still be asked for.
+TEST(ZorRezReadFileCorrupt, ItemSizePastTheFileIsRefusedUnallocated)
+{
+    // The item's eight bytes end the file.
+    RezTest::RawArchive raw;
+    auto entry = [](DWORD dwPos) { return RezTest::RawArchive::ItemEntry(0, dwPos, 0xFFFFF000, RezTest::kTypeTXT, "BIG"); };
+    DWORD dwBlockSize = (DWORD)entry(0).size();
+    raw.SetRoot(raw.Append(entry(raw.Size() + dwBlockSize)), dwBlockSize);
+    raw.AppendText("abcdefgh");
+    CRezMgr rezMgr;
+    ASSERT_EQ(1, rezMgr.OpenFromMemory(raw.Bytes().data(), raw.Size()));
+    CZorRezWrapRezMgr rez(&rezMgr);
+
+    bool bWatched = WatchAllocations();
+    void* pData = nullptr;
+    DWORD dwSize = (DWORD)-1;
+    EXPECT_FALSE(rez.ReadFile("BIG.TXT", &pData, &dwSize, nullptr, nullptr));
+    g_bWatching = false;
+    EXPECT_EQ(nullptr, pData);
+    if (bWatched)
+    {
+        EXPECT_LT(g_nLargest.load(), (size_t)4096);
+    }
+
+    // The size alone is the archive's word; the first eight bytes are there, a ninth is not.
+    EXPECT_TRUE(rez.ReadFile("BIG.TXT", nullptr, &dwSize, nullptr, nullptr));
+    EXPECT_EQ(0xFFFFF000u, dwSize);
+    dwSize = 8;
+    ASSERT_TRUE(rez.ReadFile("BIG.TXT", &pData, &dwSize, nullptr, nullptr));
+    EXPECT_EQ("abcdefgh", RezTest::Text((BYTE*)pData, dwSize));
+    delete[] (BYTE*)pData;
+    pData = nullptr;
+    dwSize = 9;
+    EXPECT_FALSE(rez.ReadFile("BIG.TXT", &pData, &dwSize, nullptr, nullptr));
+    EXPECT_EQ(nullptr, pData);
 }
