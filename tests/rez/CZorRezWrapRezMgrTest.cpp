@@ -146,7 +146,9 @@ TEST(ZorRezReadFileCorrupt, ItemSizePastTheFileIsRefusedUnallocated)
 {
     // The item's eight bytes end the file.
     RezTest::RawArchive raw;
-    auto entry = [](DWORD dwPos) { return RezTest::RawArchive::ItemEntry(0, dwPos, 0xFFFFF000, RezTest::kTypeTXT, "BIG"); };
+    auto entry = [](DWORD dwPos) {
+        return RezTest::RawArchive::ItemEntry(0, dwPos, 0xFFFFF000, RezTest::kTypeTXT, "BIG");
+    };
     DWORD dwBlockSize = (DWORD)entry(0).size();
     raw.SetRoot(raw.Append(entry(raw.Size() + dwBlockSize)), dwBlockSize);
     raw.AppendText("abcdefgh");
