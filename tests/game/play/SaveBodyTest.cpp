@@ -1,7 +1,8 @@
 // The save body through the harness: a mid-level snapshot loaded over reset objects plays
 // on exactly as the game it was taken from; the play screen's own words and their checks;
 // the writer's bound; a refused body sends the game to the title; the player's puzzles are
-// read before the cars; a game saved at its end-of-level dialog comes back to it.
+// read before the cars; a game saved at its end-of-level dialog comes back to it, and one
+// saved in a car's penalty comes back with the penalty's word over the car.
 #include "LoadingCarFixture.h"
 
 #include <cstdio>
