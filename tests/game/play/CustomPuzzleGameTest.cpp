@@ -3,10 +3,6 @@
 #include "PlayHarness.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
 
 #include "game/play/CCityMgr.h"
 #include "game/play/CTrainCarGrid.h"
@@ -22,6 +18,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/screens/CTitleState.h"
+#include "tests/game/puzzles/PuzzleContentSupport.h"
 
 namespace
 {
@@ -31,13 +28,7 @@ protected:
     void TearDown() override
     {
         PlayTest::TearDown();
-        g_CustomPictureMgr.Term();
-        g_szCustomPictureDbPath[0] = 0;
-        g_bCustomPuzzleGame = false;
-        CGameMgr::RegisterImageDecoderCreator(nullptr);
-        CStateMgr::RegisterStateCreator(STATE_CREATE, nullptr);
-        CStateMgr::RegisterStateCreator(STATE_SUBMITPUZZLE, nullptr);
-        CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr);
+        ForgetPuzzleContent();
     }
     // The editor's cell (column, row) of its 16 x 12 grid, as a screen point.
     static int CellX(int nColumn)
@@ -56,9 +47,7 @@ TEST_F(CustomPuzzleGame, PlayInTheEditorStartsAGameWhoseCarsCarryThePlayersOwnLa
 {
     RegisterPuzzleContent();
     // The editor's fix-up rules, as the build ships them beside the archive.
-    std::ifstream rules(std::string(QUORVEL_BUILT_RESOURCES) + "/Quorvel.fix", std::ios::binary);
-    WriteResource("Quorvel.fix", std::vector<unsigned char>(std::istreambuf_iterator<char>(rules),
-                                                            std::istreambuf_iterator<char>()));
+    WriteResource("Quorvel.fix", ShippedFixupRules(QUORVEL_BUILT_RESOURCES));
     ASSERT_TRUE(StartOnTitle());
     g_CurrentUser.SetCreateHelpDisplayed(true);
     g_CurrentUser.SetDisableTips(true);
