@@ -1,7 +1,8 @@
 // The save body through the harness: a mid-level snapshot loaded over reset objects plays
 // on exactly as the game it was taken from; the play screen's own words and their checks;
 // the writer's bound; a refused body sends the game to the title; the player's puzzles are
-// read before the cars; a game saved at its end-of-level dialog comes back to it.
+// read before the cars; a game saved at its end-of-level dialog comes back to it, and one
+// saved in a car's penalty comes back with the penalty's word over the car.
 #include "LoadingCarFixture.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "game/play/CPowerupMgr.h"
 #include "game/play/CTokens.h"
 #include "game/play/EndLevelDialog.h"
+#include "game/play/ScoreFeedback.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
@@ -21,6 +23,7 @@
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "lib/ZorStd/ZorRand.h"
+#include "orv32/CImageSet.h"
 #include "rez/RezFormat.h"
 
 namespace
@@ -79,6 +82,41 @@ protected:
     {
         g_bGameEnded = true;
         g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+    }
+    // The word a car shows while its train settles the penalty (vehicle state 3), over the
+    // car: the next frame enters the penalty and takes the snapshot, leaving the screen
+    // writes it, and the game loaded from it shows the same word over the same car.
+    void ExpectPenaltyWordAfterLoading(const char* pszWord)
+    {
+        const int x = m_pCar->GetScreenX(), y = m_pCar->GetScreenY();
+        Frame();
+        ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+        ASSERT_EQ(1, WordsShown(pszWord, x, y)) << "shown as the penalty starts";
+        ASSERT_GT(GetSnapshotSize(), 0);
+        ASSERT_TRUE(g_pGameMgr->WriteSnapshot());
+        LeaveForTitle();
+        ASSERT_EQ(0, WordsShown(pszWord, x, y));
+        m_pCar = nullptr;
+
+        ASSERT_TRUE(g_pGameMgr->LoadGame());
+        Frame();
+        ASSERT_TRUE(IsPlayScreen());
+        ASSERT_NE(nullptr, g_TrainMgr.GetVehicle(0));
+        EXPECT_EQ(kVehiclePenalty, g_TrainMgr.GetVehicle(0)->GetState());
+        EXPECT_EQ(1, WordsShown(pszWord, x, y)) << "back after loading";
+    }
+    // Match words of the set at (x, y) that are not being deleted.
+    static int WordsShown(const char* pszSet, int x, int y)
+    {
+        int n = 0;
+        CDynamicMgr* pDynamics = g_pOrv->GetDynamicMgr();
+        for (CDynamic* p = pDynamics->GetFirstObject(); p; p = pDynamics->GetNextObject())
+        {
+            CSprite* pItem = (CSprite*)p;
+            n += p->GetID() == kMatchItemId && !(p->GetFlags() & DYNF_DELETE) && pItem->GetImageSet() &&
+                 strcmp(pItem->GetImageSet()->GetName(), pszSet) == 0 && pItem->GetX() == x && pItem->GetY() == y;
+        }
+        return n;
     }
     // One hash of the whole body, taken each frame. A loaded held piece is picked up anew
     // in the next logic pass, which starts its held time and its cursor hint again (words
@@ -321,4 +359,17 @@ TEST_F(SaveBody, AGameSavedAtItsEndOfLevelDialogComesBackToIt)
     ASSERT_NE(nullptr, pSign);
     EXPECT_EQ(kLevelSignRestY, pSign->GetY());
     EXPECT_FALSE(g_bResumedAtLevelEnd) << "the sign took the resume";
+}
+
+TEST_F(SaveBody, ACarsTimesUpWordComesBackWithAGameSavedInThePenalty)
+{
+    m_pCar->StartTimer();
+    m_pCar->SetTimeLeft(0);
+    ExpectPenaltyWordAfterLoading("GAME_MATCHES_WORDS_TIMESUP");
+}
+
+TEST_F(SaveBody, ACarsCompletionWordComesBackWithAGameSavedInThePenalty)
+{
+    FillAllExcept({FindEmptyRun(1).at(0)});
+    ExpectPenaltyWordAfterLoading("GAME_MATCHES_WORDS_COMPLETION");
 }

@@ -1,8 +1,11 @@
 // A level's train and its loading-timer HUD in the running play screen: the train rolls in,
 // the HUD slides in and counts down, the debug fill settles car after car, and the level
-// ends when the train has gone.
+// ends when the train has gone; a car whose overlay surface was lost gets it rebuilt by the
+// game's restoration.
 #include "PlayHarness.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/play/CTrainCarGrid.h"
@@ -16,6 +19,9 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
 #include "orv32/CAni.h"
+#include "orv32/CImage.h"
+#include "orv32/CImageSet.h"
+#include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
@@ -214,4 +220,32 @@ TEST_F(TrainLevelTest, ConnectorsStandHalfACarAheadAndDieWithTheirCar)
     RemoveSpritesById(kCarSpriteId, true);
     Frame();
     EXPECT_EQ(nullptr, Find(kConnectorId));
+}
+
+TEST_F(TrainLevelTest, ALostOverlaySurfaceIsRebuiltByTheGamesRestorationAndDrawnAgain)
+{
+    StartLoading();
+    Frame();
+    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+    ASSERT_NE(nullptr, pCar);
+    const std::vector<DWORD> before = ImagePixels(pCar->GetImage());
+    const std::string strSet = pCar->GetOverlayImageSet()->GetName();
+    // The overlay's surface goes, as a display change takes it.
+    pCar->GetImage()->GetSurface()->Release();
+    ASSERT_TRUE(pCar->GetImage()->GetSurface()->IsSurfaceLost());
+
+    // A device call of the next frame finds its surface lost: the game's restoration runs
+    // and every car refreshes its overlay.
+    CDirectSurf::ScriptSurfaceLost(1);
+    Frame();
+    EXPECT_EQ(0, CDirectSurf::GetScriptedSurfaceLost());
+    const std::vector<std::string> log = LogLines();
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "RestorationHandler() - SUCCESS"));
+    CImage* pOverlay = pCar->GetImage();
+    ASSERT_NE(nullptr, pOverlay);
+    ASSERT_NE(nullptr, pOverlay->GetSurface());
+    EXPECT_FALSE(pOverlay->GetSurface()->IsSurfaceLost());
+    EXPECT_EQ(before, ImagePixels(pOverlay)) << "composed again, the same";
+    EXPECT_EQ(pOverlay, pCar->GetSprite()->GetImage()) << "the car's sprite draws the new image";
+    EXPECT_EQ(strSet, pCar->GetOverlayImageSet()->GetName());
 }

@@ -8,21 +8,28 @@
 #include "framework/CZorGuiCtrl.h"
 #include "framework/CZorGuiMgr.h"
 #include "game/play/CCityMgr.h"
+#include "game/play/CLevel.h"
 #include "game/play/CNextPiece.h"
 #include "game/play/CPlayerProgress.h"
 #include "game/play/CTokens.h"
+#include "game/play/CTrainMgr.h"
 #include "game/play/CUpgradeState.h"
+#include "game/play/EndLevelDialog.h"
 #include "game/play/FixedImages.h"
 #include "game/play/GameWater.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
+#include "game/play/PlayGuiMgr.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CFixedMgr.h"
+#include "orv32/CLogic.h"
 #include "orv32/COrv.h"
+#include "orv32/CSprite.h"
 
 namespace
 {
@@ -147,6 +154,51 @@ TEST_F(UpgradeTest, SpendTokensLeadsHereAndContinueGoesBackIntoTheSameGame)
     EXPECT_EQ(3, (int)g_PlayerProgress.GetBargeLevel());
     EXPECT_FALSE(g_bContinueGame);
     EXPECT_EQ(0, g_UpgradeGuiMgr.GetCount()) << "the screen's buttons went with it";
+}
+
+TEST_F(UpgradeTest, TheEndOfLevelSpendTokensButtonBuysABargeThatTheNextLevelsStationHas)
+{
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY, 400, 100));
+    SetTokens(20);
+    const int nBarge = (int)g_PlayerProgress.GetBargeLevel();
+    // The trains leave and the level's sales are twice its goal: 15 tokens are awarded.
+    SetVehicleStates({});
+    g_nLevelSales = 2 * g_LevelState.GetGoal();
+    ASSERT_TRUE(FramesUntilSub(PLAYSUB_ENDDIALOG, 100, 100));
+    auto signState = [] {
+        CSprite* pSign = FindSpriteById(kLevelSignId);
+        return pSign && pSign->GetLogic() ? pSign->GetLogic()->GetState() : -1;
+    };
+    for (int i = 0; i < 300 && signState() != kLevelSignWaiting; ++i)
+        Frame(100);
+    ASSERT_EQ(kLevelSignWaiting, signState());
+    ASSERT_TRUE(g_bGoalMet);
+    EXPECT_EQ(35, g_TokenCounter.GetCurrent());
+    ASSERT_NE(nullptr, g_PlayGuiMgr.FindCtrl((int)kCmdLevelEndButton1));
+
+    // SPEND TOKENS: the sign closes, sub-state 9 moves the level on and leaves for state 31.
+    Send(kCmdLevelEndButton1);
+    for (int i = 0; i < 100 && CurrentStateId() != STATE_UPGRADE; ++i)
+        Frame(100);
+    ASSERT_EQ(STATE_UPGRADE, CurrentStateId());
+    EXPECT_EQ(2, g_nLevel);
+    ASSERT_NE(nullptr, Upgrade());
+    EXPECT_EQ(35, Upgrade()->GetTokenCounter().GetValue());
+    const int nCost = g_PlayerProgress.GetUpgradeCost();
+    PressButton(kCmdUpgradeBarge);
+    EXPECT_EQ(nBarge + 1, (int)g_PlayerProgress.GetBargeLevel());
+    EXPECT_EQ(35 - nCost, g_TokenCounter.GetCurrent());
+
+    // CONTINUE: the same game at level 2, its station built for the bought barge.
+    ASSERT_TRUE(BackToPlay());
+    ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY, 400, 100));
+    EXPECT_EQ(2, g_nLevel);
+    EXPECT_EQ(35 - nCost, g_TokenCounter.GetCurrent());
+    EXPECT_EQ(35, g_TokenCounter.GetTotal());
+    EXPECT_EQ(nBarge + 1, (int)g_PlayerProgress.GetBargeLevel());
+    EXPECT_EQ(nBarge + 1, g_TrainMgr.GetBargeLevel());
+    EXPECT_FALSE(SpriteExistsById(kLevelSignId));
 }
 
 TEST_F(UpgradeTest, ContinueFlashesAtTheStartOnlyWhenNothingCanBeBought)

@@ -3,6 +3,8 @@
 // tests page, edit, delete, play and submit as a player would.
 #include "tests/game/shell/ShellHarness.h"
 
+#include "tests/game/puzzles/PuzzleContentSupport.h"
+
 #include "data/CZorFixup.h"
 #include "framework/CZorGuiCtrl.h"
 #include "framework/CZorGuiMgr.h"
@@ -36,7 +38,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,12 +60,7 @@ protected:
     void TearDown() override
     {
         ShellTest::TearDown();
-        g_CustomPictureMgr.Term();
-        g_szCustomPictureDbPath[0] = 0;
-        g_bCustomPuzzleGame = false;
-        CGameMgr::RegisterImageDecoderCreator(nullptr);
-        CStateMgr::RegisterStateCreator(STATE_CREATE, nullptr);
-        CStateMgr::RegisterStateCreator(STATE_SUBMITPUZZLE, nullptr);
+        ForgetPuzzleContent();
     }
     // Starts on the title, with the editor's help already seen unless asked otherwise.
     void StartOnTitle(bool bHelpSeen = true)
@@ -72,9 +68,7 @@ protected:
         RegisterPuzzleContent();
         WriteExeFile("build.zif", "[BUILD]\nSKIP_LOGO_1=true\n");
         // The editor's rules, as the build ships them beside the archive.
-        std::ifstream rules(std::string(QUORVEL_BUILT_RESOURCES) + "/Quorvel.fix", std::ios::binary);
-        WriteResource("Quorvel.fix", std::vector<unsigned char>(std::istreambuf_iterator<char>(rules),
-                                                                std::istreambuf_iterator<char>()));
+        WriteResource("Quorvel.fix", ShippedFixupRules(QUORVEL_BUILT_RESOURCES));
         ASSERT_TRUE(Start());
         ASSERT_EQ(STATE_TITLE, CurrentStateId());
         Step();

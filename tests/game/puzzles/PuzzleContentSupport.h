@@ -1,0 +1,34 @@
+// What the tests of the puzzle editor and of the games it starts share: the fix-up rules as
+// the build ships them, and undoing RegisterPuzzleContent with the editor's globals after a
+// test, so that the next test starts without them.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/puzzles/CPictureDatabases.h"
+#include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStateMgr.h"
+
+// The shipped "Quorvel.fix" beside the built archives (empty when it is missing).
+inline std::vector<unsigned char> ShippedFixupRules(const char* pszResourcesDir)
+{
+    std::ifstream rules(std::string(pszResourcesDir) + "/Quorvel.fix", std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(rules), std::istreambuf_iterator<char>());
+}
+
+// The player's database closed and forgotten, no custom game, and the layer's image decoder
+// and states unregistered.
+inline void ForgetPuzzleContent()
+{
+    g_CustomPictureMgr.Term();
+    g_szCustomPictureDbPath[0] = 0;
+    g_bCustomPuzzleGame = false;
+    CGameMgr::RegisterImageDecoderCreator(nullptr);
+    CStateMgr::RegisterStateCreator(STATE_CREATE, nullptr);
+    CStateMgr::RegisterStateCreator(STATE_SUBMITPUZZLE, nullptr);
+    CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr);
+}
