@@ -86,6 +86,10 @@ public:
     // when a saved game is resumed).
     BYTE* SaveGameData(BYTE* pBuffer, int nCapacity) override;
     bool LoadGameData(const BYTE* pBody, int nLength) override;
+    // The body of the game between levels, while the play screen is down (the upgrade
+    // screen): the game as it stands, resumed as CONTINUE would go on, with the next
+    // level's set-up due at once (sub-state 9, 1 scheduled). SaveGameData's result.
+    static BYTE* SaveNextLevelData(BYTE* pBuffer, int nCapacity);
 
     // Enters the sub-state: its time starts at 0 and its entry action runs. False, and no
     // sub-state (0), for a number outside 1..12 (4 included) or a failed entry action.

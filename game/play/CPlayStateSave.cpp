@@ -44,6 +44,9 @@ const int kGuidWords = kGameGuidSize / 4;
 // Word indexes of the own block that the loader treats specially.
 const int kWordGuid = 43;
 const int kWordMusic = 59;
+// A word every older save holds as 0: set when the next level's set-up stays in the current
+// city (a failed level, a city bought between levels) instead of moving on.
+const int kWordCityStays = 66;
 // The play screen's counters, saved in this order after the cheat word.
 const int kSavedCounters[] = {PLAYCOUNTER_SCORE, PLAYCOUNTER_LEVEL, PLAYCOUNTER_GOAL, PLAYCOUNTER_SALES};
 
@@ -164,7 +167,18 @@ BYTE* CPlayState::SaveGameData(BYTE* pBuffer, int nCapacity)
     adw[70] = (DWORD)m_nHintId;
     adw[71] = (DWORD)m_nHintX;
     adw[72] = (DWORD)m_nHintY;
+    adw[kWordCityStays] = g_bCityContinues ? 0 : 1;
     return PutWords(p, pEnd, adw, kOwnWords);
+}
+
+BYTE* CPlayState::SaveNextLevelData(BYTE* pBuffer, int nCapacity)
+{
+    // The screen's own words as the play screen stood when it left for the upgrade screen
+    // (sub-state 9), with the level set-up that CONTINUE would start due at once.
+    CPlayState between;
+    between.m_nSub = PLAYSUB_NEXTLEVEL;
+    between.ScheduleSub(PLAYSUB_RESET, 0);
+    return between.SaveGameData(pBuffer, nCapacity);
 }
 
 bool CPlayState::LoadGameData(const BYTE* pBody, int nLength)
@@ -260,6 +274,7 @@ bool CPlayState::LoadGameData(const BYTE* pBody, int nLength)
     m_nHintId = (int)adw[70];
     m_nHintX = (int)adw[71];
     m_nHintY = (int)adw[72];
+    g_bCityContinues = adw[kWordCityStays] == 0;
     g_nPlaySubState = m_nSub;
     // The rules follow the mode the save was made in (the level set-up sets them otherwise).
     g_RuleMode.Set(g_nGameMode);

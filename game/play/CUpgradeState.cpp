@@ -9,6 +9,7 @@
 #include "framework/CZorText.h"
 #include "game/play/CCityMgr.h"
 #include "game/play/CNextPiece.h"
+#include "game/play/CPlayState.h"
 #include "game/play/CPlayerProgress.h"
 #include "game/play/CTokens.h"
 #include "game/play/FixedImages.h"
@@ -409,6 +410,15 @@ void CUpgradeState::Refuse(const char* pszSound, const char* pszMessage)
     ShowOkBoxById(pszMessage, true, kUpgradeBoxContext);
 }
 
+void CUpgradeState::SavePurchases()
+{
+    // The play screen wrote the game as it stood at the end-of-level dialog when it left;
+    // without this a quit here would bring the tokens back and lose what was bought. A
+    // failed write is reported by the save itself and keeps the previous file.
+    if (g_pGameMgr && !g_pGameMgr->SaveGameWith(CPlayState::SaveNextLevelData))
+        LogPrintf("CUpgradeState - the purchase could not be saved\n");
+}
+
 void CUpgradeState::FlashContinue()
 {
     CZorGuiCtrl* pContinue = g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeContinue);
@@ -431,6 +441,7 @@ void CUpgradeState::BuyBarge()
     }
     g_PlayerProgress.UpgradeBarge();
     g_TokenCounter.Spend(nPrice);
+    SavePurchases();
     DrawBargeButtonImages();
     g_UpgradeGuiMgr.Draw(true);
     PlayCue(kSoundSuccess);
@@ -459,6 +470,7 @@ void CUpgradeState::BuyCity(int nIndex)
     // The next level is played in the city just bought.
     g_bCityContinues = false;
     g_NextPiece.EnableType(pCity->GetPieceType());
+    SavePurchases();
     g_UpgradeGuiMgr.Draw(true);
     PlayCue(kSoundSuccess);
     FlashContinue();

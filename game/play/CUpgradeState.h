@@ -1,7 +1,8 @@
 // State 31, "UPGRADE": the screen between levels on which the player spends tokens on one
 // more barge or on a city. Made by the state factory when the play screen leaves for it and
-// deleted when it goes back to the play screen, which continues the same game. Its buttons
-// live in the global g_UpgradeGuiMgr. Main thread only.
+// deleted when it goes back to the play screen, which continues the same game. Each purchase
+// replaces the held snapshot and the save game. Its buttons live in the global
+// g_UpgradeGuiMgr. Main thread only.
 #pragma once
 
 #include "game/shell/core/CBaseState.h"
@@ -62,7 +63,8 @@ public:
     bool Redraw(bool bNoPresent) override;
 
     // The purchases: a refusal plays its cue, opens its box and changes nothing. A city
-    // index without a city does nothing.
+    // index without a city does nothing. A purchase is saved at once: the saved game then
+    // resumes at the next level as CONTINUE leads, with the tokens and purchases as bought.
     void BuyBarge();
     void BuyCity(int nIndex);
 
@@ -88,6 +90,7 @@ private:
     void FlashContinue();
     void PlayCue(const char* pszSound);
     void Refuse(const char* pszSound, const char* pszMessage);
+    static void SavePurchases();
 
     CSpriteNumCounter m_TokenCounter;
     CTextNumberLabel m_UpgradeLabel;

@@ -13,6 +13,9 @@ class CZorOggVorbisDecoderOrv32;
 
 // Makes the custom image decoder (the puzzle layer's Zim decoder); null when it cannot.
 typedef CDirectSurfCustomImageDecoderBase* (*IMAGEDECODERCREATEPROC)();
+// Writes a save-data body from pBuffer on, never past nCapacity bytes: the end of what was
+// written, null on failure.
+typedef BYTE* (*SAVEBODYPROC)(BYTE* pBuffer, int nCapacity);
 
 // The engine's size and flags as the game starts it.
 const int kGameWidth = 800;
@@ -145,6 +148,10 @@ public:
     bool SnapshotGame();
     bool WriteSnapshot();
     bool SaveGame();
+    // For a screen that holds the game while the play screen is down: the snapshot is
+    // taken with pfnWrite and written at once. False, and no snapshot, without an engine
+    // or when the body fails; false when the file could not be written whole.
+    bool SaveGameWith(SAVEBODYPROC pfnWrite);
     // Reads and checks the file, decodes the body and changes to the play screen. False
     // for a file that is missing, damaged or of another version (logged); nothing changes.
     bool LoadGame();

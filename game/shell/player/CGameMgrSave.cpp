@@ -76,6 +76,19 @@ bool WriteBody(int nLength)
     NoteWriteFailure(kWriteFailureSaveGame);
     return false;
 }
+// The body a writer left in the body buffer becomes the snapshot. A writer that failed may
+// have half overwritten it: no snapshot is better than a damaged one that would be written
+// with a valid checksum.
+bool KeepSnapshot(const BYTE* pBody, const BYTE* pEnd)
+{
+    if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
+    {
+        s_nSnapshotSize = 0;
+        return false;
+    }
+    s_nSnapshotSize = (int)(pEnd - pBody);
+    return true;
+}
 } // namespace
 
 BYTE* SaveGameBody()
@@ -116,16 +129,15 @@ bool CGameMgr::SnapshotGame()
     BYTE* pBody = SaveGameBody();
     if (!g_pPlayState || !IsEngineValid() || !pBody)
         return false;
-    BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
-    if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
-    {
-        // The body may be half overwritten: no snapshot is better than a damaged one
-        // that would be written with a valid checksum.
-        s_nSnapshotSize = 0;
+    return KeepSnapshot(pBody, g_pPlayState->SaveGameData(pBody, kSaveFileSize));
+}
+
+bool CGameMgr::SaveGameWith(SAVEBODYPROC pfnWrite)
+{
+    BYTE* pBody = SaveGameBody();
+    if (!pfnWrite || !IsEngineValid() || !pBody)
         return false;
-    }
-    s_nSnapshotSize = (int)(pEnd - pBody);
-    return true;
+    return KeepSnapshot(pBody, pfnWrite(pBody, kSaveFileSize)) && WriteBody(s_nSnapshotSize);
 }
 
 bool CGameMgr::WriteSnapshot()
@@ -144,11 +156,7 @@ bool CGameMgr::SaveGame()
     s_nSnapshotSize = 0;
     for (int i = 0; i < kSaveFileSize; ++i)
         pBody[i] = (BYTE)RandInRange(0, 255);
-    BYTE* pEnd = g_pPlayState->SaveGameData(pBody, kSaveFileSize);
-    if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
-        return false;
-    s_nSnapshotSize = (int)(pEnd - pBody);
-    return WriteBody(s_nSnapshotSize);
+    return KeepSnapshot(pBody, g_pPlayState->SaveGameData(pBody, kSaveFileSize)) && WriteBody(s_nSnapshotSize);
 }
 
 bool CGameMgr::LoadGame()

@@ -1,9 +1,13 @@
 // The upgrade screen through the whole game: the way there from the end of a level and back
 // into the same game, the CONTINUE flash, the barge and city purchases with their refusals,
-// Escape, the drawn button lines, and the fixed layer over many box closes.
+// Escape, the drawn button lines, the fixed layer over many box closes, and a quit from the
+// screen: what was bought is in the saved game, a visit without a purchase leaves it as it was.
 #include "PlayHarness.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "framework/CZorGuiCtrl.h"
 #include "framework/CZorGuiMgr.h"
@@ -25,6 +29,7 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/player/CUserProfile.h"
+#include "game/shell/player/SaveGameFile.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CFixedMgr.h"
 #include "orv32/CLogic.h"
@@ -105,6 +110,52 @@ protected:
         Post(kCmdBoxOk);
         Frame();
         EXPECT_EQ(STATE_UPGRADE, CurrentStateId());
+    }
+    // The program is closed on the upgrade screen: the screen ends as the shutdown ends it,
+    // and nothing else writes the saved game.
+    static void QuitFromUpgrade() { g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0); }
+    // As OpenUpgrade, once the level has run far enough to be saved: leaving the play
+    // screen writes that save game.
+    bool OpenUpgradeWithSave(int nTokens)
+    {
+        return StartNewGame() && FramesUntilSub(PLAYSUB_PLAY) && LeaveForUpgrade(nTokens, 2);
+    }
+    static std::vector<BYTE> SaveFileBytes()
+    {
+        char szName[kSaveFileNameSize];
+        if (!GetCurrentSaveFileName(szName, sizeof(szName)))
+            return {};
+        std::ifstream in(szName, std::ios::binary);
+        return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A barge bought (and city 3 when bCity), the program closed on the upgrade screen, the
+    // saved game continued: it resumes in sub-state 9 as the play screen left for the
+    // upgrade screen, and the next level starts as CONTINUE starts it, with the tokens and
+    // purchases as bought.
+    void ExpectQuitAndContinue(bool bCity, int nTokensLeft, int nCity)
+    {
+        ASSERT_TRUE(OpenUpgradeWithSave(70));
+        const int nRetries = g_nRetries, nTotal = g_TokenCounter.GetTotal();
+        PressButton(kCmdUpgradeBarge);
+        if (bCity)
+            PressButton(kCmdUpgradeCity + 2); // city 3, 20 tokens, piece type 16
+        ASSERT_EQ(nTokensLeft, g_TokenCounter.GetCurrent());
+        QuitFromUpgrade();
+
+        ASSERT_TRUE(g_pGameMgr->LoadGame());
+        Frame();
+        ASSERT_TRUE(IsPlayScreen());
+        EXPECT_EQ(PLAYSUB_NEXTLEVEL, Sub());
+        ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY));
+        EXPECT_EQ(2, g_nLevel);
+        EXPECT_EQ(nTokensLeft, g_TokenCounter.GetCurrent()) << "the tokens spent stay spent";
+        EXPECT_EQ(nTotal, g_TokenCounter.GetTotal());
+        EXPECT_EQ(3, (int)g_PlayerProgress.GetBargeLevel());
+        EXPECT_EQ(nRetries, g_nRetries);
+        EXPECT_EQ(nCity, g_CityMgr.GetCurrentNumber());
+        EXPECT_EQ(bCity, g_CityMgr.GetCity(3)->IsUnlocked());
+        EXPECT_EQ(bCity, g_NextPiece.IsTypeEnabled(16));
+        EXPECT_TRUE(g_bCityContinues);
     }
     bool TextWasDrawn(const std::string& str) const
     {
@@ -342,4 +393,28 @@ TEST_F(UpgradeTest, TipThreeAfter200MsAndTheButtonsComeBackAfterADisplayChange)
     EXPECT_NE(nullptr, g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge));
     EXPECT_NE(pOld, g_UpgradeGuiMgr.FindCtrl((int)kCmdUpgradeBarge)) << "made again";
     EXPECT_EQ(1 + 1 + kCityCount, g_UpgradeGuiMgr.GetCount());
+}
+
+TEST_F(UpgradeTest, AQuitAfterABargeResumesAtTheNextLevelInTheNextOwnedCity)
+{
+    ExpectQuitAndContinue(false, 40, 2);
+}
+
+TEST_F(UpgradeTest, AQuitAfterACityResumesAtTheNextLevelInThatCityWithItsWaterFadingIn)
+{
+    ExpectQuitAndContinue(true, 20, 3);
+    EXPECT_EQ(3000u, GetGameWaterFadeMs());
+}
+
+TEST_F(UpgradeTest, AQuitWithoutAPurchaseLeavesTheSavedGameAsThePlayScreenWroteIt)
+{
+    ASSERT_TRUE(OpenUpgradeWithSave(25));
+    const std::vector<BYTE> before = SaveFileBytes();
+    ASSERT_EQ((size_t)kSaveFileSize, before.size());
+    PressButton(kCmdUpgradeCity + 0); // owned: refused
+    ExpectRefusal("ZIS_MSG_ALREADY_OWNED", "GAME_UPGRADEALREADYMAXED");
+    PressButton(kCmdUpgradeBarge); // 30 tokens: refused
+    ExpectRefusal("ZIS_MSG_UPGRADE_NOT_ENOUGH_TOKENS", "GAME_UPGRADENOTENOUGHTOKENS");
+    QuitFromUpgrade();
+    EXPECT_TRUE(before == SaveFileBytes());
 }

@@ -1,6 +1,7 @@
 // Save games over the started game with a fake play screen: the round trip, damaged files
 // refused through the load command without touching them, failed writes that keep the
-// previous file, the longest body, and the new-game command that leaves nothing to write.
+// previous file, the longest body, the new-game command that leaves nothing to write, and a
+// body saved by a screen other than the play screen.
 #include "ShellHarness.h"
 
 #include "game/shell/boxes/CMessageBoxState.h"
@@ -369,5 +370,38 @@ TEST_F(SaveGameTest, WithoutAPlayScreenOrABodyNothingIsWritten)
     EXPECT_FALSE(m_mgr.SnapshotGame());
     EXPECT_FALSE(m_mgr.WriteSnapshot()) << "no snapshot was taken";
     EXPECT_FALSE(m_mgr.SaveGameExists());
+}
+TEST_F(SaveGameTest, AnotherScreensBodyIsSavedAtOnceWithoutThePlayScreenAndAFailedOneKeepsTheFile)
+{
+    // The writers stand for a screen between levels: one body written whole, one that
+    // fails half-way.
+    static const std::vector<BYTE> s_body = Pattern(700);
+    SAVEBODYPROC pfnWhole = [](BYTE* pBuffer, int nCapacity) -> BYTE* {
+        if ((int)s_body.size() > nCapacity)
+            return nullptr;
+        memcpy(pBuffer, s_body.data(), s_body.size());
+        return pBuffer + s_body.size();
+    };
+    SAVEBODYPROC pfnHalf = [](BYTE* pBuffer, int) -> BYTE* {
+        memset(pBuffer, 0x5A, 300);
+        return nullptr;
+    };
+    g_pPlayState = nullptr;
+    g_nGameMode = 1;
+    ASSERT_TRUE(m_mgr.SaveGameWith(pfnWhole));
+    EXPECT_EQ(700, GetSnapshotSize());
+    const std::vector<BYTE> saved = FileBytes();
+
+    EXPECT_FALSE(m_mgr.SaveGameWith(pfnHalf));
+    EXPECT_EQ(0, GetSnapshotSize()) << "the half-written body is no snapshot";
+    EXPECT_FALSE(m_mgr.SaveGameWith(nullptr));
+    EXPECT_TRUE(saved == FileBytes());
+
+    g_nGameMode = 0;
+    ASSERT_TRUE(m_mgr.LoadGame());
+    EXPECT_EQ(1, g_nGameMode);
+    ASSERT_EQ(700, GetSnapshotSize());
+    EXPECT_EQ(0, memcmp(s_body.data(), SaveGameBody(), s_body.size()));
+    g_pPlayState = &m_play;
 }
 } // namespace
