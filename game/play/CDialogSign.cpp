@@ -27,6 +27,13 @@ const int kDropRetention = 65;
 const int kDropBounces = 4;
 const DWORD kAfterDropDelay = 200;
 
+// The buttons: they fade in over 750 ms from 500 ms after they were made, then one flashes
+// every 333 ms for 10 s.
+const DWORD kButtonsDelay = 500;
+const DWORD kButtonsFadeMs = 750;
+const DWORD kButtonFlashMs = 10000;
+const DWORD kButtonFlashPeriodMs = 333;
+
 // The close: the parts and buttons fade out over 400 ms, then the sign over 700 ms.
 const DWORD kPartsFadeOutMs = 400;
 const DWORD kSignFadeOutMs = 700;
@@ -94,6 +101,36 @@ void CDialogSign::SetButtonsTransparency(int nTransparency) const
     for (int i = 0; i < m_nButtons; ++i)
         if (CSprite* pSprite = ButtonSprite(m_pButtons[i]))
             SetTranslucent(pSprite, nTransparency);
+}
+
+void CDialogSign::StartButtonsFade(CLogic* pLogic) const
+{
+    SetButtonsTransparency(255);
+    SetWindow(pLogic, LogicNow() + kButtonsDelay, kButtonsFadeMs);
+    pLogic->SetWord(kWordOnce, 0);
+    pLogic->SetState(kDialogSignButtonsFade);
+}
+
+void CDialogSign::FadeButtonsIn(CLogic* pLogic, UINT nFlashing) const
+{
+    const DWORD dwNow = LogicNow();
+    const DWORD dwStart = WordTime(pLogic, kWordStart), dwEnd = WordTime(pLogic, kWordEnd);
+    if (dwNow >= dwStart && !pLogic->GetWord(kWordOnce))
+    {
+        m_cues.pfnButtons();
+        pLogic->SetWord(kWordOnce, 1);
+    }
+    if (dwNow < dwEnd)
+    {
+        SetButtonsTransparency(MapClock(dwStart, dwEnd, 255, 0));
+        return;
+    }
+    for (int i = 0; i < m_nButtons; ++i)
+        if (CSprite* pSprite = ButtonSprite(m_pButtons[i]))
+            SetOpaque(pSprite);
+    if (CZorGuiCtrl* pFlashing = g_PlayGuiMgr.FindCtrl((int)nFlashing))
+        pFlashing->Flash(kButtonFlashMs, kButtonFlashPeriodMs);
+    pLogic->SetState(kDialogSignWaiting);
 }
 
 void CDialogSign::StartDrop(CSprite* pSign, CLogic* pLogic) const

@@ -1,7 +1,7 @@
 // The motion and the close that the two level-end signs share (the end-of-level sign and
 // the game-over sign): the sign opens above the screen, drops in on a bounce with a cue at
-// each bounce and comes to rest; at the close its parts and buttons fade out and are hidden,
-// then the sign fades out. Each dialog keeps one constant CDialogSign naming its set, place,
+// each bounce and comes to rest; its buttons fade in and one flashes; at the close its parts
+// and buttons fade out and are hidden, then the sign fades out. Each dialog keeps one constant CDialogSign naming its set, place,
 // parts, buttons and cues; the state lives in the sign's logic record. Main thread only.
 #pragma once
 
@@ -17,6 +17,7 @@ const int kDialogSignDone = 11;
 const int kDialogSignDropStart = 18001;
 const int kDialogSignDrop = 18002;
 const int kDialogSignHeader = 18003;
+const int kDialogSignButtonsFade = 18016;
 const int kDialogSignClosing = 18017;
 const int kDialogSignFadeParts = 18018;
 const int kDialogSignFadeStart = 18021;
@@ -31,6 +32,7 @@ public:
     {
         int (*pfnSlideIn)();           // when the drop begins
         int (*pfnBounce)(int nBounce); // at each bounce, counted from 0
+        int (*pfnButtons)();           // when the buttons begin to fade in
         int (*pfnFadeOut)();           // when the close begins
     };
 
@@ -52,6 +54,12 @@ public:
     bool Step(CSprite* pSign, CLogic* pLogic) const;
     // Each of the dialog's buttons that exists drawn with the transparency (0 opaque .. 255).
     void SetButtonsTransparency(int nTransparency) const;
+    // For the buttons just made: invisible now, fading in over 750 ms from 500 ms on; next
+    // kDialogSignButtonsFade.
+    void StartButtonsFade(CLogic* pLogic) const;
+    // The fade-in's step: the buttons' cue once it begins; at its end the buttons are opaque,
+    // the button nFlashing (when it exists) flashes every 333 ms for 10 s and the sign waits.
+    void FadeButtonsIn(CLogic* pLogic, UINT nFlashing) const;
 
 private:
     void StartDrop(CSprite* pSign, CLogic* pLogic) const;

@@ -50,7 +50,7 @@ enum
     SIGN_COUNT_START = 18013,
     SIGN_COUNT = 18014,
     SIGN_BUTTONS = 18015,
-    SIGN_BUTTONS_FADE = 18016,
+    SIGN_BUTTONS_FADE = kDialogSignButtonsFade,
     // Acted on and removed; idle until the sprite goes.
     SIGN_CLOSED = 18023,
 };
@@ -67,10 +67,6 @@ const DWORD kTokenMs = 75;
 const DWORD kCountUpExtraMs = 250;
 const int kTokenFlashFirstMs = 250;
 const int kTokenFlashExtensionMs = 100;
-const DWORD kButtonsDelay = 500;
-const DWORD kButtonsFadeMs = 750;
-const DWORD kButtonFlashMs = 10000;
-const DWORD kButtonFlashPeriodMs = 333;
 const DWORD kButtonFlags = 128;
 
 // Tokens: 5 for a met goal, up to 15 (casual) or 20 (expert) at twice the goal.
@@ -89,13 +85,13 @@ const UINT kAllButtons[] = {kButtonSpendTokens, kButtonNextLevel, kButtonTryAgai
 // The sign's drop and close: its set, place, parts, buttons and cues.
 const CDialogSign kSign(kLevelDialogSet, kLevelSignX, kLevelSignRestY, kLevelHeaderId, kLevelPartLastId, kAllButtons,
                         (int)(sizeof(kAllButtons) / sizeof(kAllButtons[0])),
-                        {PlaySoundLevelEndSlideIn, PlaySoundLevelEndSignBounce, PlaySoundLevelEndSignFadeOut});
+                        {PlaySoundLevelEndSlideIn, PlaySoundLevelEndSignBounce, PlaySoundLevelEndButtonsAppear,
+                         PlaySoundLevelEndSignFadeOut});
 
-// Words of the sign's own steps (CDialogSign keeps the drop's words): the time window of
-// the step, the once flag of its cue, the tokens counted and the chosen button.
+// Words of the sign's own steps (CDialogSign keeps those of the drop, the buttons' fade-in
+// and the close): the count-up's time window, the tokens counted and the chosen button.
 const int kWordStart = LW_T0;
 const int kWordEnd = LW_T1;
-const int kWordOnce = LW_OPTION0;
 const int kWordCounted = LW_OPTION3;
 const int kWordChosen = LW_CMD_ID;
 
@@ -109,12 +105,6 @@ void Next(CLogic* pLogic, int nState, DWORD dwDelay)
 {
     pLogic->SetState(nState);
     pLogic->SetDelay(dwDelay);
-}
-
-CSprite* ButtonSprite(UINT nId)
-{
-    CZorGuiOrv32SpriteButtonCtrl* pButton = (CZorGuiOrv32SpriteButtonCtrl*)g_PlayGuiMgr.FindCtrl((int)nId);
-    return pButton ? pButton->GetSprite() : nullptr;
 }
 
 void CreateButtons(int x, int y)
@@ -133,29 +123,6 @@ void CreateButtons(int x, int y)
             !g_PlayGuiMgr.AddCtrl(pButton, true))
             delete pButton;
     }
-    kSign.SetButtonsTransparency(255);
-}
-
-void FadeButtonsIn(CLogic* pLogic)
-{
-    const DWORD dwNow = LogicNow();
-    const DWORD dwStart = WordTime(pLogic, kWordStart), dwEnd = WordTime(pLogic, kWordEnd);
-    if (dwNow >= dwStart && !pLogic->GetWord(kWordOnce))
-    {
-        PlaySoundLevelEndButtonsAppear();
-        pLogic->SetWord(kWordOnce, 1);
-    }
-    if (dwNow < dwEnd)
-    {
-        kSign.SetButtonsTransparency(MapClock(dwStart, dwEnd, 255, 0));
-        return;
-    }
-    for (UINT nId : kAllButtons)
-        if (CSprite* pSprite = ButtonSprite(nId))
-            SetOpaque(pSprite);
-    if (CZorGuiCtrl* pDefault = g_PlayGuiMgr.FindCtrl((int)GetEndLevelDefaultButton()))
-        pDefault->Flash(kButtonFlashMs, kButtonFlashPeriodMs);
-    pLogic->SetState(kLevelSignWaiting);
 }
 
 void CountUp(CLogic* pLogic)
@@ -338,12 +305,10 @@ int LevelSignLogic(CDynamic* pObject)
         break;
     case SIGN_BUTTONS:
         CreateButtons(nX, nY);
-        SetWindow(pLogic, dwNow + kButtonsDelay, dwNow + kButtonsDelay + kButtonsFadeMs);
-        pLogic->SetWord(kWordOnce, 0);
-        pLogic->SetState(SIGN_BUTTONS_FADE);
+        kSign.StartButtonsFade(pLogic);
         break;
     case SIGN_BUTTONS_FADE:
-        FadeButtonsIn(pLogic);
+        kSign.FadeButtonsIn(pLogic, GetEndLevelDefaultButton());
         break;
     case kLevelSignDone:
         Close(pLogic);

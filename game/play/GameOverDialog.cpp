@@ -63,17 +63,13 @@ enum
     SIGN_LINES = 18007,
     SIGN_PAUSE_AFTER_LINES = 18008,
     SIGN_BUTTON = 18015,
-    SIGN_BUTTON_FADE_IN = 18016,
+    SIGN_BUTTON_FADE_IN = kDialogSignButtonsFade,
 };
 
 const DWORD kAfterHeader = 550;
 const DWORD kPause = 250;
 const DWORD kAfterStars = 50;
 const DWORD kAfterLines = 50;
-const DWORD kButtonLead = 500;
-const DWORD kButtonFadeTime = 750;
-const DWORD kButtonFlashTime = 10000;
-const DWORD kButtonFlashPeriod = 333;
 const DWORD kHeaderFadeTime = 500;
 const DWORD kLineFadeTime = 250;
 
@@ -90,11 +86,10 @@ const int kButtonDy = 126;
 const UINT kButtons[] = {kCmdGameOverButton};
 const CDialogSign kSign(kDialogSet, kGameOverSignX, kGameOverSignRestY, kGameOverSignId + 1, kGameOverLastId,
                         kButtons, (int)(sizeof(kButtons) / sizeof(kButtons[0])),
-                        {PlaySoundGameOverSlideIn, PlaySoundGameOverSignBounce, PlaySoundGameOverSignFadeOut});
+                        {PlaySoundGameOverSlideIn, PlaySoundGameOverSignBounce, PlaySoundGameOverButtonsAppear,
+                         PlaySoundGameOverSignFadeOut});
 
-// The words of the sign's own steps (CDialogSign keeps the drop's): start and end time
-// (LW_T0, LW_T1), the once flag of the button's cue, the chosen button.
-const int kWordOnce = LW_OPTION0;
+// The word of the sign's own steps (CDialogSign keeps the others): the chosen button.
 const int kWordChosen = LW_CMD_ID;
 
 // The total lines' layout: label, ':' and value in their columns of the 25-pixel line.
@@ -117,12 +112,6 @@ CSprite* CreatePart(int nId, int x, int y, int nDepth, const char* pszLogic)
 CZorGuiOrv32SpriteButtonCtrl* ContinueButton()
 {
     return (CZorGuiOrv32SpriteButtonCtrl*)g_PlayGuiMgr.FindCtrl((int)kCmdGameOverButton);
-}
-
-CSprite* ContinueSprite()
-{
-    CZorGuiOrv32SpriteButtonCtrl* pButton = ContinueButton();
-    return pButton ? pButton->GetSprite() : nullptr;
 }
 
 // ---- The total lines ----
@@ -265,41 +254,6 @@ void Next(CLogic* pLogic, int nState, DWORD dwDelay)
     pLogic->SetDelay(dwDelay);
 }
 
-void SetButtonTransparency(int nTransparency)
-{
-    if (CSprite* pButton = ContinueSprite())
-    {
-        ShowSprite(pButton);
-        SetTranslucent(pButton, nTransparency);
-    }
-}
-
-void FadeInButton(CLogic* pLogic, DWORD dwNow)
-{
-    const DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
-    if (dwNow >= dwT0 && !pLogic->GetWord(kWordOnce))
-    {
-        PlaySoundGameOverButtonsAppear();
-        pLogic->SetWord(kWordOnce, 1);
-    }
-    if (dwNow < dwT1)
-    {
-        SetButtonTransparency(MapClock(dwT0, dwT1, 255, 0));
-        return;
-    }
-    if (CSprite* pButton = ContinueSprite())
-        SetOpaque(pButton);
-    if (CZorGuiOrv32SpriteButtonCtrl* pButton = ContinueButton())
-        pButton->Flash(kButtonFlashTime, kButtonFlashPeriod);
-    pLogic->SetState(kGameOverSignWaiting);
-}
-
-void StartTimes(CLogic* pLogic, DWORD dwNow, DWORD dwLength)
-{
-    pLogic->SetWord(LW_T0, (LPARAM)dwNow);
-    pLogic->SetWord(LW_T1, (LPARAM)(dwNow + dwLength));
-}
-
 // The sign a companion belongs to, or null (the companion then waits).
 CSprite* Sign()
 {
@@ -314,7 +268,6 @@ int GameOverSignLogic(CDynamic* pObject)
     CLogic* pLogic = pSign ? pSign->GetLogic() : nullptr;
     if (!pLogic || kSign.Step(pSign, pLogic))
         return 1;
-    const DWORD dwNow = LogicNow();
     switch (pLogic->GetState())
     {
     case kLogicStateFirst:
@@ -342,13 +295,10 @@ int GameOverSignLogic(CDynamic* pObject)
         break;
     case SIGN_BUTTON:
         CreateContinueButton(pSign->GetX(), pSign->GetY());
-        SetButtonTransparency(255);
-        StartTimes(pLogic, dwNow + kButtonLead, kButtonFadeTime);
-        pLogic->SetWord(kWordOnce, 0);
-        pLogic->SetState(SIGN_BUTTON_FADE_IN);
+        kSign.StartButtonsFade(pLogic);
         break;
     case SIGN_BUTTON_FADE_IN:
-        FadeInButton(pLogic, dwNow);
+        kSign.FadeButtonsIn(pLogic, kCmdGameOverButton);
         break;
     case kGameOverSignDone:
         // Whatever button was stored, the game goes on to its end.
