@@ -1,8 +1,9 @@
 // The motion and the close that the two level-end signs share (the end-of-level sign and
 // the game-over sign): the sign opens above the screen, drops in on a bounce with a cue at
-// each bounce and comes to rest; its buttons fade in and one flashes; at the close its parts
-// and buttons fade out and are hidden, then the sign fades out. Each dialog keeps one constant CDialogSign naming its set, place,
-// parts, buttons and cues; the state lives in the sign's logic record. Main thread only.
+// each bounce and comes to rest; its buttons fade in and one flashes; at the close its
+// parts and buttons fade out and are hidden, then the sign fades out. Each dialog keeps one
+// constant CDialogSign naming its set, place, parts, buttons and cues; the state lives in
+// the sign's logic record. Main thread only.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -10,8 +11,9 @@
 class CLogic;
 class CSprite;
 
-// The sign states both dialogs share; each dialog's own sequence starts at kDialogSignHeader
-// (200 ms after the sign came to rest) and ends waiting for a button.
+// The sign states both dialogs share. Each dialog's own sequence starts at kDialogSignHeader
+// (200 ms after the sign came to rest) and ends in kDialogSignButtonsFade, waiting for a
+// button; its own step in kDialogSignDone acts once the close has ended.
 const int kDialogSignWaiting = 5;
 const int kDialogSignDone = 11;
 const int kDialogSignDropStart = 18001;

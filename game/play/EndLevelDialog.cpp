@@ -17,8 +17,6 @@
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/util/GameUtil.h"
-#include "orv32/CImageMgr.h"
-#include "orv32/CImageSet.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
 #include "orv32/CSprite.h"
