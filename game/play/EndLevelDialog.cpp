@@ -2,7 +2,6 @@
 // token count-up, the buttons and the close.
 #include "game/play/EndLevelDialog.h"
 
-#include "framework/CZorFuncSimpVerticalBounce.h"
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
 #include "game/play/CLevel.h"
 #include "game/play/CPlayerProgress.h"
@@ -18,8 +17,6 @@
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/util/GameUtil.h"
-#include "orv32/CImageMgr.h"
-#include "orv32/CImageSet.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
 #include "orv32/CSprite.h"
@@ -36,14 +33,11 @@ namespace
 {
 const char* const kLevelDialogSet = "GAME_ENDLEVEL_DIALOG";
 const char* const kButtonSetPrefix = "GAME_ENDLEVEL_BUTTONS_";
-const int kSignFrame = 1;
 
-// The sign's states (5, 18017 and 11 are in the header).
+// The sign's own states (the drop, waiting and the close are CDialogSign's).
 enum
 {
-    SIGN_DROP_START = 18001,
-    SIGN_DROP = 18002,
-    SIGN_HEADER = 18003,
+    SIGN_HEADER = kDialogSignHeader,
     SIGN_AFTER_HEADER = 18004,
     SIGN_STARS = 18005,
     SIGN_AFTER_STARS = 18006,
@@ -54,28 +48,12 @@ enum
     SIGN_COUNT_START = 18013,
     SIGN_COUNT = 18014,
     SIGN_BUTTONS = 18015,
-    SIGN_BUTTONS_FADE = 18016,
-    SIGN_FADE_PARTS = 18018,
-    SIGN_FADE_START = 18021,
-    SIGN_FADE = 18022,
+    SIGN_BUTTONS_FADE = kDialogSignButtonsFade,
     // Acted on and removed; idle until the sprite goes.
     SIGN_CLOSED = 18023,
 };
 
-// The drop: a bounce mirrored about y 600 that starts 400 ms after the call, falls at
-// 400 px/s with 800 px/s^2, keeps 0.065 of its energy at each of at most 4 bounces (the
-// motion takes thousandths), and lasts 2350 ms.
-const int kBounceFlipHeight = 600;
-const DWORD kDropDelay = 400;
-const DWORD kDropTime = 2350;
-const int kDropSpeed = 400000;
-const int kDropAcceleration = 800000;
-const int kDropMass = 150000;
-const int kDropRetention = 65;
-const int kDropBounces = 4;
-
 // Delays (ms) of the sequence: the delay set for the next state.
-const DWORD kAfterDropDelay = 200;
 const DWORD kResumedDelay = 550;
 const DWORD kAfterHeaderDelay = 550;
 const DWORD kPauseDelay = 250;
@@ -87,13 +65,7 @@ const DWORD kTokenMs = 75;
 const DWORD kCountUpExtraMs = 250;
 const int kTokenFlashFirstMs = 250;
 const int kTokenFlashExtensionMs = 100;
-const DWORD kButtonsDelay = 500;
-const DWORD kButtonsFadeMs = 750;
-const DWORD kButtonFlashMs = 10000;
-const DWORD kButtonFlashPeriodMs = 333;
 const DWORD kButtonFlags = 128;
-const DWORD kPartsFadeOutMs = 400;
-const DWORD kSignFadeOutMs = 700;
 
 // Tokens: 5 for a met goal, up to 15 (casual) or 20 (expert) at twice the goal.
 const int kMinTokens = 5;
@@ -108,27 +80,18 @@ const UINT kButtonEndGame = kCmdLevelEndButton4;     // 44054
 const UINT kButtonSpendRetry = kCmdLevelEndButton5;  // 44059, spends tokens after a miss
 const UINT kAllButtons[] = {kButtonSpendTokens, kButtonNextLevel, kButtonTryAgain, kButtonEndGame, kButtonSpendRetry};
 
-// Words of the sign's logic record.
+// The sign's drop and close: its set, place, parts, buttons and cues.
+const CDialogSign kSign(kLevelDialogSet, kLevelSignX, kLevelSignRestY, kLevelHeaderId, kLevelPartLastId, kAllButtons,
+                        (int)(sizeof(kAllButtons) / sizeof(kAllButtons[0])),
+                        {PlaySoundLevelEndSlideIn, PlaySoundLevelEndSignBounce, PlaySoundLevelEndButtonsAppear,
+                         PlaySoundLevelEndSignFadeOut});
+
+// Words of the sign's own steps (CDialogSign keeps those of the drop, the buttons' fade-in
+// and the close): the count-up's time window, the tokens counted and the chosen button.
 const int kWordStart = LW_T0;
 const int kWordEnd = LW_T1;
-const int kWordOnce = LW_OPTION0;
-const int kWordStartY = LW_Y0;
-const int kWordRestY = LW_Y1;
-const int kWordSegments = LW_OPTION1;
-const int kWordBounces = LW_OPTION2;
 const int kWordCounted = LW_OPTION3;
 const int kWordChosen = LW_CMD_ID;
-
-CZorFuncSimpVerticalBounceYFlip* MotionOf(CLogic* pLogic)
-{
-    return (CZorFuncSimpVerticalBounceYFlip*)pLogic->GetPointerWord(kLogicPointerWord);
-}
-
-void FreeMotion(CLogic* pLogic)
-{
-    delete MotionOf(pLogic);
-    pLogic->SetPointerWord(kLogicPointerWord, nullptr);
-}
 
 void SetWindow(CLogic* pLogic, DWORD dwStart, DWORD dwEnd)
 {
@@ -140,19 +103,6 @@ void Next(CLogic* pLogic, int nState, DWORD dwDelay)
 {
     pLogic->SetState(nState);
     pLogic->SetDelay(dwDelay);
-}
-
-CSprite* ButtonSprite(UINT nId)
-{
-    CZorGuiOrv32SpriteButtonCtrl* pButton = (CZorGuiOrv32SpriteButtonCtrl*)g_PlayGuiMgr.FindCtrl((int)nId);
-    return pButton ? pButton->GetSprite() : nullptr;
-}
-
-void SetButtonsTransparency(int nTransparency)
-{
-    for (UINT nId : kAllButtons)
-        if (CSprite* pSprite = ButtonSprite(nId))
-            SetTranslucent(pSprite, nTransparency);
 }
 
 void CreateButtons(int x, int y)
@@ -170,105 +120,6 @@ void CreateButtons(int x, int y)
                                    (int)buttons[i].nCommand, g_pOrv, szSet, kButtonFlags) ||
             !g_PlayGuiMgr.AddCtrl(pButton, true))
             delete pButton;
-    }
-    SetButtonsTransparency(255);
-}
-
-void FadeButtonsIn(CLogic* pLogic)
-{
-    const DWORD dwNow = LogicNow();
-    const DWORD dwStart = WordTime(pLogic, kWordStart), dwEnd = WordTime(pLogic, kWordEnd);
-    if (dwNow >= dwStart && !pLogic->GetWord(kWordOnce))
-    {
-        PlaySoundLevelEndButtonsAppear();
-        pLogic->SetWord(kWordOnce, 1);
-    }
-    if (dwNow < dwEnd)
-    {
-        SetButtonsTransparency(MapClock(dwStart, dwEnd, 255, 0));
-        return;
-    }
-    for (UINT nId : kAllButtons)
-        if (CSprite* pSprite = ButtonSprite(nId))
-            SetOpaque(pSprite);
-    if (CZorGuiCtrl* pDefault = g_PlayGuiMgr.FindCtrl((int)GetEndLevelDefaultButton()))
-        pDefault->Flash(kButtonFlashMs, kButtonFlashPeriodMs);
-    pLogic->SetState(kLevelSignWaiting);
-}
-
-void SetPartTransparency(CSprite* pSprite, void* pContext)
-{
-    SetTranslucent(pSprite, *(int*)pContext);
-}
-
-void HidePart(CSprite* pSprite, void*)
-{
-    HideSprite(pSprite);
-    SetOpaque(pSprite);
-}
-
-void FadePartsOut(CLogic* pLogic)
-{
-    const DWORD dwEnd = WordTime(pLogic, kWordEnd);
-    int nTransparency = MapClock(WordTime(pLogic, kWordStart), dwEnd, 0, 255);
-    SetButtonsTransparency(nTransparency);
-    ForEachSpriteInIdRange(kLevelHeaderId, kLevelPartLastId, SetPartTransparency, &nTransparency);
-    if (LogicNow() < dwEnd)
-        return;
-    ForEachSpriteInIdRange(kLevelHeaderId, kLevelPartLastId, HidePart, nullptr);
-    for (UINT nId : kAllButtons)
-        g_PlayGuiMgr.RemoveCtrlById((int)nId);
-    pLogic->SetState(SIGN_FADE_START);
-}
-
-void StartDrop(CSprite* pSprite, CLogic* pLogic)
-{
-    const DWORD dwNow = LogicNow();
-    const DWORD dwStart = dwNow + kDropDelay;
-    pLogic->SetWord(kWordStartY, pSprite->GetY());
-    pLogic->SetWord(kWordRestY, kLevelSignRestY);
-    SetWindow(pLogic, dwStart, dwStart + kDropTime);
-    pLogic->SetWord(kWordOnce, 0);
-    FreeMotion(pLogic);
-    CZorFuncSimpVerticalBounceYFlip* pMotion = new CZorFuncSimpVerticalBounceYFlip;
-    if (pMotion->Init(kBounceFlipHeight, (int)dwStart, kLevelSignX, pSprite->GetY(), 0, kDropSpeed, 0,
-                      kDropAcceleration, kLevelSignRestY, kDropMass, kDropRetention, kDropBounces))
-    {
-        pLogic->SetPointerWord(kLogicPointerWord, pMotion);
-        pLogic->SetWord(kWordSegments, pMotion->GetSegmentIndex((int)dwStart));
-    }
-    else
-        delete pMotion;
-    pLogic->SetWord(kWordBounces, 0);
-    pLogic->SetState(SIGN_DROP);
-}
-
-void Drop(CSprite* pSprite, CLogic* pLogic)
-{
-    const DWORD dwNow = LogicNow();
-    if (dwNow >= WordTime(pLogic, kWordStart) && !pLogic->GetWord(kWordOnce))
-    {
-        PlaySoundLevelEndSlideIn();
-        pLogic->SetWord(kWordOnce, 1);
-    }
-    if (CZorFuncSimpVerticalBounceYFlip* pMotion = MotionOf(pLogic))
-    {
-        int x = 0, y = 0;
-        if (pMotion->GetXY((int)dwNow, &x, &y))
-            pSprite->SetPosition(kLevelSignX, y);
-        const int nSegments = pMotion->GetSegmentIndex((int)dwNow);
-        if (nSegments != WordInt(pLogic, kWordSegments) && nSegments >= 1)
-        {
-            pLogic->SetWord(kWordSegments, nSegments);
-            const int nBounce = WordInt(pLogic, kWordBounces);
-            PlaySoundLevelEndSignBounce(nBounce);
-            pLogic->SetWord(kWordBounces, nBounce + 1);
-        }
-    }
-    if (dwNow >= WordTime(pLogic, kWordEnd))
-    {
-        pSprite->SetPosition(kLevelSignX, kLevelSignRestY);
-        Next(pLogic, SIGN_HEADER, kAfterDropDelay);
     }
 }
 
@@ -291,17 +142,9 @@ void CountUp(CLogic* pLogic)
 
 void Open(CSprite* pSprite, CLogic* pLogic)
 {
-    pSprite->AddFlags(kObjectNotifyDelete);
-    pLogic->SetPointerWord(kLogicPointerWord, nullptr);
-    Isolate(pSprite);
+    kSign.Open(pSprite, pLogic);
     CheckEndLevelLineFrames();
     EvaluateLevel();
-    pLogic->SetWord(kWordOnce, 0);
-    pLogic->SetWord(kWordSegments, 0);
-    if (CImageSet* pSet = IsEngineValid() ? g_pOrv->GetImageMgr()->FindImageSet(kLevelDialogSet) : nullptr)
-        pSprite->SetImageSetPtr(pSet, kSignFrame);
-    pSprite->SetPosition(kLevelSignX, kLevelSignStartY);
-    pLogic->SetState(SIGN_DROP_START);
     if (g_bResumedAtLevelEnd)
     {
         // A game saved with the dialog open shows the sign at rest at once.
@@ -406,12 +249,12 @@ void EndLevelDialogOnButton(UINT nCommand)
     pLogic->SetDelay(0);
 }
 
-// Words: see kWord* above; the pointer word holds the bounce motion.
+// Words: see kWord* above and CDialogSign's.
 int LevelSignLogic(CDynamic* pObject)
 {
     CSprite* pSprite = (CSprite*)pObject;
     CLogic* pLogic = pSprite->GetLogic();
-    if (!pLogic)
+    if (!pLogic || kSign.Step(pSprite, pLogic))
         return 1;
     const DWORD dwNow = LogicNow();
     const int nX = pSprite->GetX(), nY = pSprite->GetY();
@@ -419,12 +262,6 @@ int LevelSignLogic(CDynamic* pObject)
     {
     case kLogicStateFirst:
         Open(pSprite, pLogic);
-        break;
-    case SIGN_DROP_START:
-        StartDrop(pSprite, pLogic);
-        break;
-    case SIGN_DROP:
-        Drop(pSprite, pLogic);
         break;
     case SIGN_HEADER:
         CreateEndLevelHeader();
@@ -466,37 +303,13 @@ int LevelSignLogic(CDynamic* pObject)
         break;
     case SIGN_BUTTONS:
         CreateButtons(nX, nY);
-        SetWindow(pLogic, dwNow + kButtonsDelay, dwNow + kButtonsDelay + kButtonsFadeMs);
-        pLogic->SetWord(kWordOnce, 0);
-        pLogic->SetState(SIGN_BUTTONS_FADE);
+        kSign.StartButtonsFade(pLogic);
         break;
     case SIGN_BUTTONS_FADE:
-        FadeButtonsIn(pLogic);
-        break;
-    case kLevelSignWaiting:
-        break;
-    case kLevelSignClosing:
-        SetWindow(pLogic, dwNow, dwNow + kPartsFadeOutMs);
-        PlaySoundLevelEndSignFadeOut();
-        pLogic->SetState(SIGN_FADE_PARTS);
-        break;
-    case SIGN_FADE_PARTS:
-        FadePartsOut(pLogic);
-        break;
-    case SIGN_FADE_START:
-        SetWindow(pLogic, dwNow, dwNow + kSignFadeOutMs);
-        pLogic->SetState(SIGN_FADE);
-        break;
-    case SIGN_FADE:
-        SetTranslucent(pSprite, MapClock(WordTime(pLogic, kWordStart), WordTime(pLogic, kWordEnd), 0, 255));
-        if (dwNow >= WordTime(pLogic, kWordEnd))
-            pLogic->SetState(kLevelSignDone);
+        kSign.FadeButtonsIn(pLogic, GetEndLevelDefaultButton());
         break;
     case kLevelSignDone:
         Close(pLogic);
-        break;
-    case kLogicStateDeleting:
-        FreeMotion(pLogic);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 // the button controls) when it closes. Main thread only.
 #pragma once
 
+#include "game/play/CDialogSign.h"
 #include "platform/WinTypes.h"
 
 class CDynamic;
@@ -15,7 +16,7 @@ extern const char* const kLevelSignLogic;
 // The sign's place at rest, and where it starts above the screen.
 const int kLevelSignX = 486;
 const int kLevelSignRestY = 240;
-const int kLevelSignStartY = -400;
+const int kLevelSignStartY = kDialogSignStartY;
 // The parts' ids: header, stars (several share the id), summary lines 1..4, the success
 // or failure line, the retries line; the dialog owns every id of its range.
 const int kLevelHeaderId = 602;
@@ -29,9 +30,9 @@ const int kLevelStarDepth = 3002;
 
 // The sign's states that others set or wait for: waiting for a button, closing (set by
 // EndLevelDialogOnButton), and the step that acts on the button.
-const int kLevelSignWaiting = 5;
-const int kLevelSignClosing = 18017;
-const int kLevelSignDone = 11;
+const int kLevelSignWaiting = kDialogSignWaiting;
+const int kLevelSignClosing = kDialogSignClosing;
+const int kLevelSignDone = kDialogSignDone;
 
 // The evaluation of the level, written by the sign's first call.
 extern int g_nLevelProfit;    // level sales minus the goal; negative for a loss

@@ -2,7 +2,6 @@
 // the CONTINUE button.
 #include "game/play/GameOverDialog.h"
 
-#include "framework/CZorFuncSimpVerticalBounce.h"
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"
 #include "game/play/CPlayState.h"
 #include "game/play/CPlayerProgress.h"
@@ -43,7 +42,6 @@ const char kDialogSet[] = "GAME_GAMEOVER_DIALOG";
 const char kBodySet[] = "GAME_GAMEOVER_BODY";
 const char kStarSet[] = "GAME_ENDLEVEL_STARS";
 const char kButtonSet[] = "GAME_GAMEOVER_BUTTONS_CONTINUE";
-const int kSignFrame = 1;
 const int kHeaderFrame = 2;
 const int kWholeStarFrame = 1;
 const int kHalfStarFrame = 2;
@@ -55,49 +53,23 @@ const int kLineDepth = 3101;
 const int kButtonDepth = 3101;
 const DWORD kButtonFlags = 128; // highlight while hovered
 
-// The sign's states; 5, 18017 and 11 are in the header.
+// The sign's own states (the drop, waiting and the close are CDialogSign's).
 enum
 {
-    SIGN_DROP_START = 18001,
-    SIGN_DROP = 18002,
-    SIGN_HEADER = 18003,
+    SIGN_HEADER = kDialogSignHeader,
     SIGN_PAUSE_AFTER_HEADER = 18004,
     SIGN_STARS = 18005,
     SIGN_PAUSE_AFTER_STARS = 18006,
     SIGN_LINES = 18007,
     SIGN_PAUSE_AFTER_LINES = 18008,
     SIGN_BUTTON = 18015,
-    SIGN_BUTTON_FADE_IN = 18016,
-    SIGN_FADE_OUT = 18018,
-    SIGN_TAIL_START = 18021,
-    SIGN_TAIL = 18022,
+    SIGN_BUTTON_FADE_IN = kDialogSignButtonsFade,
 };
 
-// The drop: from y -400, 400 ms after its step, for 2350 ms; a bounce under y flipped
-// about 600 (speeds in thousandths of a pixel per second, mass and kept energy in
-// thousandths); the motion's own x is not used.
-const int kSignStartY = -400;
-const DWORD kDropLead = 400;
-const DWORD kDropTime = 2350;
-const int kBounceFlipHeight = 600;
-const int kBounceX = 400;
-const int kBounceSpeed = 400000;
-const int kBounceAcceleration = 800000;
-const int kBounceMass = 150000;
-const int kBounceKept = 65;
-const int kBounceMax = 4;
-
-const DWORD kAfterDrop = 200;
 const DWORD kAfterHeader = 550;
 const DWORD kPause = 250;
 const DWORD kAfterStars = 50;
 const DWORD kAfterLines = 50;
-const DWORD kButtonLead = 500;
-const DWORD kButtonFadeTime = 750;
-const DWORD kButtonFlashTime = 10000;
-const DWORD kButtonFlashPeriod = 333;
-const DWORD kFadeOutTime = 400;
-const DWORD kTailTime = 700;
 const DWORD kHeaderFadeTime = 500;
 const DWORD kLineFadeTime = 250;
 
@@ -110,13 +82,14 @@ const int kLineDy = 30, kLineSpacing = 24;
 const DWORD kLineDelayStep = 600;
 const int kButtonDy = 126;
 
-// The sign's words: start and end time, once flag, start and resting y, the bounce
-// segments last seen, the bounce counter, the chosen button; the motion in the pointer.
-const int kWordOnce = LW_OPTION0;
-const int kWordStartY = LW_Y0;
-const int kWordRestY = LW_Y1;
-const int kWordSegments = LW_OPTION1;
-const int kWordBounces = LW_OPTION2;
+// The sign's drop and close: its set, place, parts, button and cues.
+const UINT kButtons[] = {kCmdGameOverButton};
+const CDialogSign kSign(kDialogSet, kGameOverSignX, kGameOverSignRestY, kGameOverSignId + 1, kGameOverLastId,
+                        kButtons, (int)(sizeof(kButtons) / sizeof(kButtons[0])),
+                        {PlaySoundGameOverSlideIn, PlaySoundGameOverSignBounce, PlaySoundGameOverButtonsAppear,
+                         PlaySoundGameOverSignFadeOut});
+
+// The word of the sign's own steps (CDialogSign keeps the others): the chosen button.
 const int kWordChosen = LW_CMD_ID;
 
 // The total lines' layout: label, ':' and value in their columns of the 25-pixel line.
@@ -130,17 +103,6 @@ const char kLineFont[] = "CARTOON";
 const int kLineFontSize = 1200;
 const int kTextSize = 64;
 
-CZorFuncSimpVerticalBounceYFlip* BounceOf(CLogic* pLogic)
-{
-    return (CZorFuncSimpVerticalBounceYFlip*)pLogic->GetPointerWord(kLogicPointerWord);
-}
-
-void FreeBounce(CLogic* pLogic)
-{
-    delete BounceOf(pLogic);
-    pLogic->SetPointerWord(kLogicPointerWord, nullptr);
-}
-
 CSprite* CreatePart(int nId, int x, int y, int nDepth, const char* pszLogic)
 {
     CDynamicMgr* pDynamics = IsEngineValid() ? g_pOrv->GetDynamicMgr() : nullptr;
@@ -150,23 +112,6 @@ CSprite* CreatePart(int nId, int x, int y, int nDepth, const char* pszLogic)
 CZorGuiOrv32SpriteButtonCtrl* ContinueButton()
 {
     return (CZorGuiOrv32SpriteButtonCtrl*)g_PlayGuiMgr.FindCtrl((int)kCmdGameOverButton);
-}
-
-CSprite* ContinueSprite()
-{
-    CZorGuiOrv32SpriteButtonCtrl* pButton = ContinueButton();
-    return pButton ? pButton->GetSprite() : nullptr;
-}
-
-void SetTranslucentVisitor(CSprite* pSprite, void* pTransparency)
-{
-    SetTranslucent(pSprite, *(int*)pTransparency);
-}
-
-void HideVisitor(CSprite* pSprite, void*)
-{
-    SetOpaque(pSprite);
-    HideSprite(pSprite);
 }
 
 // ---- The total lines ----
@@ -303,122 +248,10 @@ void CreateContinueButton(int x, int y)
 
 // ---- The sign's steps ----
 
-void StartSign(CSprite* pSign, CLogic* pLogic)
-{
-    // Called with state 29 before the sprite goes, so the bounce motion is always freed.
-    pSign->AddFlags(kObjectNotifyDelete);
-    pLogic->SetPointerWord(kLogicPointerWord, nullptr);
-    pLogic->SetWord(kWordOnce, 0);
-    pLogic->SetWord(kWordSegments, 0);
-    pSign->SetImageSet(kDialogSet, kSignFrame);
-    pSign->SetPosition(kGameOverSignX, kSignStartY);
-    pLogic->SetState(SIGN_DROP_START);
-}
-
-void StartDrop(CSprite* pSign, CLogic* pLogic, DWORD dwNow)
-{
-    const DWORD dwStart = dwNow + kDropLead;
-    pLogic->SetWord(kWordStartY, pSign->GetY());
-    pLogic->SetWord(kWordRestY, kGameOverSignRestY);
-    pLogic->SetWord(LW_T0, (LPARAM)dwStart);
-    pLogic->SetWord(LW_T1, (LPARAM)(dwStart + kDropTime));
-    pLogic->SetWord(kWordOnce, 0);
-    FreeBounce(pLogic);
-    CZorFuncSimpVerticalBounceYFlip* pBounce = new CZorFuncSimpVerticalBounceYFlip;
-    if (!pBounce->Init(kBounceFlipHeight, (int)dwStart, kBounceX, pSign->GetY(), 0, kBounceSpeed, 0,
-                       kBounceAcceleration, kGameOverSignRestY, kBounceMass, kBounceKept, kBounceMax))
-    {
-        delete pBounce;
-        pBounce = nullptr;
-    }
-    pLogic->SetPointerWord(kLogicPointerWord, pBounce);
-    pLogic->SetWord(kWordSegments, pBounce ? pBounce->GetSegmentIndex((int)dwStart) : 0);
-    pLogic->SetWord(kWordBounces, 0);
-    pLogic->SetState(SIGN_DROP);
-}
-
-void Drop(CSprite* pSign, CLogic* pLogic, DWORD dwNow)
-{
-    if (dwNow >= WordTime(pLogic, LW_T0) && !pLogic->GetWord(kWordOnce))
-    {
-        PlaySoundGameOverSlideIn();
-        pLogic->SetWord(kWordOnce, 1);
-    }
-    CZorFuncSimpVerticalBounceYFlip* pBounce = BounceOf(pLogic);
-    int x = 0, y = 0;
-    if (pBounce && pBounce->GetXY((int)dwNow, &x, &y))
-        pSign->SetPosition(kGameOverSignX, y);
-    const int nSegments = pBounce ? pBounce->GetSegmentIndex((int)dwNow) : 0;
-    if (nSegments != WordInt(pLogic, kWordSegments) && nSegments >= 1)
-    {
-        pLogic->SetWord(kWordSegments, nSegments);
-        const int nBounce = WordInt(pLogic, kWordBounces);
-        PlaySoundGameOverSignBounce(nBounce);
-        pLogic->SetWord(kWordBounces, nBounce + 1);
-    }
-    if (dwNow >= WordTime(pLogic, LW_T1))
-    {
-        pSign->SetPosition(kGameOverSignX, kGameOverSignRestY);
-        pLogic->SetState(SIGN_HEADER);
-        pLogic->SetDelay(kAfterDrop);
-    }
-}
-
 void Next(CLogic* pLogic, int nState, DWORD dwDelay)
 {
     pLogic->SetState(nState);
     pLogic->SetDelay(dwDelay);
-}
-
-void SetButtonTransparency(int nTransparency)
-{
-    if (CSprite* pButton = ContinueSprite())
-    {
-        ShowSprite(pButton);
-        SetTranslucent(pButton, nTransparency);
-    }
-}
-
-void FadeInButton(CLogic* pLogic, DWORD dwNow)
-{
-    const DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
-    if (dwNow >= dwT0 && !pLogic->GetWord(kWordOnce))
-    {
-        PlaySoundGameOverButtonsAppear();
-        pLogic->SetWord(kWordOnce, 1);
-    }
-    if (dwNow < dwT1)
-    {
-        SetButtonTransparency(MapClock(dwT0, dwT1, 255, 0));
-        return;
-    }
-    if (CSprite* pButton = ContinueSprite())
-        SetOpaque(pButton);
-    if (CZorGuiOrv32SpriteButtonCtrl* pButton = ContinueButton())
-        pButton->Flash(kButtonFlashTime, kButtonFlashPeriod);
-    pLogic->SetState(kGameOverSignWaiting);
-}
-
-void FadeOutParts(CLogic* pLogic, DWORD dwNow)
-{
-    const DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
-    if (dwNow < dwT1)
-    {
-        int nTransparency = MapClock(dwT0, dwT1, 0, 255);
-        if (CSprite* pButton = ContinueSprite())
-            SetTranslucent(pButton, nTransparency);
-        ForEachSpriteInIdRange(kGameOverSignId + 1, kGameOverLastId, SetTranslucentVisitor, &nTransparency);
-        return;
-    }
-    ForEachSpriteInIdRange(kGameOverSignId + 1, kGameOverLastId, HideVisitor, nullptr);
-    g_PlayGuiMgr.RemoveCtrlById((int)kCmdGameOverButton);
-    pLogic->SetState(SIGN_TAIL_START);
-}
-
-void StartTimes(CLogic* pLogic, DWORD dwNow, DWORD dwLength)
-{
-    pLogic->SetWord(LW_T0, (LPARAM)dwNow);
-    pLogic->SetWord(LW_T1, (LPARAM)(dwNow + dwLength));
 }
 
 // The sign a companion belongs to, or null (the companion then waits).
@@ -433,20 +266,12 @@ int GameOverSignLogic(CDynamic* pObject)
 {
     CSprite* pSign = (CSprite*)pObject;
     CLogic* pLogic = pSign ? pSign->GetLogic() : nullptr;
-    if (!pLogic)
+    if (!pLogic || kSign.Step(pSign, pLogic))
         return 1;
-    const DWORD dwNow = LogicNow();
     switch (pLogic->GetState())
     {
     case kLogicStateFirst:
-        Isolate(pSign);
-        StartSign(pSign, pLogic);
-        break;
-    case SIGN_DROP_START:
-        StartDrop(pSign, pLogic, dwNow);
-        break;
-    case SIGN_DROP:
-        Drop(pSign, pLogic, dwNow);
+        kSign.Open(pSign, pLogic);
         break;
     case SIGN_HEADER:
         if (CSprite* pHeader = CreatePart(kGameOverHeaderId, 0, 0, kHeaderDepth, kHeaderLogic))
@@ -470,41 +295,16 @@ int GameOverSignLogic(CDynamic* pObject)
         break;
     case SIGN_BUTTON:
         CreateContinueButton(pSign->GetX(), pSign->GetY());
-        SetButtonTransparency(255);
-        StartTimes(pLogic, dwNow + kButtonLead, kButtonFadeTime);
-        pLogic->SetWord(kWordOnce, 0);
-        pLogic->SetState(SIGN_BUTTON_FADE_IN);
+        kSign.StartButtonsFade(pLogic);
         break;
     case SIGN_BUTTON_FADE_IN:
-        FadeInButton(pLogic, dwNow);
-        break;
-    case kGameOverSignWaiting:
-        break;
-    case kGameOverSignClosing:
-        StartTimes(pLogic, dwNow, kFadeOutTime);
-        PlaySoundGameOverSignFadeOut();
-        pLogic->SetState(SIGN_FADE_OUT);
-        break;
-    case SIGN_FADE_OUT:
-        FadeOutParts(pLogic, dwNow);
-        break;
-    case SIGN_TAIL_START:
-        StartTimes(pLogic, dwNow, kTailTime);
-        pLogic->SetState(SIGN_TAIL);
-        break;
-    case SIGN_TAIL:
-        FadeOut(pSign, WordTime(pLogic, LW_T0), WordTime(pLogic, LW_T1));
-        if (dwNow >= WordTime(pLogic, LW_T1))
-            pLogic->SetState(kGameOverSignDone);
+        kSign.FadeButtonsIn(pLogic, kCmdGameOverButton);
         break;
     case kGameOverSignDone:
         // Whatever button was stored, the game goes on to its end.
         PostLogicCommand((LPARAM)kCmdSetPlaySub, PLAYSUB_GAMEOVEREND);
         pLogic->SetState(kGameOverSignWaiting); // posted once, even if a pass runs before the removal
         RemoveSpritesInIdRange(kGameOverFirstId, kGameOverLastId, false);
-        break;
-    case kLogicStateDeleting:
-        FreeBounce(pLogic);
         break;
     default:
         break;

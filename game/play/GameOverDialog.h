@@ -5,6 +5,7 @@
 // state 11 (or until the play screen clears its sprites). Main thread only.
 #pragma once
 
+#include "game/play/CDialogSign.h"
 #include "platform/WinTypes.h"
 
 class CDynamic;
@@ -20,9 +21,9 @@ const int kGameOverStarId = 703;
 const int kGameOverLineId = 705; // line 1; line 2 is 706
 const int kGameOverLineCount = 2;
 // The sign's waiting state, its closing state and the state in which it finishes.
-const int kGameOverSignWaiting = 5;
-const int kGameOverSignClosing = 18017;
-const int kGameOverSignDone = 11;
+const int kGameOverSignWaiting = kDialogSignWaiting;
+const int kGameOverSignClosing = kDialogSignClosing;
+const int kGameOverSignDone = kDialogSignDone;
 // Where the sign comes to rest.
 const int kGameOverSignX = 486;
 const int kGameOverSignRestY = 240;
