@@ -54,6 +54,40 @@ WORD DropValue(double dOffset)
     return (WORD)d;
 }
 
+// One rendered row: the cells sxFrom..sxTo-1 of pRow (0 <= sxFrom < sxTo <= nW), with the
+// rows above and below, shaded through the slope table into consecutive pixels.
+struct ShadeRowArgs
+{
+    const WORD* pRow;
+    const WORD* pAbove;
+    const WORD* pBelow;
+    long long sxFrom, sxTo, nW;
+    const DWORD* pPixelOfSlope;
+};
+
+inline DWORD ShadeAt(const ShadeRowArgs& a, long long sl, long long sx, long long sr)
+{
+    int nSlope = (std::abs(a.pRow[sl] - a.pRow[sr]) + std::abs(a.pAbove[sx] - a.pBelow[sx])) >> 3;
+    return a.pPixelOfSlope[nSlope < kMaxSlope ? nSlope : kMaxSlope];
+}
+
+// The map's first and last columns read themselves as their missing neighbour; every
+// other column reads both neighbours, so the inner loop runs without edge checks.
+template <typename Pixel> void ShadeRow(Pixel* pOut, const ShadeRowArgs& a)
+{
+    long long sx = a.sxFrom;
+    if (sx == 0)
+    {
+        *pOut++ = (Pixel)ShadeAt(a, 0, 0, a.nW > 1 ? 1 : 0);
+        ++sx;
+    }
+    const long long sxInnerTo = a.sxTo < a.nW - 1 ? a.sxTo : a.nW - 1;
+    for (; sx < sxInnerTo; ++sx)
+        *pOut++ = (Pixel)ShadeAt(a, sx - 1, sx, sx + 1);
+    if (sx < a.sxTo)
+        *pOut = (Pixel)ShadeAt(a, sx - 1, sx, sx);
+}
+
 void PutLE32(BYTE* p, DWORD dw)
 {
     p[0] = (BYTE)dw;
@@ -396,19 +430,13 @@ void ZorWaterMgr::Render(void* pPixels, int nDestWidth, int nDestHeight, int nSr
         const long long nShift = nSrcX - nFirstCol; // sx = nCol + nShift
         long long nColFrom = nFirstCol > -nShift ? nFirstCol : -nShift;
         long long nColTo = nEndCol < nW - nShift ? nEndCol : nW - nShift;
-        for (long long nCol = nColFrom; nCol < nColTo; nCol++)
-        {
-            const long long sx = nCol + nShift;
-            const long long sl = sx > 0 ? sx - 1 : sx;
-            const long long sr = sx < nW - 1 ? sx + 1 : sx;
-            int nSlope = (std::abs(pRow[sl] - pRow[sr]) + std::abs(pAbove[sx] - pBelow[sx])) >> 3;
-            if (nSlope > kMaxSlope)
-                nSlope = kMaxSlope;
-            if (nBitsPerPixel == 32)
-                ((DWORD*)pPixels)[nPixelRow + nCol] = adwPixel[nSlope];
-            else
-                ((WORD*)pPixels)[nPixelRow + nCol] = (WORD)adwPixel[nSlope];
-        }
+        if (nColFrom >= nColTo)
+            continue;
+        const ShadeRowArgs row = {pRow, pAbove, pBelow, nColFrom + nShift, nColTo + nShift, nW, adwPixel};
+        if (nBitsPerPixel == 32)
+            ShadeRow((DWORD*)pPixels + nPixelRow + nColFrom, row);
+        else
+            ShadeRow((WORD*)pPixels + nPixelRow + nColFrom, row);
     }
 }
 

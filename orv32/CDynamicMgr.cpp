@@ -475,6 +475,19 @@ CDynamic* CDynamicMgr::FindSpriteByID(int nID)
 
 CDynamic* CDynamicMgr::FindSpriteBySerial(DWORD dwSerial)
 {
+    if (!m_pRoot || !m_pRoot->IsInitialised())
+        return nullptr;
+    // Every live entry is a listed object under its own serial (an object enters the live
+    // map only as it is listed, and leaves it at the latest as it leaves the list). So
+    // while there are as many entries as list entries, the live map holds exactly the
+    // listed objects, each serial once, and its answer is the list's. Otherwise (an object
+    // still listed after its entry went, or two listed objects of one serial) the list is
+    // walked, first in z order.
+    if (m_mapLive.GetCount() == m_nListed)
+    {
+        CDynamic* pObj = FindLive(dwSerial);
+        return pObj && pObj->GetType() == ORVTYPE_SPRITE ? pObj : nullptr;
+    }
     return FindSprite([dwSerial](CDynamic* p) { return p->GetSerial() == dwSerial; });
 }
 

@@ -35,6 +35,10 @@ const int kDampingShift = 7;
 const DWORD kStartTint = 0x3695;
 const DWORD kStartFadeColour = 0x343695;
 const DWORD kStepMs = 48;
+// A blank render target starts opaque black, like the content's opaque one: the render
+// writes only opaque pixels, so the target keeps its opaque mark and every copy from it
+// to the back page is a plain copy instead of a blend.
+const DWORD kBlankTargetPixel = 0xFF000000;
 
 const int kViewWidth = 640;
 const int kViewHeight = 480;
@@ -278,7 +282,7 @@ void PressVehicle(bool bAtStation)
 // copied to the back page at (kScreenX + nLeft, nDestY). A failed lock skips the piece.
 void DrawPiece(CDirectSurf* pTarget, CDirectSurf* pPage, int nLeft, int nTop, int nRight, int nBottom, int nDestY)
 {
-    BYTE* pPixels = (BYTE*)pTarget->LockAny(nullptr);
+    BYTE* pPixels = (BYTE*)pTarget->LockAny(nullptr, TRUE);
     if (!pPixels)
         return;
     const int nBits = pTarget->GetBitsPerPixel();
@@ -334,7 +338,11 @@ void InitGameWater()
     // The render target: the content's image, or a blank one at the page's depth when the
     // content has none.
     if (IsEngineValid() && g_pOrv->GetImageMgr() && !FindTarget())
-        g_pOrv->GetImageMgr()->AddBlankFrame(kViewWidth, kViewHeight, kTargetSet, kTargetFrame, FALSE);
+    {
+        CImage* pBlank = g_pOrv->GetImageMgr()->AddBlankFrame(kViewWidth, kViewHeight, kTargetSet, kTargetFrame, FALSE);
+        if (pBlank && pBlank->GetSurface() && pBlank->GetSurface()->GetBitsPerPixel() == 32)
+            pBlank->GetSurface()->Fill(kBlankTargetPixel);
+    }
     if (!s_water.Init(kWaterCellsX, kWaterCellsY, kDampingShift, kStartTint))
         return;
     s_wakeFill.SetMgr(&s_water);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -114,6 +115,55 @@ TEST(ZorWaterMgr, SlopesRenderBrighter)
     DWORD c = 0x80 * t >> 7 > 255 ? 255 : 0x80 * t >> 7;
     EXPECT_GT(c, 0x80u);
     EXPECT_EQ(kOpaque | (c << 16) | (c << 8) | c, pixels[1 * 16 + 8]);
+}
+
+TEST(ZorWaterMgr, RenderShadesEveryCellByItsClampedNeighboursAtEveryEdge)
+{
+    // A rough map (slopes from 0 to past the table's end), rendered from views that start
+    // before, inside and near the end of it, at both depths, against the rule per pixel:
+    // the slope of the cells left and right plus above and below, a missing neighbour read
+    // as the cell itself; pixels whose cell lies outside the map keep what was there.
+    const DWORD kGrey = 0x00808080;
+    ZorWaterMgr water;
+    ASSERT_TRUE(water.Init(40, 12, 7, kGrey));
+    const int W = water.GetWidth(), H = water.GetHeight();
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            water.FillRect(x, y, x, y, (WORD)(2048 + (x * 977 + y * x * 131 + y * 37) % 4097), 1000);
+    water.Update(0, 0, W - 1, H - 1, true); // the filled map becomes the one renders read
+    auto cell = [&](int x, int y) {
+        return (int)water.GetReadCell(x < 0 ? 0 : (x >= W ? W - 1 : x), y < 0 ? 0 : (y >= H ? H - 1 : y));
+    };
+    const int kDestW = 32, kDestH = 10;
+    const DWORD kUntouched = 0x12345678;
+    const int srcs[][2] = {{0, 0}, {-5, -3}, {W - 20, H - 6}, {W - 1, 2}, {3, H - 1}, {-40, 0}};
+    for (const auto& src : srcs)
+    {
+        std::vector<DWORD> pixels32(kDestW * kDestH, kUntouched);
+        std::vector<WORD> pixels16(kDestW * kDestH, 0x5678);
+        water.Render(pixels32.data(), kDestW, kDestH, src[0], src[1], 0, 0, 0, kDestW - 1, kDestH - 1, 32);
+        water.Render(pixels16.data(), kDestW, kDestH, src[0], src[1], 0, 0, 0, kDestW - 1, kDestH - 1, 16);
+        for (int y = 0; y < kDestH; y++)
+            for (int x = 0; x < kDestW; x++)
+            {
+                const int sx = src[0] + x, sy = src[1] + y;
+                DWORD expected32 = kUntouched;
+                WORD expected16 = 0x5678;
+                if (sx >= 0 && sx < W && sy >= 0 && sy < H)
+                {
+                    int nSlope = (std::abs(cell(sx - 1, sy) - cell(sx + 1, sy)) +
+                                  std::abs(cell(sx, sy - 1) - cell(sx, sy + 1))) >> 3;
+                    const DWORD t = water.GetShade(nSlope > 1023 ? 1023 : nSlope);
+                    const DWORD c = 0x80 * t >> 7 > 255 ? 255 : 0x80 * t >> 7;
+                    expected32 = kOpaque | (c << 16) | (c << 8) | c;
+                    const DWORD r = 0x80 * t >> 10 > 31 ? 31 : 0x80 * t >> 10;
+                    const DWORD g = 0x80 * t >> 9 > 63 ? 63 : 0x80 * t >> 9;
+                    expected16 = (WORD)((r << 11) | (g << 5) | r);
+                }
+                ASSERT_EQ(expected32, pixels32[y * kDestW + x]) << src[0] << "," << src[1] << " at " << x << "," << y;
+                ASSERT_EQ(expected16, pixels16[y * kDestW + x]) << src[0] << "," << src[1] << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(ZorWaterMgr, DropsAndFills)

@@ -288,6 +288,54 @@ TEST_F(LogicPass, ClearNotifiesAndEmptiesEverything)
     EXPECT_EQ(nullptr, m_pMgr->GetObjectList().GetHeadPosition());
 }
 
+TEST_F(LogicPass, FindSpriteBySerialGivesOnlyAListedSprite)
+{
+    CSprite* pSprite = Make(1, 0);
+    CMultiSprite* pMulti = m_pMgr->CreateMultiSpriteByLogicName(2, 0, 0, 0, "Idle", 0);
+    CProg* pProg = m_pMgr->CreateProgByLogicName(3, 0, "Idle", 0);
+    CSprite* pUnlisted = Make(4, 0, "Idle", DYNF_UNLISTED);
+    CSprite* pSleeper = Make(5, 0);
+    CSprite* pDeleted = Make(6, 0);
+    ASSERT_TRUE(pMulti && pProg && pUnlisted && pSleeper && pDeleted);
+    m_pMgr->DetachObjectAt(pSleeper->GetListPosition(), pSleeper);
+    const DWORD dwDeleted = pDeleted->GetSerial();
+    m_pMgr->DeleteObject(pDeleted);
+    const struct
+    {
+        const char* pszWhat;
+        DWORD dwSerial;
+        CDynamic* pExpected;
+    } cases[] = {
+        {"listed sprite", pSprite->GetSerial(), pSprite},
+        {"multi-sprite", pMulti->GetSerial(), nullptr},
+        {"program", pProg->GetSerial(), nullptr},
+        {"unlisted sprite", pUnlisted->GetSerial(), nullptr},
+        {"asleep", pSleeper->GetSerial(), nullptr},
+        {"deleted", dwDeleted, nullptr},
+        {"never made", CDynamic::GetNextSerial(), nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.pExpected, m_pMgr->FindSpriteBySerial(c.dwSerial)) << c.pszWhat;
+
+    // Still listed after its live entry went (a detach with another position): found.
+    m_pMgr->DetachObjectAt(nullptr, pSprite);
+    EXPECT_EQ(nullptr, m_pMgr->FindLive(pSprite->GetSerial()));
+    EXPECT_EQ(pSprite, m_pMgr->FindSpriteBySerial(pSprite->GetSerial()));
+    m_pMgr->DeleteObject(pUnlisted);
+    m_pMgr->Clear();
+
+    // Two listed sprites of one serial (the counter set back): the first in z order,
+    // though the live map holds the later one.
+    const DWORD dwNext = CDynamic::GetNextSerial();
+    CSprite* pFront = Make(7, 1);
+    CDynamic::SetNextSerial(pFront->GetSerial());
+    CSprite* pBack = Make(8, 9);
+    CDynamic::SetNextSerial(dwNext + 1);
+    ASSERT_EQ(pFront->GetSerial(), pBack->GetSerial());
+    EXPECT_EQ(pBack, m_pMgr->FindLive(pFront->GetSerial()));
+    EXPECT_EQ(pFront, m_pMgr->FindSpriteBySerial(pFront->GetSerial()));
+}
+
 TEST_F(LogicPass, UnlistedObjectIsDeletedWithoutTheList)
 {
     CSprite* p = Make(1, 0, "Idle", DYNF_UNLISTED);
@@ -318,6 +366,7 @@ TEST_F(LogicPass, LogicRegistration)
 TEST_F(LogicPass, QueriesNeedAnInitialisedEngine)
 {
     CSprite* p = Make(1, 0);
+    const DWORD dwSerial = p->GetSerial();
     EXPECT_EQ(p, m_pMgr->FindSpriteByIDAndLogicName(1, "Idle"));
     EXPECT_EQ(nullptr, m_pMgr->FindSpriteByIDAndLogicName(1, "Spawn"));
     m_pOrv->m_bFailImageMgr = true;
@@ -325,6 +374,7 @@ TEST_F(LogicPass, QueriesNeedAnInitialisedEngine)
     m_pOrv->Init(Window(), kDisplayWidth, kDisplayHeight, 32, ORVF_WINDOWED);
     CDynamicMgr* pMgr = m_pOrv->GetDynamicMgr();
     EXPECT_EQ(nullptr, pMgr->FindSpriteByID(1));
+    EXPECT_EQ(nullptr, pMgr->FindSpriteBySerial(dwSerial));
 }
 TEST_F(LogicPass, DebugViews)
 {

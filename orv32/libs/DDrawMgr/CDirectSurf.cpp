@@ -334,19 +334,19 @@ int CDirectSurf::SetPalette(CDirectPal* pPal)
 
 // ---- Locking ------------------------------------------------------------------------
 
-void* CDirectSurf::LockDeviceSurface(IDirectDrawSurface* pSurface, const RECT* pRect)
+void* CDirectSurf::LockDeviceSurface(IDirectDrawSurface* pSurface, const RECT* pRect, DWORD dwExtraFlags)
 {
     if (!pSurface)
         return nullptr;
     m_desc.dwSize = sizeof(DDSURFACEDESC);
     HRESULT hr = DeviceCall(
-        [&] { return pSurface->Lock(pRect, &m_desc, DDLOCK_NOSYSLOCK | DDLOCK_WAIT, nullptr); });
+        [&] { return pSurface->Lock(pRect, &m_desc, DDLOCK_NOSYSLOCK | DDLOCK_WAIT | dwExtraFlags, nullptr); });
     if (hr == DDERR_SURFACELOST)
     {
         if (!Restore())
             DDReportError(kDirSurfSource, __LINE__, hr);
         hr = DeviceCall(
-            [&] { return pSurface->Lock(pRect, &m_desc, DDLOCK_NOSYSLOCK | DDLOCK_WAIT, nullptr); });
+            [&] { return pSurface->Lock(pRect, &m_desc, DDLOCK_NOSYSLOCK | DDLOCK_WAIT | dwExtraFlags, nullptr); });
     }
     if (hr != DD_OK)
     {
@@ -368,9 +368,10 @@ void* CDirectSurf::LockSysMemCopy(const RECT* pRect)
     return LockDeviceSurface(m_pSysMemCopy, pRect);
 }
 
-void* CDirectSurf::LockAny(const RECT* pRect)
+void* CDirectSurf::LockAny(const RECT* pRect, BOOL bOpaqueWrites)
 {
-    return CopyTakesPart() ? LockSysMemCopy(pRect) : Lock(pRect);
+    const DWORD dwFlags = bOpaqueWrites ? DDLOCK_OPAQUEWRITES : 0;
+    return LockDeviceSurface(CopyTakesPart() ? m_pSysMemCopy : m_pSurface, pRect, dwFlags);
 }
 
 HRESULT CDirectSurf::Unlock()

@@ -96,10 +96,13 @@ public:
     void* Lock(const RECT* pRect);
     // Null at once when there is no system-memory copy.
     void* LockSysMemCopy(const RECT* pRect);
-    // Locks a device surface given by the caller into this object's description.
-    void* LockDeviceSurface(IDirectDrawSurface* pSurface, const RECT* pRect);
-    // The copy when it takes part, else the device surface.
-    void* LockAny(const RECT* pRect);
+    // Locks a device surface given by the caller into this object's description;
+    // dwExtraFlags (DDLOCK_*) are added to the lock's own.
+    void* LockDeviceSurface(IDirectDrawSurface* pSurface, const RECT* pRect, DWORD dwExtraFlags = 0);
+    // The copy when it takes part, else the device surface. With bOpaqueWrites the caller
+    // writes only pixels of alpha 255 (at 32 bits): a surface marked opaque stays so, and
+    // plain copies from it stay plain; any other lock drops the mark.
+    void* LockAny(const RECT* pRect, BOOL bOpaqueWrites = FALSE);
     HRESULT Unlock();
     HRESULT UnlockSysMemCopy();
     // Unlocks what LockAny locked; with bUpdate the copy's rectangle is pushed to the

@@ -120,6 +120,9 @@ typedef IDirectDrawPalette* LPDIRECTDRAWPALETTE;
 
 #define DDLOCK_WAIT 0x1
 #define DDLOCK_NOSYSLOCK 0x800
+// Our own: the locker writes only pixels of alpha 255, so the surface keeps its opaque
+// mark through the lock (a lock without it drops the mark).
+#define DDLOCK_OPAQUEWRITES 0x40000000
 
 #define DDCKEY_DESTBLT 0x2
 #define DDCKEY_SRCBLT 0x8

@@ -492,7 +492,7 @@ HRESULT IDirectDrawSurface::IsLost()
     return DD_OK;
 }
 
-HRESULT IDirectDrawSurface::Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD, HANDLE)
+HRESULT IDirectDrawSurface::Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD dwFlags, HANDLE)
 {
     if (!pDesc)
         return DDERR_GENERIC;
@@ -503,7 +503,9 @@ HRESULT IDirectDrawSurface::Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD,
         return DDERR_INVALIDRECT;
     DropSpans(); // the locker may write
     SyncPage();
-    m_bOpaque = 0;
+    // A locker that writes only opaque pixels leaves an opaque page opaque.
+    if (!(dwFlags & DDLOCK_OPAQUEWRITES))
+        m_bOpaque = 0;
     GetSurfaceDesc(pDesc);
     DWORD* pBase = m_pPixels;
     if (IsScreenTarget())

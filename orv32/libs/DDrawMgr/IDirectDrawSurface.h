@@ -45,6 +45,7 @@ public:
     // Memory surfaces hand out their page. Surfaces that stand for the screen or a render
     // target hand out a cleared lock buffer instead; Unlock lays it over the surface by
     // its alpha (alpha 0 leaves a pixel alone). DDERR_INVALIDRECT for a rectangle outside.
+    // The lock drops the opaque mark unless dwFlags holds DDLOCK_OPAQUEWRITES.
     HRESULT Lock(const RECT* pRect, DDSURFACEDESC* pDesc, DWORD dwFlags, HANDLE hEvent);
     HRESULT ReleaseDC(CPixelWorld* pWorld);
     HRESULT Restore();
@@ -71,8 +72,8 @@ public:
         SyncPage();
         return m_pPixels;
     }
-    // Every pixel of the page has alpha 255. Kept by fills, copies and loads, dropped by
-    // Lock, GetDC and writes of other alphas; keyed copies onto an opaque memory page then
+    // Every pixel of the page has alpha 255. Kept by fills, copies, loads and locks for
+    // opaque writes, dropped by other locks, GetDC and writes of other alphas; keyed copies onto an opaque memory page then
     // store the source's opaque runs without reading the page.
     bool IsOpaque() const { return m_bOpaque != 0; }
     // Reads the whole page and notes whether it is opaque: for loaders, which write

@@ -21,6 +21,7 @@
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/WinClock.h"
 
 #include <cstdio>
@@ -240,6 +241,56 @@ TEST_F(GameWaterTest, TrainAtTheStationLeavesItsSeaAlone)
     const ScreenRect bands[] = {{172, 0, 268, 473}, {700, 0, 800, 473}, {268, 0, 700, 62}, {268, 381, 700, 473}};
     for (const ScreenRect& r : bands)
         EXPECT_EQ((r.nRight - r.nLeft) * (r.nBottom - r.nTop), Written(r)) << r.nLeft << "," << r.nTop;
+}
+
+TEST_F(GameWaterTest, SeaOnThePageIsTheRenderedViewBitForBit)
+{
+    // The view's rows 3..475 and columns 0..627 land at (172, 0); at the station only the
+    // four bands around it are copied. The render target stays marked opaque through the
+    // render, so the copies are plain copies; what they write must be the target's pixels
+    // exactly, for the content's target and for the blank one made when there is none.
+    auto check = [&](const char* pszWhat) {
+        SCOPED_TRACE(pszWhat);
+        SplashGameWater(300, 200, 30);
+        SplashGameWater(60, 100, 30);
+        FillPage();
+        Update(49);
+        CDirectSurf* pTarget = g_pOrv->GetImageMgr()->GetImage("GAME_WATER_SURFACE", 1)->GetSurface();
+        ASSERT_EQ(32, pTarget->GetBitsPerPixel());
+        EXPECT_TRUE(pTarget->GetSurface()->IsOpaque());
+        const DWORD* pView = pTarget->GetSurface()->GetPage();
+        const int nViewPitch = pTarget->GetWidth();
+        const std::vector<DWORD> page = ReadPage();
+        const bool bAtStation = g_TrainMgr.IsVehicleAtStation();
+        int nCompared = 0, nDiffering = 0;
+        for (int y = kSea.nTop; y < kSea.nBottom; ++y)
+            for (int x = kSea.nLeft; x < kSea.nRight; ++x)
+            {
+                const bool bStation = x >= kStationOnScreen.nLeft && x < kStationOnScreen.nRight &&
+                                      y >= kStationOnScreen.nTop && y < kStationOnScreen.nBottom;
+                if (bAtStation && bStation)
+                    continue;
+                ++nCompared;
+                if (page[(size_t)y * 800 + x] != pView[(size_t)(y + 3) * nViewPitch + (x - kSea.nLeft)])
+                    ++nDiffering;
+            }
+        EXPECT_EQ(0, nDiffering) << "of " << nCompared;
+        EXPECT_GT(nCompared, 0);
+    };
+    SetVehicleStates({});
+    ASSERT_FALSE(g_TrainMgr.IsVehicleAtStation());
+    check("open sea");
+    SetVehicleStates({2});
+    ASSERT_TRUE(g_TrainMgr.IsVehicleAtStation());
+    check("train at the station");
+
+    SetVehicleStates({});
+    CImageMgr* pImages = g_pOrv->GetImageMgr();
+    pImages->ForgetImages(nullptr, pImages->GetImage("GAME_WATER_SURFACE", 1));
+    pImages->FindImageSet("GAME_WATER_SURFACE")->RemoveFrame(1);
+    ReleaseGameWater();
+    InitGameWater();
+    check("blank target");
 }
 
 TEST(GameWaterTarget, OnlyAWholeViewAt16Or32BitsFits)

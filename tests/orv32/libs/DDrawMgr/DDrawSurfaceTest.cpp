@@ -265,6 +265,43 @@ TEST_F(DDrawSurface, LockHandsOutPixelsOrAClearedOverlay)
     EXPECT_EQ(0xFF0000FFu, At(target, 3, 0));
 }
 
+TEST_F(DDrawSurface, OnlyALockForOpaqueWritesKeepsTheOpaqueMark)
+{
+    const struct
+    {
+        const char* pszWhat;
+        DWORD dwCaps;
+        DWORD dwLockFlags;
+        bool bOpaqueAfter;
+    } cases[] = {
+        {"memory, plain lock", DDSCAPS_OFFSCREENPLAIN, DDLOCK_WAIT, false},
+        {"memory, opaque writes", DDSCAPS_OFFSCREENPLAIN, DDLOCK_WAIT | DDLOCK_OPAQUEWRITES, true},
+        {"render target, plain lock", DDSCAPS_3DDEVICE, DDLOCK_WAIT, false},
+        {"render target, opaque writes", DDSCAPS_3DDEVICE, DDLOCK_WAIT | DDLOCK_OPAQUEWRITES, true},
+    };
+    for (const auto& c : cases)
+    {
+        IDirectDrawSurface* p = Make(4, 2, c.dwCaps);
+        ASSERT_EQ(DD_OK, FillRect(p, nullptr, 0xFF102030));
+        ASSERT_TRUE(p->IsOpaque()) << c.pszWhat;
+        DDSURFACEDESC desc;
+        desc.dwSize = sizeof(desc);
+        ASSERT_EQ(DD_OK, p->Lock(nullptr, &desc, c.dwLockFlags, nullptr));
+        ((DWORD*)desc.lpSurface)[1] = 0xFFA0B0C0;
+        ASSERT_EQ(DD_OK, p->Unlock(nullptr));
+        EXPECT_EQ(0xFFA0B0C0u, At(p, 1, 0)) << c.pszWhat;
+        EXPECT_EQ(0xFF102030u, At(p, 2, 0)) << c.pszWhat;
+        EXPECT_EQ(c.bOpaqueAfter, p->IsOpaque()) << c.pszWhat;
+    }
+    // A surface that was not opaque does not become so.
+    IDirectDrawSurface* p = Make(4, 2, DDSCAPS_OFFSCREENPLAIN);
+    DDSURFACEDESC desc;
+    desc.dwSize = sizeof(desc);
+    ASSERT_EQ(DD_OK, p->Lock(nullptr, &desc, DDLOCK_OPAQUEWRITES, nullptr));
+    ASSERT_EQ(DD_OK, p->Unlock(nullptr));
+    EXPECT_FALSE(p->IsOpaque());
+}
+
 TEST_F(DDrawSurface, AttachmentCapsKeysAndRelease)
 {
     IDirectDrawSurface* plain = Make(4, 4, DDSCAPS_OFFSCREENPLAIN);
