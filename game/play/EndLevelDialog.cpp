@@ -409,8 +409,8 @@ void EndLevelDialogOnButton(UINT nCommand)
 // Words: see kWord* above; the pointer word holds the bounce motion.
 int LevelSignLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite->GetLogic();
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     const DWORD dwNow = LogicNow();

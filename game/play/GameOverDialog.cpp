@@ -431,8 +431,8 @@ CSprite* Sign()
 
 int GameOverSignLogic(CDynamic* pObject)
 {
-    CSprite* pSign = (CSprite*)pObject;
-    CLogic* pLogic = pSign ? pSign->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSign = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     const DWORD dwNow = LogicNow();
@@ -514,11 +514,12 @@ int GameOverSignLogic(CDynamic* pObject)
 
 int GameOverHeaderLogic(CDynamic* pObject)
 {
-    CSprite* pHeader = (CSprite*)pObject;
+    CLogic* pLogic;
+    CSprite* pHeader = SpriteWithLogic(pObject, &pLogic);
     CSprite* pSign = Sign();
-    if (!pHeader || !pHeader->GetLogic() || !pSign)
+    if (!pHeader || !pSign)
         return 1;
-    if (pHeader->GetLogic()->GetState() == kLogicStateFirst)
+    if (pLogic->GetState() == kLogicStateFirst)
     {
         pHeader->SetImageSet(kDialogSet, kHeaderFrame);
         pHeader->SetPosition(pSign->GetX() + kHeaderDx, pSign->GetY() + kHeaderDy);
