@@ -169,8 +169,8 @@ const BYTE* CTokens::Load(const BYTE* pPos, const BYTE* pEnd)
 
 int TokenIconLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     int nDelay = (int)pLogic->GetWord(LW_OPTION2);

@@ -245,22 +245,9 @@ bool CUpgradeState::OnKeyDown(UINT nChar, UINT)
     return true;
 }
 
-bool CUpgradeState::OnMouseMove(WORD wFlags, int x, int y)
+CZorGuiMgr* CUpgradeState::GetGuiMgr()
 {
-    g_UpgradeGuiMgr.OnMouseMove(wFlags, x, y);
-    return true;
-}
-
-bool CUpgradeState::OnLButtonDown(WORD wFlags, int x, int y)
-{
-    g_UpgradeGuiMgr.OnLButtonDown(wFlags, x, y);
-    return true;
-}
-
-bool CUpgradeState::OnLButtonUp(WORD wFlags, int x, int y)
-{
-    g_UpgradeGuiMgr.OnLButtonUp(wFlags, x, y);
-    return true;
+    return &g_UpgradeGuiMgr;
 }
 
 bool CUpgradeState::RecreateImageSets()

@@ -55,9 +55,7 @@ public:
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
     // Escape posts 44055 (true); other keys false.
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
-    bool OnMouseMove(WORD wFlags, int x, int y) override;
-    bool OnLButtonDown(WORD wFlags, int x, int y) override;
-    bool OnLButtonUp(WORD wFlags, int x, int y) override;
+    CZorGuiMgr* GetGuiMgr() override;
     bool RecreateImageSets() override;
     bool RestoreImageSets() override;
     bool Redraw(bool bNoPresent) override;

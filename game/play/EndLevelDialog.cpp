@@ -252,8 +252,8 @@ void EndLevelDialogOnButton(UINT nCommand)
 // Words: see kWord* above and CDialogSign's.
 int LevelSignLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite->GetLogic();
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic || kSign.Step(pSprite, pLogic))
         return 1;
     const DWORD dwNow = LogicNow();

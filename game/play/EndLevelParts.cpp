@@ -422,11 +422,12 @@ void EndLevelDialogRedrawBody()
 // Words: LW_T0, LW_T1 the fade-in window.
 int LevelHeaderLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     CSprite* pSign = LevelSign();
-    if (!pSign || !pSprite->GetLogic())
+    if (!pSign || !pSprite)
         return 1;
-    if (pSprite->GetLogic()->GetState() == kLogicStateFirst)
+    if (pLogic->GetState() == kLogicStateFirst)
     {
         if (CImageSet* pSet = FindSet(kLevelDialogSet))
             pSprite->SetImageSetPtr(pSet, kHeaderFrame);

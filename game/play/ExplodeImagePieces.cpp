@@ -6,6 +6,7 @@
 #include "game/play/LogicSupport.h"
 #include "game/play/LogicWords.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
@@ -137,8 +138,8 @@ int ExplodeImagePieces(const ExplodeImageParams& p)
 
 int ExplodeImagePiecesLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     switch (pLogic->GetState())

@@ -6,6 +6,7 @@
 #include "game/play/LogicSupport.h"
 #include "game/play/LogicWords.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CImageSet.h"
@@ -183,10 +184,10 @@ int FlyingObjectLogic(CDynamic* pObject)
 
 int DirectFlyingObjectLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
     if (pLogic->GetState() == kLogicStateFirst)
         pLogic->SetState(kStateFlying);
     if (pLogic->GetState() != kStateFlying)

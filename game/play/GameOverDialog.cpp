@@ -264,8 +264,8 @@ CSprite* Sign()
 
 int GameOverSignLogic(CDynamic* pObject)
 {
-    CSprite* pSign = (CSprite*)pObject;
-    CLogic* pLogic = pSign ? pSign->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSign = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic || kSign.Step(pSign, pLogic))
         return 1;
     switch (pLogic->GetState())
@@ -314,11 +314,12 @@ int GameOverSignLogic(CDynamic* pObject)
 
 int GameOverHeaderLogic(CDynamic* pObject)
 {
-    CSprite* pHeader = (CSprite*)pObject;
+    CLogic* pLogic;
+    CSprite* pHeader = SpriteWithLogic(pObject, &pLogic);
     CSprite* pSign = Sign();
-    if (!pHeader || !pHeader->GetLogic() || !pSign)
+    if (!pHeader || !pSign)
         return 1;
-    if (pHeader->GetLogic()->GetState() == kLogicStateFirst)
+    if (pLogic->GetState() == kLogicStateFirst)
     {
         pHeader->SetImageSet(kDialogSet, kHeaderFrame);
         pHeader->SetPosition(pSign->GetX() + kHeaderDx, pSign->GetY() + kHeaderDy);

@@ -5,6 +5,7 @@
 #include "game/play/LogicSupport.h"
 #include "game/play/LogicWords.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CFixedMgr.h"
 #include "orv32/CImageSet.h"
@@ -33,12 +34,6 @@ const DWORD kTileFadeMs = 750;
 const DWORD kAttentionHidden = 750, kAttentionShown = 250;
 const DWORD kContinueHidden = 250, kContinueShown = 1250;
 
-CSprite* SpriteOf(CDynamic* pObject, CLogic** ppLogic)
-{
-    *ppLogic = pObject ? pObject->GetLogic() : nullptr;
-    return *ppLogic ? (CSprite*)pObject : nullptr;
-}
-
 void StartCycle(CSprite* pSprite, CLogic* pLogic)
 {
     Isolate(pSprite);
@@ -51,7 +46,7 @@ void StartCycle(CSprite* pSprite, CLogic* pLogic)
 int Cycle(CDynamic* pObject, bool bRemove)
 {
     CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pSprite)
         return 1;
     if (pLogic->GetState() == kLogicStateFirst)
@@ -86,7 +81,7 @@ void FlashPhase(CSprite* pSprite, CLogic* pLogic, bool bShow)
 int Flash(CDynamic* pObject, DWORD dwHidden, DWORD dwShown, int nFirstState)
 {
     CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pSprite)
         return 1;
     bool bFirst = pLogic->GetState() == kLogicStateFirst;
@@ -135,7 +130,7 @@ int DoNothingRemove(CDynamic* pObject)
 int AlphaCycle(CDynamic* pObject)
 {
     CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pSprite)
         return 1;
     DWORD dwNow = LogicNow();
@@ -167,7 +162,7 @@ int AlphaCycle(CDynamic* pObject)
 int AniAlphaForwardLogic(CDynamic* pObject)
 {
     CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pSprite)
         return 1;
     if (pLogic->GetState() == kLogicStateFirst)
@@ -209,7 +204,7 @@ int AttentionContinueFlashLogic(CDynamic* pObject)
 int FlashLogic(CDynamic* pObject)
 {
     CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pSprite || pLogic->GetState() != kLogicStateFirst)
         return 1;
     Isolate(pSprite);
@@ -222,7 +217,7 @@ int FlashLogic(CDynamic* pObject)
 int TileFadeInLogic(CDynamic* pObject)
 {
     CLogic* pLogic;
-    CSprite* pSprite = SpriteOf(pObject, &pLogic);
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pSprite)
         return 1;
     DWORD dwNow = LogicNow();

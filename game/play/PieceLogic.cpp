@@ -496,8 +496,8 @@ bool PieceFitsAnyCar(CPiece* pPiece)
 
 int PieceLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     switch (pLogic->GetState())
@@ -557,8 +557,8 @@ int PieceLogic(CDynamic* pObject)
 
 int PieceShadowLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     CSprite* pPieceSprite = CompanionPiece(pLogic);
@@ -595,8 +595,8 @@ int PieceShadowLogic(CDynamic* pObject)
 
 int PiecePowerupLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     CSprite* pPieceSprite = CompanionPiece(pLogic);
@@ -640,8 +640,8 @@ int PiecePowerupLogic(CDynamic* pObject)
 
 int PieceWaterSplashLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     if (pLogic->GetState() == kLogicStateFirst)

@@ -116,10 +116,10 @@ void BeginFadeIn(CSprite* pSprite, CLogic* pLogic, DWORD dwNow)
 
 int PopupHint(CDynamic* pObject, EHintKind kind)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
     DWORD dwNow = LogicNow();
     if (pLogic->GetState() == kLogicStateFirst)
     {
@@ -173,10 +173,10 @@ int PopupCursorHintLogic(CDynamic* pObject)
 
 int SignLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
     DWORD dwNow = LogicNow();
     if (pLogic->GetState() == kLogicStateFirst)
     {
@@ -205,10 +205,10 @@ int SignLogic(CDynamic* pObject)
 
 int FadeInOutSignLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
     DWORD dwNow = LogicNow();
     DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
     switch (pLogic->GetState())

@@ -97,8 +97,8 @@ bool IsThumbsUpHidden()
 
 int PowerupIconLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     if (pLogic->GetState() == kLogicStateFirst)
@@ -120,8 +120,8 @@ int PowerupIconLogic(CDynamic* pObject)
 
 int PowerupHoleLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     if (pLogic->GetState() == kLogicStateFirst)
@@ -145,8 +145,8 @@ int PowerupHoleLogic(CDynamic* pObject)
 
 int PowerupThumbsUpLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
     switch (pLogic->GetState())

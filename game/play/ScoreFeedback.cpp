@@ -9,6 +9,7 @@
 #include "game/play/PlayCommandIds.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamicMgr.h"
@@ -255,10 +256,10 @@ int PickTrainOverlayFrame(int n)
 
 int MatchItemLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pItem = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pItem = (CSprite*)pObject;
     unsigned uFlags = (unsigned)pLogic->GetWord(LW_FLAGS);
     DWORD dwNow = LogicNow();
     if (pLogic->GetState() == kLogicStateFirst)

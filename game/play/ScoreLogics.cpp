@@ -5,6 +5,7 @@
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
@@ -231,10 +232,10 @@ int ScoreNumberLogic(CDynamic* pObject)
 
 int ScoreDigitLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
     switch (pLogic->GetState())
     {
     case kLogicStateFirst:
@@ -262,10 +263,10 @@ int ScoreDigitLogic(CDynamic* pObject)
 
 int ScoreAlphaOutLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
     DWORD dwNow = LogicNow();
     DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1), dwT2 = WordTime(pLogic, LW_T2);
     if (pLogic->GetState() == kLogicStateFirst)

@@ -9,6 +9,7 @@
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/CLogic.h"
@@ -126,10 +127,10 @@ bool IsStillFar(CVehicle* pVehicle)
 
 int TrainRowPackLogic(CDynamic* pObject)
 {
-    CLogic* pLogic = pObject ? pObject->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    CSprite* pSprite = (CSprite*)pObject;
     DWORD dwNow = LogicNow();
     int nState = pLogic->GetState();
     if (nState == kLogicStateFirst)

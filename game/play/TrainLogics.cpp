@@ -8,6 +8,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/util/GameUtil.h"
@@ -151,8 +152,8 @@ CSprite* CreateChild(int nId, int x, int y, int nDepth, const char* pszLogic, DW
 
 int TrainCarLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 0;
     if (pLogic->GetState() == kLogicStateDeleting)
@@ -196,8 +197,8 @@ int TrainCarLogic(CDynamic* pObject)
 
 int TrainConnectorLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 0;
     CVehicle* pVehicle = g_TrainMgr.GetVehicle((int)pLogic->GetWord(kConnectorWordVehicle));
@@ -227,8 +228,8 @@ int TrainConnectorLogic(CDynamic* pObject)
 
 int TimerFrameLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 0;
     TimerParts parts;
@@ -338,8 +339,8 @@ int TimerFrameLogic(CDynamic* pObject)
 
 int TimerBarLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     TimerParts parts;
     if (!pLogic || !FindChildParts(pSprite, &parts))
         return 0;
@@ -382,8 +383,8 @@ int TimerBarLogic(CDynamic* pObject)
 
 int TimerHandLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     TimerParts parts;
     if (!pLogic || !FindChildParts(pSprite, &parts))
         return 0;
@@ -413,8 +414,8 @@ int TimerHandLogic(CDynamic* pObject)
 
 int TimerDigitLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = (CSprite*)pObject;
-    CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     TimerParts parts;
     if (!pLogic || !FindChildParts(pSprite, &parts))
         return 0;

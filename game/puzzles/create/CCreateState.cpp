@@ -442,26 +442,18 @@ bool CCreateState::OnMouseMove(WORD wFlags, int x, int y)
         m_Car.ToggleCellAt(x, y);
     else if (IsHeldButton(CZorGuiMgr::GetRButtonKey()))
         m_Car.PaintCellAt(x, y);
-    m_GuiMgr.OnMouseMove(wFlags, x, y);
-    return true;
+    return CBaseState::OnMouseMove(wFlags, x, y);
 }
 
 bool CCreateState::OnLButtonDown(WORD wFlags, int x, int y)
 {
     m_Car.ToggleCellAt(x, y);
-    m_GuiMgr.OnLButtonDown(wFlags, x, y);
-    return true;
+    return CBaseState::OnLButtonDown(wFlags, x, y);
 }
 
 bool CCreateState::OnRButtonDown(WORD, int x, int y)
 {
     m_Car.PaintCellAt(x, y);
-    return true;
-}
-
-bool CCreateState::OnLButtonUp(WORD wFlags, int x, int y)
-{
-    m_GuiMgr.OnLButtonUp(wFlags, x, y);
     return true;
 }
 

@@ -72,7 +72,7 @@ public:
     bool OnMouseMove(WORD wFlags, int x, int y) override;
     bool OnLButtonDown(WORD wFlags, int x, int y) override;
     bool OnRButtonDown(WORD wFlags, int x, int y) override;
-    bool OnLButtonUp(WORD wFlags, int x, int y) override;
+    CZorGuiMgr* GetGuiMgr() override { return &m_GuiMgr; }
     bool RecreateImageSets() override { return CBaseState::RecreateImageSets(); }
     bool RestoreImageSets() override { return CBaseState::RestoreImageSets(); }
     bool Redraw(bool bNoPresent) override;
@@ -106,7 +106,6 @@ public:
 
     CCreateCar* GetCar() { return &m_Car; }
     int GetCurrentId() const { return m_nCurrentId; }
-    CZorGuiMgr* GetGuiMgr() { return &m_GuiMgr; }
     DWORD GetHelpTimer() const { return m_dwHelpTimer; }
 
 private:

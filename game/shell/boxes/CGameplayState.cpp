@@ -169,9 +169,3 @@ bool CGameplayState::OnKeyDown(UINT nChar, UINT)
         PostMessage(GameWindowHandle(), WM_COMMAND, kCmdBoxOk, (LPARAM)g_BoxParams.nContext);
     return true;
 }
-
-bool CGameplayState::OnLButtonDown(WORD wFlags, int x, int y)
-{
-    m_GuiMgr.OnLButtonDown(wFlags, x, y);
-    return true;
-}

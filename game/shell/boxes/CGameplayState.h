@@ -37,7 +37,6 @@ public:
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
     // Return, Space and Escape resume; every key counts as handled.
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
-    bool OnLButtonDown(WORD wFlags, int x, int y) override;
     bool CreateControls() override;
     bool DrawBox(bool bRedraw) override;
 

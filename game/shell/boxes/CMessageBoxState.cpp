@@ -525,15 +525,3 @@ bool CMessageBoxState::OnMouseMove(WORD wFlags, int x, int y)
 {
     return m_GuiMgr.OnMouseMove(wFlags, x, y);
 }
-
-bool CMessageBoxState::OnLButtonDown(WORD wFlags, int x, int y)
-{
-    m_GuiMgr.OnLButtonDown(wFlags, x, y);
-    return true;
-}
-
-bool CMessageBoxState::OnLButtonUp(WORD wFlags, int x, int y)
-{
-    m_GuiMgr.OnLButtonUp(wFlags, x, y);
-    return true;
-}

@@ -97,10 +97,9 @@ public:
     bool OnChar(UINT, UINT) override { return false; }
     // Every key counts as handled.
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
+    // The controls' own answer; a press or a release always counts as handled.
     bool OnMouseMove(WORD wFlags, int x, int y) override;
-    bool OnLButtonDown(WORD wFlags, int x, int y) override;
     bool OnRButtonDown(WORD, int, int) override { return false; }
-    bool OnLButtonUp(WORD wFlags, int x, int y) override;
     bool Redraw(bool bRedraw) override;
     virtual bool CreateControls();
     virtual bool DrawBox(bool bRedraw);
@@ -134,7 +133,7 @@ public:
     int GetBoxHeight() const { return m_nBoxHeight; }
     int GetDefaultCommand() const { return m_nDefaultCommand; }
     int GetCancelCommand() const { return m_nCancelCommand; }
-    CZorGuiMgr* GetGuiMgr() { return &m_GuiMgr; }
+    CZorGuiMgr* GetGuiMgr() override { return &m_GuiMgr; }
     CMessageBoxDrawer* GetDrawer() { return &m_Drawer; }
 
 protected:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/CZorGuiMgr.h"
 #include "framework/CZorText.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
@@ -108,6 +109,30 @@ bool CBaseState::Update()
         DrawFps(nullptr);
     RunEngineFrame();
     return true;
+}
+
+bool CBaseState::OnMouseMove(WORD wFlags, int x, int y)
+{
+    CZorGuiMgr* pGui = GetGuiMgr();
+    if (pGui)
+        pGui->OnMouseMove(wFlags, x, y);
+    return pGui != nullptr;
+}
+
+bool CBaseState::OnLButtonDown(WORD wFlags, int x, int y)
+{
+    CZorGuiMgr* pGui = GetGuiMgr();
+    if (pGui)
+        pGui->OnLButtonDown(wFlags, x, y);
+    return pGui != nullptr;
+}
+
+bool CBaseState::OnLButtonUp(WORD wFlags, int x, int y)
+{
+    CZorGuiMgr* pGui = GetGuiMgr();
+    if (pGui)
+        pGui->OnLButtonUp(wFlags, x, y);
+    return pGui != nullptr;
 }
 
 bool CBaseState::RunEngineFrame()

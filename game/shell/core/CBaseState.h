@@ -7,6 +7,7 @@
 #include "framework/CZorGameState.h"
 
 class CRezDir;
+class CZorGuiMgr;
 
 // Flags of Init's third value.
 const DWORD kStateNoResources = 1;   // load none of the state's resources
@@ -28,8 +29,16 @@ public:
     virtual void Reset();
     bool Update() override;
     bool OnChar(UINT, UINT) override { return false; }
-    bool OnLButtonDown(WORD, int, int) override { return false; }
+    // Handed to GetGuiMgr's controls and then handled (true); false for a state without
+    // controls.
+    bool OnMouseMove(WORD wFlags, int x, int y) override;
+    bool OnLButtonDown(WORD wFlags, int x, int y) override;
+    bool OnLButtonUp(WORD wFlags, int x, int y) override;
     bool OnRButtonDown(WORD, int, int) override { return false; }
+
+    // The manager of the state's controls that the mouse hooks hand to; null (the default)
+    // for a state without controls.
+    virtual CZorGuiMgr* GetGuiMgr() { return nullptr; }
 
     // False when the image manager failed to rebuild the sets.
     virtual bool RecreateImageSets();

@@ -179,6 +179,12 @@ CSprite* FindSpriteByIdAndState(int nId, int nState)
     return FindFirst([&](CSprite* p) { return p->GetID() == nId && StateOf(p) == nState; });
 }
 
+CSprite* SpriteWithLogic(CDynamic* pObject, CLogic** ppLogic)
+{
+    *ppLogic = pObject ? pObject->GetLogic() : nullptr;
+    return *ppLogic ? static_cast<CSprite*>(pObject) : nullptr;
+}
+
 void RunSpriteLogic(CSprite* pSprite)
 {
     CLogic* pLogic = pSprite ? pSprite->GetLogic() : nullptr;

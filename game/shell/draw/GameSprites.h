@@ -8,6 +8,8 @@
 #include "platform/CRect.h"
 #include "platform/WinTypes.h"
 
+class CDynamic;
+class CLogic;
 class CSprite;
 
 // Removing flags the sprites for deletion after the current logic pass; bCompact deletes
@@ -32,6 +34,9 @@ bool AnySpriteInIdRange(int nLo, int nHi);
 CSprite* FindSpriteById(int nId);
 CSprite* FindSpriteByIdAndState(int nId, int nState);
 
+// The start of a sprite's logic function: the object as a sprite, its logic in *ppLogic.
+// Null, and *ppLogic null, for a null object or one without a logic.
+CSprite* SpriteWithLogic(CDynamic* pObject, CLogic** ppLogic);
 // Calls the sprite's logic function once; nothing for null or a sprite without logic.
 void RunSpriteLogic(CSprite* pSprite);
 // The number of sprites with the id (each run once).

@@ -352,7 +352,7 @@ bool CScoresState::OnKeyDown(UINT nChar, UINT)
 
 bool CScoresState::OnMouseMove(WORD wFlags, int x, int y)
 {
-    g_ScoresGuiMgr.OnMouseMove(wFlags, x, y);
+    CBaseState::OnMouseMove(wFlags, x, y);
     int nTab = TabAt(x, y);
     for (int n = 1; n <= kScoresTabs; ++n)
     {
@@ -368,7 +368,7 @@ bool CScoresState::OnMouseMove(WORD wFlags, int x, int y)
 
 bool CScoresState::OnLButtonDown(WORD wFlags, int x, int y)
 {
-    g_ScoresGuiMgr.OnLButtonDown(wFlags, x, y);
+    CBaseState::OnLButtonDown(wFlags, x, y);
     int nTab = TabAt(x, y);
     if (nTab && nTab != m_nTab)
     {
@@ -380,8 +380,7 @@ bool CScoresState::OnLButtonDown(WORD wFlags, int x, int y)
     return true;
 }
 
-bool CScoresState::OnLButtonUp(WORD wFlags, int x, int y)
+CZorGuiMgr* CScoresState::GetGuiMgr()
 {
-    g_ScoresGuiMgr.OnLButtonUp(wFlags, x, y);
-    return true;
+    return &g_ScoresGuiMgr;
 }

@@ -59,9 +59,11 @@ public:
     bool Resume(int) override { return Redraw(false); }
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
+    // The controls get the move first, then the tab highlights follow the pointer.
     bool OnMouseMove(WORD wFlags, int x, int y) override;
+    // The controls get the press first, then a press on another tab shows that tab.
     bool OnLButtonDown(WORD wFlags, int x, int y) override;
-    bool OnLButtonUp(WORD wFlags, int x, int y) override;
+    CZorGuiMgr* GetGuiMgr() override;
     bool Redraw(bool bNoPresent) override;
 
     void Draw();

@@ -283,22 +283,9 @@ void CTitleState::PressTwice()
     Update();
 }
 
-bool CTitleState::OnMouseMove(WORD wFlags, int x, int y)
+CZorGuiMgr* CTitleState::GetGuiMgr()
 {
-    g_TitleGuiMgr.OnMouseMove(wFlags, x, y);
-    return true;
-}
-
-bool CTitleState::OnLButtonDown(WORD wFlags, int x, int y)
-{
-    g_TitleGuiMgr.OnLButtonDown(wFlags, x, y);
-    return true;
-}
-
-bool CTitleState::OnLButtonUp(WORD wFlags, int x, int y)
-{
-    g_TitleGuiMgr.OnLButtonUp(wFlags, x, y);
-    return true;
+    return &g_TitleGuiMgr;
 }
 
 bool CTitleState::Resume(int nPoppedId)

@@ -92,9 +92,7 @@ public:
     bool Update() override;
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
     bool OnKeyDown(UINT, UINT) override { return false; }
-    bool OnMouseMove(WORD wFlags, int x, int y) override;
-    bool OnLButtonDown(WORD wFlags, int x, int y) override;
-    bool OnLButtonUp(WORD wFlags, int x, int y) override;
+    CZorGuiMgr* GetGuiMgr() override;
     bool Redraw(bool bNoPresent) override;
 
     // Empties the title's manager and makes the buttons the build asks for.

@@ -1,6 +1,7 @@
 // The logo screen's sprite logics.
 #include "game/shell/screens/LogoLogics.h"
 
+#include "game/shell/draw/GameSprites.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamic.h"
 #include "orv32/CLogic.h"
@@ -12,11 +13,11 @@ namespace
 int s_nStarFrame = 0;
 int s_nStarDelay = 0;
 
-CSprite* AsSprite(CDynamic* pObject)
+// Null for a null object, one without a logic, or anything but a plain sprite.
+CSprite* AsSprite(CDynamic* pObject, CLogic** ppLogic)
 {
-    if (!pObject || !pObject->GetLogic() || pObject->GetType() != ORVTYPE_SPRITE)
-        return nullptr;
-    return static_cast<CSprite*>(pObject);
+    CSprite* pSprite = SpriteWithLogic(pObject, ppLogic);
+    return pSprite && pSprite->GetType() == ORVTYPE_SPRITE ? pSprite : nullptr;
 }
 
 // The star's frame order: 0 -> 2 -> 1 -> 3 -> 0.
@@ -38,10 +39,10 @@ int NextStarFrame(int nFrame)
 
 int LogoBallLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = AsSprite(pObject);
+    CLogic* pLogic;
+    CSprite* pSprite = AsSprite(pObject, &pLogic);
     if (!pSprite)
         return 0;
-    CLogic* pLogic = pSprite->GetLogic();
     if (pLogic->GetState() == 0)
     {
         pSprite->SetPosition(kLogoBallX, kLogoBallY);
@@ -64,10 +65,10 @@ int LogoBallLogic(CDynamic* pObject)
 
 int LogoStarLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = AsSprite(pObject);
+    CLogic* pLogic;
+    CSprite* pSprite = AsSprite(pObject, &pLogic);
     if (!pSprite)
         return 0;
-    CLogic* pLogic = pSprite->GetLogic();
     if (pLogic->GetState() == 0)
     {
         s_nStarFrame = 0;
@@ -87,10 +88,10 @@ int LogoStarLogic(CDynamic* pObject)
 
 int LogoUrlLogic(CDynamic* pObject)
 {
-    CSprite* pSprite = AsSprite(pObject);
+    CLogic* pLogic;
+    CSprite* pSprite = AsSprite(pObject, &pLogic);
     if (!pSprite)
         return 0;
-    CLogic* pLogic = pSprite->GetLogic();
     if (pLogic->GetState() == 0)
     {
         pSprite->SetPosition(kLogoUrlX, kLogoUrlY);

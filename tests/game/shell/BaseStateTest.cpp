@@ -1,8 +1,11 @@
 // The base of every screen over the harness: the state's own image sets by its flags, the
 // screen background's formats in their order, the engine frame while the engine is busy,
-// and the frame-rate line with the debug switch and Shift.
+// the frame-rate line with the debug switch and Shift, and the mouse handed to a screen's
+// controls.
 #include "ShellHarness.h"
 
+#include "framework/CZorGuiCtrl.h"
+#include "framework/CZorGuiMgr.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
@@ -15,6 +18,7 @@
 #include "tools/rezpack/CRezWriter.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -23,6 +27,31 @@ namespace
 // behaviour only.
 class CPlainState : public CBaseState
 {
+};
+
+// A control that notes the mouse events it is handed, in its own coordinates.
+class CNotingCtrl : public CZorGuiCtrl
+{
+public:
+    std::vector<std::string> events;
+    bool OnMouseMove(WORD, int x, int y) override { return Note("move", x, y); }
+    bool OnLButtonDown(WORD, int x, int y) override { return Note("down", x, y); }
+    bool OnLButtonUp(WORD, int x, int y) override { return Note("up", x, y); }
+
+private:
+    bool Note(const char* pszWhat, int x, int y)
+    {
+        events.push_back(std::string(pszWhat) + " " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
+};
+
+// A screen with controls of its own.
+class CControlsState : public CBaseState
+{
+public:
+    CZorGuiMgr gui;
+    CZorGuiMgr* GetGuiMgr() override { return &gui; }
 };
 
 CZorGameState* PlainFactory(int nId)
@@ -227,5 +256,26 @@ TEST_F(BaseStateTest, FrameRateLineNeedsTheDebugSwitchAndShift)
         g_pOrv->ClearBusy();
         EXPECT_EQ(c.bDrawn, StripInk(kBack) > 50);
     }
+}
+
+// The mouse goes to the screen's controls and counts as handled even where it misses them;
+// a screen without controls passes it on.
+TEST(BaseStateMouse, AScreensControlsGetTheMouseAndAScreenWithoutNonePassesIt)
+{
+    CPlainState plain;
+    EXPECT_FALSE(plain.OnMouseMove(0, 15, 15));
+    EXPECT_FALSE(plain.OnLButtonDown(1, 15, 15));
+    EXPECT_FALSE(plain.OnLButtonUp(0, 15, 15));
+
+    CControlsState state;
+    state.gui.Init(nullptr, 0);
+    CNotingCtrl* pCtrl = new CNotingCtrl;
+    pCtrl->Create(7, 10, 10, 29, 29, 0, 0);
+    ASSERT_TRUE(state.gui.AddCtrl(pCtrl, true));
+    EXPECT_TRUE(state.OnMouseMove(0, 15, 16));
+    EXPECT_TRUE(state.OnLButtonDown(1, 15, 16));
+    EXPECT_TRUE(state.OnLButtonUp(0, 15, 16));
+    EXPECT_TRUE(state.OnMouseMove(0, 100, 100));
+    EXPECT_EQ((std::vector<std::string>{"move 5,6", "down 5,6", "up 5,6"}), pCtrl->events);
 }
 } // namespace

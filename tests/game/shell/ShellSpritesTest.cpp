@@ -127,6 +127,18 @@ TEST_F(ShellSpritesTest, QueriesMatchIdAndStateInDepthOrder)
     EXPECT_EQ(0, CountSpritesById(5));
 }
 
+// Every sprite logic starts here: no object gives no sprite and clears the logic.
+TEST_F(ShellSpritesTest, ALogicGetsItsSpriteAndLogicFromTheObject)
+{
+    Start();
+    CSprite* pSprite = Add(5, 0, 10);
+    CLogic* pLogic = nullptr;
+    EXPECT_EQ(pSprite, SpriteWithLogic(pSprite, &pLogic));
+    EXPECT_EQ(pSprite->GetLogic(), pLogic);
+    EXPECT_EQ(nullptr, SpriteWithLogic(nullptr, &pLogic));
+    EXPECT_EQ(nullptr, pLogic);
+}
+
 TEST_F(ShellSpritesTest, RunInStateRestoresTheStateWhateverTheLogicSet)
 {
     Start();
