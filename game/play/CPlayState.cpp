@@ -237,9 +237,7 @@ bool CPlayState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     Counter(PLAYCOUNTER_GOAL).SetValue(g_LevelState.GetGoal(), false);
     Counter(PLAYCOUNTER_SALES).SetValue(0, false);
 
-    LoadScreenBackground(kPlayBackground, 2, false);
-    if (IsEngineValid())
-        g_pOrv->GetPageMgr()->RestorePage1FromPage2();
+    ShowScreenBackground(kPlayBackground);
     ShowFixedImage(kModeX, kModeY, kModeSet, g_nGameMode + 1, true);
     CreateControls();
     g_LevelState.Set(g_nLevel, g_nGameMode);
@@ -709,9 +707,7 @@ void CPlayState::DrawScreen()
 
 bool CPlayState::Redraw(bool bNoPresent)
 {
-    LoadScreenBackground(kPlayBackground, 2, false);
-    if (IsEngineValid())
-        g_pOrv->GetPageMgr()->RestorePage1FromPage2();
+    ShowScreenBackground(kPlayBackground);
     // The mode picture stands in the background page too.
     ShowFixedImage(kModeX, kModeY, kModeSet, g_nGameMode + 1, true);
     DrawScreen();
@@ -721,8 +717,7 @@ bool CPlayState::Redraw(bool bNoPresent)
         g_pOrv->DrawFixed();
         g_pOrv->DrawDynamics();
     }
-    if (!bNoPresent && IsEngineValid())
-        g_pOrv->GetPageMgr()->Flip();
+    PresentBackPage(bNoPresent);
     return true;
 }
 

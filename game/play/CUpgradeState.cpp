@@ -266,12 +266,9 @@ bool CUpgradeState::RestoreImageSets()
 
 bool CUpgradeState::Redraw(bool bNoPresent)
 {
-    LoadScreenBackground(kScreenBackground, 2, false);
-    if (IsEngineValid())
-        g_pOrv->GetPageMgr()->RestorePage1FromPage2();
+    ShowScreenBackground(kScreenBackground);
     DrawScreen();
-    if (!bNoPresent && IsEngineValid())
-        g_pOrv->GetPageMgr()->Flip();
+    PresentBackPage(bNoPresent);
     return true;
 }
 

@@ -529,12 +529,10 @@ void CCreateState::DrawScreen()
 
 bool CCreateState::Redraw(bool bNoPresent)
 {
-    LoadScreenBackground(kBackground, 2, false);
+    ShowScreenBackground(kBackground);
     if (!IsEngineValid())
         return true;
-    g_pOrv->GetPageMgr()->RestorePage1FromPage2();
     DrawScreen();
-    if (!bNoPresent)
-        g_pOrv->GetPageMgr()->Flip();
+    PresentBackPage(bNoPresent);
     return true;
 }

@@ -191,6 +191,19 @@ bool CBaseState::LoadScreenBackground(const char* pszName, int nPage, bool bPres
     return true;
 }
 
+void CBaseState::ShowScreenBackground(const char* pszName)
+{
+    LoadScreenBackground(pszName, 2, false);
+    if (IsEngineValid())
+        g_pOrv->GetPageMgr()->RestorePage1FromPage2();
+}
+
+void CBaseState::PresentBackPage(bool bNoPresent)
+{
+    if (!bNoPresent && IsEngineValid())
+        g_pOrv->GetPageMgr()->Flip();
+}
+
 bool CBaseState::RecreateImageSets()
 {
     if (s_bRecreating)

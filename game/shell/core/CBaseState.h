@@ -50,6 +50,11 @@ public:
     // Decodes "SCREENS\<name>" of the state's folder (PCX, JPG, PNG, JP2, ZIM in this
     // order) into virtual page 2 (nPage 2) or 1; false when none is found or decodes.
     bool LoadScreenBackground(const char* pszName, int nPage, bool bPresent);
+    // A redraw's start: the background into page 2, then the back page restored from it
+    // (restored with a live engine even when the picture is missing).
+    void ShowScreenBackground(const char* pszName);
+    // A redraw's end: the back page presented, unless bNoPresent or without a live engine.
+    void PresentBackPage(bool bNoPresent);
     // "Fps = n" and the extra text near the bottom of the back page.
     bool DrawFps(const char* pszExtra);
     // One engine frame: logics, fixed layer, dynamic objects, flip. True without a valid

@@ -247,12 +247,9 @@ void CTitleState::DrawScreen()
 
 bool CTitleState::Redraw(bool bNoPresent)
 {
-    LoadScreenBackground("Title", 2, false);
-    if (IsEngineValid())
-        g_pOrv->GetPageMgr()->RestorePage1FromPage2();
+    ShowScreenBackground("Title");
     DrawScreen();
-    if (!bNoPresent && IsEngineValid())
-        g_pOrv->GetPageMgr()->Flip();
+    PresentBackPage(bNoPresent);
     return true;
 }
 
