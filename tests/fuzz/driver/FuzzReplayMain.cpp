@@ -21,12 +21,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
-#define QUORVEL_HAVE_SANITIZER_DEATH_CALLBACK 1
-#endif
-#endif
+// The sanitizer runtime's hook for a dying process. The declaration is weak: a build without
+// the sanitizers links no runtime that defines it (its header is installed all the same), and
+// the address is then null.
+extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*pfnCallback)(void));
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* pArgc, char*** pArgv);
@@ -175,9 +173,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "fuzz replay: no corpus files in the inputs given\n");
         return 2;
     }
-#ifdef QUORVEL_HAVE_SANITIZER_DEATH_CALLBACK
-    __sanitizer_set_death_callback(WriteFailure);
-#endif
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(WriteFailure);
     signal(SIGABRT, OnAbort);
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
