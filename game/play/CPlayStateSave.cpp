@@ -152,8 +152,9 @@ BYTE* CPlayState::SaveGameData(BYTE* pBuffer, int nCapacity)
     adw[40] = g_bKeyThisFrame;
     adw[41] = (DWORD)((uint64_t)g_GameStartTime & 0xFFFFFFFFu);
     adw[42] = (DWORD)((uint64_t)g_GameStartTime >> 32);
+    // The GUID's text up to its terminator, the rest of the words zero.
     char szGuid[kGameGuidSize] = {};
-    strncpy(szGuid, g_szGameGuid, kGameGuidSize - 1);
+    memcpy(szGuid, g_szGameGuid, strnlen(g_szGameGuid, kGameGuidSize - 1));
     for (int i = 0; i < kGuidWords; ++i)
         adw[kWordGuid + i] = GetU32((const BYTE*)szGuid + 4 * i);
     adw[kWordMusic] = (DWORD)GetCurrentMusicTrack();

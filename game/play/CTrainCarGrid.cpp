@@ -148,10 +148,11 @@ void ReadName(char* pszDest, const BYTE* pSource, int nSize)
     pszDest[nSize - 1] = 0;
 }
 
+// Writes a fixed-size name field: the name's first nSize - 1 bytes at most, zeros after.
 void WriteName(BYTE* pDest, const char* pszName, int nSize)
 {
     memset(pDest, 0, (size_t)nSize);
-    strncpy((char*)pDest, pszName, (size_t)nSize - 1);
+    memcpy(pDest, pszName, strnlen(pszName, (size_t)nSize - 1));
 }
 } // namespace
 
