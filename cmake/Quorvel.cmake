@@ -34,34 +34,44 @@ function(quorvel_library target)
   endif()
 endfunction()
 
-# quorvel_tests(<target> [DEPS <libs>...])
-# One GoogleTest executable from every .cpp in the calling test folder; each test case
-# becomes a CTest test, run headless with its own temporary home folders.
+# The environment of every test program CTest starts: headless, with temporary home folders.
+# The GL driver's shader cache is off: its writer thread can still be ending when the leak
+# checker stops the process at exit, and tests have no use for a cache on disk. For the
+# same reason the software rasteriser draws on the calling thread (LP_NUM_THREADS=0): its
+# worker threads, still ending at exit, crash the leak checker's tracer now and then.
+set(QUORVEL_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
+set(QUORVEL_TEST_ENVIRONMENT
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0
+    HOME=${QUORVEL_TEST_HOME} XDG_CONFIG_HOME=${QUORVEL_TEST_HOME}/config
+    XDG_DATA_HOME=${QUORVEL_TEST_HOME}/data
+    QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
+    LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS})
+
+# quorvel_tests(<target> [SHARDS <count>] [DEPS <libs>...])
+# One GoogleTest executable from every .cpp in the calling test folder. CTest runs its tests
+# in <count> processes (1 when not given), <target>/1 .. <target>/<count>, each running every
+# <count>-th test of the program in turn, so the tests of a program share a process and must
+# each leave it as they found it. `ctest -L <target>` runs one program's shards; one test runs
+# from the program itself: <target> --gtest_filter=Suite.Name (with the environment above).
 function(quorvel_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
-  # The GL driver's shader cache is off: its writer thread can still be ending when the
-  # leak checker stops the process at exit, and tests have no use for a cache on disk. For
-  # the same reason the software rasteriser draws on the calling thread (LP_NUM_THREADS=0):
-  # its worker threads, still ending at exit, crash the leak checker's tracer now and then.
-  set(home ${CMAKE_BINARY_DIR}/testhome)
-  set(env
-      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0
-      HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
-      QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
-      LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS})
-  # Tests start through env(1) with these variables; the property list of
-  # gtest_discover_tests cannot carry a list value such as ENVIRONMENT.
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "env;${env}")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} quorvel_test_main GTest::gmock)
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${target}/${shard} COMMAND $<TARGET_FILE:${target}>
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${target}/${shard} PROPERTIES
+      LABELS ${target}
+      ENVIRONMENT "${QUORVEL_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # quorvel_bench(<target> <source> [DEPS <libs>...])
@@ -94,12 +104,8 @@ function(quorvel_fuzz_target name source)
     set(target fuzz_${name}_replay)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE fuzzreplay)
-    set(home ${CMAKE_BINARY_DIR}/testhome)
-    add_test(NAME Fuzz.${name}
-             COMMAND env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
-                     HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_DATA_HOME=${home}/data
-                     LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS}
-                     $<TARGET_FILE:${target}> -n ${ARG_MUTATIONS} ${corpus})
+    add_test(NAME Fuzz.${name} COMMAND $<TARGET_FILE:${target}> -n ${ARG_MUTATIONS} ${corpus})
+    set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "${QUORVEL_TEST_ENVIRONMENT}")
   endif()
   target_link_libraries(${target} PRIVATE fuzzsupport ${ARG_DEPS})
   target_compile_definitions(${target} PRIVATE ${ARG_DEFINES})

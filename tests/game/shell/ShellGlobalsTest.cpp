@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -44,9 +45,11 @@ int RunInFreshProcess(const char* pszTest, const std::string& strDestroyLog)
     char szAlso[] = "--gtest_also_run_disabled_tests";
     char szSelf[] = "/proc/self/exe";
     char* argv[] = {szSelf, const_cast<char*>(strFilter.c_str()), szAlso, nullptr};
+    // The child runs the one test whatever shard of the program this process runs.
     std::vector<std::string> env;
     for (char** p = environ; *p; ++p)
-        env.push_back(*p);
+        if (strncmp(*p, "GTEST_SHARD_INDEX=", 18) != 0 && strncmp(*p, "GTEST_TOTAL_SHARDS=", 19) != 0)
+            env.push_back(*p);
     env.push_back(std::string(kDestroyLogVar) + "=" + strDestroyLog);
     std::vector<char*> envp;
     for (std::string& s : env)
