@@ -2,6 +2,8 @@
 // here in the game's order, so they are built in it and destroyed in the reverse.
 #include "game/play/PlayGlobals.h"
 
+#include "game/shell/core/CStartValues.h"
+
 #include <climits>
 
 #include "game/play/CCityMgr.h"
@@ -64,6 +66,67 @@ bool g_bHint11Shown = false;
 int g_nSlowFpsCount = 0;
 DWORD g_nSlowFpsCountdown = 0;
 int g_nDebugHint = 1;
+
+namespace
+{
+// Every plain value above, put back by RestorePlayStartValues; a new one joins the list.
+const StartValue s_aPlayValues[] = {
+    MakeStartValue(g_nLevel),
+    MakeStartValue(g_nMoney),
+    MakeStartValue(g_nLevelSales),
+    MakeStartValue(g_nRetries),
+    MakeStartValue(g_nStartLevel),
+    MakeStartValue(g_nPlayTime),
+    MakeStartValue(g_nMoneyAtLevelStart),
+    MakeStartValue(g_nTokensAtLevelStart),
+    MakeStartValue(g_nBadPlacements),
+    MakeStartValue(g_nSinglesPlaced),
+    MakeStartValue(g_nPiecesPlacedLevel),
+    MakeStartValue(g_nBonusSingles),
+    MakeStartValue(g_nRotations),
+    MakeStartValue(g_nBestPayout),
+    MakeStartValue(g_nWaterPenalty),
+    MakeStartValue(g_nUnfilledPenalty),
+    MakeStartValue(g_nBeltGap),
+    MakeStartValue(g_nBeltBackedUpTime),
+    MakeStartValue(g_bPieceHeld),
+    MakeStartValue(g_nPieceHeldTime),
+    MakeStartValue(g_bPieceFits),
+    MakeStartValue(g_nLastPieceX),
+    MakeStartValue(g_nLastPieceY),
+    MakeStartValue(g_GameStartTime),
+    MakeStartValue(g_szGameGuid),
+    MakeStartValue(g_bPlaying),
+    MakeStartValue(g_bGameEnded),
+    MakeStartValue(g_bContinueGame),
+    MakeStartValue(g_bRetryLevel),
+    MakeStartValue(g_bCityContinues),
+    MakeStartValue(g_bResumedAtLevelEnd),
+    MakeStartValue(g_bMorePowerups),
+    MakeStartValue(g_bDebugKeys),
+    MakeStartValue(g_bShowFps),
+    MakeStartValue(g_bDebugOverlay),
+    MakeStartValue(g_bTerminating),
+    MakeStartValue(g_bKeyThisFrame),
+    MakeStartValue(g_bLButtonThisFrame),
+    MakeStartValue(g_bRButtonThisFrame),
+    MakeStartValue(g_bSpaceThisFrame),
+    MakeStartValue(g_bCursorHint1Shown),
+    MakeStartValue(g_bCursorHint2Shown),
+    MakeStartValue(g_bCursorHint3Shown),
+    MakeStartValue(g_bCursorHint4Shown),
+    MakeStartValue(g_bHint11Shown),
+    MakeStartValue(g_nSlowFpsCount),
+    MakeStartValue(g_nSlowFpsCountdown),
+    MakeStartValue(g_nDebugHint),
+};
+const CStartValues s_playStart(s_aPlayValues, (int)(sizeof(s_aPlayValues) / sizeof(s_aPlayValues[0])));
+} // namespace
+
+void RestorePlayStartValues()
+{
+    s_playStart.Restore();
+}
 
 // The objects, in the game's order.
 CZorGuiMgr g_PlayGuiMgr;

@@ -5,6 +5,8 @@
 // is built and reported to the destruction hook right before it is destroyed.
 #include "game/shell/core/ShellGlobals.h"
 
+#include "game/shell/core/CStartValues.h"
+
 #include "data/CZorInfo.h"
 #include "framework/CZorGuiMgr.h"
 #include "framework/CZorLog.h"
@@ -135,6 +137,80 @@ bool g_bDidEmailDlg = false;
 char g_szEmail[kEmailSize];
 char g_szAppGuid[kAppGuidSize];
 int64_t g_nLastGetContentTime = 0;
+
+namespace
+{
+// Every plain value above, put back by RestoreShellStartValues; a new one joins the list.
+const StartValue s_aShellValues[] = {
+    MakeStartValue(g_bLoggingOn),
+    MakeStartValue(g_szDataFolder),
+    MakeStartValue(g_szSettingsFile),
+    MakeStartValue(g_szPictureDbPath),
+    MakeStartValue(g_szLanguage),
+    MakeStartValue(g_szVersion),
+    MakeStartValue(g_szFullVersion),
+    MakeStartValue(g_szChannelId),
+    MakeStartValue(g_nProgramStartTime),
+    MakeStartValue(g_dwGameClock),
+    MakeStartValue(g_dwGameFrameDelta),
+    MakeStartValue(g_nMouseX),
+    MakeStartValue(g_nMouseY),
+    MakeStartValue(g_bZimStartup),
+    MakeStartValue(g_dwPlayClickBlockDeadline),
+    MakeStartValue(g_pOrv),
+    MakeStartValue(g_nCurrentMusicTrack),
+    MakeStartValue(g_nPlayingMusicTrack),
+    MakeStartValue(g_nGameMode),
+    MakeStartValue(g_pPlayState),
+    MakeStartValue(g_BoxParams),
+    MakeStartValue(g_szBoxTextId),
+    MakeStartValue(g_dwNextTitleMusicTime),
+    MakeStartValue(g_bDownloadDoneThisRun),
+    MakeStartValue(g_nGamesStartedThisRun),
+    MakeStartValue(g_bCustomPuzzleGame),
+    MakeStartValue(g_bGameActive),
+    MakeStartValue(g_nNumTipPages),
+    MakeStartValue(g_nCurrentTipPage),
+    MakeStartValue(g_bResumePlay),
+    MakeStartValue(g_nPlaySubState),
+    MakeStartValue(g_nLastTipTime),
+    MakeStartValue(g_szPopupTipTitleId),
+    MakeStartValue(g_szPopupTipBodyId),
+    MakeStartValue(g_nLatestLocalRank),
+    MakeStartValue(g_FinishedGame),
+    MakeStartValue(g_bGameCheated),
+    MakeStartValue(g_nMusicVolume),
+    MakeStartValue(g_nEffectsVolume),
+    MakeStartValue(g_nMusicTrack),
+    MakeStartValue(g_bDisableAllAudio),
+    MakeStartValue(g_bDisableLowMemDS),
+    MakeStartValue(g_bDisableFreqControl),
+    MakeStartValue(g_bForceAudioDS),
+    MakeStartValue(g_bConvertSoundsTo8Bit),
+    MakeStartValue(g_bConvertSounds44to22),
+    MakeStartValue(g_bDisableSysMemToVid),
+    MakeStartValue(g_bFullScreen32Bit),
+    MakeStartValue(g_bPreLoadAllImages),
+    MakeStartValue(g_bDisableOptiBlits),
+    MakeStartValue(g_bDidSlowFps),
+    MakeStartValue(g_bDisableWaterEffects),
+    MakeStartValue(g_bAlwaysConnected),
+    MakeStartValue(g_bAlwaysDownload),
+    MakeStartValue(g_bNeverDownload),
+    MakeStartValue(g_bDisableWorldRecords),
+    MakeStartValue(g_bEmailPosted),
+    MakeStartValue(g_bDidEmailDlg),
+    MakeStartValue(g_szEmail),
+    MakeStartValue(g_szAppGuid),
+    MakeStartValue(g_nLastGetContentTime),
+};
+const CStartValues s_shellStart(s_aShellValues, (int)(sizeof(s_aShellValues) / sizeof(s_aShellValues[0])));
+} // namespace
+
+void RestoreShellStartValues()
+{
+    s_shellStart.Restore();
+}
 
 // The build's overrides, read before everything else at start-up.
 CBuildParams g_BuildParams;

@@ -36,6 +36,7 @@ int64_t SteppingWallClock()
 
 void PlayTest::SetUp()
 {
+    RestorePlayStartValues();
     ShellTest::SetUp();
     RegisterPlayWithShell();
     CStateMgr::RegisterStateCreator(STATE_PLAY, CreateHarnessPlayState);
@@ -65,6 +66,7 @@ void PlayTest::TearDown()
     g_bDidSlowFps = false;
     g_bDisableWaterEffects = true;
     g_nStartLevel = 1;
+    RestorePlayStartValues();
 }
 
 bool PlayTest::StartOnTitle()

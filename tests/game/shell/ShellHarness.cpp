@@ -5,6 +5,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "lib/ImageKit/CKitImage.h"
@@ -118,6 +119,8 @@ bool CTestGameMgr::ReadMousePosition(int* pX, int* pY)
 
 void ShellTest::SetUp()
 {
+    // Each test's game starts as the first start of the process does.
+    RestoreShellStartValues();
     // Whatever the game fetches or posts goes nowhere but to a closed port on this machine.
     HttpSetTestRouting("::127.0.0.1:9", nullptr);
     SetClockSource(&m_clock);
@@ -164,6 +167,7 @@ void ShellTest::TearDown()
     CHostFolders::SetExecutableFolder(nullptr);
     CHostFolders::SetResourcesFolder(nullptr);
     HttpSetTestRouting(nullptr, nullptr);
+    RestoreShellStartValues();
 }
 
 void ShellTest::UseOwnResources()
