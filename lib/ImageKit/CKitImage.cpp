@@ -1,10 +1,23 @@
 #include "lib/ImageKit/CKitImage.h"
 
+#include "lib/ImageKit/CKitDecodeMemo.h"
 #include "lib/ImageKit/KitCodecs.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+namespace
+{
+CKitDecodeMemo* g_pDecodeMemo = nullptr;
+} // namespace
+
+CKitDecodeMemo* KitSetDecodeMemo(CKitDecodeMemo* pMemo)
+{
+    CKitDecodeMemo* pOld = g_pDecodeMemo;
+    g_pDecodeMemo = pMemo;
+    return pOld;
+}
 
 bool KitSizeAllowed(DWORD dwWidth, DWORD dwHeight)
 {
@@ -119,6 +132,8 @@ bool CKitImage::Decode(const BYTE* pData, DWORD dwSize, DWORD dwFormat)
     Destroy();
     if (!pData || dwSize == 0)
         return false;
+    if (g_pDecodeMemo && g_pDecodeMemo->Recall(pData, dwSize, dwFormat, *this))
+        return true;
     bool bOk = false;
     switch (dwFormat)
     {
@@ -143,7 +158,11 @@ bool CKitImage::Decode(const BYTE* pData, DWORD dwSize, DWORD dwFormat)
     if (!bOk)
         Destroy();
     else
+    {
         m_dwType = dwFormat;
+        if (g_pDecodeMemo)
+            g_pDecodeMemo->Keep(pData, dwSize, dwFormat, *this);
+    }
     return bOk;
 }
 

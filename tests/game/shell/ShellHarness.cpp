@@ -8,6 +8,7 @@
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/LogoLogics.h"
+#include "lib/ImageKit/CKitDecodeMemo.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
@@ -18,7 +19,9 @@
 #include "orv32/CViewPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/COffscreenSurf.h"
+#include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
+#include "orv32/libs/DSndMgr/IDirectSound.h"
 #include "platform/CHttpRequest.h"
 #include "platform/WinMessages.h"
 #include "platform/WinProfile.h"
@@ -30,7 +33,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -43,9 +49,52 @@ double RelativeLuminance(DWORD dwRgb)
     return 0.2126 * linear(dwRgb >> 16) + 0.7152 * linear(dwRgb >> 8) + 0.0722 * linear(dwRgb);
 }
 
+// The desktop every test's game sees, and the rate of its mixer when a test renders it.
+const int kDesktopWidth = 1920;
+const int kDesktopHeight = 1080;
+const DWORD kPulledSoundRate = 44100;
+
 int ShellTestDoNothing(CDynamic*)
 {
     return 1;
+}
+
+// The pictures of the archive as the first game start of the process decoded them: later
+// starts (every test starts the game anew) copy them instead of decoding the same bytes
+// again. Keyed by format and the encoded bytes themselves, so that only the very same bytes
+// find a picture; a failed decode is never kept.
+class CHarnessDecodeMemo : public CKitDecodeMemo
+{
+public:
+    bool Recall(const BYTE* pData, DWORD dwSize, DWORD dwFormat, CKitImage& image) override
+    {
+        auto it = m_pictures.find(Key(pData, dwSize, dwFormat));
+        return it != m_pictures.end() && image.Copy(*it->second);
+    }
+    void Keep(const BYTE* pData, DWORD dwSize, DWORD dwFormat, const CKitImage& image) override
+    {
+        std::string strKey = Key(pData, dwSize, dwFormat);
+        if (m_pictures.count(strKey))
+            return;
+        std::unique_ptr<CKitImage> pCopy(new CKitImage);
+        if (pCopy->Copy(image))
+            m_pictures.emplace(std::move(strKey), std::move(pCopy));
+    }
+
+private:
+    static std::string Key(const BYTE* pData, DWORD dwSize, DWORD dwFormat)
+    {
+        std::string strKey(1, (char)dwFormat);
+        strKey.append((const char*)pData, dwSize);
+        return strKey;
+    }
+    std::unordered_map<std::string, std::unique_ptr<CKitImage>> m_pictures;
+};
+
+CHarnessDecodeMemo& HarnessDecodeMemo()
+{
+    static CHarnessDecodeMemo* s_pMemo = new CHarnessDecodeMemo; // lives as long as the process
+    return *s_pMemo;
 }
 } // namespace
 
@@ -123,6 +172,10 @@ void ShellTest::SetUp()
     RestoreShellStartValues();
     // Whatever the game fetches or posts goes nowhere but to a closed port on this machine.
     HttpSetTestRouting("::127.0.0.1:9", nullptr);
+    KitSetDecodeMemo(&HarnessDecodeMemo());
+    DDHostMode display = {kDesktopWidth, kDesktopHeight, 60};
+    IDirectDraw::SetMemoryDisplay(&display);
+    IDirectSound::SetPulledOutput(kPulledSoundRate);
     SetClockSource(&m_clock);
     SetMessageBoxAnswerer(&m_boxes);
     SetGameLogicsRegistrar(RegisterShellTestLogics);
@@ -144,7 +197,7 @@ void ShellTest::SetUp()
     // Most tests run in a window on a large desktop, with a log to read.
     SetPreference("Display", "FullScreen", "0");
     SetPreference("Internal", "EnableLogging", "1");
-    m_mgr.SetDesktopOverride(1920, 1080);
+    m_mgr.SetDesktopOverride(kDesktopWidth, kDesktopHeight);
     m_pApp.reset(new CGameApp(&m_wnd, &m_mgr));
 }
 
@@ -167,7 +220,16 @@ void ShellTest::TearDown()
     CHostFolders::SetExecutableFolder(nullptr);
     CHostFolders::SetResourcesFolder(nullptr);
     HttpSetTestRouting(nullptr, nullptr);
+    KitSetDecodeMemo(nullptr);
+    IDirectDraw::SetMemoryDisplay(nullptr);
+    IDirectSound::SetPulledOutput(0);
     RestoreShellStartValues();
+}
+
+void ShellTest::UseHostDevices()
+{
+    IDirectDraw::SetMemoryDisplay(nullptr);
+    IDirectSound::SetPulledOutput(0);
 }
 
 void ShellTest::UseOwnResources()

@@ -148,6 +148,12 @@ protected:
     // A preference value (section, key) before start.
     void SetPreference(const char* pszSection, const char* pszKey, const char* pszValue);
 
+    // The game shows its pages in the window through OpenGL and plays sound through the
+    // host's audio device, as the program does; call before Start, in tests of what the
+    // window shows or the device plays. Otherwise the game draws on a memory display of
+    // the desktop's size (the view page holds the same pixels; no window is switched to
+    // full screen) and its mixer renders only when a test asks.
+    void UseHostDevices();
     // Creates the application; Init's result.
     bool Start();
     // One tick: the clock moves dwMs, posted messages are delivered, the manager updates.
