@@ -61,6 +61,20 @@ CFuzzEngine::~CFuzzEngine()
     ResetEngineFrameTime();
 }
 
+CFuzzEngine& CFuzzEngine::Kept(DWORD dwFlags, int nDepth)
+{
+    static CFuzzEngine* s_pKept = new CFuzzEngine(dwFlags, nDepth); // lives as long as the process
+    return *s_pKept;
+}
+
+void CFuzzEngine::EndInput()
+{
+    if (m_orv.GetDynamicMgr())
+        m_orv.GetDynamicMgr()->DeleteAllObjects();
+    m_clock.m_dwNow = kStartTime;
+    ResetEngineFrameTime();
+}
+
 CImageSet* CFuzzEngine::AddImageSet(const char* pszName, int nFrames, int nWidth, int nHeight, int nFirstFrame)
 {
     CImageMgr* pImages = m_orv.GetImageMgr();

@@ -25,6 +25,15 @@ public:
     CFuzzEngine(const CFuzzEngine&) = delete;
     CFuzzEngine& operator=(const CFuzzEngine&) = delete;
 
+    // The engine kept for every input of the process, for a target whose set-up costs far
+    // more than an input (the car bodies' large frames): started at the first call with
+    // that call's flags and depth, never stopped. Every input on it ends with EndInput.
+    static CFuzzEngine& Kept(DWORD dwFlags, int nDepth);
+    // Ends an input on a kept engine: the objects it made are deleted and the clock and the
+    // frame timing go back to the start, so that every input finds the engine as the first
+    // one did (with the image sets the target added once).
+    void EndInput();
+
     // False when the engine did not start (the target then has nothing to do).
     bool IsStarted() const { return m_bStarted; }
     COrv* Orv() { return &m_orv; }
@@ -47,11 +56,12 @@ public:
     void Frame(DWORD dwMs = 25);
 
 private:
+    static const DWORD kStartTime = 1000;
     class CManualClock : public CClockSource
     {
     public:
         DWORD GetMilliseconds() override { return m_dwNow; }
-        DWORD m_dwNow = 1000;
+        DWORD m_dwNow = kStartTime;
     };
 
     CManualClock m_clock;

@@ -1,7 +1,8 @@
 // A train car's block as a vehicle's block holds it: the car's type word, then the car's
 // own block. The car is made by the factory and loaded for a stand-in vehicle, then used as
 // the station uses it (a frame's update with the timer running, a placement, the packed
-// rows, the debug fills, the overlay recomposed) and saved again.
+// rows, the debug fills, the overlay recomposed) and saved again. The engine with the car
+// bodies' sets is made once for the process: the sets are read, never changed, by a car.
 #include "game/play/CPiece.h"
 #include "game/play/CTrainCarFactory.h"
 #include "game/play/CTrainCarGrid.h"
@@ -19,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 4)
         return 0;
-    CFuzzEngine engine(ORVF_NOSOUND, 32);
-    if (!engine.IsStarted() || !AddTrainCarSets(engine))
+    CFuzzEngine& engine = CFuzzEngine::Kept(ORVF_NOSOUND, 32);
+    static bool s_bSets = engine.IsStarted() && AddTrainCarSets(engine);
+    if (!s_bSets)
         return 0;
     g_pOrv = engine.Orv();
     CVehicle vehicle;
@@ -58,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         pCar->Term();
         delete pCar;
     }
+    engine.EndInput();
     g_pOrv = nullptr;
     return 0;
 }
