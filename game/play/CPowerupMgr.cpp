@@ -15,6 +15,7 @@
 #include "game/play/PowerupSeam.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameImages.h"
 #include "game/shell/draw/GameSprites.h"
@@ -67,6 +68,9 @@ const DWORD kRideTimeLeftMs = 9999, kRideElapsedMs = 14999;
 
 // A program-wide value: it is neither reset per game nor saved.
 int s_nRideCooldown = kCooldown;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_nRideCooldown)};
+const CStartValues s_startValues(s_aStartValues);
 
 const char* KindSetName(int nKind)
 {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "orv32/CFixedMgr.h"
 #include "orv32/COrv.h"
@@ -20,6 +21,9 @@ struct FixedPlace
 
 FixedPlace s_aPlaces[kMaxFixedImagePlaces];
 int s_nPlaces = 0;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_aPlaces), MakeStartValue(s_nPlaces)};
+const CStartValues s_startValues(s_aStartValues);
 
 FixedPlace* FindPlace(int x, int y, const char* pszSet)
 {

@@ -9,6 +9,7 @@
 #include "game/play/CVehicle.h"
 #include "game/play/PlayGlobals.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/util/GameUtil.h"
@@ -94,6 +95,9 @@ int s_nWaveFrequency = 0;
 int s_nWaveDepth = 0;
 ZorAverageTimeKeeper s_aKeepers[kWaterPhaseCount];
 GameWaterSplash s_splashes = {0, 0, 0, 0};
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_dwLastStep), MakeStartValue(s_dwSavedStep), MakeStartValue(s_fade), MakeStartValue(s_nWaveFrequency), MakeStartValue(s_nWaveDepth), MakeStartValue(s_aKeepers), MakeStartValue(s_splashes)};
+const CStartValues s_startValues(s_aStartValues);
 
 // The phase keepers run on the monotonic 100-ns clock (injectable), not on the wall clock,
 // which moves in whole seconds.

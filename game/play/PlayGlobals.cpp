@@ -69,7 +69,7 @@ int g_nDebugHint = 1;
 
 namespace
 {
-// Every plain value above, put back by RestorePlayStartValues; a new one joins the list.
+// Every plain value above, put back by CStartValues::RestoreAll; a new one joins the list.
 const StartValue s_aPlayValues[] = {
     MakeStartValue(g_nLevel),
     MakeStartValue(g_nMoney),
@@ -120,13 +120,9 @@ const StartValue s_aPlayValues[] = {
     MakeStartValue(g_nSlowFpsCountdown),
     MakeStartValue(g_nDebugHint),
 };
-const CStartValues s_playStart(s_aPlayValues, (int)(sizeof(s_aPlayValues) / sizeof(s_aPlayValues[0])));
+const CStartValues s_playStart(s_aPlayValues);
 } // namespace
 
-void RestorePlayStartValues()
-{
-    s_playStart.Restore();
-}
 
 // The objects, in the game's order.
 CZorGuiMgr g_PlayGuiMgr;

@@ -72,11 +72,6 @@ extern DWORD g_nSlowFpsCountdown;
 // The hint the debug key 'P' schedules next: 1 at program start, never reset.
 extern int g_nDebugHint;
 
-// Puts every value above back to its value at program start (the objects are left to the
-// play screen's resets). Tests call it around each start of the game in one process; the
-// game never does.
-void RestorePlayStartValues();
-
 // a + b for money and sales: at most INT32_MAX (and at least INT32_MIN), never overflowing.
 int AddSaturated(int a, int b);
 // a - b floored at 0: 0 when a is not above b.

@@ -6,6 +6,7 @@
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CGameWnd.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
 #include "lib/ZorStd/ZorAverageTimeKeeper.h"
@@ -29,6 +30,9 @@ const int kOverlayHeight = 20;
 const int kOverlayMargin = 2;
 
 DWORD s_dwDraws = 0;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_dwDraws)};
+const CStartValues s_startValues(s_aStartValues);
 
 // The keeper's average in microseconds (its units are 100 ns).
 int64_t Micros(GameWaterPhase ePhase)

@@ -9,6 +9,7 @@
 #include "game/shell/boxes/CNoNetState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 #include "game/shell/core/CBuildParams.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/ShellServerPost.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/util/GameUtil.h"
@@ -21,6 +22,9 @@ namespace
 char s_szPendingLink[kMaxUrlLength + 1] = "";
 // A connection check succeeded (or the player answered Yes) in this run.
 bool s_bConnectionConfirmed = false;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_szPendingLink), MakeStartValue(s_bConnectionConfirmed)};
+const CStartValues s_startValues(s_aStartValues);
 
 const char* const kCantLaunchText = "ERROR_CANTLAUNCHWEBLINK";
 

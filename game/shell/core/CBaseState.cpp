@@ -7,6 +7,7 @@
 #include "framework/CZorGuiMgr.h"
 #include "framework/CZorText.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
@@ -30,6 +31,9 @@ const char* const kSeparator = "_";
 const char* const kBackgroundTypes[] = {"PCX", "JPG", "PNG", "JP2", "ZIM"};
 // One guard for every state: a display switch recreates the sets of two states in turn.
 bool s_bRecreating = false;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_bRecreating)};
+const CStartValues s_startValues(s_aStartValues);
 
 CRezDir* SubDir(CRezDir* pDir, const char* pszName)
 {

@@ -140,7 +140,7 @@ int64_t g_nLastGetContentTime = 0;
 
 namespace
 {
-// Every plain value above, put back by RestoreShellStartValues; a new one joins the list.
+// Every plain value above, put back by CStartValues::RestoreAll; a new one joins the list.
 const StartValue s_aShellValues[] = {
     MakeStartValue(g_bLoggingOn),
     MakeStartValue(g_szDataFolder),
@@ -204,13 +204,9 @@ const StartValue s_aShellValues[] = {
     MakeStartValue(g_szAppGuid),
     MakeStartValue(g_nLastGetContentTime),
 };
-const CStartValues s_shellStart(s_aShellValues, (int)(sizeof(s_aShellValues) / sizeof(s_aShellValues[0])));
+const CStartValues s_shellStart(s_aShellValues);
 } // namespace
 
-void RestoreShellStartValues()
-{
-    s_shellStart.Restore();
-}
 
 // The build's overrides, read before everything else at start-up.
 CBuildParams g_BuildParams;

@@ -22,11 +22,6 @@ extern char g_szFullVersion[kVersionTextSize];
 extern char g_szChannelId[kChannelIdSize];
 extern uint64_t g_nProgramStartTime;
 
-// Puts every plain value of ShellGlobals.cpp (the values above and those declared by the
-// shell's modules) back to its value at program start. Tests call it around each start of
-// the game in one process; the game never does.
-void RestoreShellStartValues();
-
 // The registration log of the global objects: their names in the order they were built.
 int GetNumGlobalObjects();
 // Null for an index outside 0..GetNumGlobalObjects() - 1.

@@ -11,6 +11,7 @@
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellHighScores.h"
@@ -53,6 +54,9 @@ const UINT kKeySpace = 32, kKeyReturn = 13, kKeyEsc = 27;
 
 CSprite* s_apHighlights[kScoresTabs + 1];
 bool s_bReady = false;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_apHighlights), MakeStartValue(s_bReady)};
+const CStartValues s_startValues(s_aStartValues);
 
 void BltTo(CVirtPage* pPage, CImage* pImage, int x, int y)
 {

@@ -14,6 +14,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPictureDbBase.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
@@ -48,6 +49,9 @@ namespace
 // Both live for the whole run: the title is made anew on every entry.
 bool s_bLeaving = false;
 bool s_bEmailOfferDone = false;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_bLeaving), MakeStartValue(s_bEmailOfferDone)};
+const CStartValues s_startValues(s_aStartValues);
 
 const char* const kLogo2Set = "TITLE_LOGO2";
 // The delete question's header when its text is missing, and the texts' lengths.

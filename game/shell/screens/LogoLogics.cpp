@@ -1,6 +1,7 @@
 // The logo screen's sprite logics.
 #include "game/shell/screens/LogoLogics.h"
 
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/draw/GameSprites.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamic.h"
@@ -12,6 +13,9 @@ namespace
 {
 int s_nStarFrame = 0;
 int s_nStarDelay = 0;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_nStarFrame), MakeStartValue(s_nStarDelay)};
+const CStartValues s_startValues(s_aStartValues);
 
 // Null for a null object, one without a logic, or anything but a plain sprite.
 CSprite* AsSprite(CDynamic* pObject, CLogic** ppLogic)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -27,6 +28,9 @@ const int kSlideTargetState8 = 100;
 
 DWORD s_dwBeltWarningTime = 0;
 bool s_bBeltWarningPlayed = false;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_dwBeltWarningTime), MakeStartValue(s_bBeltWarningPlayed)};
+const CStartValues s_startValues(s_aStartValues);
 
 CSoundMgr* Sounds()
 {

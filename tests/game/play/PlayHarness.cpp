@@ -36,7 +36,6 @@ int64_t SteppingWallClock()
 
 void PlayTest::SetUp()
 {
-    RestorePlayStartValues();
     ShellTest::SetUp();
     RegisterPlayWithShell();
     CStateMgr::RegisterStateCreator(STATE_PLAY, CreateHarnessPlayState);
@@ -66,7 +65,6 @@ void PlayTest::TearDown()
     g_bDidSlowFps = false;
     g_bDisableWaterEffects = true;
     g_nStartLevel = 1;
-    RestorePlayStartValues();
 }
 
 bool PlayTest::StartOnTitle()

@@ -3,9 +3,9 @@
 #include "game/puzzles/CPictureMgr.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
-#include "game/shell/core/ShellGlobals.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/LogoLogics.h"
 #include "lib/ImageKit/CKitDecodeMemo.h"
@@ -169,7 +169,7 @@ bool CTestGameMgr::ReadMousePosition(int* pX, int* pY)
 void ShellTest::SetUp()
 {
     // Each test's game starts as the first start of the process does.
-    RestoreShellStartValues();
+    CStartValues::RestoreAll();
     // Whatever the game fetches or posts goes nowhere but to a closed port on this machine.
     HttpSetTestRouting("::127.0.0.1:9", nullptr);
     KitSetDecodeMemo(&HarnessDecodeMemo());
@@ -223,7 +223,7 @@ void ShellTest::TearDown()
     KitSetDecodeMemo(nullptr);
     IDirectDraw::SetMemoryDisplay(nullptr);
     IDirectSound::SetPulledOutput(0);
-    RestoreShellStartValues();
+    CStartValues::RestoreAll();
 }
 
 void ShellTest::UseHostDevices()
