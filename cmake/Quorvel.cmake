@@ -51,8 +51,8 @@ set(QUORVEL_TEST_ENVIRONMENT
 # One GoogleTest executable from every .cpp in the calling test folder. CTest runs its tests
 # in <count> processes (1 when not given), <target>/1 .. <target>/<count>, each running every
 # <count>-th test of the program in turn, so the tests of a program share a process and must
-# each leave it as they found it. `ctest -L <target>` runs one program's shards; one test runs
-# from the program itself: <target> --gtest_filter=Suite.Name (with the environment above).
+# each leave it as they found it. `ctest -L <target>` runs one program's shards, and
+# `GTEST_FILTER=Suite.Name ctest -L <target>` some of its tests.
 function(quorvel_tests target)
   cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -64,6 +64,10 @@ function(quorvel_tests target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} quorvel_test_main GTest::gmock)
+  # The tests' own code is compiled without optimisation in the debug build: the assertion
+  # macros make large functions that take the optimiser twice as long as the rest, and the
+  # time a test takes is spent in the libraries it drives, which keep their flags.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   foreach(shard RANGE 1 ${ARG_SHARDS})
     math(EXPR index "${shard} - 1")
     add_test(NAME ${target}/${shard} COMMAND $<TARGET_FILE:${target}>
@@ -85,10 +89,12 @@ endfunction()
 #                     [MUTATIONS <count>])
 # One fuzz target: <source> defines LLVMFuzzerTestOneInput (and may define
 # LLVMFuzzerInitialize). Its checked-in corpus is tests/fuzz/corpus/<name>/.
-# In the test build it becomes fuzz_<name>_replay over the replay driver (tests/fuzz/driver),
-# run by CTest as Fuzz.<name>: every corpus file once, then <count> seeded mutations of each
-# (QUORVEL_FUZZ_MUTATIONS when not given). In the libFuzzer build (QUORVEL_FUZZ, clang) it
-# becomes fuzz_<name>, linked with libFuzzer, and joins the target fuzz_targets.
+# In the test build it becomes part of the one replay program fuzz_replay, its entry points
+# renamed after it (quorvel_fuzz_replay_program makes the program once every target is
+# listed), and CTest runs it as Fuzz.<name>: `fuzz_replay <name>` over every corpus file
+# once, then <count> seeded mutations of each (QUORVEL_FUZZ_MUTATIONS when not given). In
+# the libFuzzer build (QUORVEL_FUZZ, clang) it becomes fuzz_<name>, linked with libFuzzer,
+# and joins the target fuzz_targets.
 function(quorvel_fuzz_target name source)
   cmake_parse_arguments(ARG "" "MUTATIONS" "DEPS;DEFINES" ${ARGN})
   if(NOT ARG_MUTATIONS)
@@ -100,13 +106,43 @@ function(quorvel_fuzz_target name source)
     add_executable(${target} ${source})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets ${target})
+    target_link_libraries(${target} PRIVATE fuzzsupport ${ARG_DEPS})
   else()
-    set(target fuzz_${name}_replay)
-    add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE fuzzreplay)
-    add_test(NAME Fuzz.${name} COMMAND $<TARGET_FILE:${target}> -n ${ARG_MUTATIONS} ${corpus})
+    set(target fuzz_${name}_target)
+    add_library(${target} OBJECT ${source})
+    target_compile_definitions(${target} PRIVATE LLVMFuzzerTestOneInput=QuorvelFuzz_${name}
+                               LLVMFuzzerInitialize=QuorvelFuzzInit_${name})
+    # The object library takes its dependencies' include folders; the program links them.
+    target_link_libraries(${target} PRIVATE fuzzsupport ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY QUORVEL_FUZZ_TARGETS ${name})
+    set_property(GLOBAL APPEND PROPERTY QUORVEL_FUZZ_DEPS ${ARG_DEPS})
+    add_test(NAME Fuzz.${name} COMMAND fuzz_replay ${name} -n ${ARG_MUTATIONS} ${corpus})
     set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "${QUORVEL_TEST_ENVIRONMENT}")
   endif()
-  target_link_libraries(${target} PRIVATE fuzzsupport ${ARG_DEPS})
   target_compile_definitions(${target} PRIVATE ${ARG_DEFINES})
+endfunction()
+
+# quorvel_fuzz_replay_program()
+# The test build's replay program fuzz_replay: the replay driver, every target listed by
+# quorvel_fuzz_target so far, and a table of their names and entry points
+# (driver/FuzzTargetTable.h). One program to link instead of one a target.
+function(quorvel_fuzz_replay_program)
+  get_property(names GLOBAL PROPERTY QUORVEL_FUZZ_TARGETS)
+  get_property(deps GLOBAL PROPERTY QUORVEL_FUZZ_DEPS)
+  list(REMOVE_DUPLICATES deps)
+  set(declarations "")
+  set(entries "")
+  set(objects "")
+  foreach(name IN LISTS names)
+    string(APPEND declarations "extern \"C\" int QuorvelFuzz_${name}(const uint8_t* pData, size_t nSize);\n"
+           "extern \"C\" __attribute__((weak)) int QuorvelFuzzInit_${name}(int* pArgc, char*** pArgv);\n")
+    string(APPEND entries "    {\"${name}\", QuorvelFuzz_${name}, QuorvelFuzzInit_${name}},\n")
+    list(APPEND objects fuzz_${name}_target)
+  endforeach()
+  set(table ${CMAKE_CURRENT_BINARY_DIR}/FuzzTargetTable.cpp)
+  file(CONFIGURE OUTPUT ${table} CONTENT
+       "// Made by quorvel_fuzz_replay_program (cmake/Quorvel.cmake): every fuzz target of the build.\n#include \"tests/fuzz/driver/FuzzTargetTable.h\"\n\n@declarations@\nconst FuzzTargetEntry g_aFuzzTargets[] = {\n@entries@};\nconst int g_nFuzzTargets = (int)(sizeof(g_aFuzzTargets) / sizeof(g_aFuzzTargets[0]));\n"
+       @ONLY)
+  add_executable(fuzz_replay ${table})
+  target_link_libraries(fuzz_replay PRIVATE fuzzreplay ${objects} fuzzsupport ${deps})
 endfunction()

@@ -1,10 +1,11 @@
-// The replay driver that stands in for libFuzzer's main in the test build: runs the target
-// over every corpus file, then over a fixed number of seeded mutations of each, so that CI
-// repeats the same inputs on every run. A sanitizer report names the input and writes it
-// out as a file, ready to become a corpus entry.
+// The replay driver that stands in for libFuzzer's main in the test build: runs one of the
+// program's targets over every corpus file, then over a fixed number of seeded mutations of
+// each, so that CI repeats the same inputs on every run. A sanitizer report names the input
+// and writes it out as a file, ready to become a corpus entry.
 //
-//   fuzz_<name>_replay [-n mutations-per-file] [-s seed] [-o failure-folder] <file or folder>...
+//   fuzz_replay <target> [-n mutations-per-file] [-s seed] [-o failure-folder] <file or folder>...
 #include "tests/fuzz/driver/FuzzMutator.h"
+#include "tests/fuzz/driver/FuzzTargetTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,9 +27,6 @@
 // the address is then null.
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*pfnCallback)(void));
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* pArgc, char*** pArgv);
-
 // Undefined behaviour ends the run with abort(), so that the failing input is written out.
 extern "C" const char* __ubsan_default_options()
 {
@@ -47,7 +45,8 @@ struct CorpusFile
 const std::vector<uint8_t>* g_pCurrent = nullptr;
 std::string g_strCurrent;
 std::string g_strFailureDir = ".";
-std::string g_strProgram = "fuzz";
+std::string g_strProgram = "fuzz_replay";
+const FuzzTargetEntry* g_pTarget = nullptr;
 
 // Writes the input that failed and names it; only calls that are safe in a dying process.
 void WriteFailure()
@@ -57,7 +56,7 @@ void WriteFailure()
         return;
     s_bWritten = true;
     static char s_szPath[4096];
-    snprintf(s_szPath, sizeof(s_szPath), "%s/%s-failure.bin", g_strFailureDir.c_str(), g_strProgram.c_str());
+    snprintf(s_szPath, sizeof(s_szPath), "%s/fuzz_%s-failure.bin", g_strFailureDir.c_str(), g_pTarget->pszName);
     int fd = open(s_szPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool bWritten = fd >= 0 && write(fd, g_pCurrent->data(), g_pCurrent->size()) == (ssize_t)g_pCurrent->size();
     if (fd >= 0)
@@ -124,26 +123,39 @@ void Run(const std::vector<uint8_t>& bytes, const std::string& strWhat)
     uint8_t* pCopy = new uint8_t[bytes.size() ? bytes.size() : 1];
     if (!bytes.empty())
         memcpy(pCopy, bytes.data(), bytes.size());
-    LLVMFuzzerTestOneInput(bytes.empty() ? nullptr : pCopy, bytes.size());
+    g_pTarget->pfnTestOneInput(bytes.empty() ? nullptr : pCopy, bytes.size());
     delete[] pCopy;
     g_pCurrent = nullptr;
 }
 
 int Usage()
 {
-    fprintf(stderr, "usage: %s [-n mutations-per-file] [-s seed] [-o failure-folder] <file or folder>...\n",
-            g_strProgram.c_str());
+    fprintf(stderr, "usage: %s <target> [-n mutations-per-file] [-s seed] [-o failure-folder] <file or folder>...\n"
+                    "targets:", g_strProgram.c_str());
+    for (int i = 0; i < g_nFuzzTargets; ++i)
+        fprintf(stderr, " %s", g_aFuzzTargets[i].pszName);
+    fprintf(stderr, "\n");
     return 2;
+}
+
+const FuzzTargetEntry* FindTarget(const char* pszName)
+{
+    for (int i = 0; i < g_nFuzzTargets; ++i)
+        if (strcmp(g_aFuzzTargets[i].pszName, pszName) == 0)
+            return &g_aFuzzTargets[i];
+    return nullptr;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     g_strProgram = std::filesystem::path(argv[0]).filename().string();
+    if (argc < 2 || !(g_pTarget = FindTarget(argv[1])))
+        return Usage();
     long nMutations = 0;
     unsigned long long nSeed = 1;
     std::vector<std::string> inputs;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 2; i < argc; ++i)
     {
         std::string strArg = argv[i];
         if ((strArg == "-n" || strArg == "-s" || strArg == "-o") && i + 1 < argc)
@@ -176,8 +188,8 @@ int main(int argc, char** argv)
     if (__sanitizer_set_death_callback)
         __sanitizer_set_death_callback(WriteFailure);
     signal(SIGABRT, OnAbort);
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    if (g_pTarget->pfnInitialize)
+        g_pTarget->pfnInitialize(&argc, &argv);
 
     auto start = std::chrono::steady_clock::now();
     for (const CorpusFile& file : files)
@@ -198,7 +210,8 @@ int main(int argc, char** argv)
         }
     }
     double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    printf("%s: %zu corpus files and %ld mutations replayed in %.1f s\n", g_strProgram.c_str(), files.size(), nRun,
+    printf("%s %s: %zu corpus files and %ld mutations replayed in %.1f s\n", g_strProgram.c_str(), g_pTarget->pszName,
+           files.size(), nRun,
            dSeconds);
     return 0;
 }
