@@ -4,6 +4,7 @@ JOBS    ?= $(shell nproc)
 TESTDIR ?= build/test
 BENCHDIR ?= build/bench
 TSANDIR ?= build/tsan
+RELDIR ?= build/relwithdebinfo
 PLAYDIR ?= build/play
 ONLINEDIR ?= build/play-online
 # Where quorvel-loopback-server listens for `make play-online`.
@@ -17,7 +18,7 @@ FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 
-.PHONY: all deps test test-threads bench play play-online fuzz clean
+.PHONY: all deps test test-relwithdebinfo test-threads bench play play-online fuzz clean
 
 all: test
 
@@ -31,14 +32,24 @@ test: deps
 	cmake --build $(TESTDIR) -j $(JOBS)
 	cd $(TESTDIR) && ctest --output-on-failure --timeout 300 -j $(JOBS)
 
+# Optimised with debug information and without sanitizers, every warning an error (the
+# optimiser finds warnings the sanitized build does not), then every test through CTest:
+# what a packager's first build makes of the tree.
+test-relwithdebinfo: deps
+	cmake -S . -B $(RELDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_WERROR=ON -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF
+	cmake --build $(RELDIR) -j $(JOBS)
+	cd $(RELDIR) && ctest --output-on-failure --timeout 300 -j $(JOBS)
+
 # The layers that run work off the main thread (the platform's threads and locks, the post
 # queue and its worker), built with ThreadSanitizer and tested.
 test-threads: deps
 	cmake -S . -B $(TSANDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
 	      -DQUORVEL_TSAN=ON -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=ON -DQUORVEL_BENCH=OFF
 	cmake --build $(TSANDIR) -j $(JOBS) --target platform_tests online_tests
-	cd $(TSANDIR) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --timeout 300 -j $(JOBS) \
-	      -R '^(CriticalRegion|WorkerThread|CoopThread|WinThreads|ClockTest|ServerPost|ServerNameRotator|NetURLMgr)'
+	cd $(TSANDIR) && TSAN_OPTIONS=halt_on_error=1 \
+	      GTEST_FILTER='CriticalRegion*:WorkerThread*:CoopThread*:WinThreads*:ClockTest*:ServerPost*:ServerNameRotator*:NetURLMgr*' \
+	      ctest --output-on-failure --timeout 300 -j $(JOBS) -L '^(platform_tests|online_tests)$$'
 
 # Optimised build of the benchmarks under bench/, each one run in turn.
 bench: deps
