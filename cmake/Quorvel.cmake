@@ -9,6 +9,10 @@
 # reached through the thread's vector of blocks like any other.
 set(QUORVEL_LSAN_OPTIONS
     "suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
+# The address checker's options for the tests: the shadow of a large block is cleared with
+# memset rather than by mapping fresh pages over it. Each such mapping flushed the other
+# processors' address caches, and the tests make and free many large pictures and pages.
+set(QUORVEL_ASAN_OPTIONS "clear_shadow_mmap_threshold=1073741824")
 
 # quorvel_library(<target> [SUBDIRS <folders>...] [DEPS <libs>...])
 # One static library from every .cpp in the calling folder, in its host/ folder and in each
@@ -45,7 +49,7 @@ set(QUORVEL_TEST_ENVIRONMENT
     HOME=${QUORVEL_TEST_HOME} XDG_CONFIG_HOME=${QUORVEL_TEST_HOME}/config
     XDG_DATA_HOME=${QUORVEL_TEST_HOME}/data
     QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
-    LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS})
+    ASAN_OPTIONS=${QUORVEL_ASAN_OPTIONS} LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS})
 
 # quorvel_tests(<target> [SHARDS <count>] [DEPS <libs>...])
 # One GoogleTest executable from every .cpp in the calling test folder. CTest runs its tests
