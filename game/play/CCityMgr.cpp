@@ -8,6 +8,7 @@
 #include "game/play/LogicSupport.h"
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
+#include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
@@ -323,6 +324,13 @@ void CitySignOnButton(UINT nCommand)
     pLogic->SetState(kCitySignClosing);
 }
 
+void CloseCitySign()
+{
+    RemoveSpritesById(kCitySignId, true);
+    for (int nId : kCitySignButtonIds)
+        g_PlayGuiMgr.RemoveCtrlById(nId);
+}
+
 // Words: LW_T0, LW_T1 the current fade's window; LW_OPTION0 the fade-in cue played;
 // LW_CMD_ID the button that closed the sign.
 int CitySignLogic(CDynamic* pObject)
@@ -426,7 +434,9 @@ int CitySignLogic(CDynamic* pObject)
             pLogic->SetState(SIGN_DONE);
         break;
     case SIGN_DONE:
-        PostLogicCommand((LPARAM)kCmdSetPlaySub, kSubAfterSign);
+        // Once the game is over nothing may lead the play screen back into a level.
+        if (!g_bGameEnded)
+            PostLogicCommand((LPARAM)kCmdSetPlaySub, kSubAfterSign);
         RemoveSpritesById(kCitySignId, false);
         break;
     default:

@@ -121,6 +121,9 @@ private:
 // The city sign's buttons (43110, 43111): while the sign is up, the current city is marked
 // seen in the player's profile and the sign closes.
 void CitySignOnButton(UINT nCommand);
+// Takes the city sign and its buttons off the screen at once, without the fade-out and
+// without asking for the next sub-state (the game is over).
+void CloseCitySign();
 
 int CitySignLogic(CDynamic* pObject);
 int CityTransitionLogic(CDynamic* pObject);

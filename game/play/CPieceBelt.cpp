@@ -139,7 +139,12 @@ bool CPieceBelt::AddPiece()
         return false;
     pSprite->GetLogic()->SetWord(PLW_QUEUE_KIND, m_bQueueKind ? 1 : 0);
     pSprite->GetLogic()->SetWord(PLW_POWERUP_KIND, 0);
-    return Push(pSprite->GetSerial());
+    if (!Push(pSprite->GetSerial()))
+        return false;
+    // The piece is chosen as it is offered, not in the engine's next logic pass: a snapshot
+    // taken in between (a car ending in this frame takes one) saves its type and rotation.
+    pSprite->RunLogic();
+    return GetSpritePiece(pSprite) != nullptr;
 }
 
 int CPieceBelt::AddPieces(int n)

@@ -66,9 +66,9 @@ public:
     // The newest serial, 0 when empty.
     DWORD GetLast() const { return GetAt(m_nCount - 1); }
 
-    // Makes a "PieceLogic" sprite at the end of the queue (it picks its piece in its first
-    // logic call). False when 24 are queued (20 for a queue of kind 0), the newest sprite
-    // is still right of x 799, or the sprite cannot be made.
+    // Makes a "PieceLogic" sprite at the end of the queue and runs its first logic call at
+    // once, which picks its piece. False when 24 are queued (20 for a queue of kind 0), the
+    // newest sprite is still right of x 799, or the sprite or its piece cannot be made.
     bool AddPiece();
     // n times AddPiece; how many were added.
     int AddPieces(int n);

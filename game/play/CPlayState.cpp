@@ -561,6 +561,8 @@ bool CPlayState::SetSub_GameOver()
     g_bPlaying = false;
     g_bGameEnded = true;
     EndLevelDialogOnButton(0);
+    // A city sign still waiting for its resume button would lead back into play.
+    CloseCitySign();
     if (g_pGameMgr)
         g_pGameMgr->DeleteSaveGame();
     CreateDialogSign(kGameOverSignId, kGameOverSignDepth, kGameOverSignLogic);

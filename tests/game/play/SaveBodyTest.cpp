@@ -373,3 +373,35 @@ TEST_F(SaveBody, ACarsCompletionWordComesBackWithAGameSavedInThePenalty)
     FillAllExcept({FindEmptyRun(1).at(0)});
     ExpectPenaltyWordAfterLoading("GAME_MATCHES_WORDS_COMPLETION");
 }
+
+TEST_F(SaveBody, ACarEndingInTheFrameTheBeltOffersAPieceSavesThatPieceAndLeavingWritesTheGame)
+{
+    // The belt has room and offers its next piece in the frame the car's time runs out, so
+    // the car's snapshot is taken with the new piece on the belt.
+    EmptyBelt();
+    g_PieceBelts[kMainBelt].ClearSpawnCountdown();
+    m_pCar->StartTimer();
+    m_pCar->SetTimeLeft(0);
+    Frame();
+    ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+    ASSERT_EQ(1, g_PieceBelts[kMainBelt].GetCount());
+    const CPiece* pOffered = GetSpritePiece(g_PieceBelts[kMainBelt].GetSprite(0));
+    ASSERT_NE(nullptr, pOffered);
+    const int nType = pOffered->GetType(), nRotation = pOffered->GetRotation();
+    ASSERT_GT(GetSnapshotSize(), 0);
+    EXPECT_EQ(1u, RezFormat::GetU32(SaveGameBody() + 16)) << "the snapshot's belt count";
+
+    // Leaving the screen mid-game writes the snapshot; the game comes back with the piece.
+    ASSERT_FALSE(g_pGameMgr->SaveGameExists());
+    g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+    m_pCar = nullptr;
+    ASSERT_TRUE(g_pGameMgr->SaveGameExists());
+    ASSERT_TRUE(g_pGameMgr->LoadGame());
+    Frame();
+    ASSERT_TRUE(IsPlayScreen());
+    ASSERT_EQ(1, g_PieceBelts[kMainBelt].GetCount());
+    const CPiece* pLoaded = GetSpritePiece(g_PieceBelts[kMainBelt].GetSprite(0));
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ(nType, pLoaded->GetType());
+    EXPECT_EQ(nRotation, pLoaded->GetRotation());
+}
