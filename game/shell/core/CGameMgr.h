@@ -234,6 +234,10 @@ private:
 // registers nothing.
 typedef void (*GAMELOGICSPROC)(COrv* pOrv);
 void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister);
+// The gameplay layer's release of the play screen's water, which shutdown calls after the
+// last screen has ended. Installed like the logic registration; null removes it.
+typedef void (*GAMEWATERRELEASEPROC)();
+void SetGameWaterReleaser(GAMEWATERRELEASEPROC pfnRelease);
 
 // The manager that ran Init last (the program's one global); null before.
 extern CGameMgr* g_pGameMgr;
