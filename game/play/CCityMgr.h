@@ -108,8 +108,9 @@ public:
 
     // The block of the save body (kCityBlockSize bytes); null for a null buffer or, when
     // writing, one that ends before the block does. Load
-    // refuses (null, nothing changed) a short block, a current number above 10 and a
-    // record whose number is not its place (1..10 in order).
+    // refuses (null, nothing changed) a short block, a record that is not its row of the
+    // table (number, price, piece type, water and waves; only the two flags are free),
+    // city 1 or 2 not owned, and a current city outside 1..10 or not owned.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
