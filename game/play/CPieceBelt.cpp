@@ -26,8 +26,9 @@ using RezFormat::PutU32;
 
 namespace
 {
-// The largest carried fraction of a pixel: the step rounds to the nearest whole pixel.
-const float kMaxSavedFraction = 0.5f;
+// The largest carried fraction of a pixel: the step rounds to the nearest whole pixel, so
+// the fraction stays within half a pixel (less than a whole one after float rounding).
+const float kMaxSavedFraction = 1.0f;
 // Where a saved belt piece can stand: from the front resting place to where new pieces wait.
 const int kSavedPieceLeftX = kBeltFrontLeft;
 const int kSavedPieceRightX = 900;

@@ -101,7 +101,7 @@ public:
     // Null, the queue unchanged, for a null position, a short block or one the game cannot
     // write: a queue kind other than 0, more than 20 pieces, a spawn more than 2000 ms away,
     // a step outside 0..800, speed parameters other than the fixed ones, a speed other than
-    // 0 and kBeltSpeed, a carried fraction beyond half a pixel; a piece of a type outside
+    // 0 and kBeltSpeed, a carried fraction of a pixel or more; a piece of a type outside
     // 1..26, a rotation outside 0..3, a state no queued piece has, a variant or power-up kind
     // other than 0 and 1, or a place off the belt. Null when a sprite cannot be made (those
     // made are removed again).

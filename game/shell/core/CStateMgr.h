@@ -65,6 +65,12 @@ public:
     bool ChangeStateOnRequest(int nId);
     // The current state is about to run a frame: it is no longer being entered.
     void NoteFrame() { m_bEntering = false; }
+    // The framework's end of every state; nothing is being entered afterwards.
+    void Term() override
+    {
+        CZorGameStateMgr::Term();
+        m_bEntering = false;
+    }
 
     // A factory asked before the table for every number (tests put fake screens in
     // with it); a null result falls back to the table. Null removes it.
