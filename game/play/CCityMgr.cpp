@@ -8,6 +8,7 @@
 #include "game/play/LogicSupport.h"
 #include "game/play/LogicWords.h"
 #include "game/play/PlayCommandIds.h"
+#include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
@@ -54,6 +55,20 @@ const CityRow kCityTable[kCityCount] = {
     {9, 75, 25, 52, 11, 123, 50, 50},   {10, 100, 26, 1, 121, 100, 40, 40},
 };
 const int kCitiesOwnedAtStart = 2;
+
+// A row's water colour as the game water takes it.
+DWORD RowColour(const CityRow& row)
+{
+    return (DWORD)(row.r + row.g * 256 + row.b * 65536);
+}
+
+// The record holds the row's number, price, piece type, water and waves.
+bool IsTableRow(const CCity& city, const CityRow& row)
+{
+    return city.GetNumber() == row.nNumber && city.GetPrice() == row.nPrice &&
+           city.GetPieceType() == row.nPieceType && city.GetWaterColour() == RowColour(row) &&
+           city.GetWaveFrequency() == row.nWaveFrequency && city.GetWaveDepth() == row.nWaveDepth;
+}
 
 // The sign's states (5 and 18017 are in the header).
 enum
@@ -185,8 +200,8 @@ bool CCityMgr::InitTable()
     for (int i = 0; i < kCityCount; ++i)
     {
         const CityRow& row = kCityTable[i];
-        m_aCities[i].Set(row.nNumber, row.nPrice, row.nPieceType, (DWORD)(row.r + row.g * 256 + row.b * 65536),
-                         row.nWaveFrequency, row.nWaveDepth);
+        m_aCities[i].Set(row.nNumber, row.nPrice, row.nPieceType, RowColour(row), row.nWaveFrequency,
+                         row.nWaveDepth);
         m_aCities[i].SetUnlocked(i < kCitiesOwnedAtStart);
     }
     m_nCurrent = 1;
@@ -297,14 +312,18 @@ const BYTE* CCityMgr::Load(const BYTE* pPos, const BYTE* pEnd)
     const DWORD dwCurrent = GetU32(pPos);
     if (dwCurrent > (DWORD)kCityCount)
         return nullptr;
+    // Each record is its row of the table (only the flags are the game's own), cities 1 and 2
+    // are owned, and the current city is an owned one.
     CCity aRead[kCityCount];
     const BYTE* pRead = pPos + 4;
     for (int i = 0; i < kCityCount; ++i)
     {
         pRead = aRead[i].Load(pRead);
-        if (aRead[i].GetNumber() != i + 1)
+        if (!IsTableRow(aRead[i], kCityTable[i]) || (i < kCitiesOwnedAtStart && !aRead[i].IsUnlocked()))
             return nullptr;
     }
+    if (dwCurrent < 1 || !aRead[dwCurrent - 1].IsUnlocked())
+        return nullptr;
     for (int i = 0; i < kCityCount; ++i)
         m_aCities[i] = aRead[i];
     m_nCurrent = (int)dwCurrent;
@@ -321,6 +340,13 @@ void CitySignOnButton(UINT nCommand)
         g_CurrentUser.SetCityShown(pCity->GetNumber());
     pLogic->SetWord(LW_CMD_ID, (LPARAM)nCommand);
     pLogic->SetState(kCitySignClosing);
+}
+
+void CloseCitySign()
+{
+    RemoveSpritesById(kCitySignId, true);
+    for (int nId : kCitySignButtonIds)
+        g_PlayGuiMgr.RemoveCtrlById(nId);
 }
 
 // Words: LW_T0, LW_T1 the current fade's window; LW_OPTION0 the fade-in cue played;
@@ -426,7 +452,9 @@ int CitySignLogic(CDynamic* pObject)
             pLogic->SetState(SIGN_DONE);
         break;
     case SIGN_DONE:
-        PostLogicCommand((LPARAM)kCmdSetPlaySub, kSubAfterSign);
+        // Once the game is over nothing may lead the play screen back into a level.
+        if (!g_bGameEnded)
+            PostLogicCommand((LPARAM)kCmdSetPlaySub, kSubAfterSign);
         RemoveSpritesById(kCitySignId, false);
         break;
     default:

@@ -108,8 +108,9 @@ public:
 
     // The block of the save body (kCityBlockSize bytes); null for a null buffer or, when
     // writing, one that ends before the block does. Load
-    // refuses (null, nothing changed) a short block, a current number above 10 and a
-    // record whose number is not its place (1..10 in order).
+    // refuses (null, nothing changed) a short block, a record that is not its row of the
+    // table (number, price, piece type, water and waves; only the two flags are free),
+    // city 1 or 2 not owned, and a current city outside 1..10 or not owned.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
@@ -121,6 +122,9 @@ private:
 // The city sign's buttons (43110, 43111): while the sign is up, the current city is marked
 // seen in the player's profile and the sign closes.
 void CitySignOnButton(UINT nCommand);
+// Takes the city sign and its buttons off the screen at once, without the fade-out and
+// without asking for the next sub-state (the game is over).
+void CloseCitySign();
 
 int CitySignLogic(CDynamic* pObject);
 int CityTransitionLogic(CDynamic* pObject);

@@ -188,12 +188,21 @@ const BYTE* CLevel::Load(const BYTE* pPos, const BYTE* pEnd)
 {
     if (!pPos || !pEnd || pEnd < pPos || pEnd - pPos < kLevelBlockSize)
         return nullptr;
-    m_nLevel = (int)GetU32(pPos);
-    m_nMode = (int)GetU32(pPos + 4);
-    m_nRowLevel = (int)GetU32(pPos + 8);
-    m_nSeconds = (int)GetU32(pPos + 12);
-    m_nGoal = (int)GetU32(pPos + 16);
-    m_nAmountA = (int)GetU32(pPos + 20);
-    m_nAmountB = (int)GetU32(pPos + 24);
+    int anRead[kLevelBlockWords];
+    for (int i = 0; i < kLevelBlockWords; ++i)
+        anRead[i] = (int)GetU32(pPos + i * 4);
+    // The game writes only what Set makes of a level 1..999 in one of the two modes: any
+    // other block (a free goal, no loading time) is damaged.
+    if (anRead[0] < kMinLevel || anRead[0] > kMaxLevel || (anRead[1] != kModeCasual && anRead[1] != kModeExpert))
+        return nullptr;
+    CLevel expected;
+    expected.Set(anRead[0], anRead[1]);
+    const int anExpected[kLevelBlockWords] = {expected.m_nLevel,   expected.m_nMode,    expected.m_nRowLevel,
+                                              expected.m_nSeconds, expected.m_nGoal,    expected.m_nAmountA,
+                                              expected.m_nAmountB};
+    for (int i = 0; i < kLevelBlockWords; ++i)
+        if (anRead[i] != anExpected[i])
+            return nullptr;
+    *this = expected;
     return pPos + kLevelBlockSize;
 }

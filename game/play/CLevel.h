@@ -61,9 +61,9 @@ public:
     // Writes the seven words, never past pEnd; the byte after them, null for a null position
     // or when they do not fit.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
-    // Restores the seven words as saved (nothing is recomputed), never reading past pEnd;
-    // the byte after them. Null, nothing changed, for a null position or a block that does
-    // not fit.
+    // Reads the seven words, never past pEnd; the byte after them. Null, nothing changed, for
+    // a null position, a block that does not fit, or a block other than the one Set makes of
+    // its level (1..999) and mode (0 or 1).
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
 private:

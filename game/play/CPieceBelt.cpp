@@ -26,9 +26,12 @@ using RezFormat::PutU32;
 
 namespace
 {
-// The largest speed and carried fraction a saved belt may hold.
-const float kMaxSavedSpeed = 1.0f;
+// The largest carried fraction of a pixel: the step rounds to the nearest whole pixel, so
+// the fraction stays within half a pixel (less than a whole one after float rounding).
 const float kMaxSavedFraction = 1.0f;
+// Where a saved belt piece can stand: from the front resting place to where new pieces wait.
+const int kSavedPieceLeftX = kBeltFrontLeft;
+const int kSavedPieceRightX = 900;
 
 
 // The states a queued sprite is saved in.
@@ -139,7 +142,12 @@ bool CPieceBelt::AddPiece()
         return false;
     pSprite->GetLogic()->SetWord(PLW_QUEUE_KIND, m_bQueueKind ? 1 : 0);
     pSprite->GetLogic()->SetWord(PLW_POWERUP_KIND, 0);
-    return Push(pSprite->GetSerial());
+    if (!Push(pSprite->GetSerial()))
+        return false;
+    // The piece is chosen as it is offered, not in the engine's next logic pass: a snapshot
+    // taken in between (a car ending in this frame takes one) saves its type and rotation.
+    pSprite->RunLogic();
+    return GetSpritePiece(pSprite) != nullptr;
 }
 
 int CPieceBelt::AddPieces(int n)
@@ -263,10 +271,12 @@ const BYTE* CPieceBelt::Load(const BYTE* pPos, const BYTE* pEnd)
     const int nStep = (int)adwHeader[4];
     const float fSpeed = BitsFloat(adwHeader[10]), fFraction = BitsFloat(adwHeader[11]);
     const float fParamA = BitsFloat(adwHeader[8]), fParamB = BitsFloat(adwHeader[9]);
-    if (dwCount > (DWORD)kBeltMaxHandles || nStep < 0 || nStep > kBeltFillStep)
-        return nullptr;
-    if (!std::isfinite(fSpeed) || fSpeed < 0 || fSpeed > kMaxSavedSpeed || !std::isfinite(fFraction) ||
-        std::fabs(fFraction) > kMaxSavedFraction || !std::isfinite(fParamA) || !std::isfinite(fParamB))
+    // The game saves its main belt only (queue kind 0, at most 20 pieces), a spawn at most
+    // 2000 ms away, the fixed speed parameters, a speed of 0 (never run) or the belt's speed.
+    if (adwHeader[0] != 0 || dwCount > (DWORD)kBeltMaxPieces || adwHeader[2] > kBeltSpawnInterval || nStep < 0 ||
+        nStep > kBeltFillStep || adwHeader[7] != (DWORD)kBeltSpeedParamC || fParamA != kBeltSpeedParamA ||
+        fParamB != kBeltSpeedParamB || (fSpeed != 0 && fSpeed != kBeltSpeed) || !std::isfinite(fFraction) ||
+        std::fabs(fFraction) > kMaxSavedFraction)
         return nullptr;
     const uint64_t nBytes = ((uint64_t)kBeltHeaderWords + (uint64_t)kBeltPieceWords * dwCount) * 4;
     if ((uint64_t)(pEnd - pPos) < nBytes)
@@ -281,8 +291,9 @@ const BYTE* CPieceBelt::Load(const BYTE* pPos, const BYTE* pEnd)
         for (int j = 0; j < kBeltPieceWords; ++j)
             *apn[j] = (int)GetU32(pIn + 4 * j);
         if (p.nType < PIECE_BLOCKER || p.nType > PIECE_ROCKET || p.nRotation < 0 || p.nRotation >= kPieceRotations ||
-            !IsQueuedState(p.nState) || (p.nVariant != 0 && p.nVariant != 1) ||
-            (p.nPowerupKind != 0 && p.nPowerupKind != 1))
+            !IsQueuedState(p.nState) || (p.nVariant != 0 && p.nVariant != 1) || p.nQueueKind != 0 ||
+            (p.nPowerupKind != 0 && p.nPowerupKind != 1) || p.x < kSavedPieceLeftX || p.x > kSavedPieceRightX ||
+            p.y != kBeltY || p.nDepth != kPieceDepth)
             return nullptr;
     }
     if (dwCount > 0 && !IsEngineValid())
@@ -298,7 +309,7 @@ const BYTE* CPieceBelt::Load(const BYTE* pPos, const BYTE* pEnd)
         if (pLogic)
         {
             pLogic->SetWord(PLW_VARIANT, p.nVariant);
-            pLogic->SetWord(PLW_QUEUE_KIND, p.nQueueKind ? 1 : 0);
+            pLogic->SetWord(PLW_QUEUE_KIND, p.nQueueKind);
             pLogic->SetWord(PLW_MOVING, p.nType);
             pLogic->SetWord(PLW_LAST_STOP_X, p.nRotation);
             pLogic->SetWord(PLW_POWERUP_KIND, p.nPowerupKind);
@@ -318,7 +329,7 @@ const BYTE* CPieceBelt::Load(const BYTE* pPos, const BYTE* pEnd)
         pLogic->SetState(p.nState);
         adwMade[i] = pSprite->GetSerial();
     }
-    m_bQueueKind = adwHeader[0] != 0;
+    m_bQueueKind = false;
     m_nCount = 0;
     for (DWORD i = 0; i < dwCount; ++i)
         Push(adwMade[i]);

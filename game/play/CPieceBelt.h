@@ -66,9 +66,9 @@ public:
     // The newest serial, 0 when empty.
     DWORD GetLast() const { return GetAt(m_nCount - 1); }
 
-    // Makes a "PieceLogic" sprite at the end of the queue (it picks its piece in its first
-    // logic call). False when 24 are queued (20 for a queue of kind 0), the newest sprite
-    // is still right of x 799, or the sprite cannot be made.
+    // Makes a "PieceLogic" sprite at the end of the queue and runs its first logic call at
+    // once, which picks its piece. False when 24 are queued (20 for a queue of kind 0), the
+    // newest sprite is still right of x 799, or the sprite or its piece cannot be made.
     bool AddPiece();
     // n times AddPiece; how many were added.
     int AddPieces(int n);
@@ -97,12 +97,14 @@ public:
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // The block's size in bytes for the pieces queued now.
     int GetSaveSize() const { return (kBeltHeaderWords + kBeltPieceWords * m_nCount) * 4; }
-    // Reads a block, never past pEnd, and makes its sprites; the byte after it. Null, the
-    // queue unchanged, for a null position, a short block or a damaged one (more than 24
-    // pieces, a type outside 1..26, a rotation outside 0..3, a state no queued piece has, a
-    // variant or power-up kind other than 0 and 1, a step outside 0..800, a speed or fraction
-    // that is not a small finite number); null when a sprite cannot be made (those made are
-    // removed again).
+    // Reads a main belt's block, never past pEnd, and makes its sprites; the byte after it.
+    // Null, the queue unchanged, for a null position, a short block or one the game cannot
+    // write: a queue kind other than 0, more than 20 pieces, a spawn more than 2000 ms away,
+    // a step outside 0..800, speed parameters other than the fixed ones, a speed other than
+    // 0 and kBeltSpeed, a carried fraction of a pixel or more; a piece of a type outside
+    // 1..26, a rotation outside 0..3, a state no queued piece has, a variant or power-up kind
+    // other than 0 and 1, or a place off the belt. Null when a sprite cannot be made (those
+    // made are removed again).
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
 private:

@@ -68,7 +68,6 @@ const DWORD kAmbientGroup = 2;
 const DWORD kAmbientFadeOut = 500;
 // The level set-up's first values.
 const int kLevelBestPayout = 25;
-const int kLevelBeltGap = 20;
 // The city fades its water in over this after a failed level or a city purchase.
 const DWORD kCityWaterFade = 3000;
 
@@ -507,7 +506,9 @@ void CPlayState::RecordFinishedGame()
     g_FinishedGame.nScore = g_nMoney;
     g_FinishedGame.nLevel = g_nLevel;
     g_FinishedGame.nTokens = g_TokenCounter.GetTotal();
-    g_FinishedGame.nEfficiency = (int)(g_PlayerProgress.GetAverageEfficiency() * 1000.0f);
+    // Within 0..100 per cent, so that the conversion to thousandths always fits.
+    const float fEfficiency = g_PlayerProgress.GetAverageEfficiency();
+    g_FinishedGame.nEfficiency = fEfficiency > 0 ? (int)((fEfficiency < 100.0f ? fEfficiency : 100.0f) * 1000.0f) : 0;
     snprintf(g_FinishedGame.szGameGuid, sizeof(g_FinishedGame.szGameGuid), "%s", g_szGameGuid);
     g_FinishedGame.nGameStart = g_GameStartTime;
 }
@@ -561,6 +562,8 @@ bool CPlayState::SetSub_GameOver()
     g_bPlaying = false;
     g_bGameEnded = true;
     EndLevelDialogOnButton(0);
+    // A city sign still waiting for its resume button would lead back into play.
+    CloseCitySign();
     if (g_pGameMgr)
         g_pGameMgr->DeleteSaveGame();
     CreateDialogSign(kGameOverSignId, kGameOverSignDepth, kGameOverSignLogic);

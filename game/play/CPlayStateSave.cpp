@@ -63,6 +63,31 @@ bool InRange(DWORD dw, int nLow, int nHigh)
     return (int32_t)dw >= nLow && (int32_t)dw <= nHigh;
 }
 
+bool IsCount(DWORD dw)
+{
+    return InRange(dw, 0, INT32_MAX);
+}
+
+// The play screen's own words against what a game can hold when its snapshot is taken: the
+// sub-states a snapshot is taken in (playing, the end-of-level dialog, the step to the
+// upgrade screen), counts and sums that are never negative, the belt gap every level sets,
+// the penalties between their mode's start and cap, no scheduled command (the game never
+// schedules one), a game that has not ended, and the GUID's terminator. The music word and
+// the reserved words are not looked at.
+bool AreOwnWordsValid(const DWORD* adw, const CLevel& level)
+{
+    const DWORD dwSub = adw[60];
+    return InRange(adw[0], 1, kMaxDebugLevel) && IsCount(adw[1]) && InRange(adw[4], 1, kMaxDebugLevel) &&
+           InRange(adw[6], 0, kNewGameRetries) && IsCount(adw[7]) && adw[9] == (DWORD)kLevelBeltGap &&
+           IsCount(adw[11]) && InRange(adw[16], 0, kMaxTokens) && IsCount(adw[19]) && IsCount(adw[20]) &&
+           InRange(adw[22], level.GetWaterPenaltyStart(), level.GetWaterPenaltyCap()) &&
+           InRange(adw[23], 1, level.GetUnfilledPenaltyCap()) && IsCount(adw[24]) && IsCount(adw[27]) &&
+           IsCount(adw[28]) && IsCount(adw[29]) && IsCount(adw[30]) && IsCount(adw[31]) && adw[36] == 0 &&
+           (dwSub == PLAYSUB_PLAY || dwSub == PLAYSUB_ENDDIALOG || dwSub == PLAYSUB_NEXTLEVEL) &&
+           IsTableSub(adw[62], true) && adw[64] == 0 && adw[65] == 0 && InRange(adw[70], 0, kUserNumTips - 1) &&
+           memchr((const BYTE*)&adw[kWordGuid], 0, kGameGuidSize) != nullptr;
+}
+
 BYTE* PutWords(BYTE* p, const BYTE* pEnd, const DWORD* pdw, int nWords)
 {
     if (!HasRoom(p, pEnd, (uint64_t)nWords * 4))
@@ -217,14 +242,7 @@ bool CPlayState::LoadGameData(const BYTE* pBody, int nLength)
 
     DWORD adw[kOwnWords];
     p = GetWords(p, pEnd, adw, kOwnWords);
-    // Values the game indexes or counts with, and the GUID's terminator. The music word is
-    // not looked at.
-    const bool bValid = p && InRange(adw[0], 1, kMaxDebugLevel) && InRange(adw[1], 0, INT32_MAX) &&
-                        InRange(adw[4], 1, kMaxDebugLevel) && InRange(adw[6], 0, kNewGameRetries) &&
-                        InRange(adw[20], 0, INT32_MAX) && IsTableSub(adw[60], false) && IsTableSub(adw[62], true) &&
-                        InRange(adw[70], 0, kUserNumTips - 1) &&
-                        memchr((const BYTE*)&adw[kWordGuid], 0, kGameGuidSize) != nullptr;
-    if (!bValid)
+    if (!p || !IsCount(adwLead[1]) || !AreOwnWordsValid(adw, g_LevelState))
     {
         LogPrintf("CPlayState::LoadGameData() - the saved game is damaged\n");
         ClearLoadedObjects();

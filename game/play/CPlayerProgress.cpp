@@ -1,5 +1,7 @@
 #include "game/play/CPlayerProgress.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "rez/RezFormat.h"
@@ -76,8 +78,11 @@ float CPlayerProgress::GetAverageEfficiency() const
 
 void CPlayerProgress::AddProfit(int nProfit)
 {
-    m_nTotalProfit += (DWORD)nProfit;
-    m_nProfitableLevels++;
+    // Saturated, so that the total stays a count the game-over box and a save can hold.
+    const int64_t nTotal = (int64_t)m_nTotalProfit + (nProfit > 0 ? nProfit : 0);
+    m_nTotalProfit = nTotal > INT32_MAX ? (DWORD)INT32_MAX : (DWORD)nTotal;
+    if (m_nProfitableLevels < (DWORD)INT32_MAX)
+        m_nProfitableLevels++;
 }
 
 bool CPlayerProgress::UpgradeBarge()
@@ -131,13 +136,30 @@ const BYTE* CPlayerProgress::Load(const BYTE* pPos, const BYTE* pEnd)
 {
     if (!pPos || !pEnd || pEnd < pPos || pEnd - pPos < kProgressBlockSize)
         return nullptr;
-    m_nBargeLevel = GetU32(pPos);
-    m_fLevelEfficiencySum = BitsFloat(GetU32(pPos + 4));
-    m_nLevelCarCount = GetU32(pPos + 8);
-    m_fGameEfficiencySum = BitsFloat(GetU32(pPos + 12));
-    m_nGameCarCount = GetU32(pPos + 16);
-    m_nTotalProfit = GetU32(pPos + 20);
-    m_nProfitableLevels = GetU32(pPos + 24);
-    m_nWaterDrops = GetU32(pPos + 28);
+    CPlayerProgress read;
+    read.m_nBargeLevel = GetU32(pPos);
+    read.m_fLevelEfficiencySum = BitsFloat(GetU32(pPos + 4));
+    read.m_nLevelCarCount = GetU32(pPos + 8);
+    read.m_fGameEfficiencySum = BitsFloat(GetU32(pPos + 12));
+    read.m_nGameCarCount = GetU32(pPos + 16);
+    read.m_nTotalProfit = GetU32(pPos + 20);
+    read.m_nProfitableLevels = GetU32(pPos + 24);
+    read.m_nWaterDrops = GetU32(pPos + 28);
+    if (!read.IsPlausible())
+        return nullptr;
+    *this = read;
     return pPos + kProgressBlockSize;
+}
+
+bool CPlayerProgress::IsPlausible() const
+{
+    const DWORD dwMaxCount = (DWORD)INT32_MAX;
+    // Each car adds an efficiency of 0..100 to both sums; a level's cars are also the game's.
+    auto SumFits = [](float fSum, DWORD dwCars) {
+        return std::isfinite(fSum) && fSum >= 0 && (double)fSum <= kMaxCarEfficiency * (double)dwCars;
+    };
+    return m_nBargeLevel >= kNewGameBargeLevel && m_nBargeLevel <= kMaxBargeLevel && m_nGameCarCount <= dwMaxCount &&
+           m_nLevelCarCount <= m_nGameCarCount && SumFits(m_fLevelEfficiencySum, m_nLevelCarCount) &&
+           SumFits(m_fGameEfficiencySum, m_nGameCarCount) && m_nTotalProfit <= dwMaxCount &&
+           m_nProfitableLevels <= dwMaxCount && m_nWaterDrops <= dwMaxCount;
 }

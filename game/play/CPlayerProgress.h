@@ -11,6 +11,8 @@ const DWORD kNewGameBargeLevel = 2;
 const DWORD kMaxBargeLevel = 9;
 // The bytes of the progress block: eight words.
 const int kProgressBlockSize = 32;
+// The largest efficiency of one car, in per cent.
+const double kMaxCarEfficiency = 100.0;
 
 class CPlayerProgress
 {
@@ -50,10 +52,14 @@ public:
     // after it, null for a null position or when it does not fit before pEnd.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads the block from pPos, never past pEnd; the byte after it. Null, nothing changed,
-    // for a null position or a block that does not fit.
+    // for a null position, a block that does not fit, or values a game cannot reach: a barge
+    // level outside 2..9, an efficiency sum that is not a number, negative or above 100 per
+    // car counted, more cars in the level than in the game, a count or total above INT32_MAX.
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
 private:
+    bool IsPlausible() const;
+
     DWORD m_nBargeLevel;
     float m_fLevelEfficiencySum;
     DWORD m_nLevelCarCount;

@@ -87,6 +87,12 @@ const char* KindSetName(int nKind)
     }
 }
 
+// The amount a cell power-up of the kind pays: cash 250, a token 1; 0 for other kinds.
+int KindAmount(int nKind)
+{
+    return nKind == kPowerupCash ? kCashAmount : (nKind == kPowerupToken ? kTokenAmount : 0);
+}
+
 bool IsDying(CSprite* pSprite)
 {
     return (pSprite->GetFlags() & DYNF_DELETE) != 0;
@@ -285,10 +291,15 @@ const BYTE* CPowerupSlot::Load(const BYTE* pPos, const BYTE* pEnd)
 {
     if (!pPos || !pEnd || pEnd < pPos || (int64_t)(pEnd - pPos) < 4 * kSlotWords)
         return nullptr;
-    const DWORD dwKind = GetU32(pPos), dwVehicle = GetU32(pPos + 8);
+    const DWORD dwKind = GetU32(pPos), dwAmount = GetU32(pPos + 4), dwVehicle = GetU32(pPos + 8);
     const DWORD dwColumn = GetU32(pPos + 12), dwRow = GetU32(pPos + 16);
-    if (dwKind > (DWORD)kPowerupToken || dwVehicle > 1 || dwColumn >= (DWORD)kGridMaxSide ||
-        dwRow >= (DWORD)kGridMaxSide)
+    // A slot holds cash or a token with its fixed amount (the time kind only rides on pieces);
+    // a free slot is all zeros.
+    const bool bFree = dwKind == (DWORD)kPowerupNone && dwAmount == 0 && dwVehicle == 0 && dwColumn == 0 && dwRow == 0;
+    const bool bHeld = (dwKind == (DWORD)kPowerupCash || dwKind == (DWORD)kPowerupToken) &&
+                       dwAmount == (DWORD)KindAmount((int)dwKind) && dwVehicle <= 1 &&
+                       dwColumn < (DWORD)kGridMaxSide && dwRow < (DWORD)kGridMaxSide;
+    if (!bFree && !bHeld)
         return nullptr;
     m_nKind = (int)dwKind;
     m_nAmount = (int)GetU32(pPos + 4);
@@ -379,7 +390,7 @@ bool CPowerupMgr::CheckSpawn()
     if (!pFree)
         return false;
     const int nKind = RandInRange(kPowerupCash, kPowerupToken);
-    return pFree->Set(nKind, nKind == kPowerupCash ? kCashAmount : kTokenAmount, nVehicle, nColumn, nRow);
+    return pFree->Set(nKind, KindAmount(nKind), nVehicle, nColumn, nRow);
 }
 
 bool CPowerupMgr::FindSpawnCell(const CCarGrid& grid, int* pColumn, int* pRow) const
@@ -465,6 +476,9 @@ const BYTE* CPowerupMgr::Load(const BYTE* pPos, const BYTE* pEnd)
     if (!pPos || !pEnd || pEnd < pPos || (int64_t)(pEnd - pPos) < kPowerupBlockSize)
         return nullptr;
     // Every slot is checked before any is taken, so a damaged block changes nothing.
+    // The next spawn check is at most 600 ms away.
+    if (GetU32(pPos) > kSpawnDelayMs)
+        return nullptr;
     CPowerupSlot aSlots[kPowerupSlots];
     const BYTE* p = pPos + 4;
     for (CPowerupSlot& slot : aSlots)
@@ -522,5 +536,5 @@ bool CanPieceCarryPowerup()
 
 bool LaunchPowerupFlight(int nKind, int x, int y)
 {
-    return LaunchFlight(nKind, 0, nKind == kPowerupCash ? kCashAmount : kTokenAmount, x, y);
+    return LaunchFlight(nKind, 0, KindAmount(nKind), x, y);
 }

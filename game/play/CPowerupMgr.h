@@ -67,8 +67,9 @@ public:
 
     // Five words: kind, amount, vehicle, column, row.
     BYTE* Save(BYTE* pPos) const;
-    // Checks and takes the five words (no icon yet). Null, the slot unchanged, for a kind
-    // outside 0..3, a vehicle other than 0 or 1, or a cell outside the 20 x 20 grid.
+    // Checks and takes the five words (no icon yet). Null, the slot unchanged, unless they
+    // are all 0 (a free slot) or a cash or token power-up with its own amount (250, 1) on
+    // vehicle 0 or 1 and a cell of the 20 x 20 grid.
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
 private:
@@ -120,7 +121,8 @@ public:
     // does not fit.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads a block, never past pEnd, then recreates the icons at once and the hole icons.
-    // Null, the manager unchanged, for a short or damaged block.
+    // Null, the manager unchanged, for a short block, a spawn countdown above 600 ms or a
+    // damaged slot.
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
 private:

@@ -160,8 +160,12 @@ const BYTE* CTokens::Load(const BYTE* pPos, const BYTE* pEnd)
 {
     if (!pPos || !pEnd || pEnd < pPos || pEnd - pPos < kTokenWords * 4)
         return nullptr;
-    m_nTotal = (int)GetU32(pPos);
-    m_nCurrent = (int)GetU32(pPos + 4);
+    // Both counts stay within 0..9999, and only tokens earned can be held.
+    const int nTotal = (int)GetU32(pPos), nCurrent = (int)GetU32(pPos + 4);
+    if (nTotal < 0 || nTotal > kMaxTokens || nCurrent < 0 || nCurrent > nTotal)
+        return nullptr;
+    m_nTotal = nTotal;
+    m_nCurrent = nCurrent;
     m_bDirty = true;
     const BYTE* pCounter = pPos + kTokenWords * 4;
     return m_counter.Load(pCounter, (size_t)(pEnd - pCounter));

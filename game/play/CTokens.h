@@ -68,8 +68,8 @@ public:
     // them, null for a null position or when they do not fit.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads the block, never past pEnd, and marks the counter for redrawing; the byte after
-    // it. Null for a null position, a short block or a damaged counter record (the counts
-    // may then be read already).
+    // it. Null for a null position, a short block, a count outside 0..9999, more tokens held
+    // than earned, or a damaged counter record (the counts may then be read already).
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
     CSpriteNumCounter& GetCounter() { return m_counter; }

@@ -805,8 +805,10 @@ bool CTrainCarGrid::FindFit(CPiece* pPiece, bool bAllowRotation, bool* pbExact, 
                 }
             }
         }
+        // Without turning, only a clean fit answers yes; a fit that walls in new holes
+        // counts only after all four rotations were tried.
         if (!bAllowRotation)
-            return bSeen;
+            return false;
         pPiece->Rotate();
     }
     return bSeen;

@@ -5,6 +5,7 @@
 
 #include "framework/CNoRepeatRand.h"
 #include "game/play/CPiece.h"
+#include "game/play/CPlayerProgress.h"
 #include "game/play/CTrainCarGrid.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
@@ -422,11 +423,16 @@ const BYTE* CTrainMgr::Load(const BYTE* pPos, const BYTE* pEnd)
     if (!pPos || !pEnd || pEnd < pPos || pEnd - pPos < 4 * kStationWords)
         return nullptr;
     const DWORD dwCount = GetU32(pPos), dwLayout = GetU32(pPos + 4), dwAxis = GetU32(pPos + 8);
-    if (dwCount > (DWORD)kMaxVehicles || dwLayout > 4 || dwAxis > (DWORD)kAxisHorizontal)
+    const DWORD dwBargeLevel = GetU32(pPos + 12);
+    // A station set up for a level has the barge level of the player's progress (2..9); a
+    // cleared one (between levels) has none.
+    const bool bBargeLevel = dwBargeLevel >= kNewGameBargeLevel && dwBargeLevel <= kMaxBargeLevel;
+    if (dwCount > (DWORD)kMaxVehicles || dwLayout > 4 || dwAxis > (DWORD)kAxisHorizontal ||
+        !(bBargeLevel || (dwBargeLevel == 0 && dwCount == 0)))
         return nullptr;
     m_nLayout = (int)dwLayout;
     m_nAxis = (int)dwAxis;
-    m_nBargeLevel = (int)GetU32(pPos + 12);
+    m_nBargeLevel = (int)dwBargeLevel;
     const BYTE* p = pPos + 4 * kStationWords;
     for (int i = 0; i < (int)dwCount && p; ++i)
     {

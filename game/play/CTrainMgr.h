@@ -98,8 +98,9 @@ public:
     // fit or a failing vehicle.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads the block into the cleared station, never past pEnd; null for a null position,
-    // a short block, a count above 2, a layout outside 0..4, or a failing vehicle (the
-    // station then holds what was read; Clear removes it).
+    // a short block, a count above 2, a layout outside 0..4, a barge level outside 2..9
+    // (0 only for a station without vehicles), or a failing vehicle (the station then holds
+    // what was read; Clear removes it).
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
     // Test seam: a vehicle the station counts, built by the caller (nCount at most 2, the

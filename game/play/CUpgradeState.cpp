@@ -217,6 +217,9 @@ bool CUpgradeState::OnCommand(UINT, UINT nId, LPARAM)
 {
     if (nId == kCmdUpgradeContinue)
     {
+        if (m_bLeaving)
+            return true;
+        m_bLeaving = true;
         UpdateTwice();
         PostCommand(kCmdChangeState, STATE_PLAY);
         return true;

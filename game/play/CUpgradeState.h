@@ -94,6 +94,9 @@ private:
     CTextNumberLabel m_UpgradeLabel;
     DWORD m_dwElapsed;
     const char* m_pszLastCue;
+    // CONTINUE has asked for the play screen: a further CONTINUE before the screen is gone
+    // asks for nothing.
+    bool m_bLeaving = false;
 };
 
 // The state factory's creator of state 31.

@@ -572,7 +572,9 @@ const BYTE* CVehicle::Load(const BYTE* pPos, const BYTE* pEnd)
     for (int i = 0; i < kVehicleWords; ++i)
         adw[i] = GetU32(pPos + 4 * i);
     const int nDirection = (int)adw[2], nCars = (int)adw[6], nCurrent = (int)adw[7], nState = (int)adw[8];
-    if (nCars < kMinVehicleCars || nCars > kMaxVehicleCars || nCurrent < 0 || nCurrent >= nCars ||
+    // A saved vehicle was built: it is active and runs on one of the station's tracks.
+    if ((int)adw[0] < 1 || (int)adw[0] > kTrainTracks || adw[1] != 1 || nCars < kMinVehicleCars ||
+        nCars > kMaxVehicleCars || nCurrent < 0 || nCurrent >= nCars ||
         nState < kVehicleWaiting || nState > kVehicleGone || nDirection < kDirectionNorth || nDirection > kDirectionWest ||
         !IsCoordinate((int)adw[4]) || !IsCoordinate((int)adw[5]) || !IsCoordinate((int)adw[9]) ||
         (int)adw[15] < 0 || (int)adw[15] > kMaxBursts)

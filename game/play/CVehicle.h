@@ -56,8 +56,9 @@ public:
     // car.
     BYTE* Save(BYTE* pPos, const BYTE* pEnd) const;
     // Reads a block written by Save into a cleared vehicle, never past pEnd, recreating the
-    // cars and the loading HUD. Null for a null position, a short block, a count outside
-    // 2..11, a state outside 0..9, a current car outside the train, a motion value that is
+    // cars and the loading HUD. Null for a null position, a short block, a track outside
+    // 1..5, an active word other than 1, a count outside 2..11, a state outside 0..9, a
+    // current car outside the train, a motion value that is
     // not finite, a car type outside 1..4 or a failing car block; the cars read so far stay
     // for Term to delete.
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);

@@ -681,7 +681,10 @@ BYTE* SaveHeldPiece(BYTE* pPos, const BYTE* pEnd)
     DWORD adw[kHeldWords] = {0, 0, 0};
     if (g_bPieceHeld)
     {
+        // In the frame of the press the piece is picked up (20003) and held from the next.
         CSprite* pHeld = FindSpriteByIdAndState(kBeltPieceId, kPieceHeld);
+        if (!pHeld)
+            pHeld = FindSpriteByIdAndState(kBeltPieceId, kPiecePickedUp);
         CPiece* pPiece = GetSpritePiece(pHeld);
         if (pPiece)
         {

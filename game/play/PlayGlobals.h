@@ -15,6 +15,8 @@ const int kMaxPlayLevel = 999;
 const int kMaxDebugLevel = 9999;
 // Retries at a new game.
 const int kNewGameRetries = 3;
+// The gap between belt pieces every level set-up gives.
+const int kLevelBeltGap = 20;
 // The game's GUID text: 11 hexadecimal groups joined by '-' and a terminator.
 const int kGameGuidSize = 64;
 

@@ -5,6 +5,7 @@
 #include "game/play/CTrainMgr.h"
 #include "game/play/CUpgradeState.h"
 #include "game/play/GameLogics.h"
+#include "game/play/GameWater.h"
 #include "game/play/PieceShapes.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
@@ -15,6 +16,7 @@ void RegisterPlayWithShell()
     CStateMgr::RegisterStateCreator(STATE_PLAY, CreatePlayState);
     CStateMgr::RegisterStateCreator(STATE_UPGRADE, CreateUpgradeState);
     SetGameLogicsRegistrar(RegisterGameLogics);
+    SetGameWaterReleaser(ReleaseGameWater);
     SetTrackLayoutSource(GetTrainMgrTrackLayout);
     SetPieceSizeClassSource(GetPieceSizeClass);
 }

@@ -111,13 +111,20 @@ void CopyIntoDataFolder(const char* pszSource, const char* pszDest, const char* 
         CopyFileToFolder(&source, &folder, 0, nullptr, 0, nullptr);
 }
 
-// The gameplay layer's logic registration (SetGameLogicsRegistrar).
+// The gameplay layer's logic registration (SetGameLogicsRegistrar) and the release of its
+// water (SetGameWaterReleaser).
 GAMELOGICSPROC s_pfnGameLogics = nullptr;
+GAMEWATERRELEASEPROC s_pfnReleaseWater = nullptr;
 } // namespace
 
 void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister)
 {
     s_pfnGameLogics = pfnRegister;
+}
+
+void SetGameWaterReleaser(GAMEWATERRELEASEPROC pfnRelease)
+{
+    s_pfnReleaseWater = pfnRelease;
 }
 
 void CGameMgr::RegisterImageDecoderCreator(IMAGEDECODERCREATEPROC pfnCreate)
@@ -666,6 +673,8 @@ void CGameMgr::Term()
 
     g_StateMgr.Term();
     LogPrintf("Terminating the Water-Effects manager...\n");
+    if (s_pfnReleaseWater)
+        s_pfnReleaseWater();
     LogPrintf("Terminating the Update manager...\n");
     g_ContentUpdater.Term();
     LogPrintf("Terminating the User manager...\n");

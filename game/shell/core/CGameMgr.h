@@ -144,13 +144,14 @@ public:
     static int RestorationHandler();
     // The current player's save game (SaveGameFile.h). Each needs a valid engine; the
     // snapshot and the writes also need the play screen. False when the file could not be
-    // written whole: the previous one then stays as it was.
+    // written whole: the previous one then stays as it was. A snapshot whose body cannot be
+    // written whole is false and keeps the last good snapshot, which WriteSnapshot writes.
     bool SnapshotGame();
     bool WriteSnapshot();
     bool SaveGame();
     // For a screen that holds the game while the play screen is down: the snapshot is
-    // taken with pfnWrite and written at once. False, and no snapshot, without an engine
-    // or when the body fails; false when the file could not be written whole.
+    // taken with pfnWrite and written at once. False, and the last snapshot kept, without an
+    // engine or when the body fails; false when the file could not be written whole.
     bool SaveGameWith(SAVEBODYPROC pfnWrite);
     // Reads and checks the file, decodes the body and changes to the play screen. False
     // for a file that is missing, damaged or of another version (logged); nothing changes.
@@ -233,6 +234,10 @@ private:
 // registers nothing.
 typedef void (*GAMELOGICSPROC)(COrv* pOrv);
 void SetGameLogicsRegistrar(GAMELOGICSPROC pfnRegister);
+// The gameplay layer's release of the play screen's water, which shutdown calls after the
+// last screen has ended. Installed like the logic registration; null removes it.
+typedef void (*GAMEWATERRELEASEPROC)();
+void SetGameWaterReleaser(GAMEWATERRELEASEPROC pfnRelease);
 
 // The manager that ran Init last (the program's one global); null before.
 extern CGameMgr* g_pGameMgr;

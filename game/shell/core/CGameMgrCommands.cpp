@@ -128,7 +128,7 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         return true;
     case kCmdChangeState:
         g_nChangeStateCommandsHandled++;
-        ChangeTo((int)lParam);
+        g_StateMgr.ChangeStateOnRequest((int)lParam);
         return true;
     case kCmdBoxClosed:
         OnBoxClosed((int)lParam, g_BoxParams.nResult);

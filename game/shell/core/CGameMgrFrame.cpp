@@ -44,6 +44,7 @@ bool CGameMgr::Update()
         g_nMouseX = x;
         g_nMouseY = y;
     }
+    g_StateMgr.NoteFrame();
     if (CZorGameState* pState = Current())
         pState->Update();
     // A file the game could not write is told on the title, once no other box is up.

@@ -84,6 +84,20 @@ CZorGameState* CStateMgr::CreateState(int nId)
     return MakeState(nId);
 }
 
+bool CStateMgr::ChangeState(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwParam3)
+{
+    const bool bChanged = CZorGameStateMgr::ChangeState(nId, dwParam1, dwParam2, dwParam3);
+    m_bEntering = bChanged;
+    return bChanged;
+}
+
+bool CStateMgr::ChangeStateOnRequest(int nId)
+{
+    if (m_bEntering && nId == GetCurrentStateId())
+        return false;
+    return ChangeState(nId, 0, 0, 0);
+}
+
 const char* CStateMgr::GetStateName(int nId)
 {
     for (const StateName& entry : kStateNames)

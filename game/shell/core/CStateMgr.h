@@ -57,10 +57,27 @@ public:
 
     // Asks the factory set by SetFactoryHook first, then the table.
     CZorGameState* CreateState(int nId) override;
+    // The framework's change; the new state counts as being entered until its first frame.
+    bool ChangeState(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwParam3) override;
+    // A change asked for by a posted command. Refused (false, nothing changes) when it names
+    // the current state while that state is still being entered: a second request queued
+    // before the first was handled (a button pressed twice) must not build it again.
+    bool ChangeStateOnRequest(int nId);
+    // The current state is about to run a frame: it is no longer being entered.
+    void NoteFrame() { m_bEntering = false; }
+    // The framework's end of every state; nothing is being entered afterwards.
+    void Term() override
+    {
+        CZorGameStateMgr::Term();
+        m_bEntering = false;
+    }
 
     // A factory asked before the table for every number (tests put fake screens in
     // with it); a null result falls back to the table. Null removes it.
     static void SetFactoryHook(CZorGameState* (*pfnHook)(int nId));
+
+private:
+    bool m_bEntering = false;
 };
 
 extern CStateMgr g_StateMgr;

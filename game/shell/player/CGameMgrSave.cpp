@@ -32,7 +32,7 @@ const int kLastGameMode = 1;
 
 BYTE* s_pBody = nullptr;   // the plain body
 BYTE* s_pLoad = nullptr;   // the file as read
-BYTE* s_pOutput = nullptr; // the file image being written
+BYTE* s_pOutput = nullptr; // the file image being written; before that, a snapshot being taken
 int s_nSnapshotSize = 0;
 
 BYTE* Buffer(BYTE*& pBuffer)
@@ -76,17 +76,22 @@ bool WriteBody(int nLength)
     NoteWriteFailure(kWriteFailureSaveGame);
     return false;
 }
-// The body a writer left in the body buffer becomes the snapshot. A writer that failed may
-// have half overwritten it: no snapshot is better than a damaged one that would be written
-// with a valid checksum.
-bool KeepSnapshot(const BYTE* pBody, const BYTE* pEnd)
+// Writers fill the scratch buffer; only a body written whole is copied over the snapshot.
+// A writer that fails half-way (or writes nothing) leaves the last good snapshot as it was,
+// so that leaving the play screen still writes the state of the last moment a snapshot
+// could be taken.
+BYTE* SnapshotScratch()
 {
-    if (!pEnd || pEnd < pBody || pEnd > pBody + kSaveFileSize)
-    {
-        s_nSnapshotSize = 0;
+    return Buffer(s_pOutput);
+}
+
+bool KeepSnapshot(const BYTE* pWritten, const BYTE* pEnd)
+{
+    BYTE* pBody = SaveGameBody();
+    if (!pBody || !pWritten || !pEnd || pEnd <= pWritten || pEnd > pWritten + kSaveFileSize)
         return false;
-    }
-    s_nSnapshotSize = (int)(pEnd - pBody);
+    s_nSnapshotSize = (int)(pEnd - pWritten);
+    memcpy(pBody, pWritten, (size_t)s_nSnapshotSize);
     return true;
 }
 } // namespace
@@ -126,18 +131,18 @@ void FreeSaveGameBuffers()
 
 bool CGameMgr::SnapshotGame()
 {
-    BYTE* pBody = SaveGameBody();
-    if (!g_pPlayState || !IsEngineValid() || !pBody)
+    BYTE* pScratch = SnapshotScratch();
+    if (!g_pPlayState || !IsEngineValid() || !pScratch)
         return false;
-    return KeepSnapshot(pBody, g_pPlayState->SaveGameData(pBody, kSaveFileSize));
+    return KeepSnapshot(pScratch, g_pPlayState->SaveGameData(pScratch, kSaveFileSize));
 }
 
 bool CGameMgr::SaveGameWith(SAVEBODYPROC pfnWrite)
 {
-    BYTE* pBody = SaveGameBody();
-    if (!pfnWrite || !IsEngineValid() || !pBody)
+    BYTE* pScratch = SnapshotScratch();
+    if (!pfnWrite || !IsEngineValid() || !pScratch)
         return false;
-    return KeepSnapshot(pBody, pfnWrite(pBody, kSaveFileSize)) && WriteBody(s_nSnapshotSize);
+    return KeepSnapshot(pScratch, pfnWrite(pScratch, kSaveFileSize)) && WriteBody(s_nSnapshotSize);
 }
 
 bool CGameMgr::WriteSnapshot()
@@ -149,14 +154,12 @@ bool CGameMgr::WriteSnapshot()
 
 bool CGameMgr::SaveGame()
 {
-    BYTE* pBody = SaveGameBody();
-    if (!g_pPlayState || !IsEngineValid() || !pBody)
+    BYTE* pScratch = SnapshotScratch();
+    if (!g_pPlayState || !IsEngineValid() || !pScratch)
         return false;
-    // The body buffer is refilled, so the snapshot becomes this body, or none.
-    s_nSnapshotSize = 0;
     for (int i = 0; i < kSaveFileSize; ++i)
-        pBody[i] = (BYTE)RandInRange(0, 255);
-    return KeepSnapshot(pBody, g_pPlayState->SaveGameData(pBody, kSaveFileSize)) && WriteBody(s_nSnapshotSize);
+        pScratch[i] = (BYTE)RandInRange(0, 255);
+    return KeepSnapshot(pScratch, g_pPlayState->SaveGameData(pScratch, kSaveFileSize)) && WriteBody(s_nSnapshotSize);
 }
 
 bool CGameMgr::LoadGame()

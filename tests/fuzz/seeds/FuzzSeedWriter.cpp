@@ -821,8 +821,8 @@ Seeds PowerupSeeds()
         for (int i = 0; i < 8; ++i)
         {
             const uint32_t nKind = bFull && i < 2 ? 2u + (uint32_t)i : 0u;
-            for (uint32_t dw : {nKind, nKind == 2 ? 250u : nKind ? 1u : 0u, (uint32_t)i % 2, nKind ? 3u : 0u,
-                                nKind ? 4u + (uint32_t)i : 0u})
+            for (uint32_t dw : {nKind, nKind == 2 ? 250u : nKind ? 1u : 0u, nKind ? (uint32_t)i % 2 : 0u,
+                                nKind ? 3u : 0u, nKind ? 4u + (uint32_t)i : 0u})
                 Le(v, dw, 4);
         }
         seeds[bFull ? "two.blk" : "empty.blk"] = v;
@@ -1041,6 +1041,8 @@ Seeds SaveBodySeeds()
         adw[6] = 3;
         adw[7] = 25;
         adw[9] = 20;
+        adw[22] = 25; // the casual water penalty's start
+        adw[23] = 15; // level 3's unfilled-cell penalty start
         adw[37] = 1;
         memcpy(&adw[43], "1A2B3C4D-0000-0000", 19);
         adw[60] = 2;

@@ -1,8 +1,10 @@
 // A loaded game's whole save body: the bytes are the plain body, scrambled into a save
 // file's image as the game manager writes one, read back through the manager's reader of
 // save images, and handed to the play screen's LoadGameData with the game's logics
-// registered on a running engine. A body that loads plays a few frames of its objects and
-// is written again; every object is cleared afterwards.
+// registered on a running engine. A body that loads must be a game the game can save and
+// load again: it is written, the written body loads, and writing that gives the same bytes
+// (a trap otherwise). Then it plays a few frames of its objects and is written again; every
+// object is cleared afterwards.
 #include "data/ZorEnc.h"
 #include "game/play/CPieceBelt.h"
 #include "game/play/CPlayState.h"
@@ -50,9 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CPlayState* pPlay = new CPlayState;
     if (pPlay->LoadGameData(s_body.data(), nLength))
     {
+        // Accepted, then saved, then loaded again: accepted and equal.
+        static std::vector<BYTE> s_saved(kSaveFileSize), s_again(kSaveFileSize);
+        const BYTE* pSaved = pPlay->SaveGameData(s_saved.data(), kSaveFileSize);
+        if (!pSaved)
+            __builtin_trap();
+        const int nSaved = (int)(pSaved - s_saved.data());
+        if (!pPlay->LoadGameData(s_saved.data(), nSaved))
+            __builtin_trap();
+        const BYTE* pAgain = pPlay->SaveGameData(s_again.data(), kSaveFileSize);
+        if (!pAgain || pAgain - s_again.data() != nSaved || memcmp(s_saved.data(), s_again.data(), (size_t)nSaved) != 0)
+            __builtin_trap();
+
         engine.RunGameFrames(3, 40, UpdatePlayObjects);
-        std::vector<BYTE> again((size_t)nLength + 4096);
-        pPlay->SaveGameData(again.data(), (int)again.size());
+        pPlay->SaveGameData(s_again.data(), kSaveFileSize);
     }
     delete pPlay;
     g_PieceBelts[kMainBelt].Init(false);

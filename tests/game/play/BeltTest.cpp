@@ -29,9 +29,9 @@ namespace
 std::vector<BYTE> HeaderBlock(DWORD dwCountdown, float fSpeed, int nStep = 0)
 {
     std::vector<BYTE> block(kBeltHeaderWords * 4);
-    DWORD dwSpeed;
-    memcpy(&dwSpeed, &fSpeed, 4);
-    const DWORD adw[kBeltHeaderWords] = {0, 0, dwCountdown, 0, (DWORD)nStep, 0, 0, 100, 0, 0, dwSpeed, 0};
+    const DWORD adw[kBeltHeaderWords] = {0, 0, dwCountdown, 0, (DWORD)nStep, 0, 0, 100,
+                                         RezFormat::FloatBits(kBeltSpeedParamA), RezFormat::FloatBits(kBeltSpeedParamB),
+                                         RezFormat::FloatBits(fSpeed), 0};
     for (int i = 0; i < kBeltHeaderWords; ++i)
         RezFormat::PutU32(&block[i * 4], adw[i]);
     return block;
@@ -296,6 +296,11 @@ TEST_F(BeltTest, DamagedBlocksAreRefusedAndChangeNothing)
         {"a count past the block", 1, (DWORD)nCount + 1},
         {"a step past 800", 4, 801},
         {"a speed that is not a number", 10, 0x7FC00000},
+        {"a speed the belt never runs at", 10, RezFormat::FloatBits(0.5f)},
+        {"a queue of kind 1", 0, 1},
+        {"a spawn 2001 ms away", 2, 2001},
+        {"a speed parameter of 0", 8, 0},
+        {"a piece off the belt", kBeltHeaderWords + 3, 100},
         {"type 0", kBeltHeaderWords + 0, 0},
         {"type 27", kBeltHeaderWords + 0, 27},
         {"rotation 4", kBeltHeaderWords + 1, 4},

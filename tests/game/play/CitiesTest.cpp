@@ -333,3 +333,25 @@ TEST_F(CitySign, ASignShowsOncePerGameAndNeverAgainAfterItsResumeButton)
     Send(kCmdCitySignResume);
     EXPECT_FALSE(g_CurrentUser.IsCityShown(2));
 }
+
+TEST_F(CitySign, GameOverTakesAWaitingSignAndItsResumeButtonAway)
+{
+    // A new player ends the game from the menu while the first city's sign waits.
+    SetNewPlayer(false, true);
+    ASSERT_TRUE(StartNewGame());
+    SetVehicleStates({kVehicleLoading});
+    ASSERT_TRUE(FramesUntilSignState(kCitySignWaiting));
+    ASSERT_NE(nullptr, ResumeButton());
+    Send(kCmdSetPlaySub, PLAYSUB_GAMEOVER);
+    EXPECT_FALSE(SpriteExistsById(kCitySignId));
+    EXPECT_EQ(nullptr, g_PlayGuiMgr.FindCtrl((int)kCmdCitySignResume));
+
+    // The button's command, arriving late, leads nowhere: the game-over dialog stays.
+    ClearOffered();
+    Send(kCmdCitySignResume);
+    Frames(100);
+    EXPECT_EQ(0, TimesOffered(kCmdSetPlaySub, PLAYSUB_CITYDONE));
+    EXPECT_EQ(PLAYSUB_GAMEOVER, Sub());
+    for (int nSub : SubHistory())
+        EXPECT_TRUE(nSub != PLAYSUB_RESUME && nSub != PLAYSUB_PLAY) << "back into play: " << nSub;
+}

@@ -24,7 +24,6 @@
 #include "orv32/COrv.h"
 #include "orv32/CSprite.h"
 #include "orv32/CImageSet.h"
-#include "rez/RezFormat.h"
 
 #include <algorithm>
 #include <string>
@@ -34,16 +33,6 @@ namespace
 {
 const int kCasual = 0;
 const int kExpert = 1;
-
-// The current level given another goal, through its saved block (goal at word 4).
-bool SetGoal(int nGoal)
-{
-    BYTE block[kLevelBlockSize];
-    if (g_LevelState.Save(block, block + kLevelBlockSize) != block + kLevelBlockSize)
-        return false;
-    RezFormat::PutU32(block + 16, (DWORD)nGoal);
-    return g_LevelState.Load(block, block + kLevelBlockSize) != nullptr && g_LevelState.GetGoal() == nGoal;
-}
 
 // The evaluation of sales against the goal of a level of the mode.
 struct Evaluated
@@ -184,18 +173,18 @@ TEST(EndLevelClosing, EachButtonSetsItsFlagsAndRetriesAndAsksForItsSubState)
 TEST_F(EndLevel, ALossWritesItsLabelAndMinusValueIntoTheThirdLine)
 {
     StartLevel(12);
-    ASSERT_TRUE(SetGoal(12500));
+    ASSERT_EQ(12000, g_LevelState.GetGoal());
     OpenDialog(3000);
     ASSERT_TRUE(FramesUntilSignState(18008));
     EXPECT_FALSE(g_bGoalMet);
-    EXPECT_EQ(-9500, g_nLevelProfit);
+    EXPECT_EQ(-9000, g_nLevelProfit);
 
     // The recording: label, colon and value of the three lines in their boxes.
     EXPECT_TRUE(TextDrawn(Text("ZIS_EOL_SALES_GOAL"), 40));
-    EXPECT_TRUE(TextDrawn("$12,500", 225));
+    EXPECT_TRUE(TextDrawn("$12,000", 225));
     EXPECT_TRUE(TextDrawn("$3,000", 225));
     EXPECT_TRUE(TextDrawn(Text("ZIS_EOL_NET_LOSS"), 40));
-    EXPECT_TRUE(TextDrawn("-$9,500", 225));
+    EXPECT_TRUE(TextDrawn("-$9,000", 225));
     EXPECT_TRUE(TextDrawn(":", 205));
     EXPECT_FALSE(TextDrawn(Text("ZIS_EOL_TOKENS_AWARDED"), 40)) << "no tokens line after a miss";
     for (int nId : {kLevelLineId, kLevelLineId + 1, kLevelLineId + 2})

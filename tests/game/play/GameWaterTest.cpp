@@ -124,6 +124,13 @@ protected:
     static std::vector<WORD> AllCells() { return Cells(0, 0, kWaterCellsX - 1, kWaterCellsY - 1); }
 };
 
+TEST_F(GameWaterTest, ShutdownReleasesTheWater)
+{
+    ASSERT_TRUE(GetGameWaterMgr().IsInitialised());
+    m_mgr.Term();
+    EXPECT_FALSE(GetGameWaterMgr().IsInitialised());
+}
+
 TEST_F(GameWaterTest, StepsAtMostEvery48MsAndDrawsEveryUpdate)
 {
     ASSERT_TRUE(GetGameWaterMgr().IsInitialised());

@@ -333,6 +333,24 @@ TEST_F(GridCarTest, FitsSingleHolesAndEfficiency)
     EXPECT_FLOAT_EQ((64.0f + 10.0f) / 2, pTwo->GetEfficiency()) << "twice the loading time and more";
 }
 
+TEST_F(GridCarTest, WithoutTurningAFitThatWallsInAHoleIsNoFit)
+{
+    // Everything blocked but a run of three at (3, 5)-(5, 5): a lying DOUBLE fits at either
+    // end and leaves a single hole at the other, standing it does not fit.
+    std::vector<BYTE> mask(kPictureMaskSize, 1);
+    mask[3 + 16 * 5] = mask[4 + 16 * 5] = mask[5 + 16 * 5] = 0;
+    SetLayout(mask, "Ada");
+    CTrainCarGrid* pCar = NewGridCar();
+    CPiece* pPiece = CreatePieceRotated(PIECE_DOUBLE, 0);
+    ASSERT_EQ(2, pPiece->GetCurrentRotation()->m_nWidth);
+    bool bExact = true, bClean = true;
+    EXPECT_FALSE(pCar->FindFit(pPiece, false, &bExact, &bClean));
+    EXPECT_FALSE(bExact || bClean);
+    EXPECT_TRUE(pCar->FindFit(pPiece, true, &bExact, &bClean)) << "after all four turns, any fit counts";
+    EXPECT_FALSE(bExact || bClean);
+    DestroyPiece(pPiece);
+}
+
 TEST_F(GridCarTest, TheOverlayShowsBodyTilesDesignerAndPieces)
 {
     SetLayout(BlockedCorner(2, 1), "Ada Lovelace");

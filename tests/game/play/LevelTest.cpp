@@ -105,7 +105,7 @@ TEST(LevelTable, TheUnfilledPenaltyStartReachesItsCapAtCasual50AndExpert35)
     }
 }
 
-TEST(LevelTable, LoadRestoresTheSevenWordsWithoutRecomputing)
+TEST(LevelTable, LoadTakesOnlyTheBlockTheTableGivesItsLevelAndMode)
 {
     CLevel level;
     level.Set(30, kModeCasual);
@@ -119,26 +119,32 @@ TEST(LevelTable, LoadRestoresTheSevenWordsWithoutRecomputing)
         EXPECT_EQ(awWant[i], (DWORD)(block[i * 4] | block[i * 4 + 1] << 8 | block[i * 4 + 2] << 16 |
                                      (DWORD)block[i * 4 + 3] << 24))
             << "word " << i;
-
-    // A block whose values no table gives: loaded as they stand.
-    const int anOdd[kLevelBlockWords] = {7, 1, 0, 12, 34, 56, 78};
-    for (int i = 0; i < kLevelBlockWords; ++i)
-        for (int b = 0; b < 4; ++b)
-            block[i * 4 + b] = (BYTE)((DWORD)anOdd[i] >> (8 * b));
     CLevel loaded;
     ASSERT_EQ(block.data() + kLevelBlockSize, loaded.Load(block.data(), block.data() + kLevelBlockSize));
-    EXPECT_EQ(7, loaded.GetLevel());
-    EXPECT_EQ(kModeExpert, loaded.GetMode());
-    EXPECT_EQ(12, loaded.GetSeconds());
-    EXPECT_EQ(34, loaded.GetGoal());
-    EXPECT_EQ(56, loaded.GetAmountA());
-    EXPECT_EQ(78, loaded.GetAmountB());
+    EXPECT_EQ(30, loaded.GetLevel());
+    EXPECT_EQ(35000, loaded.GetGoal());
+
+    // A block the table does not give (each word in turn changed), a level outside 1..999,
+    // a mode other than 0 and 1: refused, the level as it was.
+    struct
+    {
+        int nWord;
+        DWORD dw;
+    } const bad[] = {{0, 0}, {0, 1000}, {1, 2}, {1, 1}, {2, 29}, {3, 0}, {4, 0}, {5, 1}, {6, 0x80000000u}};
+    for (const auto& b : bad)
+    {
+        std::vector<BYTE> v(block.begin(), block.begin() + kLevelBlockSize);
+        for (int i = 0; i < 4; ++i)
+            v[b.nWord * 4 + i] = (BYTE)(b.dw >> (8 * i));
+        EXPECT_EQ(nullptr, loaded.Load(v.data(), v.data() + v.size())) << "word " << b.nWord;
+        EXPECT_EQ(35000, loaded.GetGoal());
+    }
 
     // A short block or a null position reads nothing.
     EXPECT_EQ(nullptr, loaded.Load(block.data(), block.data() + kLevelBlockSize - 1));
     EXPECT_EQ(nullptr, loaded.Load(nullptr, block.data()));
     EXPECT_EQ(nullptr, level.Save(nullptr, nullptr));
-    EXPECT_EQ(34, loaded.GetGoal());
+    EXPECT_EQ(30, loaded.GetLevel());
 }
 
 TEST(RuleMode, AcceptsOnlyCasualAndExpert)

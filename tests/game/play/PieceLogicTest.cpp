@@ -112,6 +112,11 @@ TEST_F(PieceLogicTest, TheHeldPieceBlockRoundTrips)
     CSprite* pFront = Belt().GetSprite(0);
     LeftDown(pFront->GetX(), pFront->GetY());
     Frame();
+    // The frame of the press (the piece picked up, not yet held): the block holds it already.
+    ASSERT_EQ(kPiecePickedUp, State(pFront));
+    ASSERT_EQ(abBlock + 12, SaveHeldPiece(abBlock, abBlock + sizeof(abBlock)));
+    EXPECT_EQ((DWORD)GetSpritePiece(pFront)->GetType(), RezFormat::GetU32(abBlock));
+    EXPECT_EQ((DWORD)GetSpritePiece(pFront)->GetRotation(), RezFormat::GetU32(abBlock + 4));
     Frame();
     CPiece* pPiece = GetSpritePiece(Held());
     ASSERT_NE(nullptr, pPiece);

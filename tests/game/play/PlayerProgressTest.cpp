@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,9 @@ TEST(PlayerProgress, EfficienciesAverageTheCarsCounted)
     progress.AddWaterDrop();
     EXPECT_EQ(150u, progress.GetTotalProfit());
     EXPECT_EQ(1u, progress.GetWaterDrops());
+    // The total stops at the largest count a save holds.
+    progress.AddProfit(INT32_MAX);
+    EXPECT_EQ((DWORD)INT32_MAX, progress.GetTotalProfit());
 }
 
 TEST(PlayerProgress, BlockKeepsTheFloatWordsBitForBit)

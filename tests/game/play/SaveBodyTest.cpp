@@ -2,9 +2,11 @@
 // on exactly as the game it was taken from; the play screen's own words and their checks;
 // the writer's bound; a refused body sends the game to the title; the player's puzzles are
 // read before the cars; a game saved at its end-of-level dialog comes back to it, and one
-// saved in a car's penalty comes back with the penalty's word over the car.
+// saved in a car's penalty comes back with the penalty's word over the car; a piece offered
+// in the frame a car ends is saved; every block refuses words no game can hold.
 #include "LoadingCarFixture.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +23,7 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/player/SaveGameFile.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
 #include "game/shell/sound/CMusicLoader.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CImageSet.h"
@@ -372,4 +375,100 @@ TEST_F(SaveBody, ACarsCompletionWordComesBackWithAGameSavedInThePenalty)
 {
     FillAllExcept({FindEmptyRun(1).at(0)});
     ExpectPenaltyWordAfterLoading("GAME_MATCHES_WORDS_COMPLETION");
+}
+
+TEST_F(SaveBody, ACarEndingInTheFrameTheBeltOffersAPieceSavesThatPieceAndLeavingWritesTheGame)
+{
+    // The belt has room and offers its next piece in the frame the car's time runs out, so
+    // the car's snapshot is taken with the new piece on the belt.
+    EmptyBelt();
+    g_PieceBelts[kMainBelt].ClearSpawnCountdown();
+    m_pCar->StartTimer();
+    m_pCar->SetTimeLeft(0);
+    Frame();
+    ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+    ASSERT_EQ(1, g_PieceBelts[kMainBelt].GetCount());
+    const CPiece* pOffered = GetSpritePiece(g_PieceBelts[kMainBelt].GetSprite(0));
+    ASSERT_NE(nullptr, pOffered);
+    const int nType = pOffered->GetType(), nRotation = pOffered->GetRotation();
+    ASSERT_GT(GetSnapshotSize(), 0);
+    EXPECT_EQ(1u, RezFormat::GetU32(SaveGameBody() + 16)) << "the snapshot's belt count";
+
+    // Leaving the screen mid-game writes the snapshot; the game comes back with the piece.
+    ASSERT_FALSE(g_pGameMgr->SaveGameExists());
+    g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+    m_pCar = nullptr;
+    ASSERT_TRUE(g_pGameMgr->SaveGameExists());
+    ASSERT_TRUE(g_pGameMgr->LoadGame());
+    Frame();
+    ASSERT_TRUE(IsPlayScreen());
+    ASSERT_EQ(1, g_PieceBelts[kMainBelt].GetCount());
+    const CPiece* pLoaded = GetSpritePiece(g_PieceBelts[kMainBelt].GetSprite(0));
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ(nType, pLoaded->GetType());
+    EXPECT_EQ(nRotation, pLoaded->GetRotation());
+}
+
+TEST_F(SaveBody, EveryBlockRefusesWordsNoGameCanHold)
+{
+    const std::vector<BYTE> good = Snapshot();
+    ASSERT_TRUE(Load(good));
+    EXPECT_TRUE(good == Snapshot()) << "the loaded game saves the same body again";
+    // The blocks' places: the belt's length from its count, the blocks from the cities on
+    // counted back from the play screen's own words.
+    const size_t nLevel = 12 + 4 * (12 + 9 * (size_t)RezFormat::GetU32(good.data() + 16));
+    const size_t nStation = nLevel + kLevelBlockSize;
+    const size_t nOwn = good.size() - 4 * kOwnWords;
+    const size_t nPowerups = nOwn - 12 - kPowerupBlockSize;
+    const size_t nProgress = nPowerups - kProgressBlockSize;
+    const size_t nTokens = nProgress - 8 - kCounterRecordSize;
+    const size_t nCities = nTokens - kCityBlockSize;
+    auto City = [&](int nNumber) { return nCities + 4 + 32 * (size_t)(nNumber - 1); };
+    using RezFormat::FloatBits;
+    struct Patch
+    {
+        size_t nOffset;
+        DWORD dw;
+    };
+    const struct
+    {
+        const char* pszWhat;
+        std::vector<Patch> patches;
+    } kDamage[] = {
+        {"a negative play time", {{4, 0x80000000u}}},
+        {"a level goal of 0", {{nLevel + 16, 0}}},
+        {"a station's barge level of 1", {{nStation + 12, 1}}},
+        {"city 3 for nothing", {{City(3) + 8, 0}}},
+        {"city 2 not owned", {{City(2) + 4, 0}}},
+        {"a current city not owned", {{nCities, 5}}},
+        {"123456 tokens earned", {{nTokens, 123456}}},
+        {"-1 tokens held", {{nTokens + 4, 0xFFFFFFFFu}}},
+        {"more tokens held than earned", {{nTokens, 3}, {nTokens + 4, 4}}},
+        {"barge level 0", {{nProgress, 0}}},
+        {"barge level 1, a free barge", {{nProgress, 1}}},
+        {"barge level 10", {{nProgress, 10}}},
+        {"an efficiency sum of infinity", {{nProgress + 12, FloatBits(INFINITY)}, {nProgress + 16, 1}}},
+        {"an efficiency sum that is not a number", {{nProgress + 12, FloatBits(NAN)}, {nProgress + 16, 1}}},
+        {"an efficiency sum of -1e9", {{nProgress + 12, FloatBits(-1e9f)}, {nProgress + 16, 1}}},
+        {"101 per cent from one car", {{nProgress + 12, FloatBits(101.0f)}, {nProgress + 16, 1}}},
+        {"more cars in the level than in the game", {{nProgress + 8, 1}}},
+        {"a cash power-up of -2,000,000,000", {{nPowerups + 4, kPowerupCash}, {nPowerups + 8, 0x88CA6C00u}}},
+        {"a time power-up on a cell", {{nPowerups + 4, kPowerupTime}}},
+        {"a free slot with an amount", {{nPowerups + 8, 250}}},
+        {"a spawn check 601 ms away", {{nPowerups, 601}}},
+        {"a belt gap of 0", {{nOwn + 4 * 9, 0}}},
+        {"a water penalty below its start", {{nOwn + 4 * 22, 0}}},
+        {"an unfilled-cell penalty above its cap", {{nOwn + 4 * 23, 1000}}},
+        {"a game that has ended", {{nOwn + 4 * 36, 1}}},
+        {"sub-state 11, which runs nothing", {{nOwn + 4 * 60, PLAYSUB_EXIT}}},
+        {"a scheduled command", {{nOwn + 4 * 64, kCmdQuitBox}}},
+    };
+    for (const auto& d : kDamage)
+    {
+        std::vector<BYTE> bad = good;
+        for (const Patch& patch : d.patches)
+            RezFormat::PutU32(bad.data() + patch.nOffset, patch.dw);
+        EXPECT_FALSE(Load(bad)) << d.pszWhat;
+    }
+    ASSERT_TRUE(Load(good));
 }

@@ -355,6 +355,29 @@ TEST_F(UpgradeTest, TwoCitiesBoughtLeaveTheLaterCurrentAndTheNextLevelStartsTher
     EXPECT_TRUE(g_bCityContinues);
 }
 
+TEST_F(UpgradeTest, TwoContinuesBeforeTheScreenLeavesGoBackIntoTheSameGameOnce)
+{
+    ASSERT_TRUE(OpenUpgrade(60));
+    PressButton(kCmdUpgradeBarge);      // 30 tokens
+    PressButton(kCmdUpgradeCity + 2); // city 3, 20 tokens
+    ASSERT_EQ(10, g_TokenCounter.GetCurrent());
+    // Two Escapes queued before the screen has gone.
+    Key(27);
+    Key(27);
+    ClearOffered();
+    for (int i = 0; i < 6 && !IsPlayScreen(); ++i)
+        Frame();
+    ASSERT_TRUE(IsPlayScreen());
+    Frames(4);
+    EXPECT_EQ(1, TimesOffered(kCmdChangeState, STATE_PLAY));
+    EXPECT_EQ(2, g_nLevel);
+    EXPECT_EQ(10, g_TokenCounter.GetCurrent());
+    EXPECT_EQ(60, g_TokenCounter.GetTotal());
+    EXPECT_EQ(3, (int)g_PlayerProgress.GetBargeLevel());
+    EXPECT_EQ(3, g_CityMgr.GetCurrentNumber());
+    EXPECT_TRUE(g_CityMgr.GetCity(3)->IsUnlocked());
+}
+
 TEST_F(UpgradeTest, TheFixedLayerDoesNotGrowOverTenBoxCloses)
 {
     ASSERT_TRUE(OpenUpgrade(0));

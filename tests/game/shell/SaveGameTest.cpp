@@ -306,16 +306,18 @@ TEST_F(SaveGameTest, AfterTheNewGameCommandTheEndOfPlayWritesNoFile)
     EXPECT_EQ(0, m_mgr.CountSaveGames());
 }
 
-TEST_F(SaveGameTest, AFailedSnapshotLeavesNoSnapshotSoTheEndOfPlayWritesNothing)
+TEST_F(SaveGameTest, AFailedSnapshotKeepsTheLastGoodOneAndTheEndOfPlayWritesIt)
 {
-    ASSERT_TRUE(Save(Pattern(1000), 1));
+    const std::vector<BYTE> good = Pattern(1000);
+    ASSERT_TRUE(Save(good, 1));
     const std::vector<BYTE> before = FileBytes();
     std::vector<BYTE> longer(3000, 0x5A);
     m_play.m_body = longer;
     m_play.m_bFailSave = true;
     EXPECT_FALSE(m_mgr.SnapshotGame());
-    EXPECT_EQ(0, GetSnapshotSize());
-    EXPECT_FALSE(m_mgr.WriteSnapshot()) << "the half-written body would be saved with a valid checksum";
+    ASSERT_EQ(1000, GetSnapshotSize());
+    EXPECT_EQ(0, memcmp(good.data(), SaveGameBody(), good.size())) << "the half-written body reached the snapshot";
+    EXPECT_TRUE(m_mgr.WriteSnapshot()) << "the play screen's end";
     EXPECT_TRUE(before == FileBytes());
 }
 
@@ -393,7 +395,8 @@ TEST_F(SaveGameTest, AnotherScreensBodyIsSavedAtOnceWithoutThePlayScreenAndAFail
     const std::vector<BYTE> saved = FileBytes();
 
     EXPECT_FALSE(m_mgr.SaveGameWith(pfnHalf));
-    EXPECT_EQ(0, GetSnapshotSize()) << "the half-written body is no snapshot";
+    ASSERT_EQ(700, GetSnapshotSize()) << "the half-written body replaced the snapshot";
+    EXPECT_EQ(0, memcmp(s_body.data(), SaveGameBody(), s_body.size()));
     EXPECT_FALSE(m_mgr.SaveGameWith(nullptr));
     EXPECT_TRUE(saved == FileBytes());
 

@@ -195,6 +195,24 @@ TEST_F(CommandsTest, ChangeStateTakesTheNumberFromItsValue)
     EXPECT_EQ(STATE_SCORES, CurrentStateId());
 }
 
+TEST_F(CommandsTest, ARepeatedChangeToTheStateBeingEnteredIsNotMadeUntilItRanAFrame)
+{
+    // Two requests queued by one button pressed twice: the second finds the screen the
+    // first one made, not yet updated.
+    ASSERT_TRUE(Start());
+    g_asked.clear();
+    ASSERT_TRUE(Command(kCmdChangeState, STATE_SCORES));
+    CFakeScreen* pEntered = Fake();
+    ASSERT_NE(nullptr, pEntered);
+    EXPECT_TRUE(Command(kCmdChangeState, STATE_SCORES));
+    EXPECT_EQ(std::vector<int>{STATE_SCORES}, g_asked);
+    EXPECT_EQ(pEntered, Fake());
+    // Once it has run a frame, a request builds it anew.
+    Step();
+    EXPECT_TRUE(Command(kCmdChangeState, STATE_SCORES));
+    EXPECT_EQ(std::vector<int>({STATE_SCORES, STATE_SCORES}), g_asked);
+}
+
 TEST_F(CommandsTest, TheRecordsRequestActsOnlyOnItsOwnValue)
 {
     ASSERT_TRUE(Start());
