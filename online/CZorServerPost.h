@@ -35,6 +35,10 @@ const BYTE kPostStatusBadReply = 4;    // every try ended, at least one with a r
 const BYTE kPostStatusNoReply = 5;     // every try ended without a reply, later than a second after queueing
 const BYTE kPostStatusNoReplyFast = 6; // every try ended without a reply within a second of queueing
 
+// A scrambled body is at most twice its data and this much more (the scrambler's header
+// and checksum): what a server has to take for a post of n data bytes.
+const DWORD kPostScrambleExtra = 64;
+
 // Milliseconds the worker rests between passes.
 const DWORD kPostWorkerPassMs = 50;
 

@@ -16,7 +16,7 @@
 namespace
 {
 // Room for the scrambler's "action=decrypt&type=...&key=...&data=" header and checksum.
-const int64_t kScrambleExtra = 64;
+const int64_t kScrambleExtra = kPostScrambleExtra;
 // A try buffer for a scrambled reply holds twice the capacity and this much more.
 const int64_t kScrambledReplyExtra = 50;
 // Try buffers below the first size get the second.
