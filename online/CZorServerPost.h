@@ -110,7 +110,8 @@ public:
     int GetResult(CRequest* pRequest);
     // Terminates the caller's reply buffer (nCapacity + 1 bytes, nCapacity the capacity
     // given to Post) behind the reply: at min(result, nCapacity) for an accepted reply, at
-    // 0 for a request that ended otherwise, and returns it. Null (the buffer untouched)
+    // 0 for a request that ended otherwise, and returns it (a binary-scrambled reply is
+    // shorter than its result: zero bytes fill the buffer behind it). Null (the buffer untouched)
     // while the request is pending, for a null request or buffer or a negative capacity.
     const char* GetReplyText(CRequest* pRequest, char* pBuffer, int nCapacity);
     // Gives the handle back; the worker frees the finished request. False for null.

@@ -339,7 +339,12 @@ bool CZorServerPost::AcceptReply(CRequest* pRequest, int nTry)
         return true;
     }
     if (pRequest->m_dwFlags & kPostDataBinary)
+    {
+        // The result counts the scrambled bytes, more than the reply has: nothing of an
+        // earlier reply may stay behind it.
+        memset(pReply, 0, (size_t)nCapacity);
         return SimpBinParseResponse(pBuffer, (int)dwReceived, (BYTE*)pReply, nCapacity, 0) == 1;
+    }
     return ZorEncParseResponse((const char*)pBuffer, pReply, nCapacity, 0) == 1;
 }
 
