@@ -4,6 +4,7 @@
 
 #include "online/CZorServerPostRequest.h"
 #include "online/CZorServerPostTransfer.h"
+#include "online/HttpFormPost.h"
 
 #include "data/ZorEnc.h"
 #include "lib/ZorStd/ZorString.h"
@@ -27,9 +28,7 @@ const int64_t kTryBufferFallback = 64;
 const int64_t kFastFailSeconds = 1;
 // The time-out of a try is the request's and this much more.
 const int64_t kTryTimeoutExtra = 1;
-// Reply prefixes that mark a good plain reply, and the one of a scrambled reply.
-const char kReplyRetvalOk[] = "retval=ok";
-const char kReplyOk[] = "ok";
+// The reply prefix of a scrambled reply.
 const char kReplyScrambled[] = "action=de";
 
 // The schemes a host key may name.
@@ -318,7 +317,7 @@ bool CZorServerPost::AcceptReply(CRequest* pRequest, int nTry)
     bool bPlain;
     if (!bCheck && !bScrambled)
         bPlain = true;
-    else if (StartsWith(pBuffer, kReplyRetvalOk) || StartsWith(pBuffer, kReplyOk))
+    else if (IsOkReply((const char*)pBuffer))
         bPlain = true;
     else if (bScrambled && StartsWith(pBuffer, kReplyScrambled))
         bPlain = false;

@@ -100,6 +100,10 @@ private:
     Impl* m_pImpl;
 };
 
+// True for an address that CHttpRequest::Open takes: "http://" or "https://" (any case) and
+// no space or control character.
+bool HttpIsAcceptedUrl(const char* pszUrl);
+
 // Tests only: every request opened from now on connects where the entries say
 // ("host:port:connect-host:connect-port" separated by ';'; an empty host or port matches
 // any, the first match wins), trusts only the CA certificates given (PEM; null: the system's

@@ -41,16 +41,6 @@ bool StartsWithNoCase(const char* pszText, const char* pszPrefix)
     return strncasecmp(pszText, pszPrefix, strlen(pszPrefix)) == 0;
 }
 
-bool IsAcceptedUrl(const char* pszUrl)
-{
-    if (!pszUrl || !(StartsWithNoCase(pszUrl, "http://") || StartsWithNoCase(pszUrl, "https://")))
-        return false;
-    for (const unsigned char* p = (const unsigned char*)pszUrl; *p; ++p)
-        if (*p <= ' ' || *p == 127)
-            return false;
-    return true;
-}
-
 HttpError MapCurlError(CURLcode code)
 {
     switch (code)
@@ -288,7 +278,7 @@ CHttpRequest::~CHttpRequest()
 
 bool CHttpRequest::Open(const HttpRequestSpec& spec, CHttpSink* pSink)
 {
-    if (m_pImpl || !pSink || !IsAcceptedUrl(spec.pszUrl))
+    if (m_pImpl || !pSink || !HttpIsAcceptedUrl(spec.pszUrl))
         return false;
     std::call_once(g_curlInit, []() { g_bCurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
     if (!g_bCurlReady)
@@ -384,6 +374,16 @@ long CHttpRequest::GetHttpStatus() const
 int64_t CHttpRequest::GetBytesReceived() const
 {
     return m_pImpl ? m_pImpl->nReceived : 0;
+}
+
+bool HttpIsAcceptedUrl(const char* pszUrl)
+{
+    if (!pszUrl || !(StartsWithNoCase(pszUrl, "http://") || StartsWithNoCase(pszUrl, "https://")))
+        return false;
+    for (const unsigned char* p = (const unsigned char*)pszUrl; *p; ++p)
+        if (*p <= ' ' || *p == 127)
+            return false;
+    return true;
 }
 
 void HttpSetTestRouting(const char* pszConnectTo, const char* pszCaPem)
