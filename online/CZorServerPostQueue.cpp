@@ -229,17 +229,28 @@ CZorServerPost::CRequest* CZorServerPost::QueueRequest(const char* pszHostKey, c
 
 void CZorServerPost::ProcessQueue()
 {
-    int64_t nNow = Now();
-
-    // Every running try gets the transport's time first.
+    // The transfers that run, gathered under the lock and given the transport's time
+    // without it: the transport's work (name lookups, handshakes, reads) never keeps the
+    // callers waiting. Only this thread touches transfers, and only it takes records out
+    // of the queue, so what was gathered stays valid.
+    Lock();
+    const int64_t nNow = Now();
+    m_passTransfers.RemoveAll();
     for (CZorBaseListElem* pElem = m_queue.GetFirst(); pElem; pElem = pElem->GetNext())
     {
         CRequest* pRequest = static_cast<CRequest*>(pElem);
         for (int i = 0; i < pRequest->m_nTriesStarted; ++i)
             if (pRequest->m_pTransfers[i].IsActive())
-                pRequest->m_pTransfers[i].Poll();
+                m_passTransfers.Add(&pRequest->m_pTransfers[i]);
     }
+    Unlock();
+    for (int i = 0; i < m_passTransfers.GetSize(); ++i)
+        static_cast<CTransfer*>(m_passTransfers.GetAt(i))->Poll();
+    m_passTransfers.RemoveAll();
 
+    // The queue's bookkeeping under the lock; the tries it ends and starts are closed and
+    // opened after it.
+    Lock();
     for (CZorBaseListElem* pElem = m_queue.GetFirst(); pElem;)
     {
         CRequest* pRequest = static_cast<CRequest*>(pElem);
@@ -256,23 +267,53 @@ void CZorServerPost::ProcessQueue()
                 pRequest->m_nStatus = kPostStatusNoReply;
             else
                 pRequest->m_nStatus = kPostStatusNoReplyFast;
-            StopTransfers(pRequest, 0, pRequest->m_nTries - 1);
+            EndTries(pRequest);
         }
         if (pRequest->m_nStatus == kPostStatusPending &&
             (m_bStop || pRequest->m_bCancel || pRequest->m_nDeadline < nNow))
         {
-            StopTransfers(pRequest, 0, pRequest->m_nTries - 1);
+            EndTries(pRequest);
             pRequest->m_nStatus = kPostStatusEnded;
         }
         // With no try running the next one need not wait for the retry interval.
         if (!pRequest->AnyTryActive())
             pRequest->m_nNextTry = nNow;
         if (pRequest->m_nStatus == kPostStatusPending && pRequest->m_nNextTry <= nNow &&
-            pRequest->m_nTriesStarted < pRequest->m_nTries)
-            StartTry(pRequest);
+            pRequest->m_nTriesStarted < pRequest->m_nTries && StartTry(pRequest))
+            m_starting.Add(pRequest);
     }
-
     RecycleFinished();
+    Unlock();
+
+    // The requests being started stay pending and in the queue until the next pass.
+    for (int i = 0; i < m_closing.GetSize() && m_pTransport; ++i)
+        m_pTransport->Close(m_closing.GetAt(i));
+    m_closing.RemoveAll();
+    for (int i = 0; i < m_starting.GetSize(); ++i)
+    {
+        CRequest* pRequest = static_cast<CRequest*>(m_starting.GetAt(i));
+        const int nTry = pRequest->m_nTriesStarted - 1;
+        pRequest->m_pTransfers[nTry].Start(pRequest->m_pData, pRequest->m_dwDataLength,
+                                           pRequest->m_ppTryBuffers[nTry],
+                                           (DWORD)TryBufferSize(pRequest->m_nReplyCapacity, pRequest->m_dwFlags));
+    }
+    m_starting.RemoveAll();
+}
+
+void CZorServerPost::EndTry(CTransfer* pTransfer)
+{
+    // The record is released now; its transport request is closed once the lock is left.
+    if (pTransfer->m_hURL)
+        m_closing.Add(pTransfer->m_hURL);
+    pTransfer->m_hURL = nullptr;
+    StopTransfer(pTransfer);
+}
+
+void CZorServerPost::EndTries(CRequest* pRequest)
+{
+    for (int i = 0; i < pRequest->m_nTriesStarted; ++i)
+        if (pRequest->m_pTransfers[i].IsActive())
+            EndTry(&pRequest->m_pTransfers[i]);
 }
 
 void CZorServerPost::ExamineTries(CRequest* pRequest)
@@ -289,7 +330,7 @@ void CZorServerPost::ExamineTries(CRequest* pRequest)
             if (IsTransferError(dwStatus))
             {
                 pMgr->SetBadURL(transfer.GetHost());
-                StopTransfer(&transfer);
+                EndTry(&transfer);
             }
             continue;
         }
@@ -298,12 +339,12 @@ void CZorServerPost::ExamineTries(CRequest* pRequest)
             pRequest->m_nStatus = kPostStatusDone;
             pRequest->m_nResult = (int)transfer.GetReceived();
             pMgr->SetGoodURL(transfer.GetHost());
-            StopTransfers(pRequest, 0, pRequest->m_nTries - 1);
+            EndTries(pRequest);
             return;
         }
         pRequest->m_bBadReply = true;
         pMgr->SetBadURL(transfer.GetHost());
-        StopTransfer(&transfer);
+        EndTry(&transfer);
     }
 }
 
@@ -347,30 +388,30 @@ bool CZorServerPost::AcceptReply(CRequest* pRequest, int nTry)
     return ZorEncParseResponse((const char*)pBuffer, pReply, nCapacity, 0) == 1;
 }
 
-void CZorServerPost::StartTry(CRequest* pRequest)
+bool CZorServerPost::StartTry(CRequest* pRequest)
 {
     int i = pRequest->m_nTriesStarted++;
     pRequest->m_nNextTry += pRequest->m_nRetrySeconds;
     const char* pszHost = pRequest->m_pURLMgr->GetNextURL(pRequest->m_pszLatestHost, pRequest->m_pszPreviousHost);
     if (!pszHost)
-        return;
+        return false;
 
     int64_t nSize = TryBufferSize(pRequest->m_nReplyCapacity, pRequest->m_dwFlags);
     delete[] pRequest->m_ppTryBuffers[i];
     BYTE* pBuffer = new (std::nothrow) BYTE[nSize];
     pRequest->m_ppTryBuffers[i] = pBuffer;
     if (!pBuffer)
-        return;
+        return false;
     pBuffer[0] = 0;
 
     CTransfer& transfer = pRequest->m_pTransfers[i];
     if (transfer.Init(pszHost, pRequest->m_pszPath, kTransferModeAsync, pRequest->m_nTimeoutSeconds + kTryTimeoutExtra,
                       "POST", pRequest->m_bPlainHttp) != kTransferInitialized)
-        return;
+        return false;
     delete[] pRequest->m_pszPreviousHost;
     pRequest->m_pszPreviousHost = pRequest->m_pszLatestHost;
     pRequest->m_pszLatestHost = CopyTextNoThrow(transfer.GetHost());
-    transfer.Start(pRequest->m_pData, pRequest->m_dwDataLength, pBuffer, (DWORD)nSize);
+    return true;
 }
 
 void CZorServerPost::RecycleFinished()
