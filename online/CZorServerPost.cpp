@@ -201,8 +201,9 @@ BYTE CZorServerPost::IsPending(CRequest* pRequest)
 {
     if (!m_bInitialised || !pRequest)
         return 0;
-    CCriticalRegionScope lock(m_lock);
-    return pRequest->m_nStatus;
+    // Without the lock: a held request's record stays until it is released, and its status
+    // is written last.
+    return pRequest->m_nStatus.load();
 }
 
 int CZorServerPost::GetResult(CRequest* pRequest)

@@ -107,6 +107,8 @@ public:
                     int nRetrySeconds, const char* pszUserText);
 
     // The request's status (kPostStatus...); 0 for a null request or when not initialised.
+    // Takes no lock: never waits for the worker. Once it is not pending, the reply and the
+    // result are there to read.
     BYTE IsPending(CRequest* pRequest);
     // The bytes received by the accepted try (scrambled replies: before unscrambling).
     int GetResult(CRequest* pRequest);

@@ -336,8 +336,9 @@ void CZorServerPost::ExamineTries(CRequest* pRequest)
         }
         if (AcceptReply(pRequest, i))
         {
-            pRequest->m_nStatus = kPostStatusDone;
+            // The result before the status: a caller that sees the status sees the result.
             pRequest->m_nResult = (int)transfer.GetReceived();
+            pRequest->m_nStatus = kPostStatusDone;
             pMgr->SetGoodURL(transfer.GetHost());
             EndTries(pRequest);
             return;

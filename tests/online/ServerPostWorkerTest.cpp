@@ -147,3 +147,27 @@ TEST_F(ServerPostWorker, CallersNeverWaitWhileTheTransportWorks)
     EXPECT_EQ(kPostStatusDone, m_post.IsPending(pFirst));
     m_post.ReleaseRequest(pFirst);
 }
+
+TEST_F(ServerPostWorker, AStatusPollNeedsNotTheLock)
+{
+    ASSERT_TRUE(m_post.InitManual());
+    CZorServerPost::CRequest* pRequest = nullptr;
+    ASSERT_TRUE(m_post.PostString(kDomain, "p", "a", kRawFlags, nullptr, 0, &pRequest, 0, 30, 1, 10, nullptr));
+    // Another thread holds the lock (as the worker does for its bookkeeping) while the
+    // caller polls.
+    std::promise<void> locked, release;
+    std::thread holder([&]() {
+        m_post.Lock();
+        locked.set_value();
+        release.get_future().wait();
+        m_post.Unlock();
+    });
+    locked.get_future().wait();
+    auto poll = std::async(std::launch::async, [&]() { return m_post.IsPending(pRequest); });
+    const bool bReturned = poll.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    release.set_value();
+    holder.join();
+    EXPECT_TRUE(bReturned) << "the poll waited for the lock";
+    EXPECT_EQ(kPostStatusPending, poll.get());
+    m_post.ReleaseRequest(pRequest);
+}
