@@ -146,6 +146,8 @@ TEST_F(ServerPostWorker, CallersNeverWaitWhileTheTransportWorks)
         std::this_thread::yield();
     EXPECT_EQ(kPostStatusDone, m_post.IsPending(pFirst));
     m_post.ReleaseRequest(pFirst);
+    // The worker's last passes still call the hook, which holds this test's locals.
+    m_post.Term();
 }
 
 TEST_F(ServerPostWorker, AStatusPollNeedsNotTheLock)
