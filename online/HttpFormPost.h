@@ -27,10 +27,10 @@ const int kHttpCheckOkReplySize = 256;
 // case. Null is not.
 bool IsOkReply(const char* pszReply);
 
-// Fills the request of a form post of the body to the address (method, header, the body's
-// text without its zero byte; nothing else of the spec changes) without sending anything.
-// False (spec untouched) for a null body or spec, or an address the HTTP layer does not
-// take (HttpIsAcceptedUrl).
+// Fills *pSpec with a form post of the body to the address (address, method, header, the
+// body's text without its zero byte; its other fields stay as they are) without sending
+// anything. False (*pSpec untouched) for a null body or pSpec, or an address the HTTP layer
+// does not take (HttpIsAcceptedUrl).
 bool HttpPrepareFormPost(const char* pszUrl, const char* pszBody, HttpRequestSpec* pSpec);
 
 // Posts the body to the address and copies the first min(reply size, nReplyCapacity) bytes
