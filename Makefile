@@ -69,7 +69,10 @@ play: deps
 
 # The game against the loopback test server: a build whose services are the server's test
 # domain over http, their hosts routed to 127.0.0.1, with the server running beside it for
-# as long as the game runs.
+# as long as the game runs. It keeps its settings and data under its own build folder, so
+# that scores made against the test server never reach the player's own boards (whose
+# scores wait there to go to the real services).
+ONLINEHOME = $(abspath $(ONLINEDIR))/home
 play-online: deps
 	cmake -S . -B $(ONLINEDIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	      -DQUORVEL_SANITIZE=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
@@ -79,7 +82,8 @@ play-online: deps
 	cmake --build $(ONLINEDIR) -j $(JOBS) --target quorvel quorvel-loopback-server
 	$(ONLINEDIR)/tools/quorvel-loopback-server --port $(LOOPBACK_PORT) --tls-port $(LOOPBACK_TLS_PORT) & \
 	  server=$$!; trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
-	  $(ONLINEDIR)/quorvel; status=$$?; kill $$server; wait $$server; exit $$status
+	  XDG_CONFIG_HOME=$(ONLINEHOME)/config XDG_DATA_HOME=$(ONLINEHOME)/data $(ONLINEDIR)/quorvel; \
+	  status=$$?; kill $$server; wait $$server; exit $$status
 
 # Every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each, growing a
 # working corpus under $(FUZZDIR)/work from the checked-in one; a fault lands in

@@ -271,12 +271,13 @@ int CHighScoreMgr::ReadEntries(const CZorLeaderboardPost* pSource, bool bLocal)
         static const char* const kValueKeys[] = {"score", "level", "tokens", "efficiency"};
         static const char* const kTimeKeys[] = {"progstart", "gamestart", "gameend"};
         static const char* const kPostKeys[] = {"successfulpostsdaily", "successfulpostsalltime"};
-        // A value that is there but does not read drops the entry.
+        // A value that is there but does not read drops the entry; details longer than an
+        // entry holds are cut instead.
         bool bBad = pSource->ReadFieldString(i, "name", szName, sizeof(szName)) == kLbFieldBad;
         for (int k = 0; k < 4; ++k)
             bBad = bBad || pSource->ReadFieldInt(i, kValueKeys[k], &anValues[k]) == kLbFieldBad;
         if (pszDetails)
-            bBad = bBad || pSource->ReadFieldString(i, "details", pszDetails, kHighScoreDetailsSize) == kLbFieldBad;
+            bBad = bBad || pSource->ReadFieldStringCut(i, "details", pszDetails, kHighScoreDetailsSize) == kLbFieldBad;
         bBad = bBad || pSource->ReadFieldString(i, "gameguid", szGameGuid, sizeof(szGameGuid)) == kLbFieldBad;
         bBad = bBad || pSource->ReadFieldString(i, "installguid", szInstallGuid, sizeof(szInstallGuid)) == kLbFieldBad;
         for (int k = 0; k < 3; ++k)

@@ -17,6 +17,12 @@ bool IsBlank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+bool IsLetterOrDigit(char c)
+{
+    char cLower = LowerAscii(c);
+    return (cLower >= 'a' && cLower <= 'z') || (c >= '0' && c <= '9');
+}
+
 // The value of a digit in the base, or -1.
 int DigitValue(char c, int nBase)
 {
@@ -59,7 +65,9 @@ bool CIndexedReply::SkipStatus(const char* pText, size_t nSize, const char** ppB
     size_t nLength = TextLength(pText, nSize);
     if (nLength < kIndexedReplyStatusLength || !KeyIs(pText, kIndexedReplyStatusLength, kStatusOk))
         return false;
-    if (nLength > kIndexedReplyStatusLength && pText[kIndexedReplyStatusLength] != '&')
+    // Any one byte separates the status from the pairs ("&", a line break, ...), but a
+    // status word that goes on ("retval=okay") is another status.
+    if (nLength > kIndexedReplyStatusLength && IsLetterOrDigit(pText[kIndexedReplyStatusLength]))
         return false;
     size_t nSkip = nLength > kIndexedReplyStatusLength ? kIndexedReplyPrefixLength : kIndexedReplyStatusLength;
     if (ppBody)

@@ -30,8 +30,9 @@ public:
                             size_t nValueLength) = 0;
     };
 
-    // True when the reply opens with "retval=ok" (any case) followed by "&" or its end.
-    // *ppBody and *pnBodySize (either may be null) then give what follows the separator.
+    // True when the reply opens with "retval=ok" (any case) followed by its end or by one
+    // separator byte, any but a letter or digit ("&", a line break). *ppBody and
+    // *pnBodySize (either may be null) then give what follows the separator.
     // The text ends at nSize bytes or its first NUL, whichever comes first; null is refused.
     static bool SkipStatus(const char* pText, size_t nSize, const char** ppBody, size_t* pnBodySize);
 

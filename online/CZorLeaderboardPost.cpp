@@ -431,6 +431,33 @@ LbField CZorLeaderboardPost::ReadFieldString(int nIndex, const char* pszName, ch
     return FindReplyValue(m_szStoredReply, szKey, &nLength) ? kLbFieldBad : kLbFieldAbsent;
 }
 
+LbField CZorLeaderboardPost::ReadFieldStringCut(int nIndex, const char* pszName, char* pszDst, int nSize) const
+{
+    LbField field = ReadFieldString(nIndex, pszName, pszDst, nSize);
+    if (field != kLbFieldBad)
+        return field;
+    char szKey[kKeySize];
+    snprintf(szKey, sizeof(szKey), "%s[%i]", pszName, nIndex);
+    size_t nLength = 0;
+    const char* pValue = FindReplyValue(m_szStoredReply, szKey, &nLength);
+    // The unescape never makes a value longer: the value's own length holds it.
+    char* pszEscaped = pValue ? new (std::nothrow) char[nLength + 1] : nullptr;
+    char* pszPlain = pszEscaped ? new (std::nothrow) char[nLength + 1] : nullptr;
+    if (pszPlain)
+    {
+        memcpy(pszEscaped, pValue, nLength);
+        pszEscaped[nLength] = 0;
+        if (UnescapeQueryValue(pszEscaped, pszPlain, nLength + 1))
+        {
+            StrCopyN(pszDst, pszPlain, nSize);
+            field = kLbFieldGood;
+        }
+    }
+    delete[] pszEscaped;
+    delete[] pszPlain;
+    return field;
+}
+
 LbField CZorLeaderboardPost::ReadFieldInt(int nIndex, const char* pszName, int* pnValue) const
 {
     char szValue[kLbTypedValueSize];

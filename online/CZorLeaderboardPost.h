@@ -121,6 +121,8 @@ public:
     // The same telling an absent field from a bad one (for a text: one that does not fit
     // nSize bytes); the value is set only when good.
     LbField ReadFieldString(int nIndex, const char* pszName, char* pszDst, int nSize) const;
+    // The same, but a text longer than nSize - 1 bytes once unescaped is cut there: good.
+    LbField ReadFieldStringCut(int nIndex, const char* pszName, char* pszDst, int nSize) const;
     LbField ReadFieldInt(int nIndex, const char* pszName, int* pnValue) const;
     LbField ReadFieldInt64(int nIndex, const char* pszName, int64_t* pnValue) const;
 

@@ -11,6 +11,8 @@ namespace
 {
 // Room for "secondary<n>." around the domain.
 const int kHostExtra = 32;
+// What ends a scheme that the domain names.
+const char kSchemeMark[] = "://";
 } // namespace
 
 CZorServerNameRotator::CZorServerNameRotator()
@@ -89,8 +91,11 @@ const char* CZorServerNameRotator::NextHost()
     }
     m_nTriesUsed++;
     m_nCurrent = m_nCurrent < m_nGroupCount ? m_nCurrent + 1 : 1;
-    snprintf(m_pszHost, (size_t)m_nBufferSize, m_bSecondary ? "secondary%i.%s" : "primary%i.%s", m_nCurrent,
-             m_pszDomain);
+    // A domain that names its scheme ("http://lb.example") keeps it in front.
+    const char* pszMark = strstr(m_pszDomain, kSchemeMark);
+    const int nScheme = pszMark ? (int)(pszMark - m_pszDomain) + (int)strlen(kSchemeMark) : 0;
+    snprintf(m_pszHost, (size_t)m_nBufferSize, "%.*s%s%i.%s", nScheme, m_pszDomain,
+             m_bSecondary ? "secondary" : "primary", m_nCurrent, m_pszDomain + nScheme);
     return m_pszHost;
 }
 

@@ -1,5 +1,6 @@
 // The older host rotator of the direct form posts: hosts "primary<n>.<domain>" and, when a
-// secondary group is configured, "secondary<n>.<domain>", a group's tries in a row before
+// secondary group is configured, "secondary<n>.<domain>" (behind the scheme when the domain
+// names one: "http://primary<n>.<domain>"), a group's tries in a row before
 // the other group takes over. One global instance, constructed not initialised and
 // terminated at program end; main thread only. Start numbers come from a generator of
 // its own, never from the game's random numbers.

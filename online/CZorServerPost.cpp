@@ -69,21 +69,25 @@ bool CZorServerPost::Start(bool bManual)
 void CZorServerPost::TaskProc(void* pThis)
 {
     CZorServerPost* pPost = (CZorServerPost*)pThis;
-    pPost->Lock();
-    while (!pPost->m_bStop)
+    while (!pPost->IsStopping())
     {
         pPost->ProcessQueue();
-        pPost->Unlock();
         if (pPost->m_pfnWorkerSleep)
             pPost->m_pfnWorkerSleep(kPostWorkerPassMs);
         else
             pPost->m_worker.Wait(kPostWorkerPassMs);
-        pPost->Lock();
     }
     // The last pass ends every pending request.
     pPost->ProcessQueue();
+    pPost->Lock();
     pPost->m_bWorkerExited = true;
     pPost->Unlock();
+}
+
+bool CZorServerPost::IsStopping()
+{
+    CCriticalRegionScope lock(m_lock);
+    return m_bStop;
 }
 
 void CZorServerPost::StopWorker()
@@ -93,12 +97,14 @@ void CZorServerPost::StopWorker()
     Lock();
     bool bStopped = m_bStop;
     m_bStop = true;
+    Unlock();
     if (m_bManual && !bStopped)
     {
         ProcessQueue();
+        Lock();
         m_bWorkerExited = true;
+        Unlock();
     }
-    Unlock();
     if (m_worker.IsStarted())
     {
         // The worker wakes from its rest, runs its last pass and returns; each transfer it
@@ -195,8 +201,9 @@ BYTE CZorServerPost::IsPending(CRequest* pRequest)
 {
     if (!m_bInitialised || !pRequest)
         return 0;
-    CCriticalRegionScope lock(m_lock);
-    return pRequest->m_nStatus;
+    // Without the lock: a held request's record stays until it is released, and its status
+    // is written last.
+    return pRequest->m_nStatus.load();
 }
 
 int CZorServerPost::GetResult(CRequest* pRequest)
@@ -270,7 +277,10 @@ BYTE CZorServerPost::WaitForRequest(CRequest* pRequest, int nSleepMs)
         {
             if (m_bStop)
                 break;
+            // A pass never runs under the caller's lock.
+            Unlock();
             ProcessQueue();
+            Lock();
             continue;
         }
         Unlock();
@@ -286,7 +296,6 @@ bool CZorServerPost::RunPass()
 {
     if (!m_bInitialised || !m_bManual)
         return false;
-    CCriticalRegionScope lock(m_lock);
     ProcessQueue();
     return true;
 }

@@ -5,13 +5,15 @@
 // replies, retries, times out and finishes each request with a status. One global object
 // lives from the game manager's Init to its Term; the puzzle download runs one of its own.
 // Threads: the callers' (main) thread and the object's worker share every list and record
-// under the object's critical region; callers hold it for one call, the worker for one
-// pass. Init, Term and StopWorker on the main thread only.
+// under the object's critical region; callers hold it for one call, the worker for the
+// bookkeeping of a pass, never while the transport works: the tries' transfers belong to the
+// worker alone. Init, Term and StopWorker on the main thread only.
 #pragma once
 
 #include "lib/ZorStd/CZorBaseList.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "platform/CCriticalRegion.h"
+#include "platform/CPtrArray.h"
 #include "platform/CWorkerThread.h"
 #include "platform/WinTypes.h"
 
@@ -34,6 +36,10 @@ const BYTE kPostStatusEnded = 3;       // deadline passed, cancelled, or the obj
 const BYTE kPostStatusBadReply = 4;    // every try ended, at least one with a reply that failed the check
 const BYTE kPostStatusNoReply = 5;     // every try ended without a reply, later than a second after queueing
 const BYTE kPostStatusNoReplyFast = 6; // every try ended without a reply within a second of queueing
+
+// A scrambled body is at most twice its data and this much more (the scrambler's header
+// and checksum): what a server has to take for a post of n data bytes.
+const DWORD kPostScrambleExtra = 64;
 
 // Milliseconds the worker rests between passes.
 const DWORD kPostWorkerPassMs = 50;
@@ -101,12 +107,15 @@ public:
                     int nRetrySeconds, const char* pszUserText);
 
     // The request's status (kPostStatus...); 0 for a null request or when not initialised.
+    // Takes no lock: never waits for the worker. Once it is not pending, the reply and the
+    // result are there to read.
     BYTE IsPending(CRequest* pRequest);
     // The bytes received by the accepted try (scrambled replies: before unscrambling).
     int GetResult(CRequest* pRequest);
     // Terminates the caller's reply buffer (nCapacity + 1 bytes, nCapacity the capacity
     // given to Post) behind the reply: at min(result, nCapacity) for an accepted reply, at
-    // 0 for a request that ended otherwise, and returns it. Null (the buffer untouched)
+    // 0 for a request that ended otherwise, and returns it (a binary-scrambled reply is
+    // shorter than its result: zero bytes fill the buffer behind it). Null (the buffer untouched)
     // while the request is pending, for a null request or buffer or a negative capacity.
     const char* GetReplyText(CRequest* pRequest, char* pBuffer, int nCapacity);
     // Gives the handle back; the worker frees the finished request. False for null.
@@ -124,9 +133,11 @@ public:
     void Lock();
     void Unlock();
 
-    // One pass of the worker; the lock must be held.
+    // One pass of the worker, on the thread that runs the passes, never under the lock:
+    // it takes the lock for the queue's bookkeeping and leaves it while the transport
+    // works (polls, closing and opening tries), so callers never wait on the network.
     void ProcessQueue();
-    // Manual mode: one pass under the lock. False (nothing done) in worker mode.
+    // Manual mode: one pass (ProcessQueue). False (nothing done) in worker mode.
     bool RunPass();
     // Queues a request; the lock must be held and the arguments checked (Post does both).
     // Null when memory runs out (nothing is then left queued).
@@ -148,15 +159,23 @@ private:
 
     bool Start(bool bManual);
     static void TaskProc(void* pThis);
+    // m_bStop, read under the lock.
+    bool IsStopping();
     int64_t Now() const;
     // The scheme of a host key and the host key behind it; false for a scheme other than
     // http and https (any case) or an empty rest.
     static bool SplitHostKey(const char* pszHostKey, bool* pbPlainHttp, const char** ppszRest);
     CZorNetURLMgrItemBase* FindURLMgrItem(const char* pszHostKey, bool bFixed, bool bPlainHttp);
-    // The examination of the request's running tries; steps of a pass.
+    // The examination of the request's running tries; steps of a pass, under the lock.
     void ExamineTries(CRequest* pRequest);
     bool AcceptReply(CRequest* pRequest, int nTry);
-    void StartTry(CRequest* pRequest);
+    // Takes the request's next host and makes its next try ready: true when the pass is
+    // to start it once the lock is left.
+    bool StartTry(CRequest* pRequest);
+    // Stops a try (or every active try of the request) now; the transport's request is
+    // closed once the lock is left.
+    void EndTry(CTransfer* pTransfer);
+    void EndTries(CRequest* pRequest);
     void RecycleFinished();
     static void DeleteAllRequests(CZorBaseList& list);
 
@@ -170,6 +189,11 @@ private:
     CZorBaseList m_freeList;
     bool m_bStop;
     bool m_bWorkerExited;
+    // What one pass does outside the lock (the pass's thread only): the tries to poll, the
+    // transport requests to close, the requests whose next try to start.
+    CPtrArray m_passTransfers;
+    CPtrArray m_closing;
+    CPtrArray m_starting;
 
     CZorPostTransport* m_pTransport;
     ZorSecondsFn m_pfnSeconds;

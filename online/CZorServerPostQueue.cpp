@@ -4,6 +4,7 @@
 
 #include "online/CZorServerPostRequest.h"
 #include "online/CZorServerPostTransfer.h"
+#include "online/HttpFormPost.h"
 
 #include "data/ZorEnc.h"
 #include "lib/ZorStd/ZorString.h"
@@ -16,7 +17,7 @@
 namespace
 {
 // Room for the scrambler's "action=decrypt&type=...&key=...&data=" header and checksum.
-const int64_t kScrambleExtra = 64;
+const int64_t kScrambleExtra = kPostScrambleExtra;
 // A try buffer for a scrambled reply holds twice the capacity and this much more.
 const int64_t kScrambledReplyExtra = 50;
 // Try buffers below the first size get the second.
@@ -27,9 +28,7 @@ const int64_t kTryBufferFallback = 64;
 const int64_t kFastFailSeconds = 1;
 // The time-out of a try is the request's and this much more.
 const int64_t kTryTimeoutExtra = 1;
-// Reply prefixes that mark a good plain reply, and the one of a scrambled reply.
-const char kReplyRetvalOk[] = "retval=ok";
-const char kReplyOk[] = "ok";
+// The reply prefix of a scrambled reply.
 const char kReplyScrambled[] = "action=de";
 
 // The schemes a host key may name.
@@ -230,17 +229,28 @@ CZorServerPost::CRequest* CZorServerPost::QueueRequest(const char* pszHostKey, c
 
 void CZorServerPost::ProcessQueue()
 {
-    int64_t nNow = Now();
-
-    // Every running try gets the transport's time first.
+    // The transfers that run, gathered under the lock and given the transport's time
+    // without it: the transport's work (name lookups, handshakes, reads) never keeps the
+    // callers waiting. Only this thread touches transfers, and only it takes records out
+    // of the queue, so what was gathered stays valid.
+    Lock();
+    const int64_t nNow = Now();
+    m_passTransfers.RemoveAll();
     for (CZorBaseListElem* pElem = m_queue.GetFirst(); pElem; pElem = pElem->GetNext())
     {
         CRequest* pRequest = static_cast<CRequest*>(pElem);
         for (int i = 0; i < pRequest->m_nTriesStarted; ++i)
             if (pRequest->m_pTransfers[i].IsActive())
-                pRequest->m_pTransfers[i].Poll();
+                m_passTransfers.Add(&pRequest->m_pTransfers[i]);
     }
+    Unlock();
+    for (int i = 0; i < m_passTransfers.GetSize(); ++i)
+        static_cast<CTransfer*>(m_passTransfers.GetAt(i))->Poll();
+    m_passTransfers.RemoveAll();
 
+    // The queue's bookkeeping under the lock; the tries it ends and starts are closed and
+    // opened after it.
+    Lock();
     for (CZorBaseListElem* pElem = m_queue.GetFirst(); pElem;)
     {
         CRequest* pRequest = static_cast<CRequest*>(pElem);
@@ -257,23 +267,53 @@ void CZorServerPost::ProcessQueue()
                 pRequest->m_nStatus = kPostStatusNoReply;
             else
                 pRequest->m_nStatus = kPostStatusNoReplyFast;
-            StopTransfers(pRequest, 0, pRequest->m_nTries - 1);
+            EndTries(pRequest);
         }
         if (pRequest->m_nStatus == kPostStatusPending &&
             (m_bStop || pRequest->m_bCancel || pRequest->m_nDeadline < nNow))
         {
-            StopTransfers(pRequest, 0, pRequest->m_nTries - 1);
+            EndTries(pRequest);
             pRequest->m_nStatus = kPostStatusEnded;
         }
         // With no try running the next one need not wait for the retry interval.
         if (!pRequest->AnyTryActive())
             pRequest->m_nNextTry = nNow;
         if (pRequest->m_nStatus == kPostStatusPending && pRequest->m_nNextTry <= nNow &&
-            pRequest->m_nTriesStarted < pRequest->m_nTries)
-            StartTry(pRequest);
+            pRequest->m_nTriesStarted < pRequest->m_nTries && StartTry(pRequest))
+            m_starting.Add(pRequest);
     }
-
     RecycleFinished();
+    Unlock();
+
+    // The requests being started stay pending and in the queue until the next pass.
+    for (int i = 0; i < m_closing.GetSize() && m_pTransport; ++i)
+        m_pTransport->Close(m_closing.GetAt(i));
+    m_closing.RemoveAll();
+    for (int i = 0; i < m_starting.GetSize(); ++i)
+    {
+        CRequest* pRequest = static_cast<CRequest*>(m_starting.GetAt(i));
+        const int nTry = pRequest->m_nTriesStarted - 1;
+        pRequest->m_pTransfers[nTry].Start(pRequest->m_pData, pRequest->m_dwDataLength,
+                                           pRequest->m_ppTryBuffers[nTry],
+                                           (DWORD)TryBufferSize(pRequest->m_nReplyCapacity, pRequest->m_dwFlags));
+    }
+    m_starting.RemoveAll();
+}
+
+void CZorServerPost::EndTry(CTransfer* pTransfer)
+{
+    // The record is released now; its transport request is closed once the lock is left.
+    if (pTransfer->m_hURL)
+        m_closing.Add(pTransfer->m_hURL);
+    pTransfer->m_hURL = nullptr;
+    StopTransfer(pTransfer);
+}
+
+void CZorServerPost::EndTries(CRequest* pRequest)
+{
+    for (int i = 0; i < pRequest->m_nTriesStarted; ++i)
+        if (pRequest->m_pTransfers[i].IsActive())
+            EndTry(&pRequest->m_pTransfers[i]);
 }
 
 void CZorServerPost::ExamineTries(CRequest* pRequest)
@@ -290,21 +330,22 @@ void CZorServerPost::ExamineTries(CRequest* pRequest)
             if (IsTransferError(dwStatus))
             {
                 pMgr->SetBadURL(transfer.GetHost());
-                StopTransfer(&transfer);
+                EndTry(&transfer);
             }
             continue;
         }
         if (AcceptReply(pRequest, i))
         {
-            pRequest->m_nStatus = kPostStatusDone;
+            // The result before the status: a caller that sees the status sees the result.
             pRequest->m_nResult = (int)transfer.GetReceived();
+            pRequest->m_nStatus = kPostStatusDone;
             pMgr->SetGoodURL(transfer.GetHost());
-            StopTransfers(pRequest, 0, pRequest->m_nTries - 1);
+            EndTries(pRequest);
             return;
         }
         pRequest->m_bBadReply = true;
         pMgr->SetBadURL(transfer.GetHost());
-        StopTransfer(&transfer);
+        EndTry(&transfer);
     }
 }
 
@@ -318,7 +359,7 @@ bool CZorServerPost::AcceptReply(CRequest* pRequest, int nTry)
     bool bPlain;
     if (!bCheck && !bScrambled)
         bPlain = true;
-    else if (StartsWith(pBuffer, kReplyRetvalOk) || StartsWith(pBuffer, kReplyOk))
+    else if (IsOkReply((const char*)pBuffer))
         bPlain = true;
     else if (bScrambled && StartsWith(pBuffer, kReplyScrambled))
         bPlain = false;
@@ -339,34 +380,39 @@ bool CZorServerPost::AcceptReply(CRequest* pRequest, int nTry)
         return true;
     }
     if (pRequest->m_dwFlags & kPostDataBinary)
+    {
+        // The result counts the scrambled bytes, more than the reply has: nothing of an
+        // earlier reply may stay behind it.
+        memset(pReply, 0, (size_t)nCapacity);
         return SimpBinParseResponse(pBuffer, (int)dwReceived, (BYTE*)pReply, nCapacity, 0) == 1;
+    }
     return ZorEncParseResponse((const char*)pBuffer, pReply, nCapacity, 0) == 1;
 }
 
-void CZorServerPost::StartTry(CRequest* pRequest)
+bool CZorServerPost::StartTry(CRequest* pRequest)
 {
     int i = pRequest->m_nTriesStarted++;
     pRequest->m_nNextTry += pRequest->m_nRetrySeconds;
     const char* pszHost = pRequest->m_pURLMgr->GetNextURL(pRequest->m_pszLatestHost, pRequest->m_pszPreviousHost);
     if (!pszHost)
-        return;
+        return false;
 
     int64_t nSize = TryBufferSize(pRequest->m_nReplyCapacity, pRequest->m_dwFlags);
     delete[] pRequest->m_ppTryBuffers[i];
     BYTE* pBuffer = new (std::nothrow) BYTE[nSize];
     pRequest->m_ppTryBuffers[i] = pBuffer;
     if (!pBuffer)
-        return;
+        return false;
     pBuffer[0] = 0;
 
     CTransfer& transfer = pRequest->m_pTransfers[i];
     if (transfer.Init(pszHost, pRequest->m_pszPath, kTransferModeAsync, pRequest->m_nTimeoutSeconds + kTryTimeoutExtra,
                       "POST", pRequest->m_bPlainHttp) != kTransferInitialized)
-        return;
+        return false;
     delete[] pRequest->m_pszPreviousHost;
     pRequest->m_pszPreviousHost = pRequest->m_pszLatestHost;
     pRequest->m_pszLatestHost = CopyTextNoThrow(transfer.GetHost());
-    transfer.Start(pRequest->m_pData, pRequest->m_dwDataLength, pBuffer, (DWORD)nSize);
+    return true;
 }
 
 void CZorServerPost::RecycleFinished()

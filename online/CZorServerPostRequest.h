@@ -1,11 +1,14 @@
 // One queued post of a CZorServerPost, and the URL-manager items that requests with the
 // same host key and kind share. Records live in the post object's queue or free list and
-// are used only under its lock; the caller's handle to a held request is the record.
+// are used only under its lock (the status aside, which a caller may read at any time);
+// the caller's handle to a held request is the record.
 #pragma once
 
 #include "online/CZorNetURLMgr.h"
 #include "online/CZorNetURLMgrFixed.h"
 #include "online/CZorServerPost.h"
+
+#include <atomic>
 
 class CZorServerPost::CRequest : public CZorBaseListElem
 {
@@ -51,7 +54,9 @@ private:
     bool m_bBadReply;
     CZorNetURLMgr* m_pURLMgr;
     bool m_bPlainHttp;
-    BYTE m_nStatus;
+    // Written under the lock (the reply and the result first), read by IsPending without
+    // it, so that a caller's poll never waits for the worker.
+    std::atomic<BYTE> m_nStatus;
     int64_t m_nQueued;
     int64_t m_nNextTry;
     int64_t m_nDeadline;

@@ -1,9 +1,12 @@
 #include "online/HttpFormPost.h"
 
+#include "online/CZorServerNameRotator.h"
+#include "platform/CString.h"
 #include "platform/WinClock.h"
 #include "platform/WinCursor.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -56,13 +59,14 @@ bool RunRequest(const HttpRequestSpec& spec, CHttpSink* pSink, bool bCooperative
     return request.GetError() == kHttpErrorNone;
 }
 
-void FormSpec(HttpRequestSpec* pSpec, const char* pszUrl, const char* pszBody)
+const char kReplyRetvalOk[] = "retval=ok";
+const char kReplyOk[] = "ok";
+const char kSchemeMark[] = "://";
+const char kDefaultScheme[] = "https://";
+
+bool StartsWithNoCase(const char* pszText, const char* pszPrefix)
 {
-    pSpec->pszUrl = pszUrl;
-    pSpec->pszMethod = kFormPostMethod;
-    pSpec->pszHeader = kFormPostHeader;
-    pSpec->pBody = (const BYTE*)pszBody;
-    pSpec->dwBodyLength = (DWORD)strlen(pszBody);
+    return strncasecmp(pszText, pszPrefix, strlen(pszPrefix)) == 0;
 }
 
 struct TickDeadline
@@ -78,13 +82,30 @@ bool BeforeTickDeadline(void* pContext)
 }
 } // namespace
 
+bool IsOkReply(const char* pszReply)
+{
+    return pszReply && (StartsWithNoCase(pszReply, kReplyRetvalOk) || StartsWithNoCase(pszReply, kReplyOk));
+}
+
+bool HttpPrepareFormPost(const char* pszUrl, const char* pszBody, HttpRequestSpec* pSpec)
+{
+    size_t nBody = pszBody ? strlen(pszBody) : 0;
+    if (!pszBody || !pSpec || !HttpIsAcceptedUrl(pszUrl) || nBody > UINT32_MAX)
+        return false;
+    pSpec->pszUrl = pszUrl;
+    pSpec->pszMethod = kFormPostMethod;
+    pSpec->pszHeader = kFormPostHeader;
+    pSpec->pBody = (const BYTE*)pszBody;
+    pSpec->dwBodyLength = (DWORD)nBody;
+    return true;
+}
+
 bool HttpPostForm(const char* pszUrl, const char* pszBody, char* pReply, int nReplyCapacity)
 {
-    if (!pszUrl || !pszBody)
-        return false;
     DWORD dwCapacity = pReply && nReplyCapacity > 0 ? (DWORD)nReplyCapacity : 0;
     HttpRequestSpec spec;
-    FormSpec(&spec, pszUrl, pszBody);
+    if (!HttpPrepareFormPost(pszUrl, pszBody, &spec))
+        return false;
     spec.dwReplyLimit = dwCapacity;
     spec.dwTimeoutMs = kHttpDirectTimeoutSeconds * kMsPerSecond;
     CReplySink sink(pReply, dwCapacity);
@@ -96,14 +117,14 @@ bool HttpPostFormToFile(const char* pszUrl, const char* pszBody, int nTimeoutSec
 {
     if (pnReceived)
         *pnReceived = 0;
-    if (!pszUrl || !pszBody || nTimeoutSeconds < 1 || (int64_t)nTimeoutSeconds * kMsPerSecond > UINT32_MAX)
-        return false;
-    DWORD dwCapacity = pReply && nReplyCapacity > 0 ? (DWORD)nReplyCapacity - 1 : 0;
     if (pReply && nReplyCapacity > 0)
         pReply[0] = 0;
-    TickDeadline deadline = {GetTickCount(), (DWORD)nTimeoutSeconds * kMsPerSecond};
     HttpRequestSpec spec;
-    FormSpec(&spec, pszUrl, pszBody);
+    if (!HttpPrepareFormPost(pszUrl, pszBody, &spec) || nTimeoutSeconds < 1 ||
+        (int64_t)nTimeoutSeconds * kMsPerSecond > UINT32_MAX)
+        return false;
+    DWORD dwCapacity = pReply && nReplyCapacity > 0 ? (DWORD)nReplyCapacity - 1 : 0;
+    TickDeadline deadline = {GetTickCount(), (DWORD)nTimeoutSeconds * kMsPerSecond};
     spec.dwReplyLimit = dwCapacity;
     spec.dwTimeoutMs = deadline.dwDuration;
     spec.pfnKeepGoing = BeforeTickDeadline;
@@ -115,6 +136,33 @@ bool HttpPostFormToFile(const char* pszUrl, const char* pszBody, int nTimeoutSec
     if (pnReceived && bOk)
         *pnReceived = (int)sink.GetReceived();
     return bOk;
+}
+
+bool HttpPostFormCheckOk(const char* pszUrl, const char* pszBody)
+{
+    char szReply[kHttpCheckOkReplySize];
+    memset(szReply, 0, sizeof(szReply));
+    // The last byte stays the terminator.
+    return HttpPostForm(pszUrl, pszBody, szReply, (int)sizeof(szReply) - 1) && IsOkReply(szReply);
+}
+
+bool HttpPostFormUntilOk(const char* pszAddress, const char* pszBody, bool bRotate)
+{
+    if (!pszAddress || !pszBody)
+        return false;
+    CZorServerNameRotator rotator;
+    if (bRotate && !rotator.Init(pszAddress, kHttpUntilOkPrimaryTries, kHttpUntilOkSecondaryTries,
+                                 kHttpUntilOkPrimaryHosts, kHttpUntilOkSecondaryHosts))
+        return false;
+    const int nTries = bRotate ? kHttpUntilOkPrimaryTries + kHttpUntilOkSecondaryTries : 1;
+    for (int i = 0; i < nTries; ++i)
+    {
+        const char* pszHost = bRotate ? rotator.NextHost() : pszAddress;
+        CString strUrl = strstr(pszHost, kSchemeMark) ? CString(pszHost) : CString(kDefaultScheme) + pszHost;
+        if (HttpPostFormCheckOk(strUrl, pszBody))
+            return true;
+    }
+    return false;
 }
 
 bool HttpSimpleDownload(const char* pszUrl, int nTimeoutSeconds, HTTPKEEPGOINGPROC pfnKeepGoing, void* pContext,

@@ -2,7 +2,8 @@
 // driven by polls: Open starts it, Poll moves it on without waiting (unless asked to wait)
 // and hands its events to the caller's sink, Close aborts and frees it at once. Only http and
 // https addresses are taken; https checks the peer's certificate and name against the
-// system's CA store; redirects are not followed; a reply status of 400 or above fails the
+// system's CA store, loaded once per run (by the first https request) and shared by all;
+// redirects are not followed; a reply status of 400 or above fails the
 // request. The reply's body goes to the sink piece by piece and is never kept here; the
 // transfer stops once the caller's reply limit is reached. One thread uses a request at a
 // time (any thread); RequestAbort may come from any thread.
@@ -100,8 +101,15 @@ private:
     Impl* m_pImpl;
 };
 
+// True for an address that CHttpRequest::Open takes: "http://" or "https://" (any case) and
+// no space or control character.
+bool HttpIsAcceptedUrl(const char* pszUrl);
+
 // Tests only: every request opened from now on connects where the entries say
 // ("host:port:connect-host:connect-port" separated by ';'; an empty host or port matches
 // any, the first match wins), trusts only the CA certificates given (PEM; null: the system's
-// store) and uses no proxy. Both null restore the ordinary routing. Any thread.
+// store) and uses no proxy. Both null restore the ordinary routing. The next https request
+// loads its CA store afresh. Any thread.
 void HttpSetTestRouting(const char* pszConnectTo, const char* pszCaPem);
+// Tests only: how many times a CA store was loaded in this process.
+int HttpGetCaStoreLoads();

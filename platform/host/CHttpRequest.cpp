@@ -1,9 +1,13 @@
 // HTTP requests over libcurl: one easy handle in a multi handle of its own per request, so
 // that a request belongs to whichever thread polls it. Name lookups run on curl's resolver
-// threads; nothing here blocks unless Poll is asked to wait.
+// threads; nothing here blocks unless Poll is asked to wait. The CA store that https
+// requests trust is loaded once and shared (OpenSSL's store, handed to each TLS context).
 #include "platform/CHttpRequest.h"
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <atomic>
 #include <cstring>
@@ -36,19 +40,112 @@ TestRouting& GetTestRouting()
     return s_routing;
 }
 
+// The CA store every https request trusts: libcurl's own CA file and folder, or the test
+// routing's certificates. Made by the first https request after start-up or a change of
+// routing, then shared: each request holds a reference for its life.
+struct CaStore
+{
+    std::mutex mutex;
+    X509_STORE* pStore = nullptr;
+    bool bMade = false; // pStore is current (null: none could be made)
+    int nLoads = 0;
+};
+
+CaStore& GetCaStore()
+{
+    static CaStore s_store;
+    return s_store;
+}
+
+// libcurl's defaults for its own OpenSSL stores.
+void SetVerifyFlags(X509_STORE* pStore)
+{
+    X509_STORE_set_flags(pStore, X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN);
+}
+
+// The certificates of a PEM text; null when it holds none or memory runs out.
+X509_STORE* LoadPemStore(const std::string& strPem)
+{
+    X509_STORE* pStore = X509_STORE_new();
+    BIO* pBio = strPem.size() <= INT32_MAX ? BIO_new_mem_buf(strPem.data(), (int)strPem.size()) : nullptr;
+    int nCerts = 0;
+    while (pStore && pBio)
+    {
+        X509* pCert = PEM_read_bio_X509(pBio, nullptr, nullptr, nullptr);
+        if (!pCert)
+            break;
+        nCerts += X509_STORE_add_cert(pStore, pCert) == 1 ? 1 : 0;
+        X509_free(pCert);
+    }
+    BIO_free(pBio);
+    if (nCerts == 0)
+    {
+        X509_STORE_free(pStore);
+        return nullptr;
+    }
+    SetVerifyFlags(pStore);
+    return pStore;
+}
+
+// The CA file and folder that libcurl would load for the request; null when neither loads.
+X509_STORE* LoadSystemStore(CURL* pEasy)
+{
+    char* pszFile = nullptr;
+    char* pszFolder = nullptr;
+    curl_easy_getinfo(pEasy, CURLINFO_CAINFO, &pszFile);
+    curl_easy_getinfo(pEasy, CURLINFO_CAPATH, &pszFolder);
+    X509_STORE* pStore = X509_STORE_new();
+    if (!pStore)
+        return nullptr;
+    bool bLoaded = pszFile && X509_STORE_load_file(pStore, pszFile) == 1;
+    // A folder of hashed names is looked up during a handshake, a certificate at a time.
+    bLoaded = (pszFolder && X509_STORE_load_path(pStore, pszFolder) == 1) || bLoaded;
+    if (!bLoaded)
+    {
+        X509_STORE_free(pStore);
+        return nullptr;
+    }
+    SetVerifyFlags(pStore);
+    return pStore;
+}
+
+// A reference to the current CA store, made when there is none (the caller holds the test
+// routing's lock); null when none can be made.
+X509_STORE* AcquireCaStore(CURL* pEasy, const TestRouting& routing)
+{
+    CaStore& ca = GetCaStore();
+    std::lock_guard<std::mutex> lock(ca.mutex);
+    if (!ca.bMade)
+    {
+        ca.pStore = routing.bActive && routing.bCaPem ? LoadPemStore(routing.strCaPem) : LoadSystemStore(pEasy);
+        ca.bMade = true;
+        ca.nLoads++;
+    }
+    if (ca.pStore && X509_STORE_up_ref(ca.pStore) != 1)
+        return nullptr;
+    return ca.pStore;
+}
+
+// Every request from now on makes the store afresh (the running ones keep theirs).
+void ForgetCaStore()
+{
+    CaStore& ca = GetCaStore();
+    std::lock_guard<std::mutex> lock(ca.mutex);
+    X509_STORE_free(ca.pStore);
+    ca.pStore = nullptr;
+    ca.bMade = false;
+}
+
+// libcurl's TLS context of a request takes the shared store in place of its own.
+CURLcode OnSslContext(CURL*, void* pSslContext, void* pStore)
+{
+    SSL_CTX_set1_cert_store((SSL_CTX*)pSslContext, (X509_STORE*)pStore);
+    return CURLE_OK;
+}
+
 bool StartsWithNoCase(const char* pszText, const char* pszPrefix)
 {
     return strncasecmp(pszText, pszPrefix, strlen(pszPrefix)) == 0;
-}
-
-bool IsAcceptedUrl(const char* pszUrl)
-{
-    if (!pszUrl || !(StartsWithNoCase(pszUrl, "http://") || StartsWithNoCase(pszUrl, "https://")))
-        return false;
-    for (const unsigned char* p = (const unsigned char*)pszUrl; *p; ++p)
-        if (*p <= ' ' || *p == 127)
-            return false;
-    return true;
 }
 
 HttpError MapCurlError(CURLcode code)
@@ -120,6 +217,7 @@ struct CHttpRequest::Impl
     CURL* pEasy = nullptr;
     curl_slist* pHeaders = nullptr;
     curl_slist* pConnectTo = nullptr;
+    X509_STORE* pCaStore = nullptr; // a reference to the shared store, or null
     CHttpSink* pSink = nullptr;
     DWORD dwReplyLimit = 0;
     DWORD dwDelivered = 0;
@@ -143,6 +241,7 @@ struct CHttpRequest::Impl
             curl_multi_cleanup(pMulti);
         curl_slist_free_all(pHeaders);
         curl_slist_free_all(pConnectTo);
+        X509_STORE_free(pCaStore);
     }
 
     void DeliverHeaders()
@@ -265,17 +364,34 @@ struct CHttpRequest::Impl
                 return false;
             if (pConnectTo)
                 set(curl_easy_setopt(pEasy, CURLOPT_CONNECT_TO, pConnectTo));
-            if (routing.bCaPem)
-            {
-                curl_blob blob;
-                blob.data = (void*)routing.strCaPem.data();
-                blob.len = routing.strCaPem.size();
-                blob.flags = CURL_BLOB_COPY;
-                set(curl_easy_setopt(pEasy, CURLOPT_CAINFO_BLOB, &blob));
-                set(curl_easy_setopt(pEasy, CURLOPT_CAPATH, nullptr));
-            }
         }
+        if (StartsWithNoCase(spec.pszUrl, "https://"))
+            set(ConfigureCaStore(routing));
         return bOk;
+    }
+
+    // The shared CA store in place of libcurl's loading of its own for every handshake;
+    // without the store or the TLS context hook libcurl trusts what it would otherwise.
+    CURLcode ConfigureCaStore(const TestRouting& routing)
+    {
+        pCaStore = AcquireCaStore(pEasy, routing);
+        if (pCaStore && curl_easy_setopt(pEasy, CURLOPT_SSL_CTX_FUNCTION, OnSslContext) == CURLE_OK)
+        {
+            CURLcode code = curl_easy_setopt(pEasy, CURLOPT_SSL_CTX_DATA, pCaStore);
+            if (code == CURLE_OK)
+                code = curl_easy_setopt(pEasy, CURLOPT_CAINFO, nullptr);
+            if (code == CURLE_OK)
+                code = curl_easy_setopt(pEasy, CURLOPT_CAPATH, nullptr);
+            return code;
+        }
+        if (!routing.bActive || !routing.bCaPem)
+            return CURLE_OK;
+        curl_blob blob;
+        blob.data = (void*)routing.strCaPem.data();
+        blob.len = routing.strCaPem.size();
+        blob.flags = CURL_BLOB_COPY;
+        CURLcode code = curl_easy_setopt(pEasy, CURLOPT_CAINFO_BLOB, &blob);
+        return code == CURLE_OK ? curl_easy_setopt(pEasy, CURLOPT_CAPATH, nullptr) : code;
     }
 };
 
@@ -288,7 +404,7 @@ CHttpRequest::~CHttpRequest()
 
 bool CHttpRequest::Open(const HttpRequestSpec& spec, CHttpSink* pSink)
 {
-    if (m_pImpl || !pSink || !IsAcceptedUrl(spec.pszUrl))
+    if (m_pImpl || !pSink || !HttpIsAcceptedUrl(spec.pszUrl))
         return false;
     std::call_once(g_curlInit, []() { g_bCurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
     if (!g_bCurlReady)
@@ -386,6 +502,16 @@ int64_t CHttpRequest::GetBytesReceived() const
     return m_pImpl ? m_pImpl->nReceived : 0;
 }
 
+bool HttpIsAcceptedUrl(const char* pszUrl)
+{
+    if (!pszUrl || !(StartsWithNoCase(pszUrl, "http://") || StartsWithNoCase(pszUrl, "https://")))
+        return false;
+    for (const unsigned char* p = (const unsigned char*)pszUrl; *p; ++p)
+        if (*p <= ' ' || *p == 127)
+            return false;
+    return true;
+}
+
 void HttpSetTestRouting(const char* pszConnectTo, const char* pszCaPem)
 {
     TestRouting& routing = GetTestRouting();
@@ -394,4 +520,12 @@ void HttpSetTestRouting(const char* pszConnectTo, const char* pszCaPem)
     routing.strConnectTo = pszConnectTo ? pszConnectTo : "";
     routing.bCaPem = pszCaPem != nullptr;
     routing.strCaPem = pszCaPem ? pszCaPem : "";
+    ForgetCaStore();
+}
+
+int HttpGetCaStoreLoads()
+{
+    CaStore& ca = GetCaStore();
+    std::lock_guard<std::mutex> lock(ca.mutex);
+    return ca.nLoads;
 }

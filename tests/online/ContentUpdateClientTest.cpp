@@ -144,6 +144,7 @@ TEST_F(ContentUpdate, RepliesGiveTheirCodesAndItems)
     const Case kCases[] = {
         {"the status alone", "retval=ok&", kContentPollNoItems, ""},
         {"the status in capitals", "RETVAL=OK&id[1]=5&action[1]=go", kContentPollItems, "5:go:-;"},
+        {"a line break behind the status", "retval=ok\nid[1]=5&action[1]=go", kContentPollItems, "5:go:-;"},
         {"indexes 3 and 5 give two items", "retval=ok&id[3]=7&action[3]=a&data[3]=d&id[5]=9&action[5]=b",
          kContentPollItems, "7:a:d;9:b:-;"},
         {"a hexadecimal id", "retval=ok&id[1]=0x1F&action[1]=x", kContentPollItems, "31:x:-;"},

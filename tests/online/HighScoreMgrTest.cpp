@@ -284,17 +284,21 @@ TEST_F(HighScores, TheRanksOfTheLatestEntryComeBackFromBothBoards)
 TEST_F(HighScores, FetchingReadsTheBoardOrLeavesItEmpty)
 {
     CHighScoreMgr* pDaily = &m_pBoards[kBoardDailyCasual];
+    // Details longer than an entry holds are cut, the entry kept.
+    const std::string strLongDetails(kHighScoreDetailsSize - 1, 'x');
     m_transport.SetDefault(ScriptedAnswer::Reply(
         "retval=ok&name[1]=Al&score[1]=900&level[1]=4&tokens[1]=2&efficiency[1]=61000&details[1]=d\\046x"
         "&gameguid[1]=G1&installguid[1]=I1&progstart[1]=1&gamestart[1]=2&gameend[1]=3&demo[1]=false"
-        "&name[2]=Bad&score[2]=12x&name[3]=NoScore&name[4]=Neg&score[4]=-5&score[5]=77&name[6]=Bo&score[6]=800"));
+        "&name[2]=Bad&score[2]=12x&name[3]=NoScore&name[4]=Neg&score[4]=-5&score[5]=77&name[6]=Bo&score[6]=800"
+        "&name[7]=Cy&score[7]=700&details[7]=" + strLongDetails + "\\046yz"));
     ASSERT_EQ(1, pDaily->BeginGetEntriesFromServer());
     EXPECT_EQ(0, pDaily->BeginPutEntriesToServer()) << "refused while fetching";
     EXPECT_EQ(kServerDone, Drive(pDaily));
     EXPECT_EQ("action=getscores&board=easy_daily&game=qv&version=1.0&region=northamerica&language=english"
               "&start=1&end=20&partnerid=mac.kwr",
               Unscrambled(m_transport.Opens()[0].body));
-    EXPECT_EQ(std::vector<std::string>({"Al", "Bo", "NoScore"}), Names(pDaily));
+    EXPECT_EQ(std::vector<std::string>({"Al", "Bo", "Cy", "NoScore"}), Names(pDaily));
+    EXPECT_EQ(strLongDetails, pDaily->GetEntry(2)->GetDetails());
     const CHighScoreEntry* pAl = pDaily->GetEntry(0);
     EXPECT_STREQ("d&x", pAl->GetDetails());
     EXPECT_EQ(61000, pAl->GetEfficiency());

@@ -81,6 +81,18 @@ TEST_F(LeaderboardClient, GetScoresPostsTheOlderQueryAndChecksRetval)
     EXPECT_FALSE(m_pClient->GetScores("b", 3, 2, nullptr, 0));
 }
 
+TEST_F(LeaderboardClient, ARotatedHostGoesBehindTheSchemeOfTheAddress)
+{
+    g_ServerNameRotator.Term();
+    m_pClient->Init("http://lb.example", "/lb", "qv", "1.0", true);
+    m_transport.Push(ScriptedAnswer::Error());
+    m_transport.Push(ScriptedAnswer::Reply("retval=ok"));
+    ASSERT_TRUE(m_pClient->GetScores("easy_daily", 1, 20, nullptr, 0));
+    ASSERT_EQ(2u, m_transport.OpenCount());
+    EXPECT_EQ("http://primary2.lb.example/lb", m_transport.Opens()[0].url);
+    EXPECT_EQ("http://primary3.lb.example/lb", m_transport.Opens()[1].url);
+}
+
 TEST_F(LeaderboardClient, AddScoresEscapesTheOlderWayAndReadsTheRank)
 {
     EXPECT_FALSE(m_pClient->AddScores("easy_daily", nullptr, 0, 1, nullptr)) << "empty query";

@@ -215,6 +215,25 @@ TEST_F(ServerPost, PlainReplyCopiesAtMostTheCapacityAndTerminatesOnlyWhenRoomIsL
     }
 }
 
+TEST_F(ServerPost, ABinaryReplyLeavesNothingOfAnEarlierOneInTheBuffer)
+{
+    // The binary scramble is longer than its text: read up to the bytes received, the
+    // second reply must not show the first one's tail.
+    for (const char* pszReply : {"retval=ok&name=Old&score=999", "retval=ok"})
+    {
+        BYTE abScrambled[128];
+        int nLength = SimpBinBuildRequest((const BYTE*)pszReply, abScrambled, (int)strlen(pszReply), 0);
+        ASSERT_GT(nLength, 0);
+        m_transport.Push(ScriptedAnswer::Reply(std::string((const char*)abScrambled, (size_t)nLength)));
+        CZorServerPost::CRequest* pRequest = PostText("action=getscores", kPostDataBinary);
+        Passes(2);
+        ASSERT_EQ(kPostStatusDone, m_post.IsPending(pRequest)) << pszReply;
+        EXPECT_EQ(nLength, m_post.GetResult(pRequest));
+        EXPECT_EQ(pszReply, ReplyText(pRequest));
+        m_post.ReleaseRequest(pRequest);
+    }
+}
+
 TEST_F(ServerPost, SilentHostsGetATryEveryRetryIntervalUntilTheDeadline)
 {
     CZorServerPost::CRequest* pRequest = PostText("x", 0, 3, 10, 30);

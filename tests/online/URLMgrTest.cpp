@@ -104,23 +104,30 @@ TEST(ServerNameRotator, RotatesThroughTheGroupsFromTheirStartNumbers)
 {
     struct Case
     {
+        const char* pszDomain;
         int nPrimaryTries, nSecondaryTries, nPrimaryCount, nSecondaryCount;
         std::vector<INT> starts;
         std::vector<std::string> hosts;
     };
     const Case cases[] = {
-        {3, 2, 12, 4, {11, 3}, {"primary1", "primary2", "primary3", "secondary1", "secondary2", "primary4"}},
+        {"lb.example", 3, 2, 12, 4, {11, 3},
+         {"primary1.lb.example", "primary2.lb.example", "primary3.lb.example", "secondary1.lb.example",
+          "secondary2.lb.example", "primary4.lb.example"}},
         // No secondary group: the primary hosts go on.
-        {3, 0, 12, 0, {11, 0}, {"primary1", "primary2", "primary3", "primary4", "primary5", "primary6", "primary7"}},
+        {"lb.example", 3, 0, 12, 0, {11, 0},
+         {"primary1.lb.example", "primary2.lb.example", "primary3.lb.example", "primary4.lb.example"}},
+        // A domain that names its scheme: the host number goes behind it.
+        {"http://lb.example", 2, 1, 12, 4, {8, 0},
+         {"http://primary10.lb.example", "http://primary11.lb.example", "http://secondary2.lb.example"}},
     };
     for (const Case& c : cases)
     {
         CZorServerNameRotator rotator;
         EXPECT_EQ(nullptr, rotator.NextHost());
         rotator.SetRandSource(ScriptedRand::Use(c.starts));
-        ASSERT_TRUE(rotator.Init("lb.example", c.nPrimaryTries, c.nSecondaryTries, c.nPrimaryCount, c.nSecondaryCount));
+        ASSERT_TRUE(rotator.Init(c.pszDomain, c.nPrimaryTries, c.nSecondaryTries, c.nPrimaryCount, c.nSecondaryCount));
         for (const std::string& host : c.hosts)
-            EXPECT_EQ(host + ".lb.example", rotator.NextHost());
+            EXPECT_EQ(host, rotator.NextHost());
     }
 }
 

@@ -184,3 +184,30 @@ TEST_F(HttpRequest, TheTestRoutingBringsAnyNameHereWithoutLookingItUp)
     ASSERT_EQ(1u, m_server.Requests().size());
     EXPECT_EQ("no-such-host.invalid", m_server.Requests()[0].strHost);
 }
+
+TEST_F(HttpRequest, HttpsRequestsShareOneCaStoreLoadedOnceForTheRouting)
+{
+    Route();
+    const int nLoads = HttpGetCaStoreLoads();
+    auto fetch = [this](const char* pszScheme) {
+        CHttpRequest request;
+        CRecordingSink sink;
+        EXPECT_TRUE(request.Open(Get(pszScheme + m_server.GetDomain() + "/"), &sink));
+        EXPECT_TRUE(RunToEnd(request));
+        return request.GetError();
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(kHttpErrorNone, fetch("https://")) << i;
+    EXPECT_EQ(kHttpErrorNone, fetch("http://"));
+    EXPECT_EQ(nLoads + 1, HttpGetCaStoreLoads());
+
+    // The shared store still refuses what it does not trust: a leaf from another CA, and,
+    // with the system's store in place of the test CA, the server's own.
+    m_server.SetTls("", kLoopbackTlsUnknownCa);
+    EXPECT_EQ(kHttpErrorTls, fetch("https://"));
+    m_server.SetTls("", kLoopbackTlsGood);
+    HttpSetTestRouting(m_server.GetConnectTo().c_str(), nullptr);
+    EXPECT_EQ(kHttpErrorTls, fetch("https://"));
+    EXPECT_EQ(kHttpErrorTls, fetch("https://"));
+    EXPECT_EQ(nLoads + 2, HttpGetCaStoreLoads());
+}

@@ -67,6 +67,12 @@ TEST(LoopbackServices, TheLeaderboardRanksEntriesAndListsARange)
     EXPECT_EQ("retval=ok" + Listed(2, "ann", 500) + Listed(3, "cy\\075d", 500, "C1"),
               Ask(services, kLoopbackLeaderboardPath, "action=getscores&board=expert_daily&game=qv&start=2&end=9"));
     EXPECT_EQ("retval=ok", Ask(services, kLoopbackLeaderboardPath, "action=getscores&board=other&game=qv&start=1&end=5"));
+    // Entries of one query rank by the places they end up in, whatever their order in it.
+    std::string strOther = kBoard;
+    strOther.replace(strOther.find("expert_daily"), strlen("expert_daily"), "other");
+    EXPECT_EQ("retval=ok&rank[1]=3&rank[2]=2&rank[3]=1&dailyrank[1]=3&dailyrank[2]=2&dailyrank[3]=1",
+              Ask(services, kLoopbackLeaderboardPath,
+                  Entry(1, "x", 50, "A1") + Entry(2, "y", 51, "A2") + Entry(3, "z", 52, "A3") + strOther));
 
     // A scrambled query gets a scrambled reply; a raw one arrives with its zero byte.
     EXPECT_EQ("retval=ok&rank[1]=4&dailyrank[1]=4",

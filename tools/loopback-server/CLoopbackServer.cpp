@@ -1,5 +1,8 @@
 #include "tools/loopback-server/CLoopbackServer.h"
 
+#include "online/CZorLeaderboardPost.h"
+#include "online/CZorServerPost.h"
+
 #include <httplib.h>
 #include <openssl/ssl.h>
 
@@ -42,6 +45,11 @@ std::string RandomReply(unsigned nSeed)
     }
     return strReply;
 }
+
+// The longest body the game sends: a full leaderboard query, scrambled as text. The
+// library's own limit for form bodies (8,192 bytes) is not used: bodies are read by the
+// handler itself.
+const size_t kLargestBody = 2 * (size_t)kLbBufferSize + kPostScrambleExtra;
 
 // How long Start waits for its listeners to run.
 const int kStartLimitSeconds = 30;
@@ -190,11 +198,19 @@ void CLoopbackServer::Route(httplib::Server& server, bool bTls)
 {
     // One request per connection: a listener never waits on an idle client when it stops.
     server.set_keep_alive_max_count(1);
-    auto handler = [this, bTls](const httplib::Request& request, httplib::Response& response) {
-        Handle(request, response, bTls);
-    };
-    server.Get(".*", handler);
-    server.Post(".*", handler);
+    server.set_payload_max_length(kLargestBody);
+    server.Get(".*", [this, bTls](const httplib::Request& request, httplib::Response& response) {
+        Handle(request, std::string(), response, bTls);
+    });
+    server.Post(".*", [this, bTls](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& reader) {
+        std::string strBody;
+        reader([&strBody](const char* pData, size_t nLength) {
+            strBody.append(pData, nLength);
+            return true;
+        });
+        Handle(request, strBody, response, bTls);
+    });
 }
 
 CLoopbackServer::Script CLoopbackServer::ScriptOf(const std::string& strHost)
@@ -271,13 +287,14 @@ bool CLoopbackServer::Pause(int nMs)
     return !m_bStopping;
 }
 
-void CLoopbackServer::Handle(const httplib::Request& request, httplib::Response& response, bool bTls)
+void CLoopbackServer::Handle(const httplib::Request& request, const std::string& strBody, httplib::Response& response,
+                             bool bTls)
 {
     std::string strHost = HostOf(request);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(LoopbackRequest{strHost, bTls, request.method, request.path,
-                                             request.get_header_value("Content-Type"), request.body});
+                                             request.get_header_value("Content-Type"), strBody});
     }
     m_changed.notify_all();
 
@@ -329,7 +346,7 @@ void CLoopbackServer::Handle(const httplib::Request& request, httplib::Response&
         return;
     }
     std::string strReply;
-    if (m_services.Handle(request.path, request.body, script.fault == kLoopbackWrongPrefix, &strReply))
+    if (m_services.Handle(request.path, strBody, script.fault == kLoopbackWrongPrefix, &strReply))
         response.set_content(strReply, kPlainText);
     else
         response.status = 404;

@@ -1,6 +1,7 @@
 // A test server for the game's services on 127.0.0.1, over http and https (cpp-httplib with
 // OpenSSL), for tests in the same process (ports 0: any free ones) and for the
-// quorvel-loopback-server program. It answers the servlets of CLoopbackServices and a plain
+// quorvel-loopback-server program. It takes every body the game can send (up to a full
+// leaderboard query, scrambled as text) and answers the servlets of CLoopbackServices and a plain
 // page for the connection check ("GET /"), knows which numbered host of its test domain was
 // addressed (the Host header), and can be scripted per host: refuse the connection, hang,
 // answer late, answer garbage or seeded random bytes, an oversize reply, a wrong status prefix or HTTP 500; over
@@ -116,7 +117,8 @@ private:
     };
 
     Script ScriptOf(const std::string& strHost);
-    void Handle(const httplib::Request& request, httplib::Response& response, bool bTls);
+    // The body is read by the route (Handle never looks at request.body).
+    void Handle(const httplib::Request& request, const std::string& strBody, httplib::Response& response, bool bTls);
     // Waits nMs of real time, or until Stop when nMs < 0; false when stopping.
     bool Pause(int nMs);
     void Route(httplib::Server& server, bool bTls);

@@ -121,7 +121,7 @@ bool IsFieldGood(const std::string* pValue, FieldKind kind)
 CLoopbackServices::CLoopbackServices()
     : m_strPuzzlePassword(g_ServiceSettings.GetPuzzleSubmitPassword()),
       m_strContentPassword(g_ServiceSettings.GetContentUpdatePassword()), m_bPlainReplies(false), m_nNextPuzzleId(1),
-      m_nRefusedScores(0)
+      m_nRefusedScores(0), m_nEntrySerial(0)
 {
 }
 
@@ -252,6 +252,7 @@ bool CLoopbackServices::Handle(const std::string& strPath, const std::string& st
         strReply = "ok";
     if (bWrongPrefix && strReply.compare(0, strlen(kOk), kOk) == 0)
         strReply = kWrongPrefix + strReply.substr(strlen(kOk));
+    m_replies.push_back(strReply);
     *pReply = bPlain ? strReply : Encode(strReply, form);
     return true;
 }
@@ -286,14 +287,18 @@ std::string CLoopbackServices::Leaderboard(const std::vector<Pair>& pairs)
             return "retval=error&reason=bad field " + strBad;
         }
         Board& board = FindBoard(strGame + "/" + strBoard);
-        std::string strRanks, strDailyRanks;
+        // Every entry goes in first; the ranks are the places they end up in, so that
+        // entries of one query rank among each other too.
+        std::vector<std::pair<long, uint64_t>> added; // index, serial
+        const int64_t nToday = Today();
         for (long nIndex : indexes)
         {
             Entry entry;
             for (const char* pszField : kEntryFields)
                 entry.fields.emplace_back(pszField, Value(pairs, pszField, nIndex));
             entry.nScore = strtoll(Value(pairs, "score", nIndex).c_str(), nullptr, 10);
-            entry.nDay = Today();
+            entry.nDay = nToday;
+            entry.nSerial = ++m_nEntrySerial;
             // A game sent again (the game posts an entry up to three times) replaces the
             // entry it left before.
             const std::string strGameKey = Value(pairs, "gameguid", nIndex) + "/" + Value(pairs, "installguid", nIndex);
@@ -306,11 +311,20 @@ std::string CLoopbackServices::Leaderboard(const std::vector<Pair>& pairs)
             while (nAt < board.entries.size() && board.entries[nAt].nScore >= entry.nScore)
                 ++nAt;
             board.entries.insert(board.entries.begin() + (long)nAt, entry);
+            added.emplace_back(nIndex, entry.nSerial);
+        }
+        std::string strRanks, strDailyRanks;
+        for (const auto& index : added)
+        {
+            size_t nAt = 0;
             long nDaily = 1;
-            for (size_t i = 0; i < nAt; ++i)
-                nDaily += board.entries[i].nDay == entry.nDay ? 1 : 0;
-            strRanks += "&rank[" + std::to_string(nIndex) + "]=" + std::to_string(nAt + 1);
-            strDailyRanks += "&dailyrank[" + std::to_string(nIndex) + "]=" + std::to_string(nDaily);
+            for (; nAt < board.entries.size() && board.entries[nAt].nSerial != index.second; ++nAt)
+                nDaily += board.entries[nAt].nDay == nToday ? 1 : 0;
+            // An entry of this query that a later one of the same game replaced has no place.
+            if (nAt == board.entries.size())
+                continue;
+            strRanks += "&rank[" + std::to_string(index.first) + "]=" + std::to_string(nAt + 1);
+            strDailyRanks += "&dailyrank[" + std::to_string(index.first) + "]=" + std::to_string(nDaily);
         }
         // The ranks come before the daily ranks: a reader that looks for the first "rank[1]="
         // finds the rank itself.
@@ -460,4 +474,10 @@ std::vector<std::string> CLoopbackServices::Queries()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_queries;
+}
+
+std::vector<std::string> CLoopbackServices::Replies()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_replies;
 }

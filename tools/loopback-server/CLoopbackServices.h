@@ -1,6 +1,7 @@
 // What the loopback test server answers: the game's three servlets and the e-mail capture,
 // kept in memory. The leaderboard keeps boards by game and board name and answers
-// "addscores" with each entry's rank and daily rank (after checking every field of every
+// "addscores" with each entry's rank and daily rank, the places the entries hold once all of
+// the query's are in (after checking every field of every
 // entry; a bad one refuses the whole query) and "getscores" with the entries of a range; the puzzle exchange takes submissions (with the build's password) and answers
 // "get" with the 10-character status prefix and indexed entries; the content servlet
 // answers "update" (with its password) with the items after the asked index. Bodies that
@@ -54,8 +55,10 @@ public:
     // The creator of the nth puzzle taken (from 0), its query escape undone; empty when
     // there is none. The list of puzzles hands it back as it came.
     std::string GetPuzzleCreator(size_t nIndex);
-    // The queries the servlets read, unscrambled, in order.
+    // The queries the servlets read, unscrambled, in order, and their replies before any
+    // scrambling.
     std::vector<std::string> Queries();
+    std::vector<std::string> Replies();
 
     // Splits a query into its pairs (parts without "=" are skipped).
     static std::vector<Pair> ParseQuery(const std::string& strText);
@@ -73,6 +76,7 @@ private:
         int64_t nScore;
         int64_t nDay; // days since 1970 when added
         std::string strGame; // gameguid "/" installguid: one entry per game
+        uint64_t nSerial;    // tells the entries of one query apart
     };
     struct Board
     {
@@ -112,5 +116,7 @@ private:
     int64_t m_nNextPuzzleId;
     std::vector<Item> m_items;
     std::vector<std::string> m_queries;
+    std::vector<std::string> m_replies;
     size_t m_nRefusedScores;
+    uint64_t m_nEntrySerial;
 };

@@ -32,6 +32,7 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "lib/ImageKit/CKitImage.h"
+#include "online/CHighScoreEntry.h"
 #include "online/CZorLeaderboardPost.h"
 #include "online/CZorServerPost.h"
 #include "orv32/CDynamicMgr.h"
@@ -1180,6 +1181,10 @@ Seeds LeaderboardReplySeeds()
     }
     const std::string strFields = writer.GetQuery();
     seeds["getscores.txt"] = FromText(("retval=ok&" + strFields + "rank[1]=4&dailyrank[1]=2").c_str());
+    // Details longer than an entry holds, ending in escapes: the board reader cuts them.
+    seeds["long-details.txt"] = FromText(("retval=ok&name[1]=Al&score[1]=5&details[1]=" +
+                                          std::string(kHighScoreDetailsSize, 'd') + "\\046\\\\&name[2]=Bo&score[2]=4")
+                                             .c_str());
     std::string strStored(strFields.size() * 4 + 256, '\0');
     if (ZorEncBuildRequest(strFields.c_str(), &strStored[0], (int)strStored.size(), 0))
         seeds["stored-board.txt"] = FromText(strStored.c_str());
