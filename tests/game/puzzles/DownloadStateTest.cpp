@@ -3,8 +3,11 @@
 // puzzle-exchange service.
 #include "tests/game/shell/ShellHarness.h"
 
+#include "tests/game/puzzles/PuzzleContentSupport.h"
+
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/puzzles/PuzzleRegistration.h"
+#include "game/puzzles/create/CCreateState.h"
 #include "game/puzzles/download/CDownloadState.h"
 #include "game/puzzles/download/CImageGridList.h"
 #include "game/shell/boxes/BoxPattern.h"
@@ -12,14 +15,19 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/ShellServerPost.h"
+#include "game/shell/player/CUserProfile.h"
 #include "game/shell/player/ShellOptions.h"
+#include "game/shell/screens/CTitleState.h"
 #include "lib/ZorStd/ZorTime.h"
 #include "online/CZorHttpPostTransport.h"
 #include "online/CZorServiceSettings.h"
+#include "online/QueryEscape.h"
 #include "platform/CHttpRequest.h"
 #include "platform/WinMessages.h"
 #include "tools/loopback-server/CLoopbackServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -147,6 +155,56 @@ TEST(ImageGridList, AFullReplyBufferAndFourThousandEntriesAreReadInBounds)
     EXPECT_STREQ("3", list.GetEntry(4095)->szId);
 }
 
+// What the submit sends for a creator: the query escape of the name.
+std::string Escaped(const std::string& strName)
+{
+    std::vector<char> out(4 * strName.size() + 1);
+    EXPECT_TRUE(EscapeQueryValue(strName.c_str(), out.data(), out.size()));
+    return out.data();
+}
+
+// A name of n characters that are all escaped by the submit.
+std::string Delimiters(size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += "&=[]\\"[i % 5];
+    return s;
+}
+
+TEST(ImageGridList, TheCreatorComesBackAsItWasSubmittedAndIsCutAfterTheEscapeIsUndone)
+{
+    const std::string strE = "\xC3\xA9"; // two bytes of one character
+    std::string strTwenty;
+    for (int i = 0; i < 20; ++i)
+        strTwenty += strE;
+    const struct
+    {
+        const char* pszName;
+        std::string strSent;
+        std::string strKept;
+    } kCases[] = {
+        {"plain", "bob", "bob"},
+        {"delimiters as the issue saw them", "R\\046D \\133team\\135", "R&D [team]"},
+        {"every escaped kind", Escaped("a&b=c[d]e\\f"), "a&b=c[d]e\\f"},
+        {"31 escaped characters (124 sent)", Escaped(Delimiters(31)), Delimiters(31)},
+        {"a 63-character name keeps its first 31", Escaped(Delimiters(63)), Delimiters(31)},
+        {"high bytes, never cut inside a character", Escaped(strTwenty), strTwenty.substr(0, 30)},
+        {"what is no escape stays", "a\\9b\\000c\\", "a\\9b\\000c\\"},
+    };
+    for (const auto& c : kCases)
+    {
+        const std::string strReply = "retval=ok&id[1]=7&creator[1]=" + c.strSent + "&imagegrid[1]=" + Grid();
+        CImageGridList list;
+        ASSERT_EQ(1, list.Parse(strReply.c_str(), strReply.size())) << c.pszName;
+        EXPECT_EQ(c.strKept, list.GetEntry(0)->szCreator) << c.pszName;
+        CPictureMgr db;
+        db.Init();
+        ASSERT_EQ(kGridMergeAdded, list.MergeEntry(0, &db, nullptr)) << c.pszName;
+        EXPECT_EQ(c.strKept, db.GetPictureById(7)->GetName()) << c.pszName;
+    }
+}
+
 // ---- The box ----
 
 // The box's own post object runs its passes when the test asks, over HTTP.
@@ -176,10 +234,7 @@ protected:
     {
         ShellTest::TearDown();
         CDownloadState::SetPostStarter(nullptr);
-        CStateMgr::RegisterStateCreator(STATE_CREATE, nullptr);
-        CStateMgr::RegisterStateCreator(STATE_SUBMITPUZZLE, nullptr);
-        CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr);
-        CGameMgr::RegisterImageDecoderCreator(nullptr);
+        ForgetPuzzleContent();
         HttpSetTestRouting(nullptr, nullptr);
         g_ServiceSettings.SetDefaults();
         g_bDownloadDoneThisRun = false;
@@ -297,6 +352,62 @@ TEST_F(DownloadBoxTest, YesWaitsAddsAndClosesOneAndAHalfSecondsAfterTheCount)
     ASSERT_NE(nullptr, saved.GetPictureById(10));
     EXPECT_STREQ("bob", saved.GetPictureById(10)->GetName());
     EXPECT_EQ(6, saved.GetPictureById(10)->GetMask()[6]);
+}
+
+TEST_F(DownloadBoxTest, CreatorNamesSubmittedFromTheEditorComeBackByteForByte)
+{
+    StartOnTitle();
+    g_PictureMgr.DeleteAllPictures();
+    g_CurrentUser.SetCreateHelpDisplayed(true);
+    g_StateMgr.GetCurrentState()->OnCommand(0, kCmdTitleCreatePuzzles, 0);
+    Pump();
+    CCreateState* pEditor = dynamic_cast<CCreateState*>(g_StateMgr.GetCurrentState());
+    ASSERT_NE(nullptr, pEditor);
+    // The player's names as the profile keeps them (a 63-character one is cut there to
+    // its first 31 characters), each submitted through the global post queue over HTTP.
+    const std::string kNames[] = {"R&D [team]", "a=b&c=d", "back\\slash\\", "Zo\xC3\xAB & \xC3\x85sa",
+                                  Delimiters(31), Delimiters(63)};
+    std::vector<std::string> sent;
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(&m_transport);
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    for (const std::string& strName : kNames)
+    {
+        g_CurrentUser.SetSubmitName(strName.c_str());
+        sent.push_back(g_CurrentUser.GetSubmitName());
+        ASSERT_TRUE(pEditor->SubmitPuzzle()) << strName;
+    }
+    EXPECT_EQ(Delimiters(31), sent.back());
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (g_ServerPost.GetQueueCount() > 0 && std::chrono::steady_clock::now() < end)
+    {
+        g_ServerPost.RunPass();
+        std::this_thread::yield();
+    }
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(nullptr);
+    ASSERT_EQ(sent.size(), m_server.Services().GetPuzzleCount());
+
+    pEditor->OnKeyDown(27, 0);
+    Pump();
+    Pump();
+    ASSERT_EQ(STATE_TITLE, CurrentStateId());
+    Open();
+    Command(kCmdBoxYes);
+    RunWhile(CDownloadState::kPhaseWaiting);
+    RunWhile(CDownloadState::kPhaseAdding);
+    ASSERT_EQ((int)sent.size(), Box()->GetAdded());
+    // The queue may deliver them in any order, which gives the server's ids.
+    std::vector<std::string> back;
+    for (size_t i = 1; i <= sent.size(); ++i)
+    {
+        const CPicture* pPicture = g_PictureMgr.GetPictureById((int)i);
+        ASSERT_NE(nullptr, pPicture) << i;
+        back.push_back(pPicture->GetName());
+    }
+    std::sort(sent.begin(), sent.end());
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(sent, back);
 }
 
 TEST_F(DownloadBoxTest, TheQueryIsExactAndReachesTheServletWithoutALeadingSlash)
