@@ -260,6 +260,23 @@ TEST_F(CreateStateTest, TheFixedLayerDoesNotGrowWithEdits)
     }
 }
 
+TEST_F(CreateStateTest, EveryFilledCellIsDrawnAlsoOfAValueWithoutATile)
+{
+    StartOnTitle();
+    OpenEditor();
+    // Values 17..208 (the tile set has frames 1..16), as a database written elsewhere holds.
+    CPicture picture;
+    BYTE mask[kPictureMaskSize];
+    for (int i = 0; i < kPictureMaskSize; ++i)
+        mask[i] = (BYTE)(17 + i);
+    picture.Set(5, "x", mask, 0);
+    ASSERT_TRUE(Editor()->GetCar()->LoadPicture(&picture));
+    CFixedMgr* pFixed = g_pOrv->GetFixedMgr();
+    const int nBefore = pFixed->GetCount();
+    Editor()->GetCar()->Draw();
+    EXPECT_EQ(1 + kPictureMaskSize, pFixed->GetCount() - nBefore) << "the car and a tile on every cell";
+}
+
 TEST_F(CreateStateTest, DraggingWithAButtonHeldPaints)
 {
     StartOnTitle();
