@@ -7,6 +7,7 @@
 #include "platform/CRect.h"
 #include "platform/WinTypes.h"
 
+class CDirectSurf;
 class CImage;
 class CKitImage;
 class CZorText;
@@ -43,6 +44,12 @@ bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, i
                          int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY,
                          DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle, int nExtraSpacing);
 
+// The same on one surface; false when the surface is missing or the renderer could not
+// lay the text out.
+bool DrawTextOnSurface(CDirectSurf* pSurf, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
+                       const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha,
+                       int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing,
+                       UINT nStyle, int nExtraSpacing);
 // The same on the image's surface; false when the image or its surface is missing.
 bool DrawTextOnImage(CImage* pImage, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
                      const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX,

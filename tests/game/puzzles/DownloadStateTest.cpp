@@ -15,7 +15,9 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellServerPost.h"
+#include "game/shell/draw/GameDraw.h"
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CTitleState.h"
@@ -24,6 +26,12 @@
 #include "online/CZorServiceSettings.h"
 #include "online/QueryEscape.h"
 #include "platform/CHttpRequest.h"
+#include "orv32/COrv.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CVirtPage.h"
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
+#include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "platform/WinMessages.h"
 #include "tools/loopback-server/CLoopbackServer.h"
 
@@ -437,6 +445,55 @@ TEST_F(DownloadBoxTest, TheQueryIsExactAndReachesTheServletWithoutALeadingSlash)
     EXPECT_EQ(std::string("&installguid=") + g_szAppGuid + "&version=" + g_szFullVersion +
                   "&language=english&region=north\\075x&partnerid=mac\\046id\\0751&channelid=ch\\1331\\135",
               queries[0].substr(nAmp));
+}
+
+TEST_F(DownloadBoxTest, TheCountIsDrawnInItsStyleWhollyInsideItsField)
+{
+    StartOnTitle();
+    m_server.SetFault("", kLoopbackHang);
+    g_bAlwaysDownload = true;
+    Open();
+    ASSERT_EQ((int)CDownloadState::kPhaseWaiting, Box()->GetPhase());
+    const int nLeft = Box()->GetBoxLeft() + kDownloadCountLeft, nTop = Box()->GetBoxTop() + kDownloadCountTop;
+    const int nRight = Box()->GetBoxLeft() + kDownloadCountRight, nBottom = Box()->GetBoxTop() + kDownloadCountBottom;
+    const TextDraw* pCount = nullptr;
+    for (const TextDraw& t : m_texts)
+        if (t.strText == "00")
+            pCount = &t;
+    ASSERT_NE(nullptr, pCount);
+    EXPECT_EQ("Cartoon", pCount->strFont);
+    EXPECT_EQ(1000, pCount->nSize) << "15.6 points in the renderer's 26.6 units";
+    EXPECT_EQ(0xFFFFFFu, pCount->dwColour);
+    EXPECT_EQ(nLeft + 5, pCount->nLeft);
+    EXPECT_EQ(nTop + 2, pCount->nTop);
+
+    // On the saved background the field is black with grey-to-white ink of both digits,
+    // (5, 2) in and clear of the field's right edge, so nothing of the count is cut.
+    CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
+    COffscreenSurf* pScratch = pDisplay->CreateOffscreenSurface(800, 600, 32, 0, 0xFFFFFFFF);
+    ASSERT_NE(nullptr, pScratch);
+    RECT rc = {0, 0, 800, 600};
+    pScratch->BltFast(0, 0, g_pOrv->GetPageMgr()->GetVirtPage2()->GetSurface(), &rc, 0x10);
+    const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
+    int nInkLeft = 800, nInkRight = -1, nInkTop = 600, nInkBottom = -1, nNotGrey = 0;
+    for (int y = nTop; y < nBottom; ++y)
+        for (int x = nLeft; x < nRight; ++x)
+        {
+            const DWORD dw = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0xFFFFFF;
+            if (!dw)
+                continue;
+            nNotGrey += (dw & 0xFF) != (dw >> 16) || (dw & 0xFF) != ((dw >> 8) & 0xFF);
+            nInkLeft = std::min(nInkLeft, x), nInkRight = std::max(nInkRight, x);
+            nInkTop = std::min(nInkTop, y), nInkBottom = std::max(nInkBottom, y);
+        }
+    pScratch->Unlock();
+    pDisplay->DeleteSurface(pScratch);
+    EXPECT_EQ(0, nNotGrey);
+    EXPECT_GE(nInkLeft, nLeft + 5);
+    EXPECT_GE(nInkTop, nTop + 2);
+    EXPECT_GE(nInkRight - nInkLeft, 14) << "two digits";
+    EXPECT_LT(nInkRight, nRight - 2) << "the last digit is not cut by the field's edge";
+    m_server.Stop();
 }
 
 TEST_F(DownloadBoxTest, CancelWhileWaitingCancelsTheRequestAndPopsAtOnce)
