@@ -520,14 +520,7 @@ TEST_F(SubmitBoxTest, TheLoopbackServerReceivesTheSubmittedPuzzle)
     Command(kCmdBoxSubmit);
     ASSERT_EQ(STATE_CREATE, CurrentStateId());
     ASSERT_EQ(1, g_ServerPost.GetQueueCount());
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (g_ServerPost.GetQueueCount() > 0 && std::chrono::steady_clock::now() < end)
-    {
-        g_ServerPost.RunPass();
-        std::this_thread::yield();
-    }
-    g_ServerPost.Term();
-    g_ServerPost.SetTransport(nullptr);
+    DrainGlobalPostQueue();
     HttpSetTestRouting(nullptr, nullptr);
     g_ServiceSettings.SetDefaults();
 

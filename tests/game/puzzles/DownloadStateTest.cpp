@@ -386,14 +386,7 @@ TEST_F(DownloadBoxTest, CreatorNamesSubmittedFromTheEditorComeBackByteForByte)
         ASSERT_TRUE(pEditor->SubmitPuzzle()) << strName;
     }
     EXPECT_EQ(Delimiters(31), sent.back());
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (g_ServerPost.GetQueueCount() > 0 && std::chrono::steady_clock::now() < end)
-    {
-        g_ServerPost.RunPass();
-        std::this_thread::yield();
-    }
-    g_ServerPost.Term();
-    g_ServerPost.SetTransport(nullptr);
+    DrainGlobalPostQueue();
     ASSERT_EQ(sent.size(), m_server.Services().GetPuzzleCount());
 
     pEditor->OnKeyDown(27, 0);
