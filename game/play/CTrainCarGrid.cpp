@@ -16,6 +16,7 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/ScoreFeedback.h"
 #include "game/puzzles/CPictureDatabases.h"
+#include "game/puzzles/LayoutTiles.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"
@@ -51,7 +52,6 @@ const int kHalfCell = kGridCarCell / 2;
 const int kImageVariants = 4;
 const char kOverlayPrefix[] = "TRAIN_GRIDCAR";
 const int kOverlayFrame = 1;
-const char kTileSet[] = "GAME_TRAINS_OVERLAYS_TILES";
 const char kNumberSet[] = "GAME_NUMBERS_TRAINCARS";
 // The designer line: the text id, its room and the format used when the language file's
 // text is not a format of one string.
@@ -989,12 +989,14 @@ void CTrainCarGrid::ComposeOverlay()
         return;
     CopyImage(m_pOverlayImage, pBody, 1);
     const BYTE* pMask = m_Picture.GetMask();
+    CImageSet* pTiles = FindGameImageSet(kCarTileSet);
     for (int nRow = 0; nRow < kPictureRows; ++nRow)
     {
         for (int nColumn = 0; nColumn < kPictureColumns; ++nColumn)
         {
-            const BYTE nTile = pMask[nColumn + kPictureColumns * nRow];
-            CImage* pTile = nTile ? FindGameImage(kTileSet, nTile) : nullptr;
+            // Every blocked cell shows a tile, also a value without a frame of its own.
+            const int nFrame = GetLayoutTileFrame(pTiles, pMask[nColumn + kPictureColumns * nRow]);
+            CImage* pTile = nFrame ? pTiles->GetFrame(nFrame) : nullptr;
             if (!pTile)
                 continue;
             // Tiles are placed by their top-left corner.

@@ -11,6 +11,8 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameDraw.h"
+#include "game/shell/draw/TextStyle.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorAverageTimeKeeper.h"
@@ -23,6 +25,7 @@
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "orv32/libs/DDrawMgr/DDrawTypes.h"
+#include "platform/StrFuncs.h"
 #include "platform/WinClock.h"
 
 #include <cstdio>
@@ -68,6 +71,14 @@ const int kDropRadiusShort = 20;
 const double kSplashHeight = 61440.0;
 const int kPieceSplashRadius = 30;
 const int kCarIgnoreLeft = -400;
+
+// The stamp: its font, size units per point (a point is a pixel), colour (0xFF00FF reads
+// the same as 0x00BBGGRR), half opacity, and no alignment flags (centred both ways).
+const char kStampFont[] = "Arial";
+const int kStampPointUnits = 64;
+const DWORD kStampColour = 0xFF00FF;
+const DWORD kStampOpacity = 128;
+const DWORD kStampCentred = 0;
 
 const int kWarmUpDropHeight = 3072;
 const int kWarmUpFirstRounds = 100;
@@ -495,6 +506,19 @@ int GetGameWaveChance()
 int GetGameWaveHeight()
 {
     return ZorWaterMgr::kNeutral - s_nWaveDepth * 2048 / 100;
+}
+
+bool StampTextOnSurface(CDirectSurf* pSurf, const char* pszText)
+{
+    if (!pSurf || !pszText || pSurf->GetHeight() / 2 < 1)
+        return false;
+    TextStyle style = {};
+    StrCopyN(style.szFont, kStampFont, sizeof(style.szFont));
+    style.nSize = pSurf->GetHeight() / 2 * kStampPointUnits;
+    style.dwColour = kStampColour;
+    style.dwOpacity = kStampOpacity;
+    style.dwFlags = kStampCentred;
+    return DrawTextOnSurfaceAlpha(pszText, pSurf, &style);
 }
 
 bool SaveGameWaterState(const char* pszPath)

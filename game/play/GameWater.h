@@ -7,6 +7,7 @@
 
 #include "platform/WinTypes.h"
 
+class CDirectSurf;
 class ZorWaterMgr;
 class ZorAverageTimeKeeper;
 
@@ -62,6 +63,13 @@ bool SaveGameWaterState(const char* pszPath);
 // Sets every cell under the cars of vehicle 0 (from its second car on) to the height of
 // the percentage (-100..100 of the range 2048..6144). Nothing without vehicle 0.
 void PressCarsIntoGameWater(int nPercent);
+
+// Stamps the text centred over the whole surface in "Arial" at half the surface's height,
+// in 0xFF00FF at half opacity, each pixel's opacity the text's coverage: the surface's
+// pixels are replaced. Nothing in the game calls it. False (the surface unchanged) for a
+// null surface or text, a surface less than 2 pixels high, without a display, or when the
+// working image cannot be made.
+bool StampTextOnSurface(CDirectSurf* pSurf, const char* pszText);
 
 // Read access for the timing overlay and the tests.
 const ZorWaterMgr& GetGameWaterMgr();

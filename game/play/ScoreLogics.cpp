@@ -6,6 +6,7 @@
 #include "game/play/PlayCommandIds.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
@@ -317,6 +318,47 @@ int ScoreSingleAddLogic(CDynamic* pObject)
         PostLogicCommand(kCmdSingleAwarded, 1);
     }
     FadeOutAlongPath(pSprite, pLogic, false);
+    return 1;
+}
+
+int ScoreCounterLogic(CDynamic* pObject)
+{
+    CLogic* pLogic;
+    CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
+    if (!pSprite)
+        return 1;
+    CSpriteNumCounter* pCounter = (CSpriteNumCounter*)pLogic->GetPointerWord(kLogicPointerWord);
+    if (!pCounter)
+    {
+        pSprite->Kill();
+        return 1;
+    }
+    switch (pLogic->GetState())
+    {
+    case kLogicStateFirst:
+        Isolate(pSprite);
+        HideSprite(pSprite);
+        pLogic->SetState(kStateIdle);
+        break;
+    case kStateIdle:
+        if (WordTime(pLogic, LW_T0) <= LogicNow())
+            pLogic->SetState(kStateRunning);
+        break;
+    case kStateRunning:
+    {
+        const int nStart = WordInt(pLogic, LW_OPTION0), nEnd = WordInt(pLogic, LW_OPTION1);
+        const int nValue = MapClock(WordTime(pLogic, LW_T0), WordTime(pLogic, LW_T1), nStart, nEnd);
+        pCounter->SetValue(nValue, false);
+        if (nValue == nEnd)
+        {
+            PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
+            pSprite->Kill();
+        }
+        break;
+    }
+    default:
+        break;
+    }
     return 1;
 }
 

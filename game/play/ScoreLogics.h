@@ -26,6 +26,13 @@ int ScoreAlphaOutLogic(CDynamic* pObject);
 int ScoreAlphaDestLogic(CDynamic* pObject);
 // Posts 40025 with value 1 once, when the clock reaches t0, then fades out rising.
 int ScoreSingleAddLogic(CDynamic* pObject);
+// Counts a sprite-number counter (CSpriteNumCounter*, the logic's pointer word; not owned)
+// from the start value (option word 0) to the end value (option word 1) over [t0, t1]:
+// hidden and idle until t0, then the counter's value follows the clock each frame, and once
+// it is the end value the command is posted and the sprite dies. Without a counter it dies
+// at once. Registered with no name: whoever runs it hands it to the engine itself, and keeps
+// the counter alive as long as the sprite.
+int ScoreCounterLogic(CDynamic* pObject);
 
 // A number of nDigits digits (at most kScoreNumberMaxDigits; zero-padded) centred on x;
 // the sprite owns its text buffer and frees it when deleted, also before its first call.

@@ -1,5 +1,6 @@
 #include "game/puzzles/create/CCreateCar.h"
 
+#include "game/puzzles/LayoutTiles.h"
 #include "game/puzzles/PictureDbFile.h"
 #include "game/shell/core/GameEngine.h"
 #include "lib/ZorStd/ZorRand.h"
@@ -12,7 +13,6 @@
 #include <cstring>
 
 const char* const kCreateCarImageSet = "CREATE_CAR";
-const char* const kCarTileSet = "GAME_TRAINS_OVERLAYS_TILES";
 
 namespace
 {
@@ -297,7 +297,7 @@ void CCreateCar::Draw()
     const int nHalf = kCreateCarCellSize / 2;
     for (int nRow = 0; nRow < kCreateCarRows; ++nRow)
         for (int nCol = 0; nCol < kCreateCarColumns; ++nCol)
-            if (BYTE nFrame = m_Cells[Index(nCol, nRow)])
+            if (int nFrame = GetLayoutTileFrame(pTiles, m_Cells[Index(nCol, nRow)]))
                 pFixed->CreateTileBySet(m_nLeft + nHalf + kCreateCarCellSize * nCol,
                                         m_nTop + nHalf + kCreateCarCellSize * nRow, pTiles, nFrame, 0);
     m_bDirty = false;

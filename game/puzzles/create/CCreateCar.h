@@ -21,7 +21,6 @@ const int kCreateCarHalfHeight = 156;
 const BYTE kCreateCarFilled = 1;
 
 extern const char* const kCreateCarImageSet; // "CREATE_CAR", drawn behind the tiles
-extern const char* const kCarTileSet;        // "GAME_TRAINS_OVERLAYS_TILES"
 
 class CCreateCar
 {

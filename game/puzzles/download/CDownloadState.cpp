@@ -3,6 +3,7 @@
 #include "game/puzzles/download/CDownloadState.h"
 
 #include "data/ZorEnc.h"
+#include "framework/CZorText.h"
 #include "framework/CZorGuiCtrl.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/boxes/BoxPattern.h"
@@ -12,7 +13,6 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellGlobals.h"
-#include "game/shell/draw/CTextDrawer.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameImages.h"
 #include "game/shell/player/ShellOptions.h"
@@ -41,7 +41,6 @@ namespace
 const char* const kWorkingSet = "GAME_WORKING";
 const char* const kWorkingAnimSet = "GAME_WORKING_ANIMATION";
 const char* const kCheckBoxSet = "GAME_CHECKBOXES";
-const char* const kCountFont = "Cartoon";
 const char* const kDefaultLanguage = "english";
 // Data sent unchanged, the reply raw and not checked by the queue: the list reader checks
 // the reply's status itself.
@@ -60,11 +59,17 @@ const int kFailedRowUp = 57;
 const int kAskAlwaysX = 101, kAskAlwaysY = 259;
 const int kAskNeverX = 101, kAskNeverY = 284;
 const int kFailedNeverX = 84, kFailedNeverY = 261;
-// The count's field, from the box's top left, and the text's offset inside it.
-const int kCountLeft = 276, kCountTop = 205, kCountRight = 312, kCountBottom = 222;
-const int kCountTextX = 5, kCountTextY = 2;
-const int kCountFontSize = 12;
+// The count: white text without a shadow, top-left with its lines by the font's metrics,
+// clipped to the field. The first glyph stands by its own bearing: placed by the face's
+// box, a face as wide as the game's fonts pushes the second digit over the field's edge.
 const DWORD kCountFieldColour = 0xFF000000;
+const char* const kCountFont = "Cartoon";
+const int kCountCharHeight = 1000;
+const DWORD kCountColour = 0xFFFFFF;
+const BYTE kCountAlpha = 255;
+const BYTE kCountShadowAlpha = 63;
+const UINT kCountStyle =
+    CZorText::kStyleTop | CZorText::kStyleLeft | CZorText::kStyleLineMetrics | CZorText::kStyleClip;
 
 DownloadPostStartFn s_pfnPostStarter = nullptr;
 
@@ -282,22 +287,12 @@ void CDownloadState::DrawCount()
         return;
     char szCount[16];
     FormatCount(m_nAdded, szCount, sizeof(szCount));
-    RECT rcField = {m_nBoxLeft + kCountLeft, m_nBoxTop + kCountTop, m_nBoxLeft + kCountRight,
-                    m_nBoxTop + kCountBottom};
+    RECT rcField = {m_nBoxLeft + kDownloadCountLeft, m_nBoxTop + kDownloadCountTop, m_nBoxLeft + kDownloadCountRight,
+                    m_nBoxTop + kDownloadCountBottom};
     pTarget->FillRect(&rcField, kCountFieldColour);
-    CTextDrawer text;
-    if (text.Init(pTarget, &g_ZorText))
-    {
-        text.SetFontName(kCountFont);
-        text.SetSize(kCountFontSize);
-        text.SetColor(255, 255, 255);
-        text.SetShadowOffset(0, 0);
-        text.SetAlignment(kTextAlignLeft | kTextAlignTop | kTextAlignNoWrap);
-        text.SetClip(true);
-        text.SetRect(rcField.left + kCountTextX, rcField.top + kCountTextY, rcField.right, rcField.bottom);
-        text.DrawText(szCount);
-        text.Term();
-    }
+    DrawTextOnSurface(pTarget, szCount, rcField.left + kDownloadCountTextX, rcField.top + kDownloadCountTextY,
+                      rcField.right, rcField.bottom, kCountFont, 0, kCountCharHeight, kCountColour, kCountAlpha, 0, 0,
+                      0, kCountShadowAlpha, 0, kCountStyle, 0);
     m_Drawer.SetDirty(true);
 }
 

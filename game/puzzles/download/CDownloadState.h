@@ -33,6 +33,10 @@ const int kDownloadCloseDelayMs = 1500;
 const int kDownloadAnimStepMs = 150;
 const int kDownloadAnimFrames = 5;
 const int kDownloadAnimX = 397, kDownloadAnimY = 301;
+// The count of added puzzles: a black field, from the box's top left (the fill leaves out
+// the right and bottom edges), and where its text starts inside it.
+const int kDownloadCountLeft = 276, kDownloadCountTop = 205, kDownloadCountRight = 312, kDownloadCountBottom = 222;
+const int kDownloadCountTextX = 5, kDownloadCountTextY = 2;
 
 // The request.
 extern const char* const kDownloadPath; // "ZorImageGridServer/ZorImageGridServer"

@@ -3,7 +3,9 @@
 
 #include "game/puzzles/CPictureMgr.h"
 #include "game/puzzles/PictureDbFile.h"
+#include "game/shell/util/GameUtil.h"
 #include "online/CIndexedReply.h"
+#include "online/QueryEscape.h"
 
 #include <cstring>
 #include <new>
@@ -33,6 +35,24 @@ void CopyCut(char* pszDst, int nDstSize, const char* pszSrc, size_t nLength)
     memcpy(pszDst, pszSrc, n);
     pszDst[n] = 0;
 }
+
+// A byte of the creator takes at most four characters in its escaped form ("\046"): room
+// for the bytes kept and the one after them, which tells whether the cut splits a character.
+const int kEscapedCreatorSize = 4 * kGridEntryCreatorSize + 1;
+
+// The submit escapes the creator's delimiters, backslashes and high bytes: the name is
+// unescaped first and cut afterwards, never inside a character. A longer value is cut to
+// kEscapedCreatorSize - 1 characters first; they unescape to at least the bytes the cut
+// looks at, so an escape split by that cut lies past them.
+void CopyCreator(char* pszDst, const char* pValue, size_t nLength)
+{
+    char szEscaped[kEscapedCreatorSize];
+    char szName[kEscapedCreatorSize];
+    CopyCut(szEscaped, kEscapedCreatorSize, pValue, nLength);
+    if (!UnescapeQueryValue(szEscaped, szName, sizeof(szName)))
+        szName[0] = 0;
+    CopyTextCut(pszDst, kGridEntryCreatorSize, szName, -1);
+}
 } // namespace
 
 void CImageGridList::Free()
@@ -56,7 +76,7 @@ void CImageGridList::StoreField(int nEntry, const char* pKey, size_t nKeyLength,
         return;
     ImageGridEntry& e = m_pEntries[nEntry];
     if (CIndexedReply::KeyIs(pKey, nKeyLength, kKeyCreator))
-        CopyCut(e.szCreator, kGridEntryCreatorSize, pValue, nValueLength);
+        CopyCreator(e.szCreator, pValue, nValueLength);
     else if (CIndexedReply::KeyIs(pKey, nKeyLength, kKeyImageGrid))
         CopyCut(e.szImageGrid, kGridEntryGridSize, pValue, nValueLength);
     else if (CIndexedReply::KeyIs(pKey, nKeyLength, kKeyId))

@@ -23,7 +23,7 @@ const int kGridMaxBytes = 400;
 struct ImageGridEntry
 {
     char szId[kGridEntryIdSize];
-    char szCreator[kGridEntryCreatorSize];
+    char szCreator[kGridEntryCreatorSize]; // as it was submitted: the query escape undone
     char szImageGrid[kGridEntryGridSize];
     bool bDisabled;
 };
@@ -53,7 +53,9 @@ public:
     void Free();
 
     // One field of the reply into its entry; keys other than id, creator, imagegrid and
-    // disabled are ignored, and an entry outside the list.
+    // disabled are ignored, and an entry outside the list. The creator is unescaped (as the
+    // submit escaped it) and then cut to kGridEntryCreatorSize - 1 bytes, never inside a
+    // character; the other values are kept as they came, cut to their sizes.
     void StoreField(int nEntry, const char* pKey, size_t nKeyLength, const char* pValue, size_t nValueLength);
 
     int GetCount() const { return m_nCount; }

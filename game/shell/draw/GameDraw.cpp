@@ -77,17 +77,27 @@ bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, i
     return true;
 }
 
+bool DrawTextOnSurface(CDirectSurf* pSurf, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
+                       const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha,
+                       int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing,
+                       UINT nStyle, int nExtraSpacing)
+{
+    if (!pSurf)
+        return false;
+    NoteTextDrawn({pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharHeight, dwColour});
+    return g_ZorText.DrawToSurface(pSurf, pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharWidth, nCharHeight,
+                                   dwColour, nAlpha, nShadowX, nShadowY, dwShadowColour, nShadowAlpha, nLineSpacing,
+                                   nStyle, nExtraSpacing);
+}
+
 bool DrawTextOnImage(CImage* pImage, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
                      const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX,
                      int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle,
                      int nExtraSpacing)
 {
-    if (!pImage || !pImage->GetSurface())
-        return false;
-    NoteTextDrawn({pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharHeight, dwColour});
-    return g_ZorText.DrawToSurface(pImage->GetSurface(), pszText, nLeft, nTop, nRight, nBottom, pszFont, nCharWidth,
-                                   nCharHeight, dwColour, nAlpha, nShadowX, nShadowY, dwShadowColour, nShadowAlpha,
-                                   nLineSpacing, nStyle, nExtraSpacing);
+    return pImage && DrawTextOnSurface(pImage->GetSurface(), pszText, nLeft, nTop, nRight, nBottom, pszFont,
+                                       nCharWidth, nCharHeight, dwColour, nAlpha, nShadowX, nShadowY, dwShadowColour,
+                                       nShadowAlpha, nLineSpacing, nStyle, nExtraSpacing);
 }
 
 bool DrawTextOnBackPage(const char* pszText, const char* pszFont, int nSize, DWORD dwColour, int nFormat, int nLeft,

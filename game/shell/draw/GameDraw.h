@@ -7,6 +7,7 @@
 #include "platform/CRect.h"
 #include "platform/WinTypes.h"
 
+class CDirectSurf;
 class CImage;
 class CKitImage;
 class CZorText;
@@ -43,6 +44,12 @@ bool DrawTextOnBothPages(const char* pszText, int nLeft, int nTop, int nRight, i
                          int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX, int nShadowY,
                          DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing, UINT nStyle, int nExtraSpacing);
 
+// The same on one surface; false when the surface is missing or the renderer could not
+// lay the text out.
+bool DrawTextOnSurface(CDirectSurf* pSurf, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
+                       const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha,
+                       int nShadowX, int nShadowY, DWORD dwShadowColour, BYTE nShadowAlpha, int nLineSpacing,
+                       UINT nStyle, int nExtraSpacing);
 // The same on the image's surface; false when the image or its surface is missing.
 bool DrawTextOnImage(CImage* pImage, const char* pszText, int nLeft, int nTop, int nRight, int nBottom,
                      const char* pszFont, int nCharWidth, int nCharHeight, DWORD dwColour, BYTE nAlpha, int nShadowX,
@@ -69,6 +76,9 @@ bool DrawTextDrawerOnImageAlt(CImage* pImage, const char* pszText, const char* p
 // image's surface are then 255 if the failure came after they were set. An empty text
 // gives a fully transparent black image and true.
 bool DrawTextOnImageAlpha(const char* pszText, CImage* pImage, const TextStyle* pStyle);
+// The same over a whole surface, whose pixels the text replaces; a failure leaves the surface
+// as it was. False for a null text, surface or style, or without a display.
+bool DrawTextOnSurfaceAlpha(const char* pszText, CDirectSurf* pSurf, const TextStyle* pStyle);
 // The same for up to three texts, each in its own rectangle with its own layout flags
 // (the style's flags are not used); a null text, or one without a rectangle, is skipped.
 bool DrawThreeTextsOnImageAlpha(const char* pszText1, const char* pszText2, const char* pszText3,

@@ -46,12 +46,11 @@ bool DrawOnKit(CKitImage& kit, const TextPlacement& text, const char* pszFont, i
                           dwShadowColour, nShadowAlpha, 0, text.nFlags, 0);
 }
 
-bool DrawTextsWithAlpha(const TextPlacement* pTexts, int nTexts, CImage* pImage, const TextStyle* pStyle)
+// The working kit image with the texts replaces the surface's pixels.
+bool DrawTextsWithAlpha(const TextPlacement* pTexts, int nTexts, CDirectSurf* pSurf, const TextStyle* pStyle)
 {
-    if (!pImage || !pStyle || !pImage->GetSurface())
+    if (!pSurf || !pStyle)
         return false;
-    CDirectSurf* pSurf = pImage->GetSurface();
-    pSurf->FillAlphaByte(kOpaque);
     const int nWidth = pSurf->GetWidth(), nHeight = pSurf->GetHeight();
     CKitImage kit;
     if (nWidth < 1 || nHeight < 1 || !kit.Create((DWORD)nWidth, (DWORD)nHeight, 24) || !kit.AlphaCreate())
@@ -90,16 +89,40 @@ bool DrawTextsWithAlpha(const TextPlacement* pTexts, int nTexts, CImage* pImage,
     pDisplay->DeleteSurface(pTemp);
     return true;
 }
+
+// The image's pixels are made opaque first, so that a failure leaves an opaque image.
+bool DrawTextsWithAlphaOnImage(const TextPlacement* pTexts, int nTexts, CImage* pImage, const TextStyle* pStyle)
+{
+    if (!pImage || !pStyle || !pImage->GetSurface())
+        return false;
+    pImage->GetSurface()->FillAlphaByte(kOpaque);
+    return DrawTextsWithAlpha(pTexts, nTexts, pImage->GetSurface(), pStyle);
+}
+
+// The whole surface as the text's rectangle.
+TextPlacement WholeSurface(const char* pszText, CDirectSurf* pSurf, const TextStyle* pStyle)
+{
+    TextPlacement text = {pszText, {0, 0, 0, 0}, pStyle ? (UINT)pStyle->dwFlags : 0};
+    if (pSurf)
+        text.rc = {0, 0, pSurf->GetWidth() - 1, pSurf->GetHeight() - 1};
+    return text;
+}
 } // namespace
 
 bool DrawTextOnImageAlpha(const char* pszText, CImage* pImage, const TextStyle* pStyle)
 {
     if (!pszText || !pImage)
         return false;
-    TextPlacement text = {pszText, {0, 0, 0, 0}, pStyle ? (UINT)pStyle->dwFlags : 0};
-    if (pImage->GetSurface())
-        text.rc = {0, 0, pImage->GetSurface()->GetWidth() - 1, pImage->GetSurface()->GetHeight() - 1};
-    return DrawTextsWithAlpha(&text, 1, pImage, pStyle);
+    TextPlacement text = WholeSurface(pszText, pImage->GetSurface(), pStyle);
+    return DrawTextsWithAlphaOnImage(&text, 1, pImage, pStyle);
+}
+
+bool DrawTextOnSurfaceAlpha(const char* pszText, CDirectSurf* pSurf, const TextStyle* pStyle)
+{
+    if (!pszText)
+        return false;
+    TextPlacement text = WholeSurface(pszText, pSurf, pStyle);
+    return DrawTextsWithAlpha(&text, 1, pSurf, pStyle);
 }
 
 bool DrawThreeTextsOnImageAlpha(const char* pszText1, const char* pszText2, const char* pszText3,
@@ -114,7 +137,7 @@ bool DrawThreeTextsOnImageAlpha(const char* pszText1, const char* pszText2, cons
     for (int i = 0; i < 3; ++i)
         if (apszTexts[i] && apRects[i])
             texts[nTexts++] = {apszTexts[i], *apRects[i], anFlags[i]};
-    return DrawTextsWithAlpha(texts, nTexts, pImage, pStyle);
+    return DrawTextsWithAlphaOnImage(texts, nTexts, pImage, pStyle);
 }
 
 bool GreyFromColorRange(CKitImage* pImage, int kr, int kg, int kb, int ar, int ag, int ab, int dr, int dg, int db,

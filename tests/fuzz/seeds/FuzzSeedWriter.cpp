@@ -35,6 +35,7 @@
 #include "online/CHighScoreEntry.h"
 #include "online/CZorLeaderboardPost.h"
 #include "online/CZorServerPost.h"
+#include "online/QueryEscape.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImageMgr.h"
 #include "orv32/CLogic.h"
@@ -1144,6 +1145,20 @@ Seeds ImageGridListSeeds()
                                 "&id[5]=65534&creator[5]=Di&imagegrid[5]=" + strGrid + "&junk=1&id[4000]=1";
     seeds["gaps.txt"] = FromText(strGaps.c_str());
     seeds["refused.txt"] = FromText(("retval=no&" + strNew).c_str());
+    // A creator escaped as the submit sends it, and a layout of values without tiles.
+    char szCreator[4 * 31 + 1];
+    if (EscapeQueryValue("R&D [team] \\ \xC3\xA9=", szCreator, sizeof(szCreator)))
+    {
+        std::string strHigh;
+        for (int i = 0; i < kPictureMaskSize; ++i)
+        {
+            char szByte[3];
+            snprintf(szByte, sizeof(szByte), "%02X", 17 + i);
+            strHigh += szByte;
+        }
+        seeds["escaped.txt"] =
+            FromText(("retval=ok&id[1]=8&creator[1]=" + std::string(szCreator) + "&imagegrid[1]=" + strHigh).c_str());
+    }
     return seeds;
 }
 

@@ -20,10 +20,12 @@
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/WinClock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -330,6 +332,66 @@ TEST_F(GameWaterTest, SmallRenderTargetDrawsNothing)
     Update(49);
     Update(30);
     EXPECT_EQ(0, Written(kSea));
+}
+
+using GameWaterStampTest = PlayTest;
+
+TEST_F(GameWaterStampTest, TheStampReplacesTheSurfaceWithHalfOpaqueMagentaTextCentred)
+{
+    ASSERT_TRUE(StartOnTitle());
+    CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
+    COffscreenSurf* pSurf = pDisplay->CreateOffscreenSurface(160, 80, 32, 0, 0xFFFFFFFF);
+    ASSERT_NE(nullptr, pSurf);
+    auto pixels = [pSurf]() {
+        std::vector<DWORD> out;
+        const BYTE* pBits = (const BYTE*)pSurf->Lock(nullptr);
+        for (int y = 0; y < pSurf->GetHeight(); ++y)
+            for (int x = 0; x < pSurf->GetWidth(); ++x)
+                out.push_back(((const DWORD*)(pBits + (size_t)y * pSurf->GetPitch()))[x]);
+        pSurf->Unlock();
+        return out;
+    };
+    RECT rc = {0, 0, 160, 80};
+    pSurf->FillRect(&rc, 0xFF00FF00);
+    const std::vector<DWORD> green = pixels();
+
+    // Nothing to stamp with, or nothing to stamp on: the surface stays as it was.
+    EXPECT_FALSE(StampTextOnSurface(nullptr, "W"));
+    EXPECT_FALSE(StampTextOnSurface(pSurf, nullptr));
+    COrv* pOrv = g_pOrv;
+    g_pOrv = nullptr;
+    EXPECT_FALSE(StampTextOnSurface(pSurf, "W")) << "without a display";
+    g_pOrv = pOrv;
+    EXPECT_TRUE(green == pixels());
+
+    ASSERT_TRUE(StampTextOnSurface(pSurf, "W"));
+    const std::vector<DWORD> stamped = pixels();
+    int nLeft = 160, nRight = -1, nTop = 80, nBottom = -1, nWrong = 0;
+    DWORD dwMaxRed = 0, dwMaxAlpha = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 160; ++x)
+        {
+            const DWORD dw = stamped[(size_t)y * 160 + x];
+            const DWORD a = dw >> 24, r = (dw >> 16) & 0xFF, g = (dw >> 8) & 0xFF, b = dw & 0xFF;
+            // Magenta scaled by the coverage, which is also the opacity; black where clear.
+            nWrong += g != 0 || r != b || (a == 0 && r != 0);
+            if (!a)
+                continue;
+            dwMaxRed = std::max(dwMaxRed, r);
+            dwMaxAlpha = std::max(dwMaxAlpha, a);
+            nLeft = std::min(nLeft, x), nRight = std::max(nRight, x);
+            nTop = std::min(nTop, y), nBottom = std::max(nBottom, y);
+        }
+    pDisplay->DeleteSurface(pSurf);
+    EXPECT_EQ(0, nWrong);
+    EXPECT_GE(dwMaxAlpha, 240u) << "the coverage of the glyph's core";
+    // Half opacity over black, which the renderer blends with its gamma: well short of full.
+    EXPECT_GT(dwMaxRed, 100u);
+    EXPECT_LT(dwMaxRed, 230u);
+    // A 40-point W: its cap height is well over a quarter of the surface; centred.
+    EXPECT_GT(nBottom - nTop, 20);
+    EXPECT_NEAR(80, (nLeft + nRight) / 2, 3);
+    EXPECT_NEAR(40, (nTop + nBottom) / 2, 8);
 }
 
 TEST_F(GameWaterTest, PressedCarsNeedVehicleZero)

@@ -8,7 +8,9 @@
 #include "game/play/LogicWords.h"
 #include "game/play/PopupLogics.h"
 #include "game/play/ScoreLogics.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
 #include "orv32/CFixedMgr.h"
+#include "orv32/CLogicMgr.h"
 #include "orv32/CMultiSprite.h"
 #include "orv32/COrv.h"
 
@@ -331,6 +333,48 @@ TEST_F(GenericLogicsTest, AScoreNumberClampsItsWidthSpinsChangedDigitsAndFreesIt
     }
     EXPECT_EQ((std::vector<int>{90002, 90002, 90002, 20002, 20001}), states);
     EXPECT_EQ(160, starts[4]);
+}
+
+TEST_F(GenericLogicsTest, TheCounterLogicCountsOverItsWindowThenPostsOnceAndDies)
+{
+    CLogicMgr* pLogics = m_pOrv->GetLogicMgr();
+    ASSERT_EQ(nullptr, pLogics->FindLogic("ScoreCounterLogic")) << "the game does not register it";
+    pLogics->AddLogic(ScoreCounterLogic, "ScoreCounterLogic", 0);
+
+    // From 10 to 60 over [t0 + 100, t0 + 600]; the first call hides it, then it waits for t0
+    // and only starts counting in the frame after.
+    CSpriteNumCounter counter;
+    CSprite* p = Make("ScoreCounterLogic");
+    CLogic* pLogic = p->GetLogic();
+    pLogic->SetPointerWord(kLogicPointerWord, &counter);
+    pLogic->SetWord(LW_T0, kStartClock + 100);
+    pLogic->SetWord(LW_T1, kStartClock + 600);
+    pLogic->SetWord(LW_OPTION0, 10);
+    pLogic->SetWord(LW_OPTION1, 60);
+    pLogic->SetWord(LW_CMD_ID, 4321);
+    pLogic->SetWord(LW_CMD_VALUE, 7);
+    const DWORD dwSerial = p->GetSerial();
+    std::vector<int> values;
+    for (DWORD dwMs : {0, 50, 50, 250, 200})
+    {
+        Tick(dwMs);
+        values.push_back(counter.GetValue());
+    }
+    EXPECT_TRUE(Hidden(p));
+    EXPECT_TRUE(p->TestFlags(kObjectNoCollide));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 35, 55}), values);
+    EXPECT_TRUE(Posted().empty());
+    Tick(100);
+    EXPECT_EQ(60, counter.GetValue());
+    EXPECT_EQ((std::vector<Command>{{4321, 7}}), Posted());
+    Tick(100);
+    EXPECT_FALSE(Alive(dwSerial));
+    EXPECT_TRUE(Posted().empty());
+
+    // Without a counter it dies in its first call.
+    const DWORD dwBare = Make("ScoreCounterLogic")->GetSerial();
+    Tick(0);
+    EXPECT_FALSE(Alive(dwBare));
 }
 
 TEST_F(GenericLogicsTest, TheScoreTextAndSplashCreatorsPlaceTheirSprites)

@@ -7,6 +7,8 @@
 #include "game/play/PieceShapes.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
+#include "game/puzzles/LayoutTiles.h"
+#include "game/puzzles/download/CImageGridList.h"
 #include "game/shell/draw/GameImages.h"
 #include "game/shell/draw/GameSprites.h"
 #include "orv32/CDynamicMgr.h"
@@ -16,6 +18,7 @@
 #include "rez/RezFormat.h"
 #include "tests/ScriptedRand.h"
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -407,6 +410,39 @@ TEST_F(GridCarTest, TheOverlayShowsBodyTilesDesignerAndPieces)
     EXPECT_EQ(dwPiece, ImagePixel(pCar->GetImage(), 33 + 26 * 7 + 13, 19 + 26 * 3 + 13));
     EXPECT_EQ(pCar->GetImage(), pCar->GetSprite()->GetImage());
     EXPECT_TRUE(pCar->RefreshOverlay()) << "nothing lost";
+}
+
+TEST_F(GridCarTest, ADownloadedLayoutOfValuesWithoutTilesDrawsEveryCellBlocked)
+{
+    // Values 17..255 as the download decodes them; the tile set has frames 1..16 only.
+    ASSERT_EQ(nullptr, FindGameImage(kCarTileSet, 17));
+    for (int nFirst : {17, 64})
+    {
+        std::string strGrid;
+        for (int i = 0; i < kPictureMaskSize; ++i)
+        {
+            char szByte[3];
+            snprintf(szByte, sizeof(szByte), "%02X", nFirst + i);
+            strGrid += szByte;
+        }
+        std::vector<BYTE> mask(kPictureMaskSize);
+        ASSERT_TRUE(CImageGridList::DecodeGrid(strGrid.c_str(), mask.data()));
+        ASSERT_EQ(nFirst + kPictureMaskSize - 1, mask.back());
+        SetLayout(mask, "Ada");
+        CTrainCarGrid* pCar = NewGridCar();
+        EXPECT_TRUE(pCar->IsFull());
+        // Each cell shows the plain blocker's tile, as a cell of value 1 does; the designer
+        // line may cover the lower rows.
+        const std::vector<DWORD> overlay = ImagePixels(pCar->GetImage());
+        const std::vector<DWORD> tile = ImagePixels(FindGameImage(kCarTileSet, kPlainBlockerTile));
+        const int w = pCar->GetImage()->GetWidth();
+        int nWrong = 0;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < kPictureColumns; ++c)
+                for (int k : {2, 13, 22})
+                    nWrong += overlay[(size_t)(19 + 26 * r + k) * w + 33 + 26 * c + k] != tile[(size_t)k * 26 + k];
+        EXPECT_EQ(0, nWrong) << "from " << nFirst;
+    }
 }
 
 TEST_F(GridCarTest, ABlockRoundTripsAndMovesTheOverlayCounterOn)

@@ -260,6 +260,23 @@ TEST_F(CreateStateTest, TheFixedLayerDoesNotGrowWithEdits)
     }
 }
 
+TEST_F(CreateStateTest, EveryFilledCellIsDrawnAlsoOfAValueWithoutATile)
+{
+    StartOnTitle();
+    OpenEditor();
+    // Values 17..208 (the tile set has frames 1..16), as a database written elsewhere holds.
+    CPicture picture;
+    BYTE mask[kPictureMaskSize];
+    for (int i = 0; i < kPictureMaskSize; ++i)
+        mask[i] = (BYTE)(17 + i);
+    picture.Set(5, "x", mask, 0);
+    ASSERT_TRUE(Editor()->GetCar()->LoadPicture(&picture));
+    CFixedMgr* pFixed = g_pOrv->GetFixedMgr();
+    const int nBefore = pFixed->GetCount();
+    Editor()->GetCar()->Draw();
+    EXPECT_EQ(1 + kPictureMaskSize, pFixed->GetCount() - nBefore) << "the car and a tile on every cell";
+}
+
 TEST_F(CreateStateTest, DraggingWithAButtonHeldPaints)
 {
     StartOnTitle();
@@ -503,14 +520,7 @@ TEST_F(SubmitBoxTest, TheLoopbackServerReceivesTheSubmittedPuzzle)
     Command(kCmdBoxSubmit);
     ASSERT_EQ(STATE_CREATE, CurrentStateId());
     ASSERT_EQ(1, g_ServerPost.GetQueueCount());
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (g_ServerPost.GetQueueCount() > 0 && std::chrono::steady_clock::now() < end)
-    {
-        g_ServerPost.RunPass();
-        std::this_thread::yield();
-    }
-    g_ServerPost.Term();
-    g_ServerPost.SetTransport(nullptr);
+    DrainGlobalPostQueue();
     HttpSetTestRouting(nullptr, nullptr);
     g_ServiceSettings.SetDefaults();
 

@@ -3,8 +3,11 @@
 // puzzle-exchange service.
 #include "tests/game/shell/ShellHarness.h"
 
+#include "tests/game/puzzles/PuzzleContentSupport.h"
+
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/puzzles/PuzzleRegistration.h"
+#include "game/puzzles/create/CCreateState.h"
 #include "game/puzzles/download/CDownloadState.h"
 #include "game/puzzles/download/CImageGridList.h"
 #include "game/shell/boxes/BoxPattern.h"
@@ -12,14 +15,27 @@
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/ShellGlobals.h"
+#include "game/shell/core/GameEngine.h"
+#include "game/shell/core/ShellServerPost.h"
+#include "game/shell/draw/GameDraw.h"
+#include "game/shell/player/CUserProfile.h"
 #include "game/shell/player/ShellOptions.h"
+#include "game/shell/screens/CTitleState.h"
 #include "lib/ZorStd/ZorTime.h"
 #include "online/CZorHttpPostTransport.h"
 #include "online/CZorServiceSettings.h"
+#include "online/QueryEscape.h"
 #include "platform/CHttpRequest.h"
+#include "orv32/COrv.h"
+#include "orv32/CPageMgr.h"
+#include "orv32/CVirtPage.h"
+#include "orv32/libs/DDrawMgr/CDirectDrawMgr.h"
+#include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "orv32/libs/DDrawMgr/COffscreenSurf.h"
 #include "platform/WinMessages.h"
 #include "tools/loopback-server/CLoopbackServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -147,6 +163,56 @@ TEST(ImageGridList, AFullReplyBufferAndFourThousandEntriesAreReadInBounds)
     EXPECT_STREQ("3", list.GetEntry(4095)->szId);
 }
 
+// What the submit sends for a creator: the query escape of the name.
+std::string Escaped(const std::string& strName)
+{
+    std::vector<char> out(4 * strName.size() + 1);
+    EXPECT_TRUE(EscapeQueryValue(strName.c_str(), out.data(), out.size()));
+    return out.data();
+}
+
+// A name of n characters that are all escaped by the submit.
+std::string Delimiters(size_t n)
+{
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+        s += "&=[]\\"[i % 5];
+    return s;
+}
+
+TEST(ImageGridList, TheCreatorComesBackAsItWasSubmittedAndIsCutAfterTheEscapeIsUndone)
+{
+    const std::string strE = "\xC3\xA9"; // two bytes of one character
+    std::string strTwenty;
+    for (int i = 0; i < 20; ++i)
+        strTwenty += strE;
+    const struct
+    {
+        const char* pszName;
+        std::string strSent;
+        std::string strKept;
+    } kCases[] = {
+        {"plain", "bob", "bob"},
+        {"delimiters as the issue saw them", "R\\046D \\133team\\135", "R&D [team]"},
+        {"every escaped kind", Escaped("a&b=c[d]e\\f"), "a&b=c[d]e\\f"},
+        {"31 escaped characters (124 sent)", Escaped(Delimiters(31)), Delimiters(31)},
+        {"a 63-character name keeps its first 31", Escaped(Delimiters(63)), Delimiters(31)},
+        {"high bytes, never cut inside a character", Escaped(strTwenty), strTwenty.substr(0, 30)},
+        {"what is no escape stays", "a\\9b\\000c\\", "a\\9b\\000c\\"},
+    };
+    for (const auto& c : kCases)
+    {
+        const std::string strReply = "retval=ok&id[1]=7&creator[1]=" + c.strSent + "&imagegrid[1]=" + Grid();
+        CImageGridList list;
+        ASSERT_EQ(1, list.Parse(strReply.c_str(), strReply.size())) << c.pszName;
+        EXPECT_EQ(c.strKept, list.GetEntry(0)->szCreator) << c.pszName;
+        CPictureMgr db;
+        db.Init();
+        ASSERT_EQ(kGridMergeAdded, list.MergeEntry(0, &db, nullptr)) << c.pszName;
+        EXPECT_EQ(c.strKept, db.GetPictureById(7)->GetName()) << c.pszName;
+    }
+}
+
 // ---- The box ----
 
 // The box's own post object runs its passes when the test asks, over HTTP.
@@ -176,10 +242,7 @@ protected:
     {
         ShellTest::TearDown();
         CDownloadState::SetPostStarter(nullptr);
-        CStateMgr::RegisterStateCreator(STATE_CREATE, nullptr);
-        CStateMgr::RegisterStateCreator(STATE_SUBMITPUZZLE, nullptr);
-        CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr);
-        CGameMgr::RegisterImageDecoderCreator(nullptr);
+        ForgetPuzzleContent();
         HttpSetTestRouting(nullptr, nullptr);
         g_ServiceSettings.SetDefaults();
         g_bDownloadDoneThisRun = false;
@@ -299,6 +362,55 @@ TEST_F(DownloadBoxTest, YesWaitsAddsAndClosesOneAndAHalfSecondsAfterTheCount)
     EXPECT_EQ(6, saved.GetPictureById(10)->GetMask()[6]);
 }
 
+TEST_F(DownloadBoxTest, CreatorNamesSubmittedFromTheEditorComeBackByteForByte)
+{
+    StartOnTitle();
+    g_PictureMgr.DeleteAllPictures();
+    g_CurrentUser.SetCreateHelpDisplayed(true);
+    g_StateMgr.GetCurrentState()->OnCommand(0, kCmdTitleCreatePuzzles, 0);
+    Pump();
+    CCreateState* pEditor = dynamic_cast<CCreateState*>(g_StateMgr.GetCurrentState());
+    ASSERT_NE(nullptr, pEditor);
+    // The player's names as the profile keeps them (a 63-character one is cut there to
+    // its first 31 characters), each submitted through the global post queue over HTTP.
+    const std::string kNames[] = {"R&D [team]", "a=b&c=d", "back\\slash\\", "Zo\xC3\xAB & \xC3\x85sa",
+                                  Delimiters(31), Delimiters(63)};
+    std::vector<std::string> sent;
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(&m_transport);
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    for (const std::string& strName : kNames)
+    {
+        g_CurrentUser.SetSubmitName(strName.c_str());
+        sent.push_back(g_CurrentUser.GetSubmitName());
+        ASSERT_TRUE(pEditor->SubmitPuzzle()) << strName;
+    }
+    EXPECT_EQ(Delimiters(31), sent.back());
+    DrainGlobalPostQueue();
+    ASSERT_EQ(sent.size(), m_server.Services().GetPuzzleCount());
+
+    pEditor->OnKeyDown(27, 0);
+    Pump();
+    Pump();
+    ASSERT_EQ(STATE_TITLE, CurrentStateId());
+    Open();
+    Command(kCmdBoxYes);
+    RunWhile(CDownloadState::kPhaseWaiting);
+    RunWhile(CDownloadState::kPhaseAdding);
+    ASSERT_EQ((int)sent.size(), Box()->GetAdded());
+    // The queue may deliver them in any order, which gives the server's ids.
+    std::vector<std::string> back;
+    for (size_t i = 1; i <= sent.size(); ++i)
+    {
+        const CPicture* pPicture = g_PictureMgr.GetPictureById((int)i);
+        ASSERT_NE(nullptr, pPicture) << i;
+        back.push_back(pPicture->GetName());
+    }
+    std::sort(sent.begin(), sent.end());
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(sent, back);
+}
+
 TEST_F(DownloadBoxTest, TheQueryIsExactAndReachesTheServletWithoutALeadingSlash)
 {
     StartOnTitle();
@@ -326,6 +438,55 @@ TEST_F(DownloadBoxTest, TheQueryIsExactAndReachesTheServletWithoutALeadingSlash)
     EXPECT_EQ(std::string("&installguid=") + g_szAppGuid + "&version=" + g_szFullVersion +
                   "&language=english&region=north\\075x&partnerid=mac\\046id\\0751&channelid=ch\\1331\\135",
               queries[0].substr(nAmp));
+}
+
+TEST_F(DownloadBoxTest, TheCountIsDrawnInItsStyleWhollyInsideItsField)
+{
+    StartOnTitle();
+    m_server.SetFault("", kLoopbackHang);
+    g_bAlwaysDownload = true;
+    Open();
+    ASSERT_EQ((int)CDownloadState::kPhaseWaiting, Box()->GetPhase());
+    const int nLeft = Box()->GetBoxLeft() + kDownloadCountLeft, nTop = Box()->GetBoxTop() + kDownloadCountTop;
+    const int nRight = Box()->GetBoxLeft() + kDownloadCountRight, nBottom = Box()->GetBoxTop() + kDownloadCountBottom;
+    const TextDraw* pCount = nullptr;
+    for (const TextDraw& t : m_texts)
+        if (t.strText == "00")
+            pCount = &t;
+    ASSERT_NE(nullptr, pCount);
+    EXPECT_EQ("Cartoon", pCount->strFont);
+    EXPECT_EQ(1000, pCount->nSize) << "15.6 points in the renderer's 26.6 units";
+    EXPECT_EQ(0xFFFFFFu, pCount->dwColour);
+    EXPECT_EQ(nLeft + 5, pCount->nLeft);
+    EXPECT_EQ(nTop + 2, pCount->nTop);
+
+    // On the saved background the field is black with grey-to-white ink of both digits,
+    // (5, 2) in and clear of the field's right edge, so nothing of the count is cut.
+    CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();
+    COffscreenSurf* pScratch = pDisplay->CreateOffscreenSurface(800, 600, 32, 0, 0xFFFFFFFF);
+    ASSERT_NE(nullptr, pScratch);
+    RECT rc = {0, 0, 800, 600};
+    pScratch->BltFast(0, 0, g_pOrv->GetPageMgr()->GetVirtPage2()->GetSurface(), &rc, 0x10);
+    const BYTE* pBits = (const BYTE*)pScratch->Lock(nullptr);
+    int nInkLeft = 800, nInkRight = -1, nInkTop = 600, nInkBottom = -1, nNotGrey = 0;
+    for (int y = nTop; y < nBottom; ++y)
+        for (int x = nLeft; x < nRight; ++x)
+        {
+            const DWORD dw = ((const DWORD*)(pBits + (size_t)y * pScratch->GetPitch()))[x] & 0xFFFFFF;
+            if (!dw)
+                continue;
+            nNotGrey += (dw & 0xFF) != (dw >> 16) || (dw & 0xFF) != ((dw >> 8) & 0xFF);
+            nInkLeft = std::min(nInkLeft, x), nInkRight = std::max(nInkRight, x);
+            nInkTop = std::min(nInkTop, y), nInkBottom = std::max(nInkBottom, y);
+        }
+    pScratch->Unlock();
+    pDisplay->DeleteSurface(pScratch);
+    EXPECT_EQ(0, nNotGrey);
+    EXPECT_GE(nInkLeft, nLeft + 5);
+    EXPECT_GE(nInkTop, nTop + 2);
+    EXPECT_GE(nInkRight - nInkLeft, 14) << "two digits";
+    EXPECT_LT(nInkRight, nRight - 2) << "the last digit is not cut by the field's edge";
+    m_server.Stop();
 }
 
 TEST_F(DownloadBoxTest, CancelWhileWaitingCancelsTheRequestAndPopsAtOnce)

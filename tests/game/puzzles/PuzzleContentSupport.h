@@ -3,15 +3,18 @@
 // test, so that the next test starts without them.
 #pragma once
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
+#include "game/shell/core/ShellServerPost.h"
 
 // The shipped "Quorvel.fix" beside the built archives (empty when it is missing).
 inline std::vector<unsigned char> ShippedFixupRules(const char* pszResourcesDir)
@@ -31,4 +34,18 @@ inline void ForgetPuzzleContent()
     CStateMgr::RegisterStateCreator(STATE_CREATE, nullptr);
     CStateMgr::RegisterStateCreator(STATE_SUBMITPUZZLE, nullptr);
     CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr);
+}
+
+// Runs the passes of the global post queue (started by hand on a test's transport) until it
+// is empty or 30 s have passed, then stops it and lets go of the transport.
+inline void DrainGlobalPostQueue()
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (g_ServerPost.GetQueueCount() > 0 && std::chrono::steady_clock::now() < end)
+    {
+        g_ServerPost.RunPass();
+        std::this_thread::yield();
+    }
+    g_ServerPost.Term();
+    g_ServerPost.SetTransport(nullptr);
 }
