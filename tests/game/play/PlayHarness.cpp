@@ -65,6 +65,8 @@ void PlayTest::TearDown()
     g_bDidSlowFps = false;
     g_bDisableWaterEffects = true;
     g_nStartLevel = 1;
+    // A game started counts for the title's next new game (it then offers the download).
+    g_nGamesStartedThisRun = 0;
 }
 
 bool PlayTest::StartOnTitle()
