@@ -70,8 +70,9 @@ public:
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
     // Escape goes back to the title; other keys are not handled.
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
-    // A press on the grid starts a stroke (the left button toggles its first cell, the
-    // right one fills it) that moves with the button held continue; see CCreateCar.
+    // A press on the grid starts a stroke, which the moves made with that button held
+    // continue (the left button toggles the first cell, the right one fills it); see
+    // CCreateCar::BeginStroke.
     bool OnMouseMove(WORD wFlags, int x, int y) override;
     bool OnLButtonDown(WORD wFlags, int x, int y) override;
     bool OnRButtonDown(WORD wFlags, int x, int y) override;

@@ -23,9 +23,9 @@
 #include "orv32/CSoundMgr.h"
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "platform/StrFuncs.h"
 #include "platform/WinCursor.h"
 #include "platform/WinMessages.h"
-#include "platform/StrFuncs.h"
 #include "platform/WinStringTable.h"
 
 const char* const kBoxDefaultHeader = "GAME_MESSAGEBOXHEADERS_DEFAULT";
