@@ -224,8 +224,20 @@ bool CZorGameWnd::HandleHostEvent(const HostEvent& event)
     // The desktop's close button works whether or not the application is active.
     if (event.nKind == HOSTEVENT_CLOSE)
         return OnClose();
-    if (!m_pApp || !m_pApp->IsActive())
+    if (!m_pApp)
         return false;
+    if (!m_pApp->IsActive())
+    {
+        // A press on the window is what makes it active; the desktop may report the
+        // activation only after the press (X does), and the press is the player's click,
+        // so it activates the application itself and is delivered. Other input waits for
+        // the activation.
+        if (event.nKind != HOSTEVENT_MOUSEDOWN || IsClosing())
+            return false;
+        OnActivateApp(true, GetCurrentThreadId());
+        if (!m_pApp->IsActive())
+            return false;
+    }
     if (PreTranslateEvent(event))
         return true;
     ZorWndCall call;

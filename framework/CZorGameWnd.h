@@ -72,7 +72,8 @@ public:
 
     // Routes one host event (the window event handler). A close request is always
     // routed; everything else only while this is the game window and the application is
-    // active. True when the called operation handled it.
+    // active, except a mouse press, which activates an inactive application first. True
+    // when the called operation handled it.
     bool HandleHostEvent(const HostEvent& event);
     // Runs a translated event: the fallback when the first operation declines, the
     // follow-up always. True when any call handled it.

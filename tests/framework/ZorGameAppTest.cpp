@@ -270,16 +270,20 @@ TEST_F(ZorGameApp, FramesRunOnlyWhileActiveAndUpdating)
     app.SetActive(false);
     app.OnFrameTimer();
     EXPECT_EQ(0, app.Mgr()->m_nUpdates);
-    // Input is not routed while inactive either.
-    HostEvent press = HostEvent();
-    press.nKind = HOSTEVENT_MOUSEDOWN;
-    press.nButton = HOSTBUTTON_PRIMARY;
-    press.nClicks = 1;
-    EXPECT_FALSE(app.GetGameWnd()->HandleHostEvent(press));
+    // Keys are not routed while inactive either.
+    HostEvent key = HostEvent();
+    key.nKind = HOSTEVENT_KEYDOWN;
+    key.chChar = 'a';
+    EXPECT_FALSE(app.GetGameWnd()->HandleHostEvent(key));
+    EXPECT_FALSE(app.IsActive());
 
     app.SetActive(true);
     app.OnFrameTimer();
     EXPECT_EQ(1, app.Mgr()->m_nUpdates);
+    HostEvent press = HostEvent();
+    press.nKind = HOSTEVENT_MOUSEDOWN;
+    press.nButton = HOSTBUTTON_PRIMARY;
+    press.nClicks = 1;
     EXPECT_TRUE(app.GetGameWnd()->HandleHostEvent(press));
     EXPECT_EQ((std::vector<std::string>{"press 0 0"}), g_log);
 
@@ -309,6 +313,43 @@ TEST_F(ZorGameApp, FramesRunOnlyWhileActiveAndUpdating)
     nUpdates = app.Mgr()->m_nUpdates;
     app.OnFrameTimer();
     EXPECT_EQ(nUpdates, app.Mgr()->m_nUpdates);
+}
+
+TEST_F(ZorGameApp, TheClickThatActivatesTheWindowIsDelivered)
+{
+    CScriptedClock clock;
+    clock.m_dwStep = 30;
+    CTestApp app;
+    CZorGameAppParams params = Block(ZORAPP_WINDOWED);
+    ASSERT_TRUE(app.Init(&params, nullptr, nullptr));
+    // The player clicks the desktop, then the window: the desktop reports the click before
+    // the window's activation, and a key typed elsewhere before it.
+    SDL_Event lost, key, press, gained;
+    SDL_zero(lost);
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    SDL_zero(press);
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.clicks = 1;
+    press.button.x = 120;
+    press.button.y = 80;
+    gained = lost;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    for (SDL_Event* pEvent : {&lost, &key, &press, &gained})
+        ASSERT_EQ(1, SDL_PushEvent(pEvent));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(app.PumpStep());
+    std::vector<std::string> input;
+    for (const std::string& str : g_log)
+        if (str.rfind("press", 0) == 0 || str.rfind("key", 0) == 0)
+            input.push_back(str);
+    EXPECT_EQ((std::vector<std::string>{"press 120 80"}), input) << "the key waited for the activation";
+    EXPECT_TRUE(app.IsActive());
 }
 
 TEST_F(ZorGameApp, CommandRoutingAndClosingOnce)

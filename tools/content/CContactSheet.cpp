@@ -37,7 +37,7 @@ bool CContactSheet::Add(const std::string& strLabel, const std::vector<uint8_t>&
 
 int CContactSheet::GetPageCount() const
 {
-    const int nCellsPerPage = kColumns * kPageRows;
+    const int nCellsPerPage = m_nColumns * kPageRows;
     return ((int)m_cells.size() + nCellsPerPage - 1) / nCellsPerPage;
 }
 
@@ -49,13 +49,14 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
         strError = m_cells.empty() ? "no image to show" : "no such page";
         return false;
     }
-    const int kPitch = kMaxCell + kGap;
-    const int kRowHeight = kMaxCell + kLabelHeight + kGap;
-    const size_t nFirst = (size_t)nPage * kColumns * kPageRows;
-    const size_t nEnd = std::min(m_cells.size(), nFirst + (size_t)kColumns * kPageRows);
+    const int nCell = m_nMaxCell;
+    const int kPitch = nCell + kGap;
+    const int kRowHeight = nCell + kLabelHeight + kGap;
+    const size_t nFirst = (size_t)nPage * m_nColumns * kPageRows;
+    const size_t nEnd = std::min(m_cells.size(), nFirst + (size_t)m_nColumns * kPageRows);
     const int nCount = (int)(nEnd - nFirst);
-    int nColumns = std::min(nCount, kColumns);
-    int nRows = (nCount + kColumns - 1) / kColumns;
+    int nColumns = std::min(nCount, m_nColumns);
+    int nRows = (nCount + m_nColumns - 1) / m_nColumns;
     CKitImage sheet;
     if (!sheet.Create((DWORD)(nColumns * kPitch + kGap), (DWORD)(nRows * kRowHeight + kGap), 24))
     {
@@ -94,13 +95,13 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
     for (size_t i = 0; i < (size_t)nCount; ++i)
     {
         const Cell& c = m_cells[nFirst + i];
-        int nLeft = kGap + (int)(i % kColumns) * kPitch;
-        int nTop = kGap + (int)(i / kColumns) * kRowHeight;
+        int nLeft = kGap + (int)(i % m_nColumns) * kPitch;
+        int nTop = kGap + (int)(i / m_nColumns) * kRowHeight;
         // Nearest-neighbour scale into the cell, never up.
-        int nScaleNum = std::max(c.nWidth, c.nHeight) > kMaxCell ? kMaxCell : 1;
-        int nScaleDen = std::max(c.nWidth, c.nHeight) > kMaxCell ? std::max(c.nWidth, c.nHeight) : 1;
+        int nScaleNum = std::max(c.nWidth, c.nHeight) > nCell ? nCell : 1;
+        int nScaleDen = std::max(c.nWidth, c.nHeight) > nCell ? std::max(c.nWidth, c.nHeight) : 1;
         int nW = c.nWidth * nScaleNum / nScaleDen, nH = c.nHeight * nScaleNum / nScaleDen;
-        int x0 = nLeft + (kMaxCell - nW) / 2, y0 = nTop + (kMaxCell - nH) / 2;
+        int x0 = nLeft + (nCell - nW) / 2, y0 = nTop + (nCell - nH) / 2;
         for (int y = 0; y < nH; ++y)
             for (int x = 0; x < nW; ++x)
             {
@@ -108,14 +109,14 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
                 Blend(x0 + x, y0 + y, s[0], s[1], s[2], s[3]);
             }
         // The label: dark text on a light strip, cut at the cell's width.
-        int nLabelTop = nTop + kMaxCell + 2;
+        int nLabelTop = nTop + nCell + 2;
         for (int y = nLabelTop; y < nLabelTop + kLabelHeight - 4; ++y)
-            for (int x = nLeft; x < nLeft + kMaxCell; ++x)
+            for (int x = nLeft; x < nLeft + nCell; ++x)
                 Blend(x, y, 245, 240, 225, 255);
         int nPen = nLeft + 3, nBase = nLabelTop + 10;
         for (size_t k = 0; k < c.strLabel.size(); ++k)
         {
-            if (nPen > nLeft + kMaxCell - 8)
+            if (nPen > nLeft + nCell - 8)
             {
                 // Long paths continue on the second line.
                 if (nBase > nLabelTop + 12)
@@ -131,7 +132,7 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
                 {
                     int a = g->bitmap.buffer[gy * g->bitmap.pitch + gx];
                     int px = nPen + g->bitmap_left + (int)gx;
-                    if (a && px < nLeft + kMaxCell)
+                    if (a && px < nLeft + nCell)
                         Blend(px, nBase - g->bitmap_top + (int)gy, 30, 30, 40, a);
                 }
             nPen += (int)(g->advance.x >> 6);

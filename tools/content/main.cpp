@@ -6,6 +6,8 @@
 //                                           with one fixed time so that builds are identical
 //   contentkit sheet <archive> <font> <out.png>   the contact sheet of the archive's images
 //                                           (more pages as out-2.png, out-3.png, ...)
+//   contentkit screens <folder> <font> <out.png>  a sheet of the screens drawn into the
+//                                           folder (every PNG there, by name), at full size
 // Every failure prints one line naming the file (and the line of a bad source) and exits 1.
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
@@ -20,6 +22,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,23 +155,10 @@ void CollectImages(CRezDir* pDir, const std::string& strPath, CContactSheet& she
     }
 }
 
-int Sheet(const char* pszArchive, const char* pszFont, const char* pszOut)
+// Renders every page of the sheet: the first is the named file, the next ones take "-2",
+// "-3", ... before ".png".
+int WritePages(const CContactSheet& sheet, const char* pszFont, const char* pszOut)
 {
-    CRezMgr rezMgr;
-    std::string strPath = pszArchive;
-    if (strPath.find('/') == std::string::npos)
-        strPath = "./" + strPath;
-    if (!rezMgr.Open(strPath.c_str(), TRUE, FALSE) || !rezMgr.GetRootDir())
-        return Fail(std::string(pszArchive) + ": not a readable archive");
-    CContactSheet sheet;
-    std::vector<std::string> bad;
-    CollectImages(rezMgr.GetRootDir(), "", sheet, bad);
-    rezMgr.Close();
-    for (const std::string& s : bad)
-        fprintf(stderr, "contentkit: %s: the image does not decode\n", s.c_str());
-    if (!bad.empty())
-        return 1;
-    // The first page is the named file; the next ones take "-2", "-3", ... before ".png".
     const std::string strOut = pszOut;
     const size_t nDot = strOut.rfind('.');
     const std::string strStem = nDot == std::string::npos ? strOut : strOut.substr(0, nDot);
@@ -185,13 +177,54 @@ int Sheet(const char* pszArchive, const char* pszFont, const char* pszOut)
     return 0;
 }
 
+int Sheet(const char* pszArchive, const char* pszFont, const char* pszOut)
+{
+    CRezMgr rezMgr;
+    std::string strPath = pszArchive;
+    if (strPath.find('/') == std::string::npos)
+        strPath = "./" + strPath;
+    if (!rezMgr.Open(strPath.c_str(), TRUE, FALSE) || !rezMgr.GetRootDir())
+        return Fail(std::string(pszArchive) + ": not a readable archive");
+    CContactSheet sheet;
+    std::vector<std::string> bad;
+    CollectImages(rezMgr.GetRootDir(), "", sheet, bad);
+    rezMgr.Close();
+    for (const std::string& s : bad)
+        fprintf(stderr, "contentkit: %s: the image does not decode\n", s.c_str());
+    if (!bad.empty())
+        return 1;
+    return WritePages(sheet, pszFont, pszOut);
+}
+
+int Screens(const char* pszFolder, const char* pszFont, const char* pszOut)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(pszFolder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".png")
+            files.push_back(entry.path());
+    if (error)
+        return Fail(std::string(pszFolder) + ": not a readable folder");
+    std::sort(files.begin(), files.end());
+    CContactSheet sheet(CContactSheet::kScreenCell, CContactSheet::kScreenColumns);
+    for (const std::filesystem::path& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!sheet.Add(file.stem().string(), png))
+            return Fail(file.string() + ": the image does not decode");
+    }
+    return WritePages(sheet, pszFont, pszOut);
+}
+
 int Usage()
 {
     fprintf(stderr,
             "usage: contentkit sound <recipe> <out.wav>\n"
             "       contentkit music <score> <out.ogg>\n"
             "       contentkit pack <list>... <out.rez>\n"
-            "       contentkit sheet <archive> <font.ttf> <out.png>\n");
+            "       contentkit sheet <archive> <font.ttf> <out.png>\n"
+            "       contentkit screens <folder> <font.ttf> <out.png>\n");
     return 2;
 }
 } // namespace
@@ -209,5 +242,7 @@ int main(int argc, char** argv)
         return Pack(argv + 2, argc - 3, argv[argc - 1]);
     if (strCommand == "sheet" && argc == 5)
         return Sheet(argv[2], argv[3], argv[4]);
+    if (strCommand == "screens" && argc == 5)
+        return Screens(argv[2], argv[3], argv[4]);
     return Usage();
 }

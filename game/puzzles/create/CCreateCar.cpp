@@ -10,6 +10,8 @@
 #include "orv32/COrv.h"
 #include "platform/StrFuncs.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 const char* const kCreateCarImageSet = "CREATE_CAR";
@@ -33,7 +35,8 @@ int Index(int nCol, int nRow)
 
 CCreateCar::CCreateCar()
     : m_nCentreX(0), m_nCentreY(0), m_nLeft(0), m_nTop(0), m_nRight(0), m_nBottom(0), m_Cells(), m_bDirty(false),
-      m_bFillMode(false)
+      m_bFillMode(false), m_bStroke(false), m_bStrokeToggle(false), m_nStrokeValue(-1), m_nStrokeCell(-1),
+      m_nStrokeX(0), m_nStrokeY(0)
 {
     Clear();
 }
@@ -62,6 +65,7 @@ void CCreateCar::Clear()
     memset(m_Cells, 0, sizeof(m_Cells));
     FillBorder();
     m_bDirty = false;
+    m_bStroke = false;
 }
 
 void CCreateCar::Reset()
@@ -177,6 +181,53 @@ bool CCreateCar::PaintCellAt(int x, int y)
         m_bDirty = true;
     }
     return true;
+}
+
+bool CCreateCar::BeginStroke(int x, int y, bool bToggle)
+{
+    m_bStroke = CellIndexAt(x, y) >= 0;
+    if (!m_bStroke)
+        return false;
+    m_bStrokeToggle = bToggle;
+    m_nStrokeValue = -1;
+    m_nStrokeCell = -1;
+    m_nStrokeX = x;
+    m_nStrokeY = y;
+    StrokeCell(x, y);
+    return true;
+}
+
+void CCreateCar::StrokeTo(int x, int y)
+{
+    if (!m_bStroke)
+        return;
+    // One point per pixel of the longer axis: no cell of the way is skipped.
+    const int dx = x - m_nStrokeX, dy = y - m_nStrokeY;
+    const int nSteps = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 1; i <= nSteps; ++i)
+        StrokeCell(m_nStrokeX + dx * i / nSteps, m_nStrokeY + dy * i / nSteps);
+    m_nStrokeX = x;
+    m_nStrokeY = y;
+}
+
+void CCreateCar::StrokeCell(int x, int y)
+{
+    const int n = CellIndexAt(x, y);
+    if (n < 0 || n == m_nStrokeCell)
+        return;
+    m_nStrokeCell = n;
+    if (m_nStrokeValue < 0)
+    {
+        // The border takes no paint: the stroke's state comes from the first interior cell.
+        if (m_bStrokeToggle ? ToggleCellAt(x, y) : PaintCellAt(x, y))
+            m_nStrokeValue = m_Cells[n] ? kCreateCarFilled : 0;
+        return;
+    }
+    const int nInterior = InteriorIndexAt(x, y);
+    if (nInterior < 0 || (m_Cells[nInterior] != 0) == (m_nStrokeValue != 0))
+        return;
+    m_Cells[nInterior] = (BYTE)m_nStrokeValue;
+    m_bDirty = true;
 }
 
 void CCreateCar::Invert()

@@ -66,6 +66,18 @@ public:
     // False unless the point lies on an interior cell; else with the fill mode an empty
     // cell becomes 1, without it a filled cell becomes 0; dirty only when the cell changed.
     bool PaintCellAt(int x, int y);
+
+    // A stroke: a press in the grid's rectangle and the moves that follow it while the
+    // button is held. The first interior cell the stroke reaches is toggled (bToggle) or
+    // painted, and every further cell it crosses takes the state that cell took, once per
+    // cell, so that a drag paints the same way however many move events a cell receives.
+    // False (no stroke) for a press outside the rectangle.
+    bool BeginStroke(int x, int y, bool bToggle);
+    // Every cell on the straight way from the stroke's last point to this one, so that a
+    // fast drag leaves no cell out. Nothing without a stroke.
+    void StrokeTo(int x, int y);
+    void EndStroke() { m_bStroke = false; }
+    bool IsStroking() const { return m_bStroke; }
     // Filled cells become empty and empty ones 1, then the border is filled.
     void Invert();
     // One scan of the interior, rows outer: every cell that is an enclosed hole when visited
@@ -99,10 +111,19 @@ private:
     static bool IsInterior(int nCol, int nRow);
     // The interior cell under the point, -1 for none.
     int InteriorIndexAt(int x, int y) const;
+    // The stroke's step onto the cell under the point.
+    void StrokeCell(int x, int y);
 
     int m_nCentreX, m_nCentreY;
     int m_nLeft, m_nTop, m_nRight, m_nBottom;
     BYTE m_Cells[kCreateCarCells];
     bool m_bDirty;
     bool m_bFillMode;
+    // The stroke: its first cell's rule, the state that cell took (-1 until one was
+    // reached), the last cell it stepped on and its last point.
+    bool m_bStroke;
+    bool m_bStrokeToggle;
+    int m_nStrokeValue;
+    int m_nStrokeCell;
+    int m_nStrokeX, m_nStrokeY;
 };

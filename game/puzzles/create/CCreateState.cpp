@@ -69,6 +69,7 @@ const DWORD kLabelColour = 0xFFFFFFFF;
 const BYTE kLabelShadowAlpha = 128;
 const int kQuestionFontSize = 15;
 const UINT kKeyEsc = 27;
+const char* const kPuzzleNotSentText = "ZIS_MSG_PUZZLE_NOT_SENT";
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -129,12 +130,14 @@ bool BuildSubmitQuery(const BYTE* pCells, const char* pszCreator, const char* ps
     return n > 0 && n < nQuerySize;
 }
 
-CCreateState::CCreateState() : m_nCurrentId(kEmptyPictureId), m_dwHelpTimer(0)
+CCreateState::CCreateState()
+    : m_nCurrentId(kEmptyPictureId), m_dwHelpTimer(0), m_nStrokeKey(0), m_pSubmitRequest(nullptr)
 {
 }
 
 CCreateState::~CCreateState()
 {
+    ReleaseSubmit();
 }
 
 // ---- Life ----
@@ -170,6 +173,8 @@ bool CCreateState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
 
 void CCreateState::Term()
 {
+    // A submit still on its way goes on without the screen; nobody is told how it ends.
+    ReleaseSubmit();
     CBaseState::Term();
     StorePicture();
     g_CustomPictureMgr.DeleteInvalidPictures();
@@ -321,18 +326,42 @@ void CCreateState::AskSubmit()
 
 bool CCreateState::SubmitPuzzle()
 {
+    ReleaseSubmit();
     char szGuid[kGuidTextSize];
-    if (!MakeGuidString(szGuid, true))
-        return false;
     char szQuery[kSubmitQuerySize];
-    if (!BuildSubmitQuery(m_Car.GetCells(), g_CurrentUser.GetSubmitName(), szGuid,
-                          g_ServiceSettings.GetPuzzleSubmitPassword(), g_szAppGuid, szQuery, sizeof(szQuery)))
+    if (!MakeGuidString(szGuid, true) ||
+        !BuildSubmitQuery(m_Car.GetCells(), g_CurrentUser.GetSubmitName(), szGuid,
+                          g_ServiceSettings.GetPuzzleSubmitPassword(), g_szAppGuid, szQuery, sizeof(szQuery)) ||
+        !g_ServerPost.PostString(g_ServiceSettings.GetPuzzleAddress(), kPuzzleSubmitPath, szQuery, 0, nullptr, 0,
+                                 &m_pSubmitRequest, 0, kSubmitTimeoutSeconds, kSubmitTries, kSubmitRetrySeconds,
+                                 nullptr))
+    {
+        m_pSubmitRequest = nullptr;
+        ShowOfflineBoxById(kPuzzleNotSentText, true, kBoxContextNone);
         return false;
-    if (!g_ServerPost.PostString(g_ServiceSettings.GetPuzzleAddress(), kPuzzleSubmitPath, szQuery, 0, nullptr, 0,
-                                 nullptr, 0, kSubmitTimeoutSeconds, kSubmitTries, kSubmitRetrySeconds, nullptr))
-        return false;
+    }
     PlaySoundCreatePuzzleSubmitted();
     return true;
+}
+
+void CCreateState::PollSubmit()
+{
+    if (!m_pSubmitRequest)
+        return;
+    const BYTE nStatus = g_ServerPost.IsPending(m_pSubmitRequest);
+    if (nStatus == kPostStatusPending)
+        return;
+    ReleaseSubmit();
+    // A queue stopped under the request (status 0) no longer knows it: nothing to tell.
+    if (nStatus != kPostStatusDone && nStatus != kPostStatusFree)
+        ShowOfflineBoxById(kPuzzleNotSentText, true, kBoxContextNone);
+}
+
+void CCreateState::ReleaseSubmit()
+{
+    if (m_pSubmitRequest)
+        g_ServerPost.ReleaseRequest(m_pSubmitRequest);
+    m_pSubmitRequest = nullptr;
 }
 
 bool CCreateState::OnCommand(UINT, UINT nId, LPARAM lParam)
@@ -419,6 +448,7 @@ bool CCreateState::Update()
         ApplyFixups();
         UpdatePrevNextButtons();
     }
+    PollSubmit();
     m_GuiMgr.Update();
     m_GuiMgr.Draw(false);
     m_Car.DrawIfDirty();
@@ -438,23 +468,34 @@ bool CCreateState::OnKeyDown(UINT nChar, UINT)
 
 bool CCreateState::OnMouseMove(WORD wFlags, int x, int y)
 {
-    if (IsHeldButton(CZorGuiMgr::GetLButtonKey()))
-        m_Car.ToggleCellAt(x, y);
-    else if (IsHeldButton(CZorGuiMgr::GetRButtonKey()))
-        m_Car.PaintCellAt(x, y);
+    // A stroke whose button was let go where no release reached the screen ends here.
+    if (m_Car.IsStroking())
+    {
+        if (IsHeldButton(m_nStrokeKey))
+            m_Car.StrokeTo(x, y);
+        else
+            m_Car.EndStroke();
+    }
     return CBaseState::OnMouseMove(wFlags, x, y);
 }
 
 bool CCreateState::OnLButtonDown(WORD wFlags, int x, int y)
 {
-    m_Car.ToggleCellAt(x, y);
+    m_nStrokeKey = m_Car.BeginStroke(x, y, true) ? CZorGuiMgr::GetLButtonKey() : 0;
     return CBaseState::OnLButtonDown(wFlags, x, y);
 }
 
 bool CCreateState::OnRButtonDown(WORD, int x, int y)
 {
-    m_Car.PaintCellAt(x, y);
+    m_nStrokeKey = m_Car.BeginStroke(x, y, false) ? CZorGuiMgr::GetRButtonKey() : 0;
     return true;
+}
+
+bool CCreateState::OnLButtonUp(WORD wFlags, int x, int y)
+{
+    if (m_nStrokeKey == CZorGuiMgr::GetLButtonKey())
+        m_Car.EndStroke();
+    return CBaseState::OnLButtonUp(wFlags, x, y);
 }
 
 // ---- Drawing ----

@@ -9,6 +9,7 @@
 #include "framework/CZorGuiMgr.h"
 #include "game/puzzles/create/CCreateCar.h"
 #include "game/shell/core/CBaseState.h"
+#include "online/CZorServerPost.h"
 
 // The commands of the editor's buttons (each button's control id is its command).
 const UINT kCmdCreateNew = 44214;
@@ -69,9 +70,13 @@ public:
     bool OnCommand(UINT nCode, UINT nId, LPARAM lParam) override;
     // Escape goes back to the title; other keys are not handled.
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
+    // A press on the grid starts a stroke, which the moves made with that button held
+    // continue (the left button toggles the first cell, the right one fills it); see
+    // CCreateCar::BeginStroke.
     bool OnMouseMove(WORD wFlags, int x, int y) override;
     bool OnLButtonDown(WORD wFlags, int x, int y) override;
     bool OnRButtonDown(WORD wFlags, int x, int y) override;
+    bool OnLButtonUp(WORD wFlags, int x, int y) override;
     CZorGuiMgr* GetGuiMgr() override { return &m_GuiMgr; }
     bool RecreateImageSets() override { return CBaseState::RecreateImageSets(); }
     bool RestoreImageSets() override { return CBaseState::RestoreImageSets(); }
@@ -96,8 +101,15 @@ public:
     // there are none.
     void PlayPuzzles();
     void AskSubmit();
-    // Queues the shown layout on the global post queue; false when nothing was queued.
+    // Queues the shown layout on the global post queue and keeps the request, so that the
+    // player hears whether it went (PollSubmit); false when nothing was queued, and the
+    // player is told at once that the puzzle could not be sent.
     bool SubmitPuzzle();
+    // Once the kept request has ended: unless the server took it, the box that tells the
+    // player the puzzle could not be sent. Nothing while it is still running.
+    void PollSubmit();
+    // True while a submitted puzzle waits for the server's answer.
+    bool IsSubmitPending() const { return m_pSubmitRequest != nullptr; }
     // The screen picture, the buttons, the grid and the page label, onto a fixed layer
     // that starts empty each time.
     void DrawScreen();
@@ -111,11 +123,17 @@ public:
 private:
     // NewPicture without storing the shown one first.
     void AddFilledPicture();
+    // Gives the kept submit request back to the post queue.
+    void ReleaseSubmit();
 
     CCreateCar m_Car;
     int m_nCurrentId;
     CZorGuiMgr m_GuiMgr;
     DWORD m_dwHelpTimer;
+    // The key of the button whose press started the grid's stroke (0 for none).
+    int m_nStrokeKey;
+    // The submit on its way, held on the global post queue (null for none).
+    CZorServerPost::CRequest* m_pSubmitRequest;
 };
 
 CZorGameState* CreateCreateState();

@@ -74,11 +74,13 @@ bool CMenuState::OnCommand(UINT, UINT nId, LPARAM)
         return false;
     g_BoxParams.nResult = (int)nId;
     Update();
-    // The options box, the quit box and the end-game question follow at once and draw
-    // over the screen themselves.
-    if (nId == kCmdMenuResume || nId == kCmdMenuReenableTips)
-        if (CBaseState* pUnder = ScreenUnder())
-            pUnder->Redraw(true);
+    // The box takes itself off the screen before it goes. The options box, the quit box
+    // and the questions that follow the other choices draw over what is on the screen, so
+    // for them the screen under the menu is shown at once; after resume the screen's next
+    // frame shows it.
+    const bool bBoxFollows = nId != kCmdMenuResume && nId != kCmdMenuReenableTips;
+    if (CBaseState* pUnder = ScreenUnder())
+        pUnder->Redraw(!bBoxFollows);
     // The pop deletes this box: only locals are used after it.
     HWND hWnd = GameWindowHandle();
     g_StateMgr.PopState();

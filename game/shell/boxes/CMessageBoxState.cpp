@@ -23,6 +23,7 @@
 #include "orv32/CSoundMgr.h"
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
+#include "platform/StrFuncs.h"
 #include "platform/WinCursor.h"
 #include "platform/WinMessages.h"
 #include "platform/WinStringTable.h"
@@ -361,12 +362,37 @@ bool CMessageBoxState::DrawBox(bool bRedraw)
                                        nLeft + nWidth - kBoxHeaderSideInset, nLine, p.nHeaderFontSize, 2, 2,
                                        kHeaderFont, &g_ZorText, 255, 255, 255, 255, 255, 242, 101, 34);
     }
-    m_Drawer.DrawText(pTarget, p.szBody, nLeft + kBoxBodySideInset, nTop + p.nBodyOffsetY + kBoxBodyTop,
-                      nLeft + nWidth - kBoxBodySideInset, nTop + nHeight + p.nBodyOffsetY - kBoxBodyBottom,
-                      p.nBodyFontSize, 1, 1, kBodyFont, &g_ZorText, 255, kBodyShadowAlpha);
+    DrawBodyText(p.szBody, nLeft + kBoxBodySideInset, nTop + p.nBodyOffsetY + kBoxBodyTop,
+                 nLeft + nWidth - kBoxBodySideInset, nTop + nHeight + p.nBodyOffsetY - kBoxBodyBottom,
+                 p.nBodyFontSize);
     if (pHeaderSet)
         m_Drawer.DrawFrameCentered(nLeft + nWidth / 2, nTop + kBoxHeaderY, pHeaderSet, m_nBoxFrame);
     return ShowBox();
+}
+
+bool CMessageBoxState::DrawBodyText(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, int nSize)
+{
+    CVirtPage* pPage2 = Page2();
+    if (!pPage2 || !pPage2->GetSurface())
+        return false;
+    return m_Drawer.DrawText(pPage2->GetSurface(), pszText, nLeft, nTop, nRight, nBottom, nSize, 1, 1, kBodyFont,
+                             &g_ZorText, 255, kBodyShadowAlpha);
+}
+
+bool CMessageBoxState::DrawOfflineNotice(bool bScoreKept)
+{
+    char szText[kBoxBodySize];
+    GetText("ZIS_MSG_SCORE_SERVER_OFFLINE", szText, sizeof(szText), "");
+    if (bScoreKept)
+    {
+        char szKept[kBoxBodySize];
+        GetText("ZIS_MSG_SCORE_KEPT", szKept, sizeof(szKept), "");
+        StrCatN(szText, "\n", (int)sizeof(szText));
+        StrCatN(szText, szKept, (int)sizeof(szText));
+    }
+    return DrawBodyText(szText, m_nBoxLeft + kBoxBodySideInset, m_nBoxTop + kOfflineTextTop,
+                        m_nBoxLeft + m_nBoxWidth - kBoxBodySideInset, m_nBoxTop + kOfflineTextBottom,
+                        kBoxDefaultBodyFontSize);
 }
 
 bool CMessageBoxState::ShowBox()

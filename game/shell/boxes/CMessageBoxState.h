@@ -45,6 +45,12 @@ const int kBoxBodySize = 1024;
 // Longest header and body a show call keeps.
 const int kBoxShownTextLength = 255;
 const int kBoxButtonCount = 4;
+// The offline box: frame 12 (its check box's label in the picture) and frame 13 (no check
+// box) share the look of a plate reading "offline"; the boxes write their lines below the
+// plate, in this band from the box's top.
+const int kOfflineBoxFrame = 13;
+const int kOfflineTextTop = 66;
+const int kOfflineTextBottom = 170;
 const int kBoxDefaultHeaderFontSize = 32;
 const int kBoxDefaultBodyFontSize = 15;
 const int kAboutBodyFontSize = 13;
@@ -144,6 +150,12 @@ protected:
     // The common end: controls and drawer gone, game clock back, shared parameters reset.
     void TermBox();
     bool DrawBoxFrame(bool bRedraw);
+    // A text in the look of the body (font, colour and shadow) at the size, centred both
+    // ways and wrapped at blanks in the rectangle, on the page the box is drawn on.
+    bool DrawBodyText(const char* pszText, int nLeft, int nTop, int nRight, int nBottom, int nSize);
+    // The offline box's lines below its plate: the score server could not be reached and,
+    // with bScoreKept, the score is kept on this computer.
+    bool DrawOfflineNotice(bool bScoreKept);
     bool ShowBox();
     bool PresentBox(bool bForce);
     // Stores the result, pops the box and posts the box-closed command. The box is deleted

@@ -41,6 +41,7 @@ bool CNoCommState::DrawBox(bool bRedraw)
 {
     if (!DrawBoxFrame(bRedraw))
         return false;
+    DrawOfflineNotice(false);
     return ShowBox();
 }
 

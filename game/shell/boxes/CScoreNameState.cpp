@@ -203,6 +203,9 @@ bool CScoreNameState::DrawBox(bool bRedraw)
         return false;
     if (!m_bWorking && !m_bFailed)
         DrawNameLine();
+    // The score is kept only when this box put it on the local board.
+    if (m_bFailed)
+        DrawOfflineNotice(g_pLatestHighScore != nullptr);
     return ShowBox();
 }
 

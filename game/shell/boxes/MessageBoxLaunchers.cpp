@@ -2,6 +2,7 @@
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
@@ -55,6 +56,15 @@ bool ShowBoxByIdWithButtons(const char* pszTextId, bool bDarken, int nContext, i
                             int nBodyFontSize)
 {
     return ShowTextId(kBoxDefaultHeader, true, pszTextId, nButton1, nButton2, nBodyFontSize, bDarken, nContext);
+}
+
+bool ShowOfflineBoxById(const char* pszTextId, bool bDarken, int nContext)
+{
+    // The frame is a shared parameter of the box that is up, when one is.
+    if (g_StateMgr.HasPushedState())
+        return true;
+    g_BoxParams.nBoxFrame = kOfflineBoxFrame;
+    return ShowTextId("", false, pszTextId, kCmdBoxOk, 0, kBoxDefaultBodyFontSize, bDarken, nContext);
 }
 
 bool ShowOkBox(const char* pszText, bool bDarken, int nContext)

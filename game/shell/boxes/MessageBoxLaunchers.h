@@ -8,6 +8,9 @@ bool ShowOkBoxByIds(const char* pszHeaderId, const char* pszTextId, bool bDarken
 bool ShowYesNoBoxById(const char* pszTextId, bool bDarken, int nContext);
 bool ShowBoxByIdWithButtons(const char* pszTextId, bool bDarken, int nContext, int nButton1, int nButton2,
                             int nBodyFontSize);
+// An OK box in the look of the offline box (its plate in the picture, no header) with
+// the text of the id.
+bool ShowOfflineBoxById(const char* pszTextId, bool bDarken, int nContext);
 // False (nothing shown) for a null text.
 bool ShowOkBox(const char* pszText, bool bDarken, int nContext);
 bool ShowYesNoBox(const char* pszText, bool bDarken, int nContext);

@@ -402,6 +402,50 @@ TEST_F(PlayCommands, BoxesAndScreensOpenFromTheirCommands)
     }
 }
 
+TEST_F(PlayCommands, TheMenuIsOffTheScreenBeforeTheEndGameQuestionOpens)
+{
+    StartPlaying();
+    Frame();
+    Capture();
+    const std::vector<DWORD> bare = m_capture;
+    Key(27);
+    Frame();
+    ASSERT_EQ(STATE_MENU, CurrentStateId());
+    auto boxRect = [] {
+        const CMessageBoxState* pBox = static_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState());
+        return RECT{pBox->GetBoxLeft(), pBox->GetBoxTop(), pBox->GetBoxLeft() + pBox->GetBoxWidth(),
+                    pBox->GetBoxTop() + pBox->GetBoxHeight()};
+    };
+    const RECT rcMenu = boxRect();
+    Capture();
+    const std::vector<DWORD> menu = m_capture;
+    // The choice and the question it opens arrive before the next frame, as the event
+    // loop delivers them.
+    Post(kCmdMenuEndGame);
+    Pump();
+    Pump();
+    ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    Frame();
+    ASSERT_EQ(kBoxContextEndGame, g_BoxParams.nContext);
+    const RECT rcQuestion = boxRect();
+    Capture();
+    // Where the menu's picture stood outside the question's box, the screen shows again.
+    int nMenuPixels = 0, nLeftBehind = 0;
+    for (int y = rcMenu.top; y < rcMenu.bottom; ++y)
+        for (int x = rcMenu.left; x < rcMenu.right; ++x)
+        {
+            if (x >= rcQuestion.left && x < rcQuestion.right && y >= rcQuestion.top && y < rcQuestion.bottom)
+                continue;
+            const size_t i = (size_t)y * 800 + x;
+            if (menu[i] == bare[i])
+                continue;
+            nMenuPixels++;
+            nLeftBehind += m_capture[i] == menu[i];
+        }
+    ASSERT_GT(nMenuPixels, 1000) << "the menu stands out of the question's box";
+    EXPECT_EQ(0, nLeftBehind) << "of " << nMenuPixels << " pixels of the menu";
+}
+
 TEST_F(PlayCommands, ClosedBoxesAndMenuChoicesAct)
 {
     StartPlaying();

@@ -65,6 +65,10 @@ void PlayTest::TearDown()
     g_bDidSlowFps = false;
     g_bDisableWaterEffects = true;
     g_nStartLevel = 1;
+    // A game started counts for the title's next new game (it then offers the download),
+    // and a test that ends on the upgrade screen would have the next new game continue it.
+    g_nGamesStartedThisRun = 0;
+    g_bContinueGame = false;
 }
 
 bool PlayTest::StartOnTitle()

@@ -111,6 +111,58 @@ TEST(CreateCar, OnlyInteriorCellsToggleAndPaint)
     EXPECT_EQ(0, eraser.GetCell(5, 5));
 }
 
+TEST(CreateCar, AStrokeGivesEveryCellItCrossesTheStateItsFirstCellTook)
+{
+    struct Point
+    {
+        int nCol, nRow, dx; // the cell's middle moved dx pixels right
+    };
+    struct Case
+    {
+        const char* pszName;
+        bool bEmptyStart; // the interior starts empty, else filled
+        bool bToggle;
+        Point start;
+        std::vector<Point> moves;
+        std::vector<std::pair<int, int>> changed; // the cells that end unlike the start
+    } cases[] = {
+        {"one move per cell", false, true, {3, 3, 0}, {{4, 3, 0}, {5, 3, 0}, {6, 3, 0}},
+         {{3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+        {"two moves per cell and back again", false, true, {3, 3, 0},
+         {{3, 3, 5}, {4, 3, -5}, {4, 3, 5}, {5, 3, -5}, {5, 3, 5}, {4, 3, 0}, {3, 3, 0}},
+         {{3, 3}, {4, 3}, {5, 3}}},
+        {"one long move crosses every cell between", false, true, {2, 5, 0}, {{12, 5, 0}, {12, 8, 0}},
+         {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {10, 5}, {11, 5}, {12, 5}, {12, 6},
+          {12, 7}, {12, 8}}},
+        {"from an empty cell the stroke fills", true, true, {4, 7, 0}, {{7, 7, 0}}, {{4, 7}, {5, 7}, {6, 7}, {7, 7}}},
+        {"painting fills from a cell already filled", false, false, {4, 4, 0}, {{8, 4, 0}}, {}},
+        {"painting an empty grid", true, false, {4, 4, 0}, {{6, 4, 0}}, {{4, 4}, {5, 4}, {6, 4}}},
+        {"the border takes no paint; the first interior cell gives the state", false, true, {0, 6, 0},
+         {{3, 6, 0}, {-1, 6, 0}}, {{1, 6}, {2, 6}, {3, 6}}},
+        {"a press off the grid starts nothing", false, true, {-2, 6, 0}, {{5, 6, 0}}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CCreateCar car;
+        car.Init(kCentreX, kCentreY, true);
+        if (c.bEmptyStart)
+            car.ClearAll();
+        const std::vector<BYTE> start = Cells(car);
+        EXPECT_EQ(c.start.nCol >= 0, car.BeginStroke(X(c.start.nCol) + c.start.dx, Y(c.start.nRow), c.bToggle));
+        for (const Point& p : c.moves)
+            car.StrokeTo(X(p.nCol) + p.dx, Y(p.nRow));
+        std::vector<BYTE> want = start;
+        for (const auto& cell : c.changed)
+            want[(size_t)(cell.first + kCreateCarColumns * cell.second)] ^= kCreateCarFilled;
+        EXPECT_EQ(want, Cells(car));
+        // A stroke ended moves nothing.
+        car.EndStroke();
+        car.StrokeTo(X(10), Y(10));
+        EXPECT_EQ(want, Cells(car));
+    }
+}
+
 TEST(CreateCar, ALoadedEmptyBorderSurvivesPaintingButNotInvertOrReset)
 {
     CPicture picture;

@@ -27,6 +27,8 @@
 #include "online/CZorServiceSettings.h"
 #include "online/QueryEscape.h"
 #include "orv32/CFixedMgr.h"
+#include "orv32/CImage.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/COrv.h"
 #include "platform/CHttpRequest.h"
 #include "platform/WinKeys.h"
@@ -277,21 +279,50 @@ TEST_F(CreateStateTest, EveryFilledCellIsDrawnAlsoOfAValueWithoutATile)
     EXPECT_EQ(1 + kPictureMaskSize, pFixed->GetCount() - nBefore) << "the car and a tile on every cell";
 }
 
-TEST_F(CreateStateTest, DraggingWithAButtonHeldPaints)
+TEST_F(CreateStateTest, ADragSetsEveryCellItCrossesOnceToTheStateOfItsFirstCell)
 {
     StartOnTitle();
     OpenEditor();
     static int s_nHeld = 0;
     SetAsyncKeyStateOverride([](int nKey) -> short { return nKey == s_nHeld ? (short)0x8000 : 0; });
+    CCreateCar* pCar = Editor()->GetCar();
+    auto row = [pCar](int nRow) {
+        std::string strCells;
+        for (int nCol = 1; nCol <= 9; ++nCol)
+            strCells += pCar->GetCell(nCol, nRow) ? '#' : '.';
+        return strCells;
+    };
+    // The left button: the first cell empties, and so does every cell the drag crosses,
+    // whatever number of move events each cell receives.
     s_nHeld = CZorGuiMgr::GetLButtonKey();
-    Editor()->OnMouseMove(0, CellX(4), CellY(4));
-    EXPECT_EQ(0, Editor()->GetCar()->GetCell(4, 4)) << "the left button toggles";
-    s_nHeld = CZorGuiMgr::GetRButtonKey();
-    Editor()->OnMouseMove(0, CellX(4), CellY(4));
-    EXPECT_NE(0, Editor()->GetCar()->GetCell(4, 4)) << "the right button fills";
+    Editor()->OnLButtonDown(0, CellX(2), CellY(3));
+    for (int nCol = 2; nCol <= 8; ++nCol)
+    {
+        Editor()->OnMouseMove(0, CellX(nCol) - 6, CellY(3));
+        Editor()->OnMouseMove(0, CellX(nCol) + 6, CellY(3));
+    }
+    Step();
+    EXPECT_EQ("#.......#", row(3));
+    // The release ends the drag: a later move over the grid paints nothing.
+    Editor()->OnLButtonUp(0, CellX(8), CellY(3));
+    Editor()->OnMouseMove(0, CellX(9), CellY(3));
+    EXPECT_EQ("#.......#", row(3));
+
+    // Pressed on an empty cell, the drag fills; the cells it jumps over in one move too.
+    Editor()->OnLButtonDown(0, CellX(4), CellY(3));
+    Editor()->OnMouseMove(0, CellX(6), CellY(3));
+    EXPECT_EQ("#..###..#", row(3));
+    // A button let go where the screen saw no release ends the drag at the next move.
     s_nHeld = 0;
-    Editor()->OnMouseMove(0, CellX(4), CellY(4));
-    EXPECT_NE(0, Editor()->GetCar()->GetCell(4, 4));
+    Editor()->OnMouseMove(0, CellX(8), CellY(3));
+    EXPECT_EQ("#..###..#", row(3));
+
+    // The right button fills as it drags.
+    s_nHeld = CZorGuiMgr::GetRButtonKey();
+    Editor()->OnRButtonDown(0, CellX(1), CellY(3));
+    Editor()->OnMouseMove(0, CellX(8), CellY(3));
+    EXPECT_EQ("#########", row(3));
+    s_nHeld = 0;
     SetAsyncKeyStateOverride(nullptr);
 }
 
@@ -469,7 +500,13 @@ TEST_F(SubmitBoxTest, TheSubmitIsQueuedScrambledWithItsTimeOutTriesAndRetries)
         g_nSeconds = 5000 + nSecond;
         g_ServerPost.RunPass();
     }
+    // The editor's next frame sees it ended unsent, lets it go and tells the player.
+    Step();
+    g_ServerPost.RunPass();
     EXPECT_EQ(0, g_ServerPost.GetQueueCount()) << "ended at its deadline and let go";
+    EXPECT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+    Command(kCmdBoxOk);
+    ASSERT_EQ(STATE_CREATE, CurrentStateId());
     g_ServerPost.Term();
     g_ServerPost.SetTransport(nullptr);
     g_ServerPost.SetSecondsClock(nullptr);
@@ -503,6 +540,79 @@ TEST_F(SubmitBoxTest, TheSubmitIsQueuedScrambledWithItsTimeOutTriesAndRetries)
     const std::string strGuid = strQuery.substr(strStart.size(), strQuery.size() - strStart.size() - strEnd.size());
     EXPECT_TRUE(IsValidGuidString(strGuid.c_str())) << strGuid;
     EXPECT_STRNE(g_szAppGuid, strGuid.c_str()) << "a fresh one";
+}
+
+TEST_F(SubmitBoxTest, APuzzleThatWasNotSentIsToldInTheLookOfTheOfflineBox)
+{
+    OpenBox("Ann");
+    // The queue runs its passes here, over a scripted transport.
+    CScriptedTransport transport(Seconds);
+    struct QueueGuard
+    {
+        ~QueueGuard()
+        {
+            g_ServerPost.Term();
+            g_ServerPost.SetTransport(nullptr);
+            g_ServerPost.SetSecondsClock(nullptr);
+        }
+    } guard;
+    g_ServerPost.Term();
+    g_nSeconds = 5000;
+    g_ServerPost.SetTransport(&transport);
+    g_ServerPost.SetSecondsClock(Seconds);
+    ASSERT_TRUE(g_ServerPost.InitManual());
+    char szNotSent[kBoxBodySize];
+    ASSERT_GT(GetText("ZIS_MSG_PUZZLE_NOT_SENT", szNotSent, sizeof(szNotSent), ""), 0);
+    struct Case
+    {
+        const char* pszName;
+        ScriptedAnswer answer;
+        bool bQueueStopped;
+        bool bTold;
+    } cases[] = {
+        {"no server answers", ScriptedAnswer::Error(), false, true},
+        {"the server refuses it", ScriptedAnswer::Reply("retval=error&reason=denied"), false, true},
+        {"the server takes it", ScriptedAnswer::Reply("retval=ok&id=1"), false, false},
+        {"the queue takes nothing", ScriptedAnswer::Silent(), true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        transport.SetDefault(c.answer);
+        if (c.bQueueStopped)
+            g_ServerPost.Term();
+        if (CurrentStateId() != STATE_SUBMITPUZZLE)
+            Command(kCmdCreateSubmit);
+        m_texts.clear();
+        Command(kCmdBoxSubmit);
+        for (int i = 0; i < 10 && Editor() && Editor()->IsSubmitPending(); ++i)
+        {
+            g_ServerPost.RunPass();
+            g_nSeconds++;
+            Step();
+        }
+        EXPECT_FALSE(Editor() && Editor()->IsSubmitPending());
+        ASSERT_EQ(c.bTold ? STATE_MESSAGEBOX : STATE_CREATE, CurrentStateId());
+        if (!c.bTold)
+            continue;
+        const TextDraw* pText = FindDrawnText(szNotSent);
+        ASSERT_NE(nullptr, pText) << "the whole text";
+        EXPECT_TRUE(FitsItsRect(*pText));
+        // The offline look: the box picture of its frame, its plate and all.
+        Step();
+        Capture();
+        auto* pBox = dynamic_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState());
+        ASSERT_NE(nullptr, pBox);
+        CImage* pPicture = g_pOrv->GetImageMgr()->GetImage(kBoxImageSet, kOfflineBoxFrame);
+        ASSERT_NE(nullptr, pPicture);
+        EXPECT_EQ(pPicture->GetWidth(), pBox->GetBoxWidth());
+        for (const auto& at : {std::make_pair(110, 40), std::make_pair(330, 25)})
+            EXPECT_EQ(ImagePixel(pPicture, at.first, at.second),
+                      Pixel(pBox->GetBoxLeft() + at.first, pBox->GetBoxTop() + at.second))
+                << "the plate at " << at.first << ", " << at.second;
+        Command(kCmdBoxOk);
+        ASSERT_EQ(STATE_CREATE, CurrentStateId());
+    }
 }
 
 TEST_F(SubmitBoxTest, TheLoopbackServerReceivesTheSubmittedPuzzle)

@@ -6,6 +6,8 @@
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/boxes/CMessageBoxDrawer.h"
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/boxes/CPopupTipState.h"
+#include "game/shell/boxes/CQuitState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
@@ -14,6 +16,9 @@
 #include "game/shell/core/ShellGlobals.h"
 #include "game/shell/draw/CTextDrawer.h"
 #include "game/shell/draw/GameDraw.h"
+#include "game/shell/player/CUserProfile.h"
+#include "game/shell/screens/CTitleState.h"
+#include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
@@ -29,6 +34,9 @@
 #include "tests/lib/ImageKit/KitTestImages.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -557,6 +565,108 @@ TEST_F(MessageBoxTest, SharedSurfacesExistAfterStartUpAndAreMadeAnewAfterADispla
     CMessageBoxDrawer drawer;
     EXPECT_TRUE(drawer.Init(g_pOrv, true, true, true));
     EXPECT_EQ(apShared[0], CMessageBoxDrawer::GetSavedBackgroundSurface()) << "same depth: kept";
+}
+
+// ---- Texts of the content ----
+
+// Every language text a box shows is shown whole (no show call cuts it) and lies inside the
+// rectangle the box gives it at the box's font size.
+TEST_F(MessageBoxTest, EveryLanguageTextABoxShowsIsWholeAndFitsItsBox)
+{
+    StartOnTitle();
+    auto text = [](const char* pszId) {
+        char sz[kBoxBodySize];
+        GetText(pszId, sz, sizeof(sz), "");
+        return std::string(sz);
+    };
+    auto upper = [&text](const char* pszId) {
+        std::string str = text(pszId);
+        for (char& c : str)
+            if (c >= 'a' && c <= 'z')
+                c = (char)(c - 'a' + 'A');
+        return str;
+    };
+    // The question about a player of the longest name.
+    char szDelete[kBoxBodySize];
+    FormatOneString(szDelete, sizeof(szDelete), text("ZIS_BODY_DELETE_USER").c_str(),
+                    std::string(kUserNameSize - 1, 'W').c_str());
+    struct Case
+    {
+        std::string strName;
+        std::function<bool()> open;
+        std::vector<std::string> shown; // whole, as the box draws them
+    };
+    std::vector<Case> cases;
+    for (const char* pszId : {"ERROR_LOADGAME", "ERROR_SAVEGAME", "ERROR_CANTLAUNCHWEBLINK", "CANTSAVERIGHTNOW",
+                              "ZIS_MSG_GAMEOVER_CUSTOM_PUZZLES", "ZIS_USER_MGR_FULL", "ZIS_USER_MGR_ONE",
+                              "ZIS_MSG_BARGE_ITEM_MAXED", "ZIS_MSG_UPGRADE_NOT_ENOUGH_TOKENS", "ZIS_MSG_ALREADY_OWNED",
+                              "ZIS_MSG_BUY_NOT_ENOUGH_TOKENS"})
+        cases.push_back({pszId, [pszId] { return ShowOkBoxById(pszId, true, kBoxContextNone); }, {text(pszId)}});
+    for (const char* pszId : {"MSG_QUITCONFIRMATION_PLAY", "MSG_ENDCONFIRMATION", "MSG_RESETHOMERECORDSCONFIRMATON",
+                              "MSG_SAVECONFIRM", "MSG_SAVECONFIRM2", "ZIS_MSG_CREATE_DELETEALL_CONFIRM",
+                              "ZIS_MSG_CREATE_OVERWRITE_SAVE"})
+        cases.push_back({pszId, [pszId] { return ShowYesNoBoxById(pszId, true, kBoxContextNone); }, {text(pszId)}});
+    cases.push_back({"ZIS_MSG_NEW_OR_CONTINUE",
+                     [] {
+                         return ShowBoxByIdWithButtons("ZIS_MSG_NEW_OR_CONTINUE", true, kBoxContextNone,
+                                                       kCmdBoxContinueGame, kCmdBoxNewGame, kNewOrContinueBodySize);
+                     },
+                     {text("ZIS_MSG_NEW_OR_CONTINUE")}});
+    const std::pair<const char*, const char*> headed[] = {
+        {"ZIS_CREATE_HELP_TITLE", "ZIS_CREATE_HELP_BODY"},
+        {"ZIS_MSG_NO_VALID_PUZZLES_TITLE", "ZIS_MSG_NO_VALID_PUZZLES_BODY"},
+        {"ZIS_MSG_SLOW_FPS_TITLE", "ZIS_MSG_SLOW_FPS_BODY"},
+    };
+    for (const auto& h : headed)
+        cases.push_back({h.second, [h] { return ShowOkBoxByIds(h.first, h.second, true, kBoxContextNone); },
+                         {upper(h.first), text(h.second)}});
+    cases.push_back({"ZIS_BODY_DELETE_USER",
+                     [&] {
+                         return ShowYesNoBoxWithHeader(text("ZIS_TITLE_DELETE_USER").c_str(), szDelete, true,
+                                                       kBoxContextNone);
+                     },
+                     {upper("ZIS_TITLE_DELETE_USER"), szDelete}});
+    cases.push_back({"ZIS_MSG_QUIT", [] { return CQuitState::Show(true) != 0; },
+                     {upper("ZIS_MSG_TITLE_QUIT"), text("ZIS_MSG_QUIT")}});
+    cases.push_back({"MSG_ABOUT", [] { return ShowAboutBox(); }, {}});
+    cases.push_back({"ZIS_MSG_PUZZLE_NOT_SENT",
+                     [] { return ShowOfflineBoxById("ZIS_MSG_PUZZLE_NOT_SENT", true, kBoxContextNone); },
+                     {text("ZIS_MSG_PUZZLE_NOT_SENT")}});
+    for (int nTip = 1; nTip <= kNumGameplayTips; ++nTip)
+    {
+        const std::string strName = FindGameplayTip(nTip)->pszName;
+        cases.push_back({"tip " + strName, [nTip] { return ShowGameplayTip(nTip, 400, 300); },
+                         {text(("ZIS_PT_TITLE_" + strName).c_str()), text(("ZIS_PT_BODY_" + strName).c_str())}});
+    }
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.strName);
+        m_texts.clear();
+        ASSERT_TRUE(c.open());
+        Step();
+        CMessageBoxState* pBox = Box();
+        ASSERT_NE(nullptr, pBox);
+        for (const std::string& strShown : c.shown)
+        {
+            EXPECT_FALSE(strShown.empty());
+            EXPECT_NE(nullptr, FindDrawnText(strShown)) << "not shown whole: " << strShown;
+        }
+        // Every text drawn in the box, the About box's composed one too.
+        int nInBox = 0;
+        for (const TextDraw& t : m_texts)
+            if (!t.strText.empty() && t.nLeft >= pBox->GetBoxLeft() && t.nTop >= pBox->GetBoxTop() &&
+                t.nRight <= pBox->GetBoxLeft() + pBox->GetBoxWidth() &&
+                t.nBottom <= pBox->GetBoxTop() + pBox->GetBoxHeight())
+            {
+                nInBox++;
+                EXPECT_TRUE(FitsItsRect(t));
+            }
+        EXPECT_GE(nInBox, (int)c.shown.size());
+        g_StateMgr.PopState();
+        Pump();
+        ASSERT_EQ(STATE_TITLE, CurrentStateId());
+    }
 }
 
 // ---- Screenshots ----

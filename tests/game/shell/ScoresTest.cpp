@@ -17,6 +17,7 @@
 #include "game/shell/player/CUserList.h"
 #include "game/shell/player/ShellOptions.h"
 #include "game/shell/screens/CScoresState.h"
+#include "game/shell/util/GameUtil.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
 #include "orv32/CImageMgr.h"
@@ -244,10 +245,15 @@ TEST_F(ScoresTest, AfterACheatedGameTheBoxShowsTheNoticeAndKeepsNoScore)
     EXPECT_TRUE(Box()->IsCheaterNotice());
     EXPECT_EQ(kCheaterFrame, Box()->GetBoxFrame());
     EXPECT_FALSE(Box()->OnChar('a', 0)) << "no typing in the notice";
-    bool bHeader = false;
-    for (const TextDraw& t : m_texts)
-        bHeader = bHeader || t.strText == "NO HIGH SCORE";
-    EXPECT_TRUE(bHeader);
+    const TextDraw* pHeader = FindDrawnText("NO HIGH SCORE");
+    ASSERT_NE(nullptr, pHeader);
+    EXPECT_TRUE(FitsItsRect(*pHeader));
+    // The body shows whole and fits the box.
+    char szBody[kBoxBodySize];
+    ASSERT_GT(GetText("NO_HIGH_SCORE_CHEATER_BODY", szBody, sizeof(szBody), ""), 0);
+    const TextDraw* pBody = FindDrawnText(szBody);
+    ASSERT_NE(nullptr, pBody);
+    EXPECT_TRUE(FitsItsRect(*pBody));
     Command(kCmdBoxOk);
     EXPECT_EQ(0, GetHighScoreBoard(kBoardKindLocal, 0)->GetNumEntries());
     EXPECT_TRUE(Box()->IsWorking());
@@ -361,6 +367,80 @@ TEST_F(ScoresTest, ARefusalOrAFailureCancelsAllSixAndShowsTheFailedFace)
         {
             ASSERT_TRUE(g_ServerPost.InitManual());
         }
+    }
+}
+
+TEST_F(ScoresTest, TheFailedFaceSaysTheScoreIsKeptOnlyWhenTheBoxKeptOne)
+{
+    StartOnTitle();
+    auto text = [](const char* pszId) {
+        char sz[256];
+        GetText(pszId, sz, sizeof(sz), "");
+        return std::string(sz);
+    };
+    const std::string strOffline = text("ZIS_MSG_SCORE_SERVER_OFFLINE");
+    const std::string strKept = text("ZIS_MSG_SCORE_KEPT");
+    ASSERT_FALSE(strOffline.empty());
+    ASSERT_FALSE(strKept.empty());
+    m_transport.SetDefault(ScriptedAnswer::Error());
+    struct Case
+    {
+        const char* pszName;
+        bool bAfterGame;
+        const char* pszScoreName;
+        bool bKept;
+    } cases[] = {
+        {"from the title", false, "", false},
+        {"after a game without a name", true, "", false},
+        {"after a game under a name", true, "Me", true},
+    };
+    int nInkOneLine = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        if (c.bAfterGame)
+        {
+            if (CurrentStateId() != STATE_PLAY)
+            {
+                Command(kCmdChangeState, STATE_PLAY);
+                Pump();
+                ASSERT_EQ(STATE_PLAY, CurrentStateId());
+            }
+            g_FinishedGame = {1500, 4, 2, 50000, {0}, 0};
+            g_CurrentUser.SetScoreName(c.pszScoreName);
+            Command(kCmdScoreName);
+            ASSERT_NE(nullptr, Box());
+            Command(kCmdBoxOk);
+        }
+        else
+            Command(kCmdScoreName);
+        for (int i = 0; i < 20 && Box() && !Box()->IsFailed(); ++i)
+            StepWithQueue(111);
+        ASSERT_TRUE(Box() && Box()->IsFailed());
+        m_texts.clear();
+        Box()->Redraw(false);
+        Step();
+        Capture();
+        const std::string strWant = c.bKept ? strOffline + "\n" + strKept : strOffline;
+        const TextDraw* pDrawn = FindDrawnText(strWant);
+        ASSERT_NE(nullptr, pDrawn) << strWant;
+        EXPECT_TRUE(FitsItsRect(*pDrawn));
+        // The white letters below the plate: one line, or two.
+        const int nLeft = Box()->GetBoxLeft(), nTop = Box()->GetBoxTop();
+        int nInk = 0;
+        for (int y = nTop + kOfflineTextTop; y < nTop + kOfflineTextBottom; ++y)
+            for (int x = nLeft; x < nLeft + Box()->GetBoxWidth(); ++x)
+                nInk += ChannelDistance(Pixel(x, y), 0xFFFFFF) < 48;
+        if (!c.bKept)
+        {
+            EXPECT_GT(nInk, 100);
+            nInkOneLine = nInk;
+        }
+        else
+            EXPECT_GT(nInk, nInkOneLine * 3 / 2);
+        m_mgr.OnKeyDown(13, 0);
+        Pump();
+        Pump();
     }
 }
 

@@ -19,23 +19,26 @@
 #include "platform/WinMessages.h"
 
 #include <functional>
+#include <vector>
 
 namespace
 {
 const UINT kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32;
 
-// A title that counts the redraws a box asks of it (into the back page, not presented).
+// A title that keeps the redraws the menu box asks of it while the menu is up (true: into
+// the back page only, false: shown).
 class CCountingTitle : public CTitleState
 {
 public:
     bool Redraw(bool bNoPresent) override
     {
-        s_nRedraws += bNoPresent;
+        if (g_StateMgr.GetCurrentStateId() == STATE_MENU)
+            s_underMenu.push_back(bNoPresent);
         return CTitleState::Redraw(bNoPresent);
     }
-    static int s_nRedraws;
+    static std::vector<bool> s_underMenu;
 };
-int CCountingTitle::s_nRedraws = 0;
+std::vector<bool> CCountingTitle::s_underMenu;
 
 CZorGameState* MakeCountingTitle(int nId)
 {
@@ -140,7 +143,7 @@ TEST_F(BoxesTest, TheModeBoxClosesOnEscapeAndBackspaceAndStartsAGameInTheChosenM
 
 // ---- Menu ----
 
-TEST_F(BoxesTest, TheMenuResumesOnItsKeysAndRedrawsOnlyWhenNoBoxFollows)
+TEST_F(BoxesTest, TheMenuResumesOnItsKeysAndShowsTheScreenUnderItBeforeABoxFollows)
 {
     for (UINT nKey : {kKeyReturn, kKeySpace, kKeyEscape})
     {
@@ -149,18 +152,20 @@ TEST_F(BoxesTest, TheMenuResumesOnItsKeysAndRedrawsOnlyWhenNoBoxFollows)
         EXPECT_TRUE(Has(commands, kCmdMenuChoice, (LPARAM)kCmdMenuResume)) << nKey;
         EXPECT_EQ(STATE_TITLE, CurrentStateId());
     }
+    // Every choice redraws the screen under the menu before the menu goes; where another
+    // box follows, that box draws over what is on the screen, so the screen is shown.
     const struct
     {
         UINT nCommand;
-        bool bRedraws;
-    } choices[] = {{kCmdMenuResume, true},    {kCmdMenuReenableTips, true}, {kCmdMenuOptions, false},
-                   {kCmdMenuQuitGame, false}, {kCmdMenuEndGame, false},     {kCmdMenuExtra, false}};
+        bool bShown;
+    } choices[] = {{kCmdMenuResume, false},  {kCmdMenuReenableTips, false}, {kCmdMenuOptions, true},
+                   {kCmdMenuQuitGame, true}, {kCmdMenuEndGame, true},       {kCmdMenuExtra, true}};
     for (const auto& c : choices)
     {
         ASSERT_EQ(1, CMenuState::Show(false));
-        CCountingTitle::s_nRedraws = 0;
+        CCountingTitle::s_underMenu.clear();
         auto commands = After([&] { m_mgr.OnCommand(0, c.nCommand, 0); });
-        EXPECT_EQ(c.bRedraws ? 1 : 0, CCountingTitle::s_nRedraws) << c.nCommand;
+        EXPECT_EQ(std::vector<bool>{!c.bShown}, CCountingTitle::s_underMenu) << c.nCommand;
         EXPECT_TRUE(Has(commands, kCmdMenuChoice, (LPARAM)c.nCommand)) << c.nCommand;
         EXPECT_EQ((int)c.nCommand, g_BoxParams.nResult);
     }

@@ -1,5 +1,6 @@
 #include "ShellHarness.h"
 
+#include "framework/CZorText.h"
 #include "game/puzzles/CPictureMgr.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
@@ -295,7 +296,7 @@ std::vector<std::string> ShellTest::LogLines() const
     return lines;
 }
 
-void ShellTest::Capture()
+void ShellTest::Capture(const char* pszShot)
 {
     m_capture.assign((size_t)800 * 600, 0);
     if (!g_pOrv || !g_pOrv->GetPageMgr() || !g_pOrv->GetPageMgr()->GetViewPage())
@@ -316,10 +317,10 @@ void ShellTest::Capture()
     g_pOrv->GetDirectDrawMgr()->DeleteSurface(pScratch);
 
     // The picture for people to look at.
-    WriteScreenshot(m_capture.data(), 800, 600);
+    WriteScreenshot(m_capture.data(), 800, 600, pszShot);
 }
 
-void ShellTest::WriteScreenshot(const DWORD* pPixels, int nWidth, int nHeight)
+void ShellTest::WriteScreenshot(const DWORD* pPixels, int nWidth, int nHeight, const char* pszShot)
 {
     CKitImage image;
     if (image.Create(nWidth, nHeight, 24))
@@ -341,6 +342,8 @@ void ShellTest::WriteScreenshot(const DWORD* pPixels, int nWidth, int nHeight)
             std::filesystem::create_directories(QUORVEL_SCREENS_DIR);
             const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
             std::string strName = std::string(pInfo->test_suite_name()) + "." + pInfo->name();
+            if (pszShot)
+                strName += std::string("-") + pszShot;
             for (char& c : strName)
                 if (c == '/')
                     c = '_';
@@ -481,6 +484,31 @@ void ShellTest::OnTextDrawn(const TextDrawRecord& record)
 {
     m_texts.push_back({record.pszText ? record.pszText : "", record.nLeft, record.nTop, record.nRight, record.nBottom,
                        record.pszFont ? record.pszFont : "", record.nSize, record.dwColour});
+}
+
+const TextDraw* ShellTest::FindDrawnText(const std::string& strText) const
+{
+    for (auto it = m_texts.rbegin(); it != m_texts.rend(); ++it)
+        if (it->strText == strText)
+            return &*it;
+    return nullptr;
+}
+
+::testing::AssertionResult ShellTest::FitsItsRect(const TextDraw& text)
+{
+    const bool bLine = text.nTop == text.nBottom;
+    int l = text.nLeft, t = text.nTop, r = text.nRight, b = text.nBottom;
+    const UINT nStyle = CZorText::kStyleBounds | (bLine ? (UINT)CZorText::kStyleNoWrap : 0u);
+    if (!g_ZorText.DrawCommon(nullptr, nullptr, nullptr, text.strText.c_str(), l, t, r, b, text.strFont.c_str(), 0,
+                              text.nSize, 0xFFFFFF, 255, 0, 0, 0, 0, 0, nStyle, 0))
+        return ::testing::AssertionFailure() << "\"" << text.strText << "\" was not laid out";
+    const bool bFits = l >= text.nLeft && r <= text.nRight && (bLine || (t >= text.nTop && b <= text.nBottom));
+    if (bFits)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text.strText << "\" in " << text.strFont << " " << text.nSize / 64
+                                         << " takes (" << l << ", " << t << ")-(" << r << ", " << b << "), its box ("
+                                         << text.nLeft << ", " << text.nTop << ")-(" << text.nRight << ", "
+                                         << text.nBottom << ")";
 }
 
 std::vector<unsigned char> ShellTest::PictureDb(int nRecords)

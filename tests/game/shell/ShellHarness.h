@@ -164,10 +164,12 @@ protected:
     // The log file's lines (logging must have been switched on).
     std::vector<std::string> LogLines() const;
 
-    // Copies the view page and writes build/test/screens/<test>.png.
-    void Capture();
-    // Writes the pixels (0x00RRGGBB, rows top down) to build/test/screens/<test>.png.
-    void WriteScreenshot(const DWORD* pPixels, int nWidth, int nHeight);
+    // Copies the view page and writes build/test/screens/<test>.png, or <test>-<shot>.png
+    // for a named shot (a test that captures several screens).
+    void Capture(const char* pszShot = nullptr);
+    // Writes the pixels (0x00RRGGBB, rows top down) to build/test/screens/<test>.png, or
+    // <test>-<shot>.png.
+    void WriteScreenshot(const DWORD* pPixels, int nWidth, int nHeight, const char* pszShot = nullptr);
     // The captured pixel (0x00RRGGBB).
     DWORD Pixel(int x, int y) const { return m_capture[(size_t)y * 800 + x] & 0x00FFFFFF; }
     // Captured pixels of the box of half-size nHalf around (x, y) that differ from the colour.
@@ -188,6 +190,12 @@ protected:
     ::testing::AssertionResult SomeFrameDrawnAt(const char* pszSet, int nFirst, int nLast, int x, int y) const;
 
     void OnTextDrawn(const TextDrawRecord& record) override;
+    // The last text drawn with exactly this text; null when none was.
+    const TextDraw* FindDrawnText(const std::string& strText) const;
+    // The text, laid out as the boxes lay theirs out (centred both ways, wrapped at
+    // blanks, in its font and size), lies inside the rectangle it was drawn in; a
+    // rectangle of no height (a header's centre line) must take it on one line.
+    static ::testing::AssertionResult FitsItsRect(const TextDraw& text);
 
     // Every pixel of an image (0x00RRGGBB, rows top down), read through a 32-bit copy.
     static std::vector<DWORD> ImagePixels(CImage* pImage);
