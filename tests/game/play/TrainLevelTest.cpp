@@ -79,6 +79,17 @@ protected:
         }
         return false;
     }
+    // A new game whose loading car, its HUD up, ran out of time: the car's penalty runs.
+    void StartPenalty()
+    {
+        StartLoading();
+        ASSERT_TRUE(FramesUntilHudStands());
+        CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+        pCar->StartTimer();
+        pCar->SetTimeLeft(0);
+        Frame();
+        ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+    }
     CVehicle* m_pVehicle = nullptr;
 };
 } // namespace
@@ -184,13 +195,7 @@ TEST_F(TrainLevelTest, TheHudFrameDiesOutsidePlayingAndTheEndOfALevel)
 
 TEST_F(TrainLevelTest, ALoadedCarInItsPenaltyShowsTheHudAtOnce)
 {
-    StartLoading();
-    ASSERT_TRUE(FramesUntilHudStands());
-    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
-    pCar->StartTimer();
-    pCar->SetTimeLeft(0);
-    Frame();
-    ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+    StartPenalty();
     std::vector<BYTE> block(1 << 20);
     BYTE* pEnd = g_TrainMgr.Save(block.data(), block.data() + block.size());
     ASSERT_NE(nullptr, pEnd);
@@ -357,13 +362,7 @@ TEST_F(TrainLevelTest, PlacementWordsAndThePointersHintStayOnThePlayfield)
 // shown together.
 TEST_F(TrainLevelTest, ATimedOutCarsPenaltyPopupsFollowEachOtherWithoutOverlapping)
 {
-    StartLoading();
-    ASSERT_TRUE(FramesUntilHudStands());
-    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
-    pCar->StartTimer();
-    pCar->SetTimeLeft(0);
-    Frame();
-    ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+    StartPenalty();
     ClearOffered();
     std::set<DWORD> popups;
     for (int i = 0; i < 120; ++i)
