@@ -13,7 +13,6 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
 #include "game/shell/core/GameEngine.h"
-#include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/util/GameUtil.h"

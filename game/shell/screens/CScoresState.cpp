@@ -54,6 +54,7 @@ const BYTE kCellShadowAlpha = 63;
 // ellipsis (and a pixel of air), never through a glyph at the cell's edge.
 const char kEllipsis[] = "...";
 const int kCellTextAir = 2;
+const size_t kFittedNameSize = kHighScoreNameSize + sizeof(kEllipsis);
 const UINT kKeySpace = 32, kKeyReturn = 13, kKeyEsc = 27;
 
 CSprite* s_apHighlights[kScoresTabs + 1];
@@ -95,11 +96,12 @@ int CellTextWidth(const char* pszText)
     return r - l;
 }
 
-// The text as it fits nWidth pixels: whole when it fits, else its longest start that fits
+// The name as it fits nWidth pixels: whole when it fits, else its longest start that fits
 // with the ellipsis after it (cut between characters, trailing blanks dropped).
-void FitCellText(const char* pszText, int nWidth, char* pszOut, size_t nSize)
+void FitCellName(const char* pszName, int nWidth, char (&szOut)[kFittedNameSize])
 {
-    snprintf(pszOut, nSize, "%s", pszText);
+    char* pszOut = szOut;
+    snprintf(pszOut, kFittedNameSize, "%s", pszName);
     if (CellTextWidth(pszOut) <= nWidth)
         return;
     size_t n = strlen(pszOut);
@@ -111,11 +113,11 @@ void FitCellText(const char* pszText, int nWidth, char* pszOut, size_t nSize)
         while (n > 0 && ((unsigned char)pszOut[n] & 0xC0) == 0x80);
         while (n > 0 && pszOut[n - 1] == ' ')
             --n;
-        char szTry[kHighScoreNameSize + sizeof(kEllipsis)];
+        char szTry[kFittedNameSize];
         snprintf(szTry, sizeof(szTry), "%.*s%s", (int)n, pszOut, kEllipsis);
         if (CellTextWidth(szTry) <= nWidth || n == 0)
         {
-            snprintf(pszOut, nSize, "%s", szTry);
+            snprintf(pszOut, kFittedNameSize, "%s", szTry);
             return;
         }
     }
@@ -176,8 +178,8 @@ void DrawRow(int nRow, int nRank, const CHighScoreEntry& entry, bool bHighlight)
         DrawNumberCell(nRank, kRankColumnX, kRankColumnWidth, nTop, bHighlight, "");
     else
         DrawCell("", kRankColumnX, kRankColumnWidth, nTop, true, bHighlight);
-    char szName[kHighScoreNameSize + sizeof(kEllipsis)];
-    FitCellText(entry.GetName(), kNameColumnWidth - kCellTextAir, szName, sizeof(szName));
+    char szName[kFittedNameSize];
+    FitCellName(entry.GetName(), kNameColumnWidth - kCellTextAir, szName);
     DrawCell(szName, kNameColumnX, kNameColumnWidth, nTop, false, bHighlight);
     DrawNumberCell(entry.GetLevel(), kLevelColumnX, kLevelColumnWidth, nTop, bHighlight, "");
     DrawNumberCell(entry.GetTokens(), kTokensColumnX, kTokensColumnWidth, nTop, bHighlight, "");
