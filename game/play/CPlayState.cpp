@@ -71,10 +71,12 @@ const int kLevelBestPayout = 25;
 // The city fades its water in over this after a failed level or a city purchase.
 const DWORD kCityWaterFade = 3000;
 
+// Each counter's digits stand one against the next (no spacing); the field width has no effect
+// on the normal layout, which centres the value on x.
 struct CounterLayout
 {
     const char* pszDigits;
-    int x, y, nSpacing;
+    int x, y, nFieldWidth;
     DWORD dwFlags;
     int nBackX, nBackY, nBackFrame;
 };
@@ -227,8 +229,7 @@ bool CPlayState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     for (int i = 0; i < kPlayCounters; ++i)
     {
         const CounterLayout& c = kCounters[i];
-        Counter(i).Init(c.pszDigits, c.x, c.y, 0, c.dwFlags);
-        Counter(i).SetSpacing(c.nSpacing);
+        Counter(i).Init(c.pszDigits, c.x, c.y, c.nFieldWidth, c.dwFlags);
         Counter(i).SetBackground(c.nBackX, c.nBackY, "GAME_NUMBERS_ERASE", c.nBackFrame);
     }
     Counter(PLAYCOUNTER_LEVEL).SetValue(g_nLevel, false);

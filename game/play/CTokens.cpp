@@ -21,11 +21,11 @@ const char* const kTokenIconSet = "GAME_TOKENS_ICON";
 
 namespace
 {
-// The counter's digits, place, spacing, flags and erase background.
+// The counter's digits, place, field width, flags and erase background.
 const char kTokenDigits[] = "GAME_NUMBERS_TOKENS";
 const int kCounterX = 108;
 const int kCounterY = 446;
-const int kCounterSpacing = 3;
+const int kCounterFieldWidth = 3;
 const char kEraseSet[] = "GAME_NUMBERS_ERASE";
 const int kEraseX = 121;
 const int kEraseY = 447;
@@ -59,8 +59,7 @@ void NextIconFrame(CSprite* pSprite, CLogic* pLogic)
 
 bool CTokens::Init()
 {
-    m_counter.Init(kTokenDigits, kCounterX, kCounterY, 0, SNCF_CENTRED);
-    m_counter.SetSpacing(kCounterSpacing);
+    m_counter.Init(kTokenDigits, kCounterX, kCounterY, kCounterFieldWidth, SNCF_CENTRED);
     m_counter.SetBackground(kEraseX, kEraseY, kEraseSet, kEraseFrame);
     m_counter.SetValue(0, false);
     if (!IsEngineValid())

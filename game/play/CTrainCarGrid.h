@@ -22,13 +22,15 @@ const int kGridCarCell = 26;
 const int kGridCarMaxPieces = 192;
 const int kGridCarPackedRows = 16;
 // Where the overlay draws the layout tiles and the designer line (right and bottom
-// exclusive), in the body frame's pixels.
+// exclusive), in the body frame's pixels. The designer line goes on the name board along the
+// car's top edge, above the cargo floor (which starts at kGridCarTileTop): written on the
+// floor it would stand over the layout's tiles and under the placed pieces.
 const int kGridCarTileLeft = 33;
 const int kGridCarTileTop = 19;
 const int kDesignerLeft = 47;
-const int kDesignerTop = 294;
+const int kDesignerTop = 1;
 const int kDesignerRight = 408;
-const int kDesignerBottom = 324;
+const int kDesignerBottom = 18;
 // Room of the saved names, terminator included.
 const int kBodySetNameSize = 64;
 const int kOverlaySetNameSize = 32;

@@ -96,6 +96,10 @@ const int kPerfectionY = 290;
 const int kPerfectionColour = 7;
 const int kPenaltyColour = 1;
 const int kPenaltyPopupRise = 16;
+// A car's penalty popups follow each other at least this far apart: by then the last one has
+// risen past its own height (28 pixels at 0.075 pixels a millisecond), so no two overlap. The
+// cells charged in between show as one popup of their sum.
+const DWORD kPenaltyPopupGap = 400;
 // Coordinates a vehicle may stand at (far beyond the depart targets), so that its cars'
 // positions stay within an int; and the most bursts a car's time can give.
 const int kCoordinateLimit = 1 << 20;
@@ -297,6 +301,7 @@ void CVehicle::Update()
     default:
         break;
     }
+    ShowDuePenaltyPopup();
     for (int i = 0; i < m_nCarCount; ++i)
         if (m_apCars[i])
             m_apCars[i]->Update();
@@ -394,11 +399,23 @@ void CVehicle::UpdatePenalty()
         int nNext = AddSaturated(g_nUnfilledPenalty, g_LevelState.GetUnfilledPenaltyStep());
         const int nCap = g_LevelState.GetUnfilledPenaltyCap();
         g_nUnfilledPenalty = nNext > nCap ? nCap : nNext;
-        ShowMoneyPopup(kPenaltyColour, -nPenalty, x, y - kPenaltyPopupRise, kWordDepth, Now(), 0);
+        m_nPenaltyUnshown = AddSaturated(m_nPenaltyUnshown, nPenalty);
+        m_nPenaltyX = x;
+        m_nPenaltyY = y;
         PlaySoundTink();
     }
     else
         SetState(kVehicleTimeBonus);
+}
+
+void CVehicle::ShowDuePenaltyPopup()
+{
+    if (m_nPenaltyUnshown <= 0 || Now() - m_dwPenaltyShownAt < kPenaltyPopupGap)
+        return;
+    ShowMoneyPopup(kPenaltyColour, -m_nPenaltyUnshown, m_nPenaltyX, m_nPenaltyY - kPenaltyPopupRise, kWordDepth,
+                   Now(), 0);
+    m_nPenaltyUnshown = 0;
+    m_dwPenaltyShownAt = Now();
 }
 
 void CVehicle::UpdateFullCar()
@@ -527,6 +544,8 @@ void CVehicle::Clear()
     m_bWhistleDone = m_bStoppingDone = m_bArrivingDone = 0;
     m_dwCountdown = m_dwStep = 0;
     m_nBurstsLeft = m_nReserved = 0;
+    m_nPenaltyUnshown = m_nPenaltyX = m_nPenaltyY = 0;
+    m_dwPenaltyShownAt = 0;
     m_motion.Term();
 }
 

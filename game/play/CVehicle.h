@@ -142,6 +142,9 @@ private:
     void UpdateArriving();
     void UpdateLoading();
     void UpdatePenalty();
+    // Shows the penalties charged since the last popup as one popup over the cell charged
+    // last, once the last popup has had its time; nothing when none are left to show.
+    void ShowDuePenaltyPopup();
     void UpdateFullCar();
     void UpdateTimeBonus();
     void UpdateNextCar();
@@ -170,4 +173,10 @@ private:
     int m_nBurstsLeft;
     int m_nReserved;
     CZorFuncConstAccelTwice m_motion;
+    // The penalty popups' pacing (what is shown only, not saved): the sum charged since the
+    // last popup, the screen centre of the cell the last charge filled, and when the last
+    // popup showed.
+    int m_nPenaltyUnshown;
+    int m_nPenaltyX, m_nPenaltyY;
+    DWORD m_dwPenaltyShownAt;
 };

@@ -67,7 +67,8 @@ const int kRetriesDy = 80;
 const int kRetriesDelay = 1500;
 const int kCongratsCount = 8;
 
-// The three texts of a summary line: label, ":" and value, each in its own box.
+// The three texts of a report line: label, ":" and value, each in its own box, each centred on
+// the line's height (the text drawer's style bits: 0x4 left, neither top nor bottom centred).
 const RECT kLabelRect = {40, 0, 200, 25};
 const RECT kColonRect = {205, 0, 215, 25};
 const RECT kValueRect = {225, 0, 340, 25};
@@ -195,9 +196,7 @@ bool DrawSummaryLine(int k)
     CImage* pLine = ResetLine(k + 1);
     if (!pLine)
         return false;
-    const TextStyle style = MakeStyle(kSummarySize, kLeftMiddle);
-    DrawThreeTextsOnImageAlpha(szLabel, ":", szValue, &kLabelRect, &kColonRect, &kValueRect, kLeftMiddle, kCentred,
-                               kLeftMiddle, pLine, &style);
+    DrawReportLine(pLine, szLabel, szValue, kSummarySize);
     return true;
 }
 
@@ -273,6 +272,13 @@ void FadePartIn(CSprite* pSprite, CLogic* pLogic)
 }
 
 } // namespace
+
+bool DrawReportLine(CImage* pLine, const char* pszLabel, const char* pszValue, int nSize)
+{
+    const TextStyle style = MakeStyle(nSize, kLeftMiddle);
+    return DrawThreeTextsOnImageAlpha(pszLabel, ":", pszValue, &kLabelRect, &kColonRect, &kValueRect, kLeftMiddle,
+                                      kCentred, kLeftMiddle, pLine, &style);
+}
 
 void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)())
 {

@@ -35,6 +35,12 @@ int CreateEndLevelSuccessLine(int x, int y);
 // play sub-state 6, 8 or 9 runs; nothing otherwise.
 void EndLevelDialogRedrawBody();
 
+// A report line of the end-of-level and game-over signs: the label left in x 40..200, ":"
+// centred in x 205..215 and the value left in x 225..340, each centred on the line's height,
+// in white of the size (1/64 point) with the signs' drop shadow. False when the image or the
+// text drawer fails.
+bool DrawReportLine(CImage* pLine, const char* pszLabel, const char* pszValue, int nSize);
+
 // The text of the retries line for the retries left.
 void FormatRetriesText(char* pszOut, int nSize, int nRetries);
 

@@ -13,8 +13,6 @@
 #include "game/play/PlayGlobals.h"
 #include "game/play/PlayGuiMgr.h"
 #include "game/shell/core/GameEngine.h"
-#include "game/shell/draw/CTextDrawer.h"
-#include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
 #include "game/shell/util/GameUtil.h"
@@ -92,14 +90,7 @@ const CDialogSign kSign(kDialogSet, kGameOverSignX, kGameOverSignRestY, kGameOve
 // The word of the sign's own steps (CDialogSign keeps the others): the chosen button.
 const int kWordChosen = LW_CMD_ID;
 
-// The total lines' layout: label, ':' and value in their columns of the 25-pixel line.
-const int kLineHeight = 25;
-const RECT kLabelRect = {40, 0, 200, kLineHeight};
-const RECT kColonRect = {205, 0, 215, kLineHeight};
-const RECT kValueRect = {225, 0, 340, kLineHeight};
-const UINT kLeftFlags = kTextAlignLeft | kTextAlignVCentre | kTextAlignNoWrap;
-const UINT kCentreFlags = kTextAlignCentre | kTextAlignVCentre | kTextAlignNoWrap;
-const char kLineFont[] = "CARTOON";
+// The total lines' text size (1/64 point); their layout is the report line's.
 const int kLineFontSize = 1200;
 const int kTextSize = 64;
 
@@ -133,20 +124,6 @@ CImage* LineImage(int nLine)
         return nullptr;
     }
     return pLine;
-}
-
-void LineStyle(TextStyle* pStyle)
-{
-    memset(pStyle, 0, sizeof(*pStyle));
-    CopyTextUtf8(pStyle->szFont, kTextStyleFontSize, kLineFont);
-    pStyle->nSize = kLineFontSize;
-    pStyle->dwColour = 0xFFFFFF;
-    pStyle->dwOpacity = 255;
-    pStyle->nShadowX = 1;
-    pStyle->nShadowY = 1;
-    pStyle->dwShadowColour = 0x000000;
-    pStyle->dwShadowOpacity = 128;
-    pStyle->dwFlags = kLeftFlags;
 }
 
 // The line's label and value: the game's profit after the currency sign, or the tokens
@@ -184,10 +161,7 @@ bool DrawLine(int nLine)
     pImage->CopyImage(pBlank);
     char szLabel[kTextSize], szValue[kTextSize];
     LineTexts(nLine, szLabel, szValue);
-    TextStyle style;
-    LineStyle(&style);
-    DrawThreeTextsOnImageAlpha(szLabel, ":", szValue, &kLabelRect, &kColonRect, &kValueRect, kLeftFlags,
-                               kCentreFlags, kLeftFlags, pImage, &style);
+    DrawReportLine(pImage, szLabel, szValue, kLineFontSize);
     return true;
 }
 

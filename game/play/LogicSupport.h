@@ -3,11 +3,16 @@
 // game window. Stateless helpers over the sprite handed in; main thread only.
 #pragma once
 
+#include "platform/CRect.h"
 #include "platform/WinTypes.h"
 
 class CDynamic;
 class CSprite;
 class CLogic;
+
+// The playfield right of the side panel, where trains, pieces and their feedback are drawn
+// (edges inclusive).
+const RECT kPlayfield = {172, 0, 799, 599};
 
 // The game clock (ms) the logics of this frame run at.
 DWORD LogicNow();

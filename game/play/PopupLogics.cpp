@@ -8,6 +8,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/draw/GameSprites.h"
+#include "orv32/CImage.h"
 #include "orv32/CLogic.h"
 #include "orv32/CSprite.h"
 #include "platform/WinWindow.h"
@@ -95,12 +96,23 @@ void FadeOutStep(CSprite* pSprite, CLogic* pLogic)
         pSprite->Kill();
 }
 
+// Puts the hint above the pointer, kept whole on the playfield: over the side panel it would
+// cover the panel's buttons (QUIT stands right under the belt's left end), and at the
+// playfield's edges it would be cut.
 void FollowPointer(CSprite* pSprite, int nLift)
 {
     POINT pt = {0, 0};
     GetMouse(&pt);
-    pSprite->SetX(pt.x);
-    pSprite->SetY(pt.y - nLift);
+    int x = pt.x, y = pt.y - nLift;
+    if (CImage* pImage = pSprite->GetImage())
+    {
+        const int nLeft = kPlayfield.left + pImage->GetHotspotX();
+        const int nRight = kPlayfield.right + 1 - (pImage->GetWidth() - pImage->GetHotspotX());
+        x = x < nLeft ? nLeft : x > nRight ? nRight : x;
+        y = y < kPlayfield.top + pImage->GetHotspotY() ? kPlayfield.top + pImage->GetHotspotY() : y;
+    }
+    pSprite->SetX(x);
+    pSprite->SetY(y);
 }
 
 // The first call of a popup or sign: hidden, out of the saved state, fading in over

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -150,6 +152,49 @@ TEST_F(BuiltContent, EveryImageDecodesAtItsListedSize)
     EXPECT_GT(nImages, 0);
     for (const auto& s : sizes)
         ADD_FAILURE() << s.first << " is listed with a size but is no PNG item";
+}
+
+// A label drawn into a button's picture stays on the button's face: its fill (cream, the labels'
+// colour) keeps clear of the outline and the rounded ends, on every button set of the content.
+TEST_F(BuiltContent, EveryButtonLabelStaysOnItsButtonsFace)
+{
+    const DWORD kLabelFill = 0xFFFFF4DC; // opaque cream
+    const int kFaceMargin = 6;           // outline, its shadow side and a pixel of air
+    const int kSmallestLabelled = 40;
+    IDirectDraw dd;
+    CDirectDrawMgr mgr;
+    mgr.UseDirectDraw(&dd);
+    int nLabelled = 0;
+    for (const ManifestEntry& e : m_entries)
+    {
+        if (e.strKind != "image" || e.bPending || e.bUnused || e.strName.find("_BUTTONS_") == std::string::npos)
+            continue;
+        CRezDir* pDir = m_rezMgr.GetDirFromPath(ManifestSetPath(e.strName, "IMAGES").c_str());
+        CRezItm* pItem = pDir ? FindImageFrame(pDir, 1) : nullptr;
+        ASSERT_NE(nullptr, pItem) << e.strName;
+        COffscreenSurf surf;
+        ASSERT_EQ(1, surf.CreateFromPngMemory(&mgr, pItem->Load(), pItem->GetSize(), 0, 0)) << e.strName;
+        const BYTE* pBits = (const BYTE*)surf.Lock(nullptr);
+        ASSERT_NE(nullptr, pBits) << e.strName;
+        int nLeft = INT_MAX, nRight = -1;
+        for (int y = 0; y < surf.GetHeight(); ++y)
+            for (int x = 0; x < surf.GetWidth(); ++x)
+                if (((const DWORD*)(pBits + (size_t)y * surf.GetPitch()))[x] == kLabelFill)
+                {
+                    nLeft = std::min(nLeft, x);
+                    nRight = std::max(nRight, x);
+                }
+        surf.Unlock();
+        pItem->UnLoad();
+        // No label: the game writes this button's lines itself, or it is one of the window's
+        // small glyph buttons.
+        if (nRight < 0 || surf.GetWidth() < kSmallestLabelled)
+            continue;
+        nLabelled++;
+        EXPECT_GE(nLeft, kFaceMargin) << e.strName << ": the label runs into the left end";
+        EXPECT_LT(nRight, surf.GetWidth() - kFaceMargin) << e.strName << ": the label runs into the right end";
+    }
+    EXPECT_GT(nLabelled, 20);
 }
 
 TEST_F(BuiltContent, EverySoundDecodesThroughTheGamesReaders)

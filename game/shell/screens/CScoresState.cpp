@@ -45,11 +45,17 @@ const char* const kStarsSet = "SCORES_STARS";
 const char* const kMenuSet = "SCORES_BUTTONS_MENU";
 const int kMenuCtrlId = 1;
 const DWORD kMenuCtrlFlags = 128;
-// Text cells: drawn one pixel left and three down of the cell, in the renderer's style
-// (plus no wrap, and right or left alignment).
+// Text cells: drawn one pixel left of the cell and inside its height (from kScoreTextRaise
+// above it to its last row), in the renderer's style (top line from the line metrics,
+// clipped, plus no wrap, and right or left alignment).
 const UINT kCellStyle = 0x1C01 | 16;
 const UINT kCellRight = 8, kCellLeft = 4;
 const BYTE kCellShadowAlpha = 63;
+// A name wider than its cell is cut after its last whole character that leaves room for the
+// ellipsis (and a pixel of air), never through a glyph at the cell's edge.
+const char kEllipsis[] = "...";
+const int kCellTextAir = 2;
+const size_t kFittedNameSize = kHighScoreNameSize + sizeof(kEllipsis);
 const UINT kKeySpace = 32, kKeyReturn = 13, kKeyEsc = 27;
 
 CSprite* s_apHighlights[kScoresTabs + 1];
@@ -84,16 +90,54 @@ CDirectSurf* SavedBackground()
     return pPage ? pPage->GetSurface() : nullptr;
 }
 
+// The text's width in the cells' font, 0 when it cannot be laid out.
+int CellTextWidth(const char* pszText)
+{
+    int l = 0, t = 0, r = 10000, b = 100;
+    if (!g_ZorText.DrawToSurface(nullptr, pszText, l, t, r, b, kScoreFont, 0, kScoreTextSize, 0, 255, 0, 0, 0, 0, 0,
+                                 kCellStyle | kCellLeft | CZorText::kStyleBounds, 0))
+        return 0;
+    return r - l;
+}
+
+// The name as it fits nWidth pixels: whole when it fits, else its longest start that fits
+// with the ellipsis after it (cut between characters, trailing blanks dropped).
+void FitCellName(const char* pszName, int nWidth, char (&szOut)[kFittedNameSize])
+{
+    char* pszOut = szOut;
+    snprintf(pszOut, kFittedNameSize, "%s", pszName);
+    if (CellTextWidth(pszOut) <= nWidth)
+        return;
+    size_t n = strlen(pszOut);
+    while (n > 0)
+    {
+        // Back over one character: its continuation bytes, then its lead byte.
+        do
+            --n;
+        while (n > 0 && ((unsigned char)pszOut[n] & 0xC0) == 0x80);
+        while (n > 0 && pszOut[n - 1] == ' ')
+            --n;
+        char szTry[kFittedNameSize];
+        snprintf(szTry, sizeof(szTry), "%.*s%s", (int)n, pszOut, kEllipsis);
+        if (CellTextWidth(szTry) <= nWidth || n == 0)
+        {
+            snprintf(pszOut, kFittedNameSize, "%s", szTry);
+            return;
+        }
+    }
+}
+
 void DrawCell(const char* pszText, int nLeft, int nWidth, int nTop, bool bRight, bool bHighlight)
 {
     CDirectSurf* pSurface = SavedBackground();
     if (!pSurface)
         return;
     RECT rc = {nLeft, nTop, nLeft + nWidth, nTop + kScoreRowHeight};
-    pSurface->FillRect(&rc, kScoreCellColour);
+    pSurface->FillRect(&rc, bHighlight ? kScoreHighlightCellColour : kScoreCellColour);
     if (!pszText || !pszText[0])
         return;
-    int l = rc.left - 1, t = rc.top + 3, r = rc.right - 1, b = rc.bottom + 3;
+    // The renderer's rectangle edges are inclusive: the text stays in the cell's rows.
+    int l = rc.left - 1, t = rc.top - kScoreTextRaise, r = rc.right - 1, b = rc.bottom - 1;
     DWORD dwColour = bHighlight ? kScoreHighlightColour : kScoreTextColour;
     NoteTextDrawn({pszText, l, t, r, b, kScoreFont, kScoreTextSize, dwColour});
     g_ZorText.DrawToSurface(pSurface, pszText, l, t, r, b, kScoreFont, 0, kScoreTextSize, dwColour, 255, 0, 0, 0,
@@ -138,7 +182,9 @@ void DrawRow(int nRow, int nRank, const CHighScoreEntry& entry, bool bHighlight)
         DrawNumberCell(nRank, kRankColumnX, kRankColumnWidth, nTop, bHighlight, "");
     else
         DrawCell("", kRankColumnX, kRankColumnWidth, nTop, true, bHighlight);
-    DrawCell(entry.GetName(), kNameColumnX, kNameColumnWidth, nTop, false, bHighlight);
+    char szName[kFittedNameSize];
+    FitCellName(entry.GetName(), kNameColumnWidth - kCellTextAir, szName);
+    DrawCell(szName, kNameColumnX, kNameColumnWidth, nTop, false, bHighlight);
     DrawNumberCell(entry.GetLevel(), kLevelColumnX, kLevelColumnWidth, nTop, bHighlight, "");
     DrawNumberCell(entry.GetTokens(), kTokensColumnX, kTokensColumnWidth, nTop, bHighlight, "");
     DrawStars(entry.GetEfficiency(), nTop);

@@ -26,6 +26,9 @@ const int kScoreTabsX = 25, kScoreTabsY = 51;
 const int kScoreRows = 20;
 const int kScoreRow0Y = 121;
 const int kScoreRowsY = 134, kScoreRowPitch = 19, kScoreRowHeight = 16;
+// A cell's text is laid out from this many pixels above the cell's top, so that its baseline
+// lies 12 below the top and its descenders end inside the cell.
+const int kScoreTextRaise = 1;
 // Columns: left and width.
 const int kRankColumnX = 101, kRankColumnWidth = 46;
 const int kNameColumnX = 150, kNameColumnWidth = 230;
@@ -33,10 +36,13 @@ const int kLevelColumnX = 383, kLevelColumnWidth = 52;
 const int kTokensColumnX = 438, kTokensColumnWidth = 67;
 const int kStarsX = 511, kStarPitch = 16;
 const int kScoreColumnX = 596, kScoreColumnWidth = 103;
-// The cell fill is a device pixel (0xAARRGGBB); the texts are renderer colours. The
+// The cell fills are device pixels (0xAARRGGBB); the texts are renderer colours. The
 // highlight's 0xF56723 reads as blue in the renderer's order but as our art's signal
-// orange written 0xRRGGBB: it is the orange.
+// orange written 0xRRGGBB: it is the orange. Every text reads at a contrast of at least
+// 4.5:1 on its cell: dark grey on the light cells (7:1), and the highlighted rows' cells
+// are filled dark (the art's night blue), where the orange reads at 4.7:1.
 const DWORD kScoreCellColour = 0xFFC1C1C1;
+const DWORD kScoreHighlightCellColour = 0xFF1E2A44;
 const DWORD kScoreTextColour = 0x323232;
 const DWORD kScoreHighlightColour = TextColourFromRgb(0xF56723);
 const int kScoreTextSize = 896; // 26.6 fixed point

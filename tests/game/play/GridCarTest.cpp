@@ -381,23 +381,27 @@ TEST_F(GridCarTest, TheOverlayShowsBodyTilesDesignerAndPieces)
     // less the margin its image lacks.
     for (int k : {3, 13, 20})
         EXPECT_EQ(single[(size_t)k * 26 + k], at(overlay, 33 + 26 * 7 + k, 19 + 26 * 3 + k));
-    // The designer line: the language file's format with the creator, in its rectangle.
+    // The designer line: the language file's format with the creator, in its rectangle on the
+    // name board above the cargo floor; the floor's last rows, free here, show the body.
     bool bDrawn = false;
     for (const TextDraw& t : m_texts)
         if (t.strText == "Designed by Ada Lovelace")
         {
             bDrawn = true;
-            EXPECT_EQ(47, t.nLeft);
-            EXPECT_EQ(294, t.nTop);
+            EXPECT_EQ(kDesignerLeft, t.nLeft);
+            EXPECT_EQ(kDesignerTop, t.nTop);
             EXPECT_EQ(0xFFFFFFu, t.dwColour);
         }
     EXPECT_TRUE(bDrawn);
+    EXPECT_LE(kDesignerBottom, kGridCarTileTop);
     int nInk = 0, nOutside = 0;
-    for (int y = 280; y < 334; ++y)
+    for (int y = 0; y < 334; ++y)
         for (int x = 40; x < 449; ++x)
         {
+            if (y >= kGridCarTileTop && y < 280)
+                continue; // the rows with the tile and the piece
             const bool bChanged = at(overlay, x, y) != at(body, x, y);
-            const bool bInside = x >= 47 && x <= 409 && y >= 294 && y <= 325;
+            const bool bInside = x >= kDesignerLeft && x <= kDesignerRight + 1 && y <= kDesignerBottom + 1;
             (bInside ? nInk : nOutside) += bChanged;
         }
     EXPECT_GT(nInk, 50);

@@ -2,6 +2,7 @@
 // counters, mode label, token counter and icon and its buttons; the debug code.
 #include "PlayHarness.h"
 
+#include "game/play/CCityMgr.h"
 #include "game/play/CTokens.h"
 #include "game/play/CTrainMgr.h"
 #include "game/play/FixedImages.h"
@@ -15,6 +16,7 @@
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
+#include "game/shell/draw/GameSprites.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CFixedMgr.h"
@@ -59,6 +61,55 @@ TEST_F(PlayTest, ANewGameFromTheTitleOpensThePlayScreen)
     ASSERT_NE(nullptr, pClose);
     EXPECT_TRUE(pClose->TestDrawFlags(1));
     EXPECT_TRUE(g_PlayGuiMgr.FindCtrl(kCtrlClose)->IsDisabled());
+}
+
+// The side panel: the name plaque and the city's and the mode's plates all in view, also after
+// a change of city has drawn the city anew; each counter's well centred on its counter (under
+// its label), the largest score inside its well; the SALES label clear of the goal's well; and
+// nothing beside MENU.
+TEST_F(PlayTest, TheSidePanelShowsEveryPlateWholeAndEachWellUnderItsLabel)
+{
+    const DWORD kBrass = 0xE0A526;
+    ASSERT_TRUE(StartNewGame(0));
+    Frames(2);
+    g_nMoney = 1234567;
+    ASSERT_TRUE(g_CityMgr.NextUnlocked());
+    for (int i = 0; i < 100 && SpriteExistsById(kCityTransitionId); ++i)
+        Frame();
+    ASSERT_FALSE(SpriteExistsById(kCityTransitionId));
+    Frame();
+    Capture();
+    EXPECT_EQ(kBrass, Pixel(12, 21)) << "the name plaque";
+    EXPECT_TRUE(FrameDrawnAt("GAME_CITIES_INTERFACE", g_CityMgr.GetCurrentNumber(), 83, 76));
+    EXPECT_TRUE(FrameDrawnAt("GAME_LABELS_MODE", 1, 83, 112)) << "the mode's label";
+
+    // Each well's brass sides, found from outside in on its counter's row: centred on the
+    // counter. The score's "$1,234,567" lies between them.
+    auto isBrass = [&](int x, int y) { return ChannelDistance(Pixel(x, y), kBrass) <= 8; };
+    const struct
+    {
+        int y, nCentre, nFrom, nTo;
+    } kWells[] = {{204, 83, 0, 165}, {267, 83, 0, 165}, {333, 83, 0, 165}, {378, 83, 0, 165}, {446, 108, 70, 165}};
+    for (const auto& w : kWells)
+    {
+        int l = w.nFrom, r = w.nTo;
+        while (l < r && !isBrass(l, w.y))
+            ++l;
+        while (r > l && !isBrass(r, w.y))
+            --r;
+        EXPECT_NEAR(w.nCentre, (l + r) / 2.0, 1.0) << "the well on row " << w.y << " (" << l << ".." << r << ")";
+    }
+    CSpriteNumCounter& score = g_PlayCounters[PLAYCOUNTER_SCORE];
+    ASSERT_EQ(1234567, score.GetValue());
+    const int nDollarX = 83 - score.GetTextWidth("P1,234,567") / 2 + score.GetCharWidth('P') / 2;
+    EXPECT_TRUE(FrameDrawnAt("GAME_NUMBERS_SCORE", 12, nDollarX, 204));
+
+    // No ink between the goal's well and the SALES label; nothing beside MENU: the panel's
+    // own colour (its gradient runs downwards only).
+    for (int y = 345; y <= 348; ++y)
+        for (int x = 10; x < 157; ++x)
+            ASSERT_EQ(Pixel(2, y), Pixel(x, y)) << x << ", " << y;
+    EXPECT_EQ(Pixel(2, 539), Pixel(21, 539));
 }
 
 TEST_F(PlayTest, ANewGameShowsThePerGameCursorHintsAgain)

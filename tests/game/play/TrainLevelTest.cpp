@@ -5,14 +5,20 @@
 #include "PlayHarness.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "framework/CZorGuiCtrl.h"
 #include "game/play/CTrainCarGrid.h"
 #include "game/play/CTrainMgr.h"
 #include "game/play/CVehicle.h"
 #include "game/play/PlayCommandIds.h"
 #include "game/play/PlayGlobals.h"
+#include "game/play/PlayGuiMgr.h"
+#include "game/play/ScoreFeedback.h"
 #include "game/play/TrainLogics.h"
 #include "game/puzzles/CPictureDatabases.h"
 #include "game/shell/core/CGameMgr.h"
@@ -20,6 +26,7 @@
 #include "game/shell/draw/GameSprites.h"
 #include "orv32/CAni.h"
 #include "orv32/CImage.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/CImageSet.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "orv32/CDynamicMgr.h"
@@ -27,6 +34,7 @@
 #include "orv32/COrv.h"
 #include "orv32/CSprite.h"
 #include "orv32/OrvTypes.h"
+#include "platform/WinWindow.h"
 #include "game/play/LogicWords.h"
 
 namespace
@@ -70,6 +78,17 @@ protected:
             Frame();
         }
         return false;
+    }
+    // A new game whose loading car, its HUD up, ran out of time: the car's penalty runs.
+    void StartPenalty()
+    {
+        StartLoading();
+        ASSERT_TRUE(FramesUntilHudStands());
+        CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+        pCar->StartTimer();
+        pCar->SetTimeLeft(0);
+        Frame();
+        ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
     }
     CVehicle* m_pVehicle = nullptr;
 };
@@ -176,13 +195,7 @@ TEST_F(TrainLevelTest, TheHudFrameDiesOutsidePlayingAndTheEndOfALevel)
 
 TEST_F(TrainLevelTest, ALoadedCarInItsPenaltyShowsTheHudAtOnce)
 {
-    StartLoading();
-    ASSERT_TRUE(FramesUntilHudStands());
-    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
-    pCar->StartTimer();
-    pCar->SetTimeLeft(0);
-    Frame();
-    ASSERT_EQ(kVehiclePenalty, m_pVehicle->GetState());
+    StartPenalty();
     std::vector<BYTE> block(1 << 20);
     BYTE* pEnd = g_TrainMgr.Save(block.data(), block.data() + block.size());
     ASSERT_NE(nullptr, pEnd);
@@ -248,4 +261,139 @@ TEST_F(TrainLevelTest, ALostOverlaySurfaceIsRebuiltByTheGamesRestorationAndDrawn
     EXPECT_EQ(before, ImagePixels(pOverlay)) << "composed again, the same";
     EXPECT_EQ(pOverlay, pCar->GetSprite()->GetImage()) << "the car's sprite draws the new image";
     EXPECT_EQ(strSet, pCar->GetOverlayImageSet()->GetName());
+}
+
+// The HUD's parts stand in their places of the frame's picture: the hand turns about the
+// dial's centre (the dial all round it) and the bar shows inside the white track at half the
+// loading time, the track all round it.
+TEST_F(TrainLevelTest, TheHandTurnsInItsDialAndTheBarRunsInsideItsTrack)
+{
+    const DWORD kPivot = 0xF26522, kDial = 0xFFF4DC, kTrack = 0xC9D3E0, kBar = 0xF26522;
+    StartLoading();
+    ASSERT_TRUE(FramesUntilHudStands());
+    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+    pCar->StartTimer();
+    pCar->SetTimeLeft(pCar->GetTotalTime() / 2);
+    Frame(0);
+    Frame(0);
+    Capture();
+    CSprite* pFrame = Find(kTimerFrameId);
+    CSprite* pHand = Find(kTimerHandId);
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_NE(nullptr, pHand);
+    const int hx = pHand->GetX(), hy = pHand->GetY();
+    EXPECT_EQ(kPivot, Pixel(hx, hy)) << "the hand's centre";
+    // Past the hand's reach (14 pixels), inside the dial (20): left, right and below.
+    for (const auto& d : {std::make_pair(-16, 0), std::make_pair(16, 0), std::make_pair(0, 16)})
+        EXPECT_EQ(kDial, Pixel(hx + d.first, hy + d.second)) << d.first << ", " << d.second;
+
+    // At half the time the bar shows over the track's right half: its middle row, with the
+    // track above and below it, and the empty track left of it.
+    const int bx = pFrame->GetX() + 68, by = Find(kTimerBarId)->GetY();
+    EXPECT_EQ(kBar, Pixel(bx, by));
+    EXPECT_EQ(kTrack, Pixel(bx, by - 9)) << "above the bar";
+    EXPECT_EQ(kTrack, Pixel(bx, by + 8)) << "below the bar";
+    EXPECT_EQ(kTrack, Pixel(pFrame->GetX() - 40, by)) << "the track the bar has not reached";
+}
+
+namespace
+{
+// The pointer GetMouse reports while a test holds it.
+POINT s_pointer = {0, 0};
+BOOL HeldPointer(POINT* pPoint)
+{
+    *pPoint = s_pointer;
+    return TRUE;
+}
+struct PointerHeld
+{
+    PointerHeld(int x, int y)
+    {
+        s_pointer = {x, y};
+        SetMousePosOverride(HeldPointer);
+    }
+    ~PointerHeld() { SetMousePosOverride(nullptr); }
+};
+} // namespace
+
+// What play puts over the playfield stays on it: a placement's word, centred anywhere over the
+// loading car's cargo floor, keeps clear of the side panel and of the screen's right edge; a
+// hint that follows the pointer stays on the playfield even with the pointer on QUIT, which
+// stays in view.
+TEST_F(TrainLevelTest, PlacementWordsAndThePointersHintStayOnThePlayfield)
+{
+    StartLoading();
+    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+    const int nFloorLeft = pCar->GetScreenX() - 8 * kGridCarCell, nFloorRight = pCar->GetScreenX() + 8 * kGridCarCell;
+    for (const char* pszWord : {"ACK", "UHOH", "YIKES", "ARG", "OOPS", "GREAT", "EXCELLENT", "FANTASTIC", "AWESOME",
+                                "BRILLIANT", "INCREDIBLE", "TERRIFIC"})
+    {
+        const std::string strSet = std::string("GAME_MATCHES_WORDS_") + pszWord;
+        CImageSet* pSet = g_pOrv->GetImageMgr()->FindImageSet(strSet.c_str());
+        ASSERT_NE(nullptr, pSet) << strSet;
+        CImage* pImage = pSet->GetFrame(pSet->GetLastFrame());
+        const std::vector<DWORD> pixels = ImagePixels(pImage);
+        int nInkLeft = pImage->GetWidth(), nInkRight = -1;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (pixels[i] != 0)
+            {
+                nInkLeft = std::min(nInkLeft, (int)(i % pImage->GetWidth()));
+                nInkRight = std::max(nInkRight, (int)(i % pImage->GetWidth()));
+            }
+        EXPECT_GE(nFloorLeft - pImage->GetHotspotX() + nInkLeft, 172) << strSet;
+        EXPECT_LE(nFloorRight - pImage->GetHotspotX() + nInkRight, 799) << strSet;
+    }
+
+    CZorGuiCtrl* pQuit = g_PlayGuiMgr.FindCtrl(kCtrlQuit);
+    ASSERT_NE(nullptr, pQuit);
+    PointerHeld pointer(pQuit->GetCenterX(), pQuit->GetCenterY());
+    ASSERT_TRUE(Play()->ShowCursorHint(3));
+    Frames(40);
+    CSprite* pHint = Find(kHintPopupId);
+    ASSERT_NE(nullptr, pHint);
+    ASSERT_FALSE(pHint->GetDrawFlags() & kDrawTranslucent) << "faded in";
+    EXPECT_GE(pHint->GetX() - pHint->GetImage()->GetHotspotX(), 172);
+    Capture();
+    EXPECT_TRUE(FrameDrawnAt("PLAY_BUTTONS_QUIT", 1, pQuit->GetCenterX(), pQuit->GetCenterY()));
+}
+
+// A car that ran out of time is charged cell after cell, faster and faster; its red popups
+// follow each other without one ever lying over another, the cells charged in between
+// shown together.
+TEST_F(TrainLevelTest, ATimedOutCarsPenaltyPopupsFollowEachOtherWithoutOverlapping)
+{
+    StartPenalty();
+    ClearOffered();
+    std::set<DWORD> popups;
+    for (int i = 0; i < 120; ++i)
+    {
+        Frame();
+        // The shown characters of each red popup (its hold time tells it from the others).
+        std::map<DWORD, std::vector<int>> boxes;
+        CDynamicMgr* pDyn = g_pOrv->GetDynamicMgr();
+        for (CDynamic* p = pDyn->GetFirstObject(); p; p = pDyn->GetNextObject())
+        {
+            CSprite* pItem = (CSprite*)p;
+            if (p->GetID() != kMatchItemId || IsHidden(pItem) || !pItem->GetImageSet() ||
+                strcmp(pItem->GetImageSet()->GetName(), "GAME_MATCHES_NUMBERS_RED") != 0)
+                continue;
+            const DWORD dwKey = (DWORD)pItem->GetLogic()->GetWord(LW_T2);
+            const int l = pItem->GetX() - pItem->GetImage()->GetHotspotX(), t = pItem->GetY() - pItem->GetImage()->GetHotspotY();
+            const int r = l + pItem->GetImage()->GetWidth(), b = t + pItem->GetImage()->GetHeight();
+            auto it = boxes.find(dwKey);
+            if (it == boxes.end())
+                boxes[dwKey] = {l, t, r, b};
+            else
+                it->second = {std::min(it->second[0], l), std::min(it->second[1], t), std::max(it->second[2], r),
+                              std::max(it->second[3], b)};
+            popups.insert(dwKey);
+        }
+        for (auto a = boxes.begin(); a != boxes.end(); ++a)
+            for (auto b = std::next(a); b != boxes.end(); ++b)
+                EXPECT_FALSE(a->second[0] < b->second[2] && b->second[0] < a->second[2] &&
+                             a->second[1] < b->second[3] && b->second[1] < a->second[3])
+                    << "two popups over each other at frame " << i;
+    }
+    EXPECT_GE(popups.size(), 3u);
+    EXPECT_GT(TimesOffered(kCmdPenaltyLevel), (int)popups.size()) << "charges shown together";
 }

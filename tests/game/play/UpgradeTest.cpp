@@ -31,6 +31,9 @@
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/util/GameUtil.h"
+#include "game/shell/widgets/CSpriteNumCounter.h"
+#include "orv32/CImage.h"
+#include "orv32/CImageSet.h"
 #include "orv32/CFixedMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/COrv.h"
@@ -281,6 +284,42 @@ TEST_F(UpgradeTest, TheLastBargeCosts75ThenTheButtonSaysMaxedAndAFurtherPressIsR
     ExpectRefusal("ZIS_MSG_BARGE_ITEM_MAXED", "GAME_UPGRADEALREADYMAXED");
     EXPECT_EQ(9, (int)g_PlayerProgress.GetBargeLevel());
     EXPECT_EQ(5, g_TokenCounter.GetCurrent());
+}
+
+// The tokens held and the car count stand inside their wells: each well's brass side reaches
+// left of its number with a pixel or more of the well between, and the token well's top
+// stands over the digits.
+TEST_F(UpgradeTest, TheTokenAndCarCountsStandInsideTheirWells)
+{
+    const DWORD kBrass = 0xE0A526;
+    ASSERT_TRUE(OpenUpgrade(1234));
+    Frame();
+    Capture();
+    auto isBrass = [&](int x, int y) { return ChannelDistance(Pixel(x, y), kBrass) <= 8; };
+    auto wellLeftOf = [&](int nInkLeft, int y) {
+        int l = nInkLeft - 30;
+        while (l < nInkLeft && !isBrass(l, y))
+            ++l;
+        return l;
+    };
+    const CSpriteNumCounter& counter = Upgrade()->GetTokenCounter();
+    ASSERT_EQ(1234, counter.GetValue());
+    const int nDigitLeft = counter.GetX() - counter.GetCharWidth('1') / 2, y = counter.GetY();
+    EXPECT_LT(wellLeftOf(nDigitLeft, y) + 2, nDigitLeft) << "the token well's left side";
+    const int nDigitTop = y - counter.GetImageSet()->GetFrame(1)->GetHotspotY();
+    int t = nDigitTop - 1;
+    while (t > nDigitTop - 10 && !isBrass(counter.GetX(), t))
+        --t;
+    EXPECT_TRUE(isBrass(counter.GetX(), t)) << "the token well's top over the digits";
+
+    const std::string strCars = std::to_string(g_PlayerProgress.GetBargeLevel());
+    const TextDraw* pCars = nullptr;
+    for (const TextDraw& text : m_texts)
+        if (text.strText == strCars && text.nLeft > counter.GetX())
+            pCars = &text;
+    ASSERT_NE(nullptr, pCars);
+    const int yCars = (pCars->nTop + pCars->nBottom) / 2;
+    EXPECT_LT(wellLeftOf(pCars->nLeft, yCars) + 2, pCars->nLeft) << "the car count's well's left side";
 }
 
 TEST_F(UpgradeTest, TheButtonLinesTakeThePricesThroughTheCheckedFormat)

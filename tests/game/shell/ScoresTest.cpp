@@ -712,7 +712,7 @@ protected:
     std::vector<std::string> RankTexts(int nRow) const
     {
         std::vector<std::string> texts;
-        int nTop = (nRow == 0 ? kScoreRow0Y : kScoreRowsY + kScoreRowPitch * nRow) + 3;
+        int nTop = (nRow == 0 ? kScoreRow0Y : kScoreRowsY + kScoreRowPitch * nRow) - kScoreTextRaise;
         for (const TextDraw& t : m_texts)
             if (t.nTop == nTop && t.nLeft == kRankColumnX - 1)
                 texts.push_back(t.strText);
@@ -723,7 +723,9 @@ protected:
         std::vector<int> rows;
         for (const TextDraw& t : m_texts)
             if (t.nLeft == kNameColumnX - 1 && t.dwColour == kScoreHighlightColour)
-                rows.push_back(t.nTop == kScoreRow0Y + 3 ? 0 : (t.nTop - 3 - kScoreRowsY) / kScoreRowPitch);
+                rows.push_back(t.nTop == kScoreRow0Y - kScoreTextRaise
+                                   ? 0
+                                   : (t.nTop + kScoreTextRaise - kScoreRowsY) / kScoreRowPitch);
         return rows;
     }
     // The frame's opaque pixels are in the capture with its top-left at (x, y).
@@ -950,6 +952,64 @@ TEST_F(ScoresTest, ScreenshotFailedBox)
     EXPECT_EQ(2, nControls) << "OK and the check box";
 }
 
+// Every row's texts read on their cells (a contrast of at least 4.5:1, highlighted rows too),
+// descenders end inside the cell instead of below it, and a name too long for its cell ends in
+// an ellipsis before the cell's edge instead of being cut through a glyph there.
+TEST_F(ScoresScreenTest, EveryRowReadsOnItsCellWithWholeGlyphsAndLongNamesEndInAnEllipsis)
+{
+    StartOnTitle();
+    g_nGameMode = 0;
+    const std::string strLong(29, 'W');
+    CHighScoreMgr* pLocal = GetHighScoreBoard(kBoardKindLocal, 0);
+    AddCopy(pLocal, Entry("gypsy jiggery", 9000));
+    AddCopy(pLocal, Entry("Me", 5000, 3, "mine"));
+    AddCopy(pLocal, Entry(strLong.c_str(), 4000));
+    g_LatestHighScore = Entry("Me", 5000, 3, "mine");
+    g_pLatestHighScore = &g_LatestHighScore;
+    AddCopy(GetHighScoreBoard(kBoardKindLocal, 1), Entry("X", 1));
+    OpenScores();
+    ASSERT_EQ(std::vector<int>({0, 2}), HighlightedRows());
+    Step();
+    Capture();
+    auto rowTop = [](int nRow) { return nRow == 0 ? kScoreRow0Y : kScoreRowsY + kScoreRowPitch * nRow; };
+
+    // Each text of the four rows against the fill beside it: the cell's top-left pixel, which
+    // no glyph reaches.
+    int nChecked = 0;
+    for (const TextDraw& t : m_texts)
+        for (int nRow = 0; nRow < 4; ++nRow)
+            if (t.nTop == rowTop(nRow) - kScoreTextRaise)
+            {
+                const DWORD dwFill = Pixel(t.nLeft + 2, rowTop(nRow));
+                EXPECT_GE(ContrastRatio(dwFill, RgbFromTextColour(t.dwColour)), kReadableContrast)
+                    << t.strText << " in row " << nRow;
+                nChecked++;
+            }
+    EXPECT_EQ(4 * 5, nChecked) << "rank, name, level, tokens and score of four rows";
+
+    // Row 1's descenders: ink in the cell's last rows, none in the gap under the cell.
+    const int nTop = rowTop(1), nGapLeft = kNameColumnX - 2;
+    int nLowInk = 0;
+    for (int x = kNameColumnX; x < kNameColumnX + 100; ++x)
+    {
+        nLowInk += Pixel(x, nTop + kScoreRowHeight - 3) != (kScoreCellColour & 0xFFFFFF);
+        for (int y = nTop + kScoreRowHeight; y < nTop + kScoreRowPitch; ++y)
+            EXPECT_EQ(Pixel(nGapLeft, y), Pixel(x, y)) << "ink below the cell at " << x << ", " << y;
+    }
+    EXPECT_GT(nLowInk, 3) << "the descenders are drawn";
+
+    // Row 3's long name: cut before the ellipsis, the cell's last columns untouched.
+    bool bCut = false;
+    for (const TextDraw& t : m_texts)
+        if (t.nTop == rowTop(3) - kScoreTextRaise && t.nLeft == kNameColumnX - 1)
+            bCut = t.strText.size() > 3 && t.strText.compare(t.strText.size() - 3, 3, "...") == 0 &&
+                   strLong.compare(0, t.strText.size() - 3, t.strText, 0, t.strText.size() - 3) == 0;
+    EXPECT_TRUE(bCut);
+    for (int y = rowTop(3); y < rowTop(3) + kScoreRowHeight; ++y)
+        EXPECT_EQ(kScoreCellColour & 0xFFFFFF, Pixel(kNameColumnX + kNameColumnWidth - 1, y)) << y;
+    g_pLatestHighScore = nullptr;
+}
+
 TEST_F(ScoresScreenTest, ScreenshotCasualLocalTab)
 {
     StartOnTitle();
@@ -971,7 +1031,7 @@ TEST_F(ScoresScreenTest, ScreenshotCasualLocalTab)
     EXPECT_TRUE(DrawnTopLeft("SCORES_TABHIGHLIGHTS_GAME", 1, kScoreTabsX, kScoreTabsY));
     // The cells: the rank cell of row 1 left of its right-aligned "1".
     EXPECT_EQ(kScoreCellColour & 0xFFFFFF, Pixel(kRankColumnX + 1, kScoreRowsY + kScoreRowPitch + 1));
-    EXPECT_EQ(kScoreCellColour & 0xFFFFFF, Pixel(kNameColumnX + kNameColumnWidth - 2, kScoreRow0Y + 1));
+    EXPECT_EQ(kScoreHighlightCellColour & 0xFFFFFF, Pixel(kNameColumnX + kNameColumnWidth - 2, kScoreRow0Y + 1));
     bool bScore = false;
     for (const TextDraw& t : m_texts)
         bScore = bScore || (t.strText == "$1,234,567" && t.nLeft == kScoreColumnX - 1 &&
