@@ -171,10 +171,10 @@ TEST(RezMerge, ResourcesFolderArchives)
     ASSERT_EQ(1, rezMgr.AddResourceArchive(hInstance, "EXTRA", TRUE));
     EXPECT_EQ("over a, longer", Data(rezMgr, "GAME\\A.TXT"));
     EXPECT_EQ("base b", Data(rezMgr, "GAME\\B.TXT"));
-    // The archive is mapped where it lies, not read into the heap.
+    // The archive is read where it lies, not copied whole into memory.
     CRezFile* pPrimary = dynamic_cast<CRezFile*>(rezMgr.GetPrimaryFile());
     ASSERT_NE(nullptr, pPrimary);
-    EXPECT_TRUE(pPrimary->IsMapped());
+    EXPECT_TRUE(pPrimary->ReadsInPlace());
     // A folder of the archive's name is no archive of the resources folder.
     CRezMgr folderMgr;
     ASSERT_EQ(0, mkdir((dir / "PARTNER.REZ").c_str(), 0700));

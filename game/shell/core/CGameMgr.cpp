@@ -614,8 +614,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
 
     LoadGlobalResources();
+    // The three screen-sized surfaces the boxes share are made by the first box that draws
+    // (CMessageBoxDrawer::Init): a run that opens no box never holds them.
     LogPrintf("Initializing message box draw statics...\n");
-    CMessageBoxDrawer::InitStatics(m_pOrv);
     LogPrimaryFormat();
     LogPrintf("Initializing the music loader...\n");
     g_MusicLoader.Init();

@@ -527,9 +527,12 @@ TEST_F(MessageBoxTest, TextRectanglesAreClampedToTheSurfaceAndBoxTextsPauseThrou
     EXPECT_EQ(kBoxDefaultFont, m_texts.back().strFont);
 }
 
-TEST_F(MessageBoxTest, SharedSurfacesExistAfterStartUpAndAreMadeAnewAfterADisplaySwitch)
+TEST_F(MessageBoxTest, SharedSurfacesComeWithTheFirstBoxAndAreMadeAnewAfterADisplaySwitch)
 {
     StartOnTitle();
+    EXPECT_EQ(nullptr, CMessageBoxDrawer::GetSavedBackgroundSurface()) << "no box has drawn yet";
+    ASSERT_TRUE(ShowAboutBox());
+    Step();
     CDirectSurf* pFirst = CMessageBoxDrawer::GetSavedBackgroundSurface();
     ASSERT_NE(nullptr, pFirst);
     ASSERT_NE(nullptr, CMessageBoxDrawer::GetSharedSurface2());
