@@ -614,8 +614,8 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
 
     LoadGlobalResources();
-    // The three screen-sized surfaces the boxes share are made by the first box that draws
-    // (CMessageBoxDrawer::Init): a run that opens no box never holds them.
+    // The three screen-sized surfaces that drawers may share are made by the first drawer
+    // that asks for them (CMessageBoxDrawer::Init): a run whose boxes never do holds none.
     LogPrintf("Initializing message box draw statics...\n");
     LogPrimaryFormat();
     LogPrintf("Initializing the music loader...\n");
