@@ -328,6 +328,9 @@ int main(int argc, char** argv)
     }
     int nResult = RunLaunches(pszBaseline);
 
+    // The harness runs headless, as the tests run it.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     printf("load average before the levels: %.2f\n", LoadAverage());
     DDHostMode display = {800, 600, 60};
     IDirectDraw::SetMemoryDisplay(&display);
