@@ -94,12 +94,15 @@ int CImageMgr::SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* pDecoder
 
 CImageSet* CImageMgr::FindImageSet(const char* pszName)
 {
-    void* p = nullptr;
-    if (!pszName)
-        return nullptr;
-    if (m_mapDeferred.GetCount() > 0)
+    if (pszName && m_mapDeferred.GetCount() > 0)
         LoadNamedSet(pszName);
-    if (!m_mapSets.Lookup(pszName, p))
+    return FindLoadedSet(pszName);
+}
+
+CImageSet* CImageMgr::FindLoadedSet(const char* pszName) const
+{
+    void* p = nullptr;
+    if (!pszName || !m_mapSets.Lookup(pszName, p))
         return nullptr;
     return (CImageSet*)p;
 }
@@ -286,7 +289,9 @@ int CImageMgr::RefreshTree(CRezDir* pDir, const char* pszPrefix, const char* psz
     }
     if (!pszPrefix || !*pszPrefix)
         return nCount;
-    CImageSet* pSet = FindImageSet(pszPrefix);
+    // Only loaded sets are refreshed: a set that is only named loads on the new display when
+    // it is first asked for.
+    CImageSet* pSet = FindLoadedSet(pszPrefix);
     if (!pSet)
         return nCount;
     int nSet = bRecreate ? pSet->RecreateFromRezDir(pDir) : pSet->RestoreFromRezDir(pDir);

@@ -110,6 +110,8 @@ private:
     // The recursive part of the restore and recreate walks.
     int RefreshTree(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator, BOOL bRecreate);
     void DeleteSetNow(const char* pszKey, CImageSet* pSet);
+    // The set of that name among the loaded ones; a named set is not loaded.
+    CImageSet* FindLoadedSet(const char* pszName) const;
     // The walk of DeferFromRezDir.
     int NameTree(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator);
     // Loads the named set when pszName is one; 1 when the set was kept.

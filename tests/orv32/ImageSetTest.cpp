@@ -144,6 +144,11 @@ TEST_F(ImageSetTest, ANamedTreeLoadsEachSetOnceWhenFirstAskedFor)
     EXPECT_EQ(7, Images()->GetDeferredCount());
     EXPECT_EQ(0, Images()->GetCount());
     EXPECT_EQ(0, s_nSetsFilled);
+    // A display switch or a lost display refreshes loaded sets only: named ones stay named.
+    EXPECT_EQ(0, Images()->RecreateFromRezDir(pTop, "GAME", "_"));
+    EXPECT_EQ(0, Images()->RestoreFromRezDir(pTop, "GAME", "_"));
+    EXPECT_EQ(7, Images()->GetDeferredCount());
+    EXPECT_EQ(0, s_nSetsFilled);
 
     // Asked for by name, a set loads alone and whole, once.
     ASSERT_NE(nullptr, Images()->GetImage("GAME_TRAINS", 2));
