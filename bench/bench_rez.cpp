@@ -1,11 +1,14 @@
 // Archive speed at 2,000, 20,000 and 100,000 items: opening an archive, looking every item up
 // by path, reading every item, and all three together; the same from the equivalent folder
 // presented as an archive, and plain fopen/fread of the same files. Each size runs with
-// only its own files on disk (made before its runs, removed after), so that one size's
-// figures do not depend on the others. Then opening an archive and reading one item, for
-// two archives of 2,000 items that differ only in size (about 4.7 and 50 MB), with the file
-// in the page cache and evicted from it. After the runs it prints the ratios that the goals
-// are stated in.
+// only its own files on disk (made before its runs, removed after). Then the game's own
+// open (the archive taken from the resources folder by name, as start-up opens MAIN), alone
+// and with one item read, for two archives of 2,000 items that differ only in size (about
+// 4.7 and 50 MB), fresh (just written, in the page cache) and evicted from the page cache
+// before each round (outside the timing). Every figure is wall time, the I/O waits included.
+// All of it runs as one batch, so that --benchmark_out keeps every run; after the runs it
+// prints the ratios that the goals are stated in.
+#include "platform/host/CHostFolders.h"
 #include "rez/CRezItm.h"
 #include "rez/CRezMgr.h"
 #include "tools/rezpack/CRezWriter.h"
@@ -94,47 +97,69 @@ struct Fixture
 
 std::map<int, std::unique_ptr<Fixture>> g_fixtures; // by nItems * 100 + nScale
 
+// The fixture of that size, made when missing; the files of every other size are removed
+// first, so that one size's figures do not depend on another's files.
 Fixture& GetFixture(int nItems, int nScale = 1)
 {
-    std::unique_ptr<Fixture>& pFixture = g_fixtures[nItems * 100 + nScale];
+    int nKey = nItems * 100 + nScale;
+    for (auto it = g_fixtures.begin(); it != g_fixtures.end();)
+        it = it->first / 100 != nItems ? g_fixtures.erase(it) : std::next(it);
+    std::unique_ptr<Fixture>& pFixture = g_fixtures[nKey];
     if (!pFixture)
         pFixture.reset(new Fixture(nItems, nScale));
     return *pFixture;
 }
 
-// Open, find one item in the middle of the tree, read it, close; with range(1) the file is
-// dropped from the page cache before each round (outside the timing).
-void BM_OpenOneItem(benchmark::State& state)
+// Drops the file from the page cache (written back first), so that the next open reads it
+// from the disk.
+void Evict(const std::string& strPath)
+{
+    int fd = open(strPath.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
+// The instance value the game hands the archive opening: only its being non-zero counts.
+const HINSTANCE kInstance = (HINSTANCE)(uintptr_t)0xDEADBEEF;
+const char kArchiveName[] = "ASSETS"; // the fixture's ASSETS.REZ
+
+// The game's open of range(0)'s archive (by name from the resources folder), then with
+// range(2) the item in the middle of the tree found and read, then the close; with range(1)
+// the file is dropped from the page cache before each round.
+void BM_GameOpen(benchmark::State& state)
 {
     Fixture& fixture = GetFixture(kOneItemItems, (int)state.range(0));
     const std::string& strPath = fixture.paths[fixture.paths.size() / 2];
     bool bEvict = state.range(1) != 0;
+    bool bItem = state.range(2) != 0;
+    CHostFolders::SetResourcesFolder(fixture.strRoot.c_str());
     std::vector<char> buffer(8192 * 11);
     for (auto _ : state)
     {
         if (bEvict)
         {
             state.PauseTiming();
-            int fd = open(fixture.strArchive.c_str(), O_RDONLY);
-            if (fd >= 0)
-            {
-                fdatasync(fd);
-                posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-                close(fd);
-            }
+            Evict(fixture.strArchive);
             state.ResumeTiming();
         }
         CRezMgr rezMgr;
-        if (!rezMgr.Open(fixture.strArchive.c_str(), TRUE, FALSE))
+        if (!rezMgr.OpenResourceArchive(kInstance, kArchiveName))
             state.SkipWithError("open failed");
-        CRezItm* pItem = rezMgr.GetItemFromPath(strPath.c_str());
-        if (!pItem || pItem->Read(buffer.data(), pItem->GetSize(), 0) != pItem->GetSize())
-            state.SkipWithError("read failed");
+        if (bItem)
+        {
+            CRezItm* pItem = rezMgr.GetItemFromPath(strPath.c_str());
+            if (!pItem || pItem->Read(buffer.data(), pItem->GetSize(), 0) != pItem->GetSize())
+                state.SkipWithError("read failed");
+        }
         rezMgr.Close();
     }
+    CHostFolders::SetResourcesFolder(nullptr);
     std::error_code ec;
     state.SetLabel(std::to_string(std::filesystem::file_size(fixture.strArchive, ec) >> 20) + " MB" +
-                   (bEvict ? ", evicted" : ", in the page cache"));
+                   (bEvict ? ", evicted" : ", fresh") + (bItem ? ", one item read" : ""));
 }
 
 // Seconds per item in the report.
@@ -260,36 +285,61 @@ void BM_FopenFread(benchmark::State& state)
     PerItem(state, fixture.filePaths.size());
 }
 
-void Sizes(benchmark::internal::Benchmark* pBench)
+// Registers every per-size benchmark size by size (the order they run in, so that one
+// size's files are on disk at a time), then the game's open.
+void RegisterAll()
 {
+    struct
+    {
+        const char* pszName;
+        void (*pfn)(benchmark::State&);
+    } const kPerSize[] = {
+        {"BM_OpenArchive", BM_OpenArchive},
+        {"BM_LookupEveryItem", BM_LookupEveryItem},
+        {"BM_ReadEveryItemFromArchive", BM_ReadEveryItemFromArchive},
+        {"BM_OpenLookupReadArchive", BM_OpenLookupReadArchive},
+        {"BM_OpenFolder", BM_OpenFolder},
+        {"BM_ReadEveryItemFromFolder", BM_ReadEveryItemFromFolder},
+        {"BM_OpenLookupReadFolder", BM_OpenLookupReadFolder},
+        {"BM_FopenFread", BM_FopenFread},
+    };
     for (int nSize : kSizes)
-        pBench->Arg(nSize);
-    pBench->Unit(benchmark::kMillisecond);
+        for (const auto& bench : kPerSize)
+            benchmark::RegisterBenchmark(bench.pszName, bench.pfn)
+                ->Arg(nSize)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GameOpen", BM_GameOpen)
+        ->ArgsProduct({{kOneItemScales[0], kOneItemScales[1]}, {0, 1}, {0, 1}})
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(BM_OpenArchive)->Apply(Sizes);
-BENCHMARK(BM_LookupEveryItem)->Apply(Sizes);
-BENCHMARK(BM_ReadEveryItemFromArchive)->Apply(Sizes);
-BENCHMARK(BM_OpenLookupReadArchive)->Apply(Sizes);
-BENCHMARK(BM_OpenFolder)->Apply(Sizes);
-BENCHMARK(BM_ReadEveryItemFromFolder)->Apply(Sizes);
-BENCHMARK(BM_OpenLookupReadFolder)->Apply(Sizes);
-BENCHMARK(BM_FopenFread)->Apply(Sizes);
-BENCHMARK(BM_OpenOneItem)
-    ->ArgsProduct({{kOneItemScales[0], kOneItemScales[1]}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
-
-// The console report, keeping each run's processor seconds per iteration by name for the
-// ratios (processor time, system time included, holds steadier than wall time on a machine
-// shared with other work; the per_item columns are processor time as well).
+// The console report, keeping each run's wall seconds per iteration by name for the ratios
+// (with repetitions, the median stands for the benchmark).
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / (double)run.iterations;
+        {
+            if (run.error_occurred)
+                continue;
+            std::string strName = run.benchmark_name();
+            const std::string kRealTime = "/real_time";
+            if (strName.size() > kRealTime.size() &&
+                strName.compare(strName.size() - kRealTime.size(), kRealTime.size(), kRealTime) == 0)
+                strName.erase(strName.size() - kRealTime.size());
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(strName))
+                m_seconds[strName] = run.real_accumulated_time / (double)run.iterations;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                std::string strBase = strName.substr(0, strName.rfind('_'));
+                m_seconds[strBase] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_medians[strBase] = true;
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -327,46 +377,42 @@ public:
                    "folder %.2fx (goal 2x)\n",
                    nSize, Ratio(Seconds("BM_OpenLookupReadArchive", nSize), Seconds("BM_FopenFread", nSize)),
                    nFirst, Ratio(Seconds("BM_OpenLookupReadFolder", nSize), Seconds("BM_FopenFread", nSize)));
-        for (int nEvict : {0, 1})
-        {
-            std::string strSmall = "BM_OpenOneItem/" + std::to_string(kOneItemScales[0]) + "/" + std::to_string(nEvict);
-            std::string strLarge = "BM_OpenOneItem/" + std::to_string(kOneItemScales[1]) + "/" + std::to_string(nEvict);
-            printf("  open + one item, 50 MB against 4.7 MB archive%s: %.2fx (goal 1.1x or less)\n",
-                   nEvict ? ", evicted" : "", Ratio(Seconds(strLarge), Seconds(strSmall)));
-        }
+        for (int nItem : {0, 1})
+            for (int nEvict : {0, 1})
+            {
+                auto name = [&](int nScale) {
+                    return "BM_GameOpen/" + std::to_string(nScale) + "/" + std::to_string(nEvict) + "/" +
+                           std::to_string(nItem);
+                };
+                printf("  the game's open%s, 50 MB against 4.7 MB archive, %s: %.2fx%s\n",
+                       nItem ? " and one item read" : "", nEvict ? "evicted" : "fresh",
+                       Ratio(Seconds(name(kOneItemScales[1])), Seconds(name(kOneItemScales[0]))),
+                       nItem ? " (the item is 11 times larger)" : " (goal 1.1x or less)");
+            }
     }
 
 private:
     static double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
     std::map<std::string, double> m_seconds;
+    std::map<std::string, bool> m_medians;
 };
 }
 
 int main(int argc, char** argv)
 {
-    bool bFilter = false;
-    for (int i = 1; i < argc; ++i)
-        bFilter = bFilter || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    RegisterAll();
+    double adLoad[3] = {0, 0, 0};
+    if (getloadavg(adLoad, 3) > 0)
+        printf("load average before the runs: %.2f\n", adLoad[0]);
     CRatioReporter reporter;
-    if (bFilter)
-    {
-        benchmark::RunSpecifiedBenchmarks(&reporter); // what the caller asked for, as it comes
-    }
-    else
-    {
-        // One size at a time, its files removed before the next size's are made.
-        for (int nSize : kSizes)
-        {
-            benchmark::RunSpecifiedBenchmarks(&reporter, "/" + std::to_string(nSize) + "$");
-            g_fixtures.clear();
-        }
-        benchmark::RunSpecifiedBenchmarks(&reporter, "BM_OpenOneItem");
-    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     g_fixtures.clear();
+    if (getloadavg(adLoad, 3) > 0)
+        printf("load average after the runs: %.2f\n", adLoad[0]);
     reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,7 @@
 #include "orv32/libs/DDrawMgr/CDirectPal.h"
 #include "orv32/libs/DDrawMgr/CDirectSurfCustomImageDecoderBase.h"
 #include "orv32/libs/DDrawMgr/DDDisplayFormat.h"
+#include "platform/CArray.h"
 #include "platform/CString.h"
 #include "rez/CRezDir.h"
 #include "rez/CRezMgr.h"
@@ -46,7 +47,8 @@ bool StartsWith(const char* pszText, const char* pszKey)
 }
 } // namespace
 
-CImageMgr::CImageMgr(COrv* pRoot, int nID, DWORD dwFlags) : COrvObj(pRoot, nID, dwFlags), m_mapSets(10)
+CImageMgr::CImageMgr(COrv* pRoot, int nID, DWORD dwFlags)
+    : COrvObj(pRoot, nID, dwFlags), m_mapSets(10), m_mapDeferred(10)
 {
 }
 
@@ -90,7 +92,14 @@ int CImageMgr::SetCustomImageDecoder(CDirectSurfCustomImageDecoderBase* pDecoder
     return 1;
 }
 
-CImageSet* CImageMgr::FindImageSet(const char* pszName) const
+CImageSet* CImageMgr::FindImageSet(const char* pszName)
+{
+    if (pszName && m_mapDeferred.GetCount() > 0)
+        LoadNamedSet(pszName);
+    return FindLoadedSet(pszName);
+}
+
+CImageSet* CImageMgr::FindLoadedSet(const char* pszName) const
 {
     void* p = nullptr;
     if (!pszName || !m_mapSets.Lookup(pszName, p))
@@ -98,7 +107,7 @@ CImageSet* CImageMgr::FindImageSet(const char* pszName) const
     return (CImageSet*)p;
 }
 
-CImage* CImageMgr::GetImage(const char* pszSetName, int nFrame) const
+CImage* CImageMgr::GetImage(const char* pszSetName, int nFrame)
 {
     CImageSet* pSet = FindImageSet(pszSetName);
     return pSet ? pSet->GetFrame(nFrame) : nullptr;
@@ -177,17 +186,77 @@ int CImageMgr::LoadFromRezDir(CRezDir* pDir, const char* pszPrefix, const char* 
     }
     if (!pszPrefix || !*pszPrefix)
         return nCount;
-    CImageSet* pSet = GetOrCreateImageSet(pszPrefix);
-    if (!pSet)
+    // Loaded now, the set is no longer one to load when asked for.
+    m_mapDeferred.RemoveKey(pszPrefix);
+    int nKept = FillSet(pszPrefix, pDir);
+    if (nKept < 0)
         return 0;
+    return nCount + nKept;
+}
+
+int CImageMgr::FillSet(const char* pszName, CRezDir* pDir)
+{
+    CImageSet* pSet = GetOrCreateImageSet(pszName);
+    if (!pSet)
+        return -1;
     pSet->LoadFromRezDir(pDir);
+    int nKept = 1;
     if (pSet->GetSlotCount() == 0 && !pSet->HasSkipped())
-        DeleteImageSet(pszPrefix);
-    else
-        ++nCount;
+    {
+        DeleteImageSet(pszName);
+        nKept = 0;
+    }
     if (m_pRoot)
         m_pRoot->CallLoadProgressCallback();
-    return nCount;
+    return nKept;
+}
+
+int CImageMgr::DeferFromRezDir(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator)
+{
+    return pDir ? NameTree(pDir, pszPrefix, pszSeparator) : 0;
+}
+
+int CImageMgr::NameTree(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator)
+{
+    int nCount = 0;
+    for (CRezDir* pSub = pDir->GetFirstSubDir(); pSub; pSub = pDir->GetNextSubDir(pSub))
+    {
+        CString strName = SetName(pszPrefix, pszSeparator, pSub->GetName());
+        nCount += NameTree(pSub, strName, pszSeparator);
+    }
+    if (!pszPrefix || !*pszPrefix)
+        return nCount;
+    m_mapDeferred.SetAt(pszPrefix, pDir);
+    return nCount + 1;
+}
+
+int CImageMgr::LoadNamedSet(const char* pszName)
+{
+    void* p = nullptr;
+    if (!m_mapDeferred.Lookup(pszName, p))
+        return 0;
+    // Taken off first: filling the set looks its name up again.
+    m_mapDeferred.RemoveKey(pszName);
+    return FillSet(pszName, (CRezDir*)p) > 0 ? 1 : 0;
+}
+
+int CImageMgr::LoadDeferred(const char* pszPrefix)
+{
+    // Names are collected first: each load changes the map being walked.
+    CArray<CString> names;
+    POSITION pos = m_mapDeferred.GetStartPosition();
+    while (pos)
+    {
+        CString strName;
+        void* p = nullptr;
+        m_mapDeferred.GetNextAssoc(pos, strName, p);
+        if (!pszPrefix || StartsWith(strName, pszPrefix))
+            names.Add(strName);
+    }
+    int nKept = 0;
+    for (int n = 0; n < names.GetSize(); ++n)
+        nKept += LoadNamedSet(names.GetAt(n));
+    return nKept;
 }
 
 int CImageMgr::LoadFromRezPath(CRezMgr* pRezMgr, const char* pszDirName)
@@ -220,7 +289,9 @@ int CImageMgr::RefreshTree(CRezDir* pDir, const char* pszPrefix, const char* psz
     }
     if (!pszPrefix || !*pszPrefix)
         return nCount;
-    CImageSet* pSet = FindImageSet(pszPrefix);
+    // Only loaded sets are refreshed: a set that is only named loads on the new display when
+    // it is first asked for.
+    CImageSet* pSet = FindLoadedSet(pszPrefix);
     if (!pSet)
         return nCount;
     int nSet = bRecreate ? pSet->RecreateFromRezDir(pDir) : pSet->RestoreFromRezDir(pDir);
@@ -272,9 +343,12 @@ void CImageMgr::DeleteImageSet(CImageSet* pSet)
 
 void CImageMgr::DeleteImageSet(const char* pszName)
 {
-    CImageSet* pSet = FindImageSet(pszName);
-    if (pSet)
-        DeleteSetNow(pszName, pSet);
+    if (!pszName)
+        return;
+    m_mapDeferred.RemoveKey(pszName);
+    void* p = nullptr;
+    if (m_mapSets.Lookup(pszName, p))
+        DeleteSetNow(pszName, (CImageSet*)p);
 }
 
 void CImageMgr::DeleteAll()
@@ -288,13 +362,23 @@ void CImageMgr::DeleteAll()
         delete (CImageSet*)p;
     }
     m_mapSets.RemoveAll();
+    m_mapDeferred.RemoveAll();
 }
 
 int CImageMgr::DeleteByPrefix(const char* pszPrefix, const char* pszSeparator)
 {
     CString strKey = SetName(pszPrefix ? pszPrefix : "", "", pszSeparator);
     int nDeleted = 0;
-    POSITION pos = m_mapSets.GetStartPosition();
+    POSITION pos = m_mapDeferred.GetStartPosition();
+    while (pos)
+    {
+        CString strName;
+        void* p = nullptr;
+        m_mapDeferred.GetNextAssoc(pos, strName, p);
+        if (StartsWith(strName, strKey))
+            m_mapDeferred.RemoveKey(strName);
+    }
+    pos = m_mapSets.GetStartPosition();
     while (pos)
     {
         CString strName;

@@ -1,6 +1,8 @@
 // The image manager owned by the engine root: image sets by name, filled from archive
 // directory trees (a sub-directory X under prefix P is the set "P_X"), deleted by name or
-// prefix, refilled after a lost display and reloaded after a display switch. It also holds
+// prefix, refilled after a lost display and reloaded after a display switch. A tree may also
+// be named without decoding anything, each of its sets then loading when first asked for.
+// It also holds
 // the engine-wide image values: transparent colour, the shared blit-effects record of the
 // mirrored draws and the one custom image decoder. Before an image goes it makes the
 // sprites and stamps that show it let go. Main thread only.
@@ -29,8 +31,9 @@ public:
     void Term() override;
     int GetType() override { return ORVTYPE_IMAGEMGR; }
 
-    CImageSet* FindImageSet(const char* pszName) const;
-    CImage* GetImage(const char* pszSetName, int nFrame) const;
+    // A set named by DeferFromRezDir and not loaded yet is loaded first.
+    CImageSet* FindImageSet(const char* pszName);
+    CImage* GetImage(const char* pszSetName, int nFrame);
     int GetCount() const { return m_mapSets.GetCount(); }
     // The named set, made (and kept even when its frame then fails) when there is none;
     // null when it cannot be made.
@@ -59,7 +62,20 @@ public:
     virtual int RestoreFromRezDir(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator);
     virtual int RecreateFromRezDir(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator);
 
-    // ---- Deleting ----
+    // ---- Deferred trees: sets named now, decoded when first asked for ----
+    // Names every set that LoadFromRezDir would make from the tree, under the same names,
+    // and decodes nothing. A named set is loaded as LoadFromRezDir loads it (progress
+    // callback included) the first time it is asked for by name, or by LoadDeferred; a set
+    // whose directory holds no picture then goes again. The archive must stay open while
+    // names are held: DeleteAll and Term forget them. The number of directories named.
+    int DeferFromRezDir(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator);
+    // Loads every named set whose name begins with pszPrefix (each one for null); the
+    // number of sets kept.
+    int LoadDeferred(const char* pszPrefix);
+    // Named sets not loaded yet.
+    int GetDeferredCount() const { return m_mapDeferred.GetCount(); }
+
+    // ---- Deleting (a named set not loaded yet is forgotten alike) ----
     virtual void DeleteImageSet(CImageSet* pSet);
     virtual void DeleteImageSet(const char* pszName);
     virtual void DeleteAll();
@@ -94,6 +110,16 @@ private:
     // The recursive part of the restore and recreate walks.
     int RefreshTree(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator, BOOL bRecreate);
     void DeleteSetNow(const char* pszKey, CImageSet* pSet);
+    // The set of that name among the loaded ones; a named set is not loaded.
+    CImageSet* FindLoadedSet(const char* pszName) const;
+    // The walk of DeferFromRezDir.
+    int NameTree(CRezDir* pDir, const char* pszPrefix, const char* pszSeparator);
+    // Loads the named set when pszName is one; 1 when the set was kept.
+    int LoadNamedSet(const char* pszName);
+    // Fills the set of that name from the directory, as step 2 of LoadFromRezDir: 1 when
+    // kept, 0 when it held nothing and went, -1 when it could not be made.
+    int FillSet(const char* pszName, CRezDir* pDir);
 
     CMapStringToPtr m_mapSets;
+    CMapStringToPtr m_mapDeferred; // set name -> CRezDir* of sets named and not loaded
 };

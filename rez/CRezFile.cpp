@@ -26,11 +26,8 @@ DWORD CRezFile::Read(DWORD dwPosition, DWORD dwOffset, DWORD dwCount, void* pBuf
     uint64_t qwTarget = (uint64_t)dwPosition + dwOffset;
     if (qwTarget + dwCount > m_qwLength)
         return 0;
-    if (m_map.GetData())
-    {
-        memcpy(pBuffer, m_map.GetData() + qwTarget, dwCount);
-        return dwCount;
-    }
+    if (m_direct.IsOpen())
+        return m_direct.ReadAt(qwTarget, dwCount, pBuffer) ? dwCount : 0;
     THREAD_ASSERT_MAIN();
     if (!ReadAt(m_pFile, qwTarget, dwCount, pBuffer, m_dwCachedPos != qwTarget))
     {
@@ -81,9 +78,9 @@ int CRezFile::Open(const char* pszName, BOOL bReadOnly, BOOL bCreate)
     m_bReadOnly = bReadOnly ? 1 : 0;
     m_dwCachedPos = 0xFFFFFFFF;
     m_qwLength = 0;
-    m_map.Close();
-    if (bReadOnly && !bCreate && m_map.Open(pszCopy))
-        m_qwLength = m_map.GetSize();
+    m_direct.Close();
+    if (bReadOnly && !bCreate && m_direct.Open(pszCopy))
+        m_qwLength = m_direct.GetSize();
     else if (fseek(m_pFile, 0, SEEK_END) == 0)
     {
         long lLength = ftell(m_pFile);
@@ -98,7 +95,7 @@ int CRezFile::Close()
     if (!m_pFile)
         return 0;
     int nResult = CloseStream(m_pFile);
-    m_map.Close();
+    m_direct.Close();
     delete[] m_pszName;
     m_pszName = nullptr;
     m_dwCachedPos = 0xFFFFFFFF;

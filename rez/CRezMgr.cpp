@@ -1,6 +1,5 @@
 #include "rez/CRezMgr.h"
 
-#include "lib/ZorStd/ZorFile.h"
 #include "lib/ZorStd/ZorString.h"
 #include "platform/FileSpec.h"
 #include "platform/PathUtil.h"
@@ -350,21 +349,33 @@ int CRezMgr::ReadResourceArchive(HINSTANCE hInstance, const char* pszName, bool 
 {
     if (!hInstance || !pszName)
         return 0;
+    char szFolder[1024];
+    if (!GetResourcePath(nullptr, szFolder, 901))
+        return 0;
+    char szFile[1024];
+    if (strlen(szFolder) + strlen(pszName) + 4 >= sizeof(szFile))
+        return 0;
+    StrCopyN(szFile, pszName, sizeof(szFile));
+    StrCatN(szFile, ".REZ", sizeof(szFile));
+    // The file is mapped, not read: opening reads its directory blocks only, each item's
+    // pages come in when the item is read, and the archive takes no heap of its own.
+    CInfoPBRec info;
+    if (GetCatalogInfo(0, szFolder, szFile, &info) != kFsOk || (info.nAttributes & kFsAttrFolder))
+        return 0;
     char szPath[1024];
-    if (!GetResourcePath(nullptr, szPath, 901))
-        return 0;
-    if (strlen(szPath) + strlen(pszName) + 4 >= sizeof(szPath))
-        return 0;
-    StrCatN(szPath, pszName, sizeof(szPath));
-    StrCatN(szPath, ".REZ", sizeof(szPath));
-
-    DWORD dwLength = 0;
-    BYTE* pImage = ReadWholeFile(szPath, 0xFFFFFFFFu, &dwLength);
-    if (!pImage)
-        return 0;
+    StrCopyN(szPath, szFolder, sizeof(szPath));
+    StrCatN(szPath, szFile, sizeof(szPath));
     if (bMerge)
-        return MergeFromMemory(pImage, dwLength, bOverride, true);
-    return OpenFromMemory(pImage, dwLength, true);
+    {
+        if (!m_pRootDir)
+            return 0;
+        m_bLoadWholeDir = 0;
+        return OpenPath(szPath, TRUE, FALSE, false, bOverride);
+    }
+    if (m_bIsOpen)
+        return 0;
+    m_bReadOnly = 1;
+    return OpenPath(szPath, TRUE, FALSE, true, FALSE);
 }
 
 int CRezMgr::OpenResourceArchive(HINSTANCE hInstance, const char* pszName)

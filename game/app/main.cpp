@@ -10,7 +10,6 @@
 #include "game/shell/core/ShellCommandIds.h"
 #include "game/shell/core/StartupOptions.h"
 #include "platform/WinAccelerators.h"
-#include "platform/WinClock.h"
 #include "platform/WinEvents.h"
 #include "platform/WinWindow.h"
 
@@ -47,7 +46,6 @@ int main()
     (void)kInstance;
     // A logout or kill closes the game the orderly way, so that settings and profiles are saved.
     InstallCloseSignals(true);
-    Sleep(100);
     // Shift held at start opens the start-up options; Cancel there ends the program.
     if (!RunStartupOptions())
         return 0;

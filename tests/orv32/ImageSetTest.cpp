@@ -118,6 +118,95 @@ TEST_F(ImageSetTest, LoadLaterItemsAreSkippedButKeepTheirSet)
     EXPECT_EQ(6, Images()->GetImage("TITLE_LATER", 12)->GetWidth());
 }
 
+int s_nSetsFilled = 0;
+void CountSetFilled(COrv*)
+{
+    ++s_nSetsFilled;
+}
+
+TEST_F(ImageSetTest, ANamedTreeLoadsEachSetOnceWhenFirstAskedFor)
+{
+    WritePicture("GAME_IMAGES/LOOSE1.PNG", 1);
+    WritePicture("GAME_IMAGES/BUTTONS/A1.PNG", 2);
+    WritePicture("GAME_IMAGES/BUTTONS/PLAY/P1.PNG", 3);
+    WritePicture("GAME_IMAGES/TRAINS/T1.PNG", 4);
+    WritePicture("GAME_IMAGES/TRAINS/T2.PNG", 5);
+    WritePicture("GAME_IMAGES/LATER/X2-IL.PNG", 6);
+    WriteFile("GAME_IMAGES/TEXTONLY/README.TXT", {'h', 'i'});
+    WritePicture("GAME_IMAGES/GONE/G1.PNG", 7);
+    CRezDir* pTop = OpenArchive()->GetSubDir("GAME_IMAGES");
+    ASSERT_NE(nullptr, pTop);
+    s_nSetsFilled = 0;
+    m_orv.SetLoadProgressCallback(CountSetFilled);
+
+    // Named, nothing decoded: every directory under the prefix, the top one included.
+    EXPECT_EQ(7, Images()->DeferFromRezDir(pTop, "GAME", "_"));
+    EXPECT_EQ(7, Images()->GetDeferredCount());
+    EXPECT_EQ(0, Images()->GetCount());
+    EXPECT_EQ(0, s_nSetsFilled);
+    // A display switch or a lost display refreshes loaded sets only: named ones stay named.
+    EXPECT_EQ(0, Images()->RecreateFromRezDir(pTop, "GAME", "_"));
+    EXPECT_EQ(0, Images()->RestoreFromRezDir(pTop, "GAME", "_"));
+    EXPECT_EQ(7, Images()->GetDeferredCount());
+    EXPECT_EQ(0, s_nSetsFilled);
+
+    // Asked for by name, a set loads alone and whole, once.
+    ASSERT_NE(nullptr, Images()->GetImage("GAME_TRAINS", 2));
+    EXPECT_EQ(5, Images()->GetImage("GAME_TRAINS", 2)->GetWidth());
+    EXPECT_EQ(4, Images()->GetImage("GAME_TRAINS", 1)->GetWidth());
+    EXPECT_EQ(1, Images()->GetCount());
+    EXPECT_EQ(1, s_nSetsFilled);
+    EXPECT_EQ(6, Images()->GetDeferredCount());
+    // A sprite asks by name too; the parent's set does not bring its child's.
+    CSprite* pSprite = MakeSprite();
+    ASSERT_NE(nullptr, pSprite);
+    pSprite->SetImageSet("GAME_BUTTONS", 1);
+    ASSERT_NE(nullptr, pSprite->GetImage());
+    EXPECT_EQ(2, pSprite->GetImage()->GetWidth());
+    EXPECT_EQ(2, Images()->GetCount());
+    EXPECT_NE(nullptr, Images()->FindImageSet("GAME_BUTTONS_PLAY"));
+    EXPECT_EQ(3, s_nSetsFilled);
+
+    // A directory without pictures makes no set; a load-later one keeps its empty set.
+    EXPECT_EQ(nullptr, Images()->FindImageSet("GAME_TEXTONLY"));
+    CImageSet* pLater = Images()->FindImageSet("GAME_LATER");
+    ASSERT_NE(nullptr, pLater);
+    EXPECT_TRUE(pLater->HasSkipped());
+    EXPECT_EQ(0, pLater->CountFrames());
+
+    // Deleting forgets a named set as it deletes a loaded one.
+    Images()->DeleteImageSet("GAME_GONE");
+    EXPECT_EQ(nullptr, Images()->FindImageSet("GAME_GONE"));
+
+    // The rest in one go; then nothing is loaded again, neither asked for nor by a bulk
+    // load of the same tree (its frame numbers are taken).
+    EXPECT_EQ(1, Images()->LoadDeferred("GAME"));
+    EXPECT_EQ(0, Images()->GetDeferredCount());
+    ASSERT_NE(nullptr, Images()->GetImage("GAME", 1)); // LOOSE1, beside the sub-directories
+    const int nFilled = s_nSetsFilled;
+    EXPECT_NE(nullptr, Images()->FindImageSet("GAME_TRAINS"));
+    EXPECT_EQ(nFilled, s_nSetsFilled);
+    CImage* pTrain = Images()->GetImage("GAME_TRAINS", 1);
+    Images()->LoadFromRezDir(pTop->GetSubDir("TRAINS"), "GAME_TRAINS", "_");
+    EXPECT_EQ(pTrain, Images()->GetImage("GAME_TRAINS", 1));
+    EXPECT_EQ(2, Images()->FindImageSet("GAME_TRAINS")->CountFrames());
+
+    // A bulk load of a named set loads it at once and takes its name off; deleting by
+    // prefix forgets the named sets under the prefix, and DeleteAll every one.
+    Images()->DeleteAll();
+    EXPECT_EQ(7, Images()->DeferFromRezDir(pTop, "GAME", "_"));
+    EXPECT_EQ(1, Images()->LoadFromRezDir(pTop->GetSubDir("TRAINS"), "GAME_TRAINS", "_"));
+    EXPECT_EQ(6, Images()->GetDeferredCount());
+    EXPECT_EQ(1, Images()->DeleteByPrefix("GAME", "_"));
+    EXPECT_EQ(1, Images()->GetDeferredCount()); // "GAME" itself
+    EXPECT_EQ(nullptr, Images()->FindImageSet("GAME_BUTTONS"));
+    EXPECT_NE(nullptr, Images()->FindImageSet("GAME"));
+    EXPECT_EQ(7, Images()->DeferFromRezDir(pTop, "GAME", "_"));
+    Images()->DeleteAll();
+    EXPECT_EQ(0, Images()->GetDeferredCount());
+    m_orv.SetLoadProgressCallback(nullptr);
+}
+
 TEST_F(ImageSetTest, FirstFileOnlyFlagLoadsOneFramePerDirectory)
 {
     WritePicture("IMAGES/A1.PNG", 1);

@@ -340,13 +340,13 @@ TEST(RezCorrupt, MainArchiveWithOneDirectoryBlockCutShort)
         damage.cut(bytes);
         dir.WriteFile("MAIN.REZ", bytes);
 
-        // The game's route (the file read whole into a buffer of its exact size, so that the
-        // address checker sees any read past it) and the file opened in place.
+        // The game's route (the file mapped where it lies) and the image in memory, in a
+        // buffer of its exact size so that the address checker sees any read past it.
+        CRezMgr gameMgr;
+        ASSERT_EQ(1, gameMgr.OpenResourceArchive(hInstance, "MAIN"));
         CRezMgr memMgr;
-        ASSERT_EQ(1, memMgr.OpenResourceArchive(hInstance, "MAIN"));
-        CRezMgr fileMgr;
-        ASSERT_EQ(1, fileMgr.Open((dir / "MAIN.REZ").c_str(), TRUE, FALSE));
-        for (CRezMgr* pRezMgr : {&memMgr, &fileMgr})
+        ASSERT_EQ(1, memMgr.OpenFromMemory(bytes.data(), (DWORD)bytes.size()));
+        for (CRezMgr* pRezMgr : {&gameMgr, &memMgr})
         {
             CRezDir* pLost = pRezMgr->GetDirFromPath(damage.pszLost);
             ASSERT_NE(nullptr, pLost);

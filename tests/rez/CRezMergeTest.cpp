@@ -2,8 +2,11 @@
 // disk, Reopen, and the resources folder.
 #include "RezTestUtil.h"
 
+#include <sys/stat.h>
+
 #include "platform/host/CHostFolders.h"
 #include "rez/CRezDir.h"
+#include "rez/CRezFile.h"
 #include "rez/CRezItm.h"
 #include "rez/CRezMgr.h"
 
@@ -159,12 +162,24 @@ TEST(RezMerge, ResourcesFolderArchives)
     EXPECT_EQ(0, rezMgr.OpenResourceArchive(hInstance, nullptr));
     EXPECT_EQ(0, rezMgr.OpenResourceArchive(hInstance, "NONE"));
     EXPECT_FALSE(rezMgr.IsOpen());
+    EXPECT_EQ(0, rezMgr.AddResourceArchive(hInstance, "EXTRA", TRUE)) << "nothing open to merge over";
     ASSERT_EQ(1, rezMgr.OpenResourceArchive(hInstance, "MAIN"));
+    EXPECT_STREQ((dir / "MAIN.REZ").c_str(), rezMgr.GetPath());
+    EXPECT_EQ(0, rezMgr.OpenResourceArchive(hInstance, "MAIN")) << "already open";
     EXPECT_EQ(0, rezMgr.AddResourceArchive(hInstance, "PARTNER", TRUE));
     EXPECT_EQ(1u, rezMgr.GetFileCount());
     ASSERT_EQ(1, rezMgr.AddResourceArchive(hInstance, "EXTRA", TRUE));
     EXPECT_EQ("over a, longer", Data(rezMgr, "GAME\\A.TXT"));
     EXPECT_EQ("base b", Data(rezMgr, "GAME\\B.TXT"));
+    // The archive is read where it lies, not copied whole into memory.
+    CRezFile* pPrimary = dynamic_cast<CRezFile*>(rezMgr.GetPrimaryFile());
+    ASSERT_NE(nullptr, pPrimary);
+    EXPECT_TRUE(pPrimary->ReadsInPlace());
+    // A folder of the archive's name is no archive of the resources folder.
+    CRezMgr folderMgr;
+    ASSERT_EQ(0, mkdir((dir / "PARTNER.REZ").c_str(), 0700));
+    EXPECT_EQ(0, folderMgr.OpenResourceArchive(hInstance, "PARTNER"));
+    EXPECT_FALSE(folderMgr.IsOpen());
 
     // A bare name is opened from the resources folder, and Reopen finds it again.
     CRezMgr bareMgr;

@@ -123,9 +123,9 @@ TEST(RezRead, ItemPoolGrowsInBlocks)
     }
 }
 
-// A file opened for reading is served from a view of it in memory, a writable one through
-// its stream; both bound every read by the file's length.
-TEST(RezRead, ArchiveFileMappedOrStreamed)
+// A file opened for reading is read where it lies, a writable one through its stream; both
+// bound every read by the file's length.
+TEST(RezRead, ArchiveFileReadInPlaceOrStreamed)
 {
     RezTest::TempDir dir;
     std::vector<BYTE> image = ReadArchive();
@@ -136,7 +136,7 @@ TEST(RezRead, ArchiveFileMappedOrStreamed)
         SCOPED_TRACE(bReadOnly ? "read-only" : "writable");
         CRezFile file(&rezMgr);
         ASSERT_EQ(1, file.Open((dir / "READ.REZ").c_str(), bReadOnly, FALSE));
-        EXPECT_EQ(bReadOnly != 0, file.IsMapped());
+        EXPECT_EQ(bReadOnly != 0, file.ReadsInPlace());
         EXPECT_EQ(image.size(), file.GetLength());
         std::vector<BYTE> buf(image.size());
         EXPECT_EQ(10u, file.Read(4, 6, 10, buf.data()));
@@ -145,7 +145,7 @@ TEST(RezRead, ArchiveFileMappedOrStreamed)
         EXPECT_EQ(0u, file.Read(0xFFFFFFFF, 0xFFFFFFFF, 2, buf.data()));
         EXPECT_EQ(4u, file.Read((DWORD)image.size() - 4, 0, 4, buf.data()));
         EXPECT_EQ(1, file.Close());
-        EXPECT_FALSE(file.IsMapped());
+        EXPECT_FALSE(file.ReadsInPlace());
     }
 }
 

@@ -77,6 +77,9 @@ bool CBaseState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
     Reset();
     CZorGameState::Init(nId, dwParam1, dwParam2, dwFlags);
     m_pRezDir = g_RezMgr.GetDirFromPath(GetStateName());
+    // The global pictures that start-up only named come in before the screen's first frame.
+    if (g_pOrv && g_pOrv->GetImageMgr() && CStateMgr::DrawsGlobalPictures(nId))
+        g_pOrv->GetImageMgr()->LoadDeferred(kGlobalPrefix);
     if ((dwFlags & kStateNoResources) || !m_pRezDir || !g_pOrv)
         return true;
     const char* pszPrefix = GetStateName();

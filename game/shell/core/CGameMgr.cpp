@@ -454,16 +454,25 @@ void CGameMgr::StartAudio()
 void CGameMgr::LoadGlobalResources()
 {
     LogPrintf("Loading global images...\n");
-    if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_IMAGES"))
-        m_pOrv->GetImageMgr()->LoadFromRezDir(pDir, "GAME", "_");
+    // The pictures are only named here, each set decoded when a screen first asks for it
+    // (the play screen asks for them all as it starts): the title comes up without waiting
+    // for the game's pictures, and holds only its own. A player who asked for every
+    // picture at start gets them all decoded now.
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalImagesDir))
+    {
+        if (m_pOrv->TestFlags(kOrvFlagPreLoadAll))
+            m_pOrv->GetImageMgr()->LoadFromRezDir(pDir, kGlobalPrefix, kGlobalSeparator);
+        else
+            m_pOrv->GetImageMgr()->DeferFromRezDir(pDir, kGlobalPrefix, kGlobalSeparator);
+    }
     LogPrintf("Loading global sounds...\n");
-    if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_SOUNDS"))
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalSoundsDir))
         if (m_pOrv->GetSoundMgr())
-            m_pOrv->GetSoundMgr()->LoadFromRezDir(pDir, "GAME", "_");
+            m_pOrv->GetSoundMgr()->LoadFromRezDir(pDir, kGlobalPrefix, kGlobalSeparator);
     LogPrintf("Loading global animations...\n");
-    if (CRezDir* pDir = g_RezMgr.GetDirFromPath("GAME_ANIS"))
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalAnisDir))
         if (m_pOrv->GetAniMgr())
-            m_pOrv->GetAniMgr()->LoadFromRezDir(pDir, "GAME", "_");
+            m_pOrv->GetAniMgr()->LoadFromRezDir(pDir, kGlobalPrefix, kGlobalSeparator);
 }
 
 void CGameMgr::LogPrimaryFormat()
@@ -612,8 +621,9 @@ bool CGameMgr::Init(CZorGameWnd* pWindow, const char* pszExtraText)
     g_StateMgr.ChangeState(STATE_LOADING, 0, 0, 0);
 
     LoadGlobalResources();
+    // The three screen-sized surfaces that drawers may share are made by the first drawer
+    // that asks for them (CMessageBoxDrawer::Init): a run whose boxes never do holds none.
     LogPrintf("Initializing message box draw statics...\n");
-    CMessageBoxDrawer::InitStatics(m_pOrv);
     LogPrimaryFormat();
     LogPrintf("Initializing the music loader...\n");
     g_MusicLoader.Init();

@@ -25,6 +25,13 @@ const DWORD kOrvFlagSysMemToVid = 0x400;
 const DWORD kOrvFlagPreLoadAll = 0x800;
 const DWORD kOrvFlagCapDelay = 0x1000;
 const DWORD kOrvFlagAlways = 0x80;
+// The global resources: the archive folders loaded at start-up and the prefix and separator
+// of their names ("GAME_BUTTONS" from the folder BUTTONS of GAME_IMAGES).
+const char* const kGlobalImagesDir = "GAME_IMAGES";
+const char* const kGlobalSoundsDir = "GAME_SOUNDS";
+const char* const kGlobalAnisDir = "GAME_ANIS";
+const char* const kGlobalPrefix = "GAME";
+const char* const kGlobalSeparator = "_";
 // The longest start-up failure text kept, terminator included.
 const int kStartupErrorSize = 1200;
 // The lowest desktop height that may run the game in a window.

@@ -21,7 +21,6 @@
 
 namespace
 {
-const char* const kGlobalImages = "GAME_IMAGES";
 const char* const kCantRunWindowed = "CANTRUNWINDOWED";
 
 // Closed while a restore runs, and left closed after one failed.
@@ -84,8 +83,8 @@ bool CGameMgr::ToggleScreen()
 
     ShowCursorShape(IDC_WAIT);
     g_pOrv->GetImageMgr()->SetColorKeyRGB(255, 0, 255);
-    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalImages))
-        if (g_pOrv->GetImageMgr()->RecreateFromRezDir(pDir, "GAME", "_") < 0)
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalImagesDir))
+        if (g_pOrv->GetImageMgr()->RecreateFromRezDir(pDir, kGlobalPrefix, kGlobalSeparator) < 0)
         {
             g_pOrv->ClearBusy();
             ShowCursorShape(IDC_ARROW);
@@ -135,8 +134,8 @@ int CGameMgr::RestorationHandler()
     }
 
     LogPrintf("RestorationHandler() - Restore global images\n");
-    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalImages))
-        g_pOrv->GetImageMgr()->RestoreFromRezDir(pDir, "GAME", "_");
+    if (CRezDir* pDir = g_RezMgr.GetDirFromPath(kGlobalImagesDir))
+        g_pOrv->GetImageMgr()->RestoreFromRezDir(pDir, kGlobalPrefix, kGlobalSeparator);
 
     LogPrintf("RestorationHandler() - Restore message box draw statics\n");
     CMessageBoxDrawer::RestoreStatics();

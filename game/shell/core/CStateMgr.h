@@ -45,6 +45,10 @@ public:
     // The state's name, which is also its archive folder and resource prefix; "Unknown"
     // for a number outside the table.
     static const char* GetStateName(int nId);
+    // True for the screens that draw the global pictures from their first frames on (the
+    // play screen): the global sets start-up only named are decoded when such a screen
+    // starts, not in the middle of its play.
+    static bool DrawsGlobalPictures(int nId);
     // A new object of the number's class: the registered creator's, else the shell's own
     // class; null for a number with neither (the manager then refuses the change).
     static CZorGameState* MakeState(int nId);

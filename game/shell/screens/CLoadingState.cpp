@@ -117,11 +117,11 @@ bool CLoadingState::Redraw(bool bNoPresent)
 
 void CLoadingState::Term()
 {
+    // The full bar and the cleared pages give way to the next screen at once: nothing is
+    // left to wait for.
     DrawBar(100);
-    Sleep(kLoadingEndPauseMs);
     if (IsEngineValid())
         g_pOrv->GetPageMgr()->ClearAllBuffers(0);
-    Sleep(kLoadingEndPauseMs);
     FlushHostEvents(kFlushMouseKind);
     FlushHostEvents(kFlushKeyKind);
     CBaseState::Term();

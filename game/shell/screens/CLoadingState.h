@@ -14,9 +14,8 @@ const int kLoadingBarTop = 475;
 const int kLoadingBarRight = 560;
 const int kLoadingBarBottom = 479;
 const int kLoadingFullCount = 301;
-// The shortest time between two bar draws, and the pauses of the final bar.
+// The shortest time between two bar draws.
 const DWORD kLoadingBarPeriodMs = 50;
-const DWORD kLoadingEndPauseMs = 150;
 
 class CLoadingState : public CBaseState
 {

@@ -20,6 +20,7 @@
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CFixedMgr.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/CLogic.h"
 #include "orv32/CLogicMgr.h"
 #include "orv32/COrv.h"
@@ -30,7 +31,15 @@
 
 TEST_F(PlayTest, ANewGameFromTheTitleOpensThePlayScreen)
 {
+    ASSERT_TRUE(StartOnTitle());
+    // The title holds none of the game's pictures that it does not show: they are named only.
+    CImageMgr* pImages = g_pOrv->GetImageMgr();
+    EXPECT_GT(pImages->GetDeferredCount(), 0);
+    EXPECT_FALSE(pImages->HasPrefix("GAME_TRAINS"));
     ASSERT_TRUE(StartNewGame(0));
+    // The play screen has every one decoded as it starts, before its first frame.
+    EXPECT_EQ(0, pImages->GetDeferredCount());
+    EXPECT_TRUE(pImages->HasPrefix("GAME_TRAINS"));
     Frames(2);
     ASSERT_TRUE(IsPlayScreen());
     EXPECT_EQ(0, g_nGameMode);

@@ -535,9 +535,12 @@ TEST_F(MessageBoxTest, TextRectanglesAreClampedToTheSurfaceAndBoxTextsPauseThrou
     EXPECT_EQ(kBoxDefaultFont, m_texts.back().strFont);
 }
 
-TEST_F(MessageBoxTest, SharedSurfacesExistAfterStartUpAndAreMadeAnewAfterADisplaySwitch)
+TEST_F(MessageBoxTest, SharedSurfacesComeWithTheFirstBoxAndAreMadeAnewAfterADisplaySwitch)
 {
     StartOnTitle();
+    EXPECT_EQ(nullptr, CMessageBoxDrawer::GetSavedBackgroundSurface()) << "start-up makes none";
+    CMessageBoxDrawer first;
+    ASSERT_TRUE(first.Init(g_pOrv, true, true, false));
     CDirectSurf* pFirst = CMessageBoxDrawer::GetSavedBackgroundSurface();
     ASSERT_NE(nullptr, pFirst);
     ASSERT_NE(nullptr, CMessageBoxDrawer::GetSharedSurface2());
@@ -548,8 +551,13 @@ TEST_F(MessageBoxTest, SharedSurfacesExistAfterStartUpAndAreMadeAnewAfterADispla
     // The switch releases every surface of the display; the set is made again, and a
     // drawer that saves the background into it is sanitizer-clean.
     ASSERT_TRUE(g_pOrv->ToggleDisplayMode());
-    // What the switch's handler does besides: every loaded picture made anew.
-    ASSERT_GT(g_pOrv->GetImageMgr()->RecreateFromRezDir(g_RezMgr.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 0);
+    // What the switch's handler does besides: every loaded picture made anew; the global sets
+    // that are only named stay so.
+    CImageMgr* pImages = g_pOrv->GetImageMgr();
+    ASSERT_NE(nullptr, pImages->FindImageSet("GAME_CHECKBOXES"));
+    const int nNamed = pImages->GetDeferredCount();
+    ASSERT_GT(pImages->RecreateFromRezDir(g_RezMgr.GetDirFromPath("GAME_IMAGES"), "GAME", "_"), 0);
+    EXPECT_EQ(nNamed, pImages->GetDeferredCount());
     ASSERT_TRUE(static_cast<CBaseState*>(g_StateMgr.GetCurrentState())->RecreateImageSets());
     CMessageBoxDrawer::RecreateStatics(g_pOrv);
     CVirtPage* pPage2 = g_pOrv->GetPageMgr()->GetVirtPage2();

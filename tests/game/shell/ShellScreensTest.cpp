@@ -35,6 +35,7 @@ TEST_F(ScreensTest, StartUpRunsLoadingThenTheLogoThenTheTitleOnItsStep363)
     ASSERT_TRUE(Start());
     EXPECT_EQ(STATE_LOGO, CurrentStateId());
     EXPECT_EQ(STATE_LOADING, g_StateMgr.GetPreviousStateId());
+    EXPECT_EQ(0u, m_clock.m_dwSlept) << "start-up and the loading screen's end wait for nothing";
     for (int n = 1; n <= 362; ++n)
         Step();
     Pump();
