@@ -433,25 +433,18 @@ inline void CopyRun(int nKind, DWORD* d, const DWORD* s, int n, bool bRoom)
     }
 }
 
-// The store-only copy of whole rows whose runs are all opaque: each run is one copy from
-// the stream. sy is the first source row, nRowStep +1 or -1.
-struct StoreRows
-{
-    DWORD* pDstRow;
-    ptrdiff_t nDstPitch;
-    const DWORD* pStream;
-    const DWORD* pRowStarts;
-    int sy, nRowStep, h;
-};
-
 #if DD_HAVE_SSE2
-__attribute__((target("avx2"))) void StoreRowsAvx2(StoreRows r)
+// The store-only copy of whole rows whose runs are all opaque, where the processor has
+// AVX2: each run is one copy from the stream. sy is the first source row, nRowStep +1 or
+// -1.
+__attribute__((target("avx2"))) void StoreRowsAvx2(DWORD* pDstRow, ptrdiff_t nDstPitch, const DWORD* pStream,
+                                                   const DWORD* pRowStarts, int sy, int nRowStep, int h)
 {
-    for (int y = 0; y < r.h; ++y, r.sy += r.nRowStep, r.pDstRow += r.nDstPitch)
+    for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
     {
-        const DWORD* p = r.pStream + r.pRowStarts[r.sy];
-        const DWORD* const pEnd = r.pStream + r.pRowStarts[r.sy + 1];
-        DWORD* d = r.pDstRow;
+        const DWORD* p = pStream + pRowStarts[sy];
+        const DWORD* const pEnd = pStream + pRowStarts[sy + 1];
+        DWORD* d = pDstRow;
         while (p < pEnd)
         {
             const DWORD dwHeader = *p++;
@@ -464,25 +457,6 @@ __attribute__((target("avx2"))) void StoreRowsAvx2(StoreRows r)
     }
 }
 #endif
-
-void StoreRowsPlain(StoreRows r)
-{
-    for (int y = 0; y < r.h; ++y, r.sy += r.nRowStep, r.pDstRow += r.nDstPitch)
-    {
-        const DWORD* p = r.pStream + r.pRowStarts[r.sy];
-        const DWORD* const pEnd = r.pStream + r.pRowStarts[r.sy + 1];
-        DWORD* d = r.pDstRow;
-        while (p < pEnd)
-        {
-            const DWORD dwHeader = *p++;
-            const int n = (int)DDSpanCache::Length(dwHeader);
-            d += DDSpanCache::Skip(dwHeader);
-            StoreRun(d, p, n);
-            d += n;
-            p += n;
-        }
-    }
-}
 
 // The copy of rcSrc (of a source nSrcWidth pixels wide) to (dx, dy) by the source's runs,
 // rows in order (bottom first with bMirrorY), every run of every row in one loop. Everything
@@ -503,20 +477,13 @@ void CopyBySpans(const DDPage& dst, int dx, int dy, int nSrcWidth, const DDRect&
     DWORD* pDstRow = dst.pBits + dy * nDstPitch + dx;
     const int nRowStep = bMirrorY ? -1 : 1;
     int sy = bMirrorY ? rcSrc.bottom - 1 : rcSrc.top;
-    if (bStoreOpaque && bWholeRow && !spans.HasPartial())
-    {
-        // The one store routine, chosen by what the processor offers.
-        const StoreRows rows = {pDstRow, nDstPitch, pStream, pRowStarts, sy, nRowStep, h};
 #if DD_HAVE_SSE2
-        if (DDUseAvx2(kKernelStore))
-        {
-            StoreRowsAvx2(rows);
-            return;
-        }
-#endif
-        StoreRowsPlain(rows);
+    if (bStoreOpaque && bWholeRow && !spans.HasPartial() && DDUseAvx2(kKernelStore))
+    {
+        StoreRowsAvx2(pDstRow, nDstPitch, pStream, pRowStarts, sy, nRowStep, h);
         return;
     }
+#endif
     // Only copies that read the destination ask for its lines ahead.
     const bool bPrefetch = !bStoreOpaque || spans.HasPartial();
     if (bPrefetch)
