@@ -34,10 +34,10 @@ public:
         {
             const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(name))
-                m_times[name] = Seconds(run);
+                Keep(name, run);
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
             {
-                m_times[name] = Seconds(run);
+                Keep(name, run);
                 m_medians[name] = true;
             }
         }
@@ -54,13 +54,24 @@ public:
         return it == m_times.end() ? 0 : it->second;
     }
 
-private:
-    static double Seconds(const Run& run)
+    // Processor seconds per iteration (of the whole process for a benchmark registered with
+    // MeasureProcessCPUTime, else of its thread); 0 when it did not run.
+    double CpuTime(const std::string& name) const
     {
-        return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        auto it = m_cpuTimes.find(name);
+        return it == m_cpuTimes.end() ? 0 : it->second;
+    }
+
+private:
+    void Keep(const std::string& name, const Run& run)
+    {
+        const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        m_times[name] = run.GetAdjustedRealTime() / unit;
+        m_cpuTimes[name] = run.GetAdjustedCPUTime() / unit;
     }
 
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpuTimes;
     std::map<std::string, bool> m_medians;
 };
 

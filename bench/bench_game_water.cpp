@@ -6,14 +6,13 @@
 // are timed apart. Then the water's own update alone: a step with render and copy, and a
 // render and copy without a step, and the whole frame with the water off. All against one
 // plain page copy (memcpy of 800 x 600 x 4 bytes) timed in the same run.
-#include "tests/game/play/LoadingCarFixture.h"
+#include "BenchPlayWorld.h"
 
 #include "framework/ZorWaterMgr.h"
 #include "game/play/GameWater.h"
 #include "game/play/PlayGlobals.h"
 #include "lib/ZorStd/ZorAverageTimeKeeper.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
-#include "platform/WinClock.h"
 #include "game/shell/player/ShellOptions.h"
 
 #include "BenchTimes.h"
@@ -24,11 +23,9 @@
 
 namespace
 {
-// The harness's fixture run by hand: set up once, torn down after the run.
-class WaterFrameWorld : public LoadingCarTest
+class WaterFrameWorld : public bench::PlayWorld
 {
 public:
-    void TestBody() override {}
     bool Start()
     {
         SetUp();
@@ -40,11 +37,6 @@ public:
         g_bDisableWaterEffects = false;
         return !g_TrainMgr.IsVehicleAtStation();
     }
-    void Stop() { TearDown(); }
-    void OneFrame() { Frame(25); }
-    // The host's fine clock for the phase keepers, and the harness's clock back.
-    void UseHostClock() { SetClockSource(nullptr); }
-    void UseHarnessClock() { SetClockSource(&m_clock); }
 };
 
 WaterFrameWorld* s_pWorld = nullptr;
@@ -193,13 +185,16 @@ int main(int argc, char** argv)
         GetGameWaterKeeper((GameWaterPhase)i).Reset();
     g_bDisableWaterEffects = false;
     g_bDebugOverlay = true;
-    world.UseHostClock();
-    for (int i = 0; i < 200; ++i)
     {
-        g_dwGameClock += 25;
-        UpdateGameWater();
+        // The host's fine clock for the phase keepers, the harness's back afterwards.
+        bench::CaseSources sources(&world);
+        world.UseHostClock();
+        for (int i = 0; i < 200; ++i)
+        {
+            g_dwGameClock += 25;
+            UpdateGameWater();
+        }
     }
-    world.UseHarnessClock();
     g_bDebugOverlay = false;
     const char* const apszPhases[] = {"step (u1)", "render (drw)", "copy to the page (blt)", "unlock (cpy)",
                                       "whole update (all)"};

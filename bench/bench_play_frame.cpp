@@ -1,30 +1,31 @@
-// One whole play frame, headless, through the play screen's test harness (silent sound,
-// the display in memory pages, so that the flip copies the back page into the memory page):
-// the first level of a new game with a ten-car train (the barge raised before it comes in)
-// and its first car loading, the belt filled as the first level fills it (pieces at rest up
-// to the right edge) and then queued up to 20 pieces, and a held piece over the loading car;
-// each iteration is one 25 ms frame of the game manager (the play state's update with the
-// belt, next piece, tokens, power-ups, water and station, the logic pass, fixed and dynamic
-// drawing, the flip into the memory page). Then the frame's engine parts one by one on the
-// same world, to show where its time goes. Then `ChooseNext` with every type enabled on that
-// loading car with a third of its free cells taken in a fixed scatter: with the game's seeded
-// draws, and with every draw 0 (the roll passes and the cars' pick repeats, so it runs its ten
-// tries). All against one plain page copy (memcpy of 800 x 600 x 4 bytes) timed in the same
-// run.
-#include "tests/game/play/LoadingCarFixture.h"
+// One whole play frame as a player runs it, through the play screen's test harness (silent
+// sound, the game's window on the host's display or SDL's offscreen driver, the page shown
+// through the game's OpenGL presenter): the first level of a new game with a ten-car train
+// (the barge raised before it comes in) and its first car loading, the belt filled as the
+// first level fills it (pieces at rest up to the right edge) and then queued up to 20
+// pieces, and a held piece over the loading car; each iteration is one 25 ms frame of the
+// game manager (the play state's update with the belt, next piece, tokens, power-ups, water
+// and station, the logic pass, fixed and dynamic drawing, the present) waited out to the
+// end of the driver's work. Then the frame's engine parts one by one on the same world, the
+// present among them, to show where its time goes. Then `ChooseNext` with every type
+// enabled on that loading car with a third of its free cells taken in a fixed scatter: with
+// the game's seeded draws, and with every draw 0 (the roll passes and the cars' pick
+// repeats, so it runs its ten tries). All against one plain page copy (memcpy of 800 x 600
+// x 4 bytes) timed in the same run.
+#include "BenchPlayWorld.h"
 
 #include "game/play/CNextPiece.h"
-#include "lib/ZorStd/ZorRand.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
-#include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "rez/RezFormat.h"
 
 #include "BenchTimes.h"
 
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -38,11 +39,13 @@ INT ZeroDraw()
     return 0;
 }
 
-// The harness's fixture run by hand: set up once, torn down after the run.
-class PlayFrameWorld : public LoadingCarTest
+// Seed of the generator at the start of each ChooseNext case, so that every repetition
+// draws alike.
+const DWORD kChooseSeed = 4711;
+
+class PlayFrameWorld : public bench::PlayWorld
 {
 public:
-    void TestBody() override {}
     bool Start()
     {
         SetUp();
@@ -81,8 +84,6 @@ public:
         EmptyBelt();
         return belt.Load(block.data(), block.data() + block.size()) == block.data() + block.size();
     }
-    void Stop() { TearDown(); }
-    void OneFrame() { Frame(25); }
     // A SINGLE in every third empty cell, in a fixed scatter.
     void Scatter()
     {
@@ -105,17 +106,22 @@ public:
 
 PlayFrameWorld* s_pWorld = nullptr;
 
-// 200 frames are 5 s of game time: the car keeps loading throughout.
+// 200 frames are 5 s of game time: the car keeps loading throughout. Each frame waits for
+// the driver to finish its upload and draw, so that the present is counted whole.
 void BM_PlayFrame(benchmark::State& state)
 {
     for (auto _ : state)
+    {
         s_pWorld->OneFrame();
+        glFinish();
+    }
     state.counters["belt"] = s_pWorld->BeltCount();
 }
 
 // The frame's engine parts, each alone on the world the frames left: the logic pass, the
-// fixed layer, the dynamic objects, the flip into the memory page, and the back page's
-// restore from the background page that ends a flip.
+// fixed layer, the dynamic objects, the present (the view page's flip, which shows the
+// back page in the window), and the back page's restore from the background page that
+// ends a flip.
 void BM_Part_Logics(benchmark::State& state)
 {
     for (auto _ : state)
@@ -134,10 +140,13 @@ void BM_Part_Dynamics(benchmark::State& state)
         g_pOrv->DrawDynamics();
 }
 
-void BM_Part_ViewFlip(benchmark::State& state)
+void BM_Part_Present(benchmark::State& state)
 {
     for (auto _ : state)
+    {
         g_pOrv->GetPageMgr()->GetViewPage()->Flip();
+        glFinish();
+    }
 }
 
 void BM_Part_Restore(benchmark::State& state)
@@ -156,6 +165,8 @@ template <bool bZeroDraws> void ChooseNextOnCar(benchmark::State& state)
     next.Clear();
     for (int nType = PIECE_BLOCKER; nType <= PIECE_ROCKET; ++nType)
         next.EnableType(nType);
+    bench::CaseSources sources(s_pWorld);
+    ZorRandSeed(kChooseSeed);
     if (bZeroDraws)
         ZorSetRandSource(ZeroDraw);
     for (auto _ : state)
@@ -180,8 +191,8 @@ void BM_ChooseNext_TenTries(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    DDHostMode display = {800, 600, 60};
-    IDirectDraw::SetMemoryDisplay(&display);
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     PlayFrameWorld world;
     s_pWorld = &world;
     if (!world.Start())
@@ -194,13 +205,14 @@ int main(int argc, char** argv)
            world.BeltCount());
     bench::TimeReporter reporter;
     benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
-    benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Iterations(200);
-    static const char* const kParts[] = {"BM_Part_Logics", "BM_Part_Fixed", "BM_Part_Dynamics", "BM_Part_ViewFlip",
+    // The processor time of the whole process: the driver's threads draw too.
+    benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Iterations(200)->MeasureProcessCPUTime();
+    static const char* const kParts[] = {"BM_Part_Logics", "BM_Part_Fixed", "BM_Part_Dynamics", "BM_Part_Present",
                                          "BM_Part_Restore"};
     benchmark::RegisterBenchmark(kParts[0], BM_Part_Logics)->Iterations(200);
     benchmark::RegisterBenchmark(kParts[1], BM_Part_Fixed);
     benchmark::RegisterBenchmark(kParts[2], BM_Part_Dynamics);
-    benchmark::RegisterBenchmark(kParts[3], BM_Part_ViewFlip);
+    benchmark::RegisterBenchmark(kParts[3], BM_Part_Present)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(kParts[4], BM_Part_Restore);
     // After the frames: the scatter fills the car the frames load.
     benchmark::RegisterBenchmark("BM_ChooseNext_Seeded", BM_ChooseNext_Seeded);
@@ -212,8 +224,16 @@ int main(int argc, char** argv)
         const double frame = reporter.Time("BM_PlayFrame");
         const double seeded = reporter.Time("BM_ChooseNext_Seeded");
         const double tries = reporter.Time("BM_ChooseNext_TenTries");
+        const double present = reporter.Time("BM_Part_Present");
         printf("page copy:                  %.3f ms\n", copy * 1e3);
-        printf("whole play frame:           %.3f ms = %.2f page copies (goal: at most 25)\n", frame * 1e3, frame / copy);
+        printf("whole play frame:           %.3f ms = %.2f page copies with the present (goal: at most 25)\n",
+               frame * 1e3, frame / copy);
+        printf("  processor, whole process: %.3f ms = %.2f page copies\n", reporter.CpuTime("BM_PlayFrame") * 1e3,
+               reporter.CpuTime("BM_PlayFrame") / copy);
+        printf("  present alone:            %.3f ms = %.2f page copies (processor, whole process: %.3f ms)\n",
+               present * 1e3, present / copy, reporter.CpuTime("BM_Part_Present") * 1e3);
+        printf("  frame less the present:   %.3f ms = %.2f page copies\n", (frame - present) * 1e3,
+               (frame - present) / copy);
         double parts = 0;
         for (const char* pszPart : kParts)
         {
@@ -230,7 +250,6 @@ int main(int argc, char** argv)
         printf("ChooseNext, ten tries:      %.3f ms = %.2f page copies\n", tries * 1e3, tries / copy);
     }
     world.Stop();
-    IDirectDraw::SetMemoryDisplay(nullptr);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,9 +2,10 @@
 // keys with run-length acceleration), pixman (premultiplied alpha, its own format) and one
 // memcpy, on surfaces of the same sizes: an 800 x 600 page copy, 1,000 64 x 64 sprites onto
 // a page (colour-keyed, with anti-aliased alpha edges, and translucent in every pixel), a
-// full-page fill. After the run one line per pair gives our time over the peer's (below 1
-// is faster). Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving
-// for medians of interleaved runs. Needs no display.
+// full-page fill. The keyed sprites are checked pixel for pixel against SDL's page. After
+// the run one line per pair gives our time over the peer's (below 1 is faster). Without
+// repetitions on the command line it runs medians of five interleaved repetitions. Needs no
+// display.
 #include "BenchSdl.h"
 
 #include <pixman.h>
@@ -62,6 +63,31 @@ void BM_Copy800x600_Ours(benchmark::State& state)
     }
 }
 
+SDL_Surface* KeyedSdlSprite();
+
+// Pixels of our page that differ from SDL's page after the same keyed sprites (each pass
+// draws the same opaque pixels, so one pass of SDL's stands for any number of ours).
+int PixelsUnlikeSdl(COffscreenSurf* pPage)
+{
+    SDL_Surface* page = MakeSdl(kPageW, kPageH, PagePixel);
+    SDL_Surface* sprite = KeyedSdlSprite();
+    for (const Point& p : SpritePositions())
+    {
+        SDL_Rect dst = {p.x, p.y, kSprite, kSprite};
+        SDL_BlitSurface(sprite, nullptr, page, &dst);
+    }
+    const DWORD* ours = (const DWORD*)pPage->Lock(nullptr);
+    int nWrong = ours ? 0 : kPageW * kPageH;
+    for (int y = 0; ours && y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            nWrong += ours[y * (pPage->GetPitch() / 4) + x] != ((const Uint32*)((const Uint8*)page->pixels + y * page->pitch))[x];
+    if (ours)
+        pPage->Unlock();
+    SDL_FreeSurface(sprite);
+    SDL_FreeSurface(page);
+    return nWrong;
+}
+
 void BM_KeyedSprites_Ours(benchmark::State& state)
 {
     PageWorld w;
@@ -72,6 +98,8 @@ void BM_KeyedSprites_Ours(benchmark::State& state)
             w.page->BltFast(p.x, p.y, w.sprite, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
         benchmark::ClobberMemory();
     }
+    if (PixelsUnlikeSdl(w.page) != 0)
+        state.SkipWithError("the page differs from SDL's");
 }
 
 // Keyed copies of sprites whose pixels carry alpha (the keyed copy blends by it).
@@ -146,11 +174,16 @@ void BM_Copy800x600_Memcpy(benchmark::State& state)
 }
 
 // A colour key with run-length acceleration, as SDL's users set it.
-void BM_KeyedSprites_SDLRle(benchmark::State& state)
+SDL_Surface* KeyedSdlSprite()
 {
     SDL_Surface* sprite = MakeSdl(kSprite, kSprite, SpritePixel);
     SDL_SetColorKey(sprite, SDL_TRUE | SDL_RLEACCEL, kKey);
-    RunSdlSprites(state, sprite);
+    return sprite;
+}
+
+void BM_KeyedSprites_SDLRle(benchmark::State& state)
+{
+    RunSdlSprites(state, KeyedSdlSprite());
 }
 
 SDL_Surface* SdlAlphaSprite(DWORD (*fn)(int, int), bool bRle)
@@ -259,5 +292,17 @@ BENCHMARK(BM_Fill800x600_SDL);
 
 int main(int argc, char** argv)
 {
-    return RunWithRatios(argc, argv);
+    // Medians of interleaved repetitions unless the command line asks for repetitions.
+    std::vector<char*> args(argv, argv + argc);
+    bool bRepetitions = false;
+    for (char* pszArg : args)
+        bRepetitions = bRepetitions || strncmp(pszArg, "--benchmark_repetitions", 23) == 0;
+    static char szRepetitions[] = "--benchmark_repetitions=5";
+    static char szInterleave[] = "--benchmark_enable_random_interleaving=true";
+    static char szAggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!bRepetitions)
+        args.insert(args.begin() + 1, {szRepetitions, szInterleave, szAggregates});
+    int nArgs = (int)args.size();
+    args.push_back(nullptr);
+    return RunWithRatios(nArgs, args.data());
 }

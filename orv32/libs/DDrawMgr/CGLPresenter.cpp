@@ -10,7 +10,37 @@ namespace
 {
 CGLPresenter::SWAPHOOK g_pfnSwapHook = nullptr;
 void* g_pSwapHookUser = nullptr;
+bool g_bQuadOnly = false;
+
+// The framebuffer-object calls of the presenter's blit, looked up when a context is made
+// (null when the driver has none of them).
+struct FramebufferCalls
+{
+    PFNGLGENFRAMEBUFFERSPROC pfnGen = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC pfnDelete = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC pfnBind = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC pfnTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC pfnCheckStatus = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC pfnBlit = nullptr;
+
+    bool Load()
+    {
+        pfnGen = (PFNGLGENFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glGenFramebuffers");
+        pfnDelete = (PFNGLDELETEFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteFramebuffers");
+        pfnBind = (PFNGLBINDFRAMEBUFFERPROC)SDL_GL_GetProcAddress("glBindFramebuffer");
+        pfnTexture2D = (PFNGLFRAMEBUFFERTEXTURE2DPROC)SDL_GL_GetProcAddress("glFramebufferTexture2D");
+        pfnCheckStatus = (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
+        pfnBlit = (PFNGLBLITFRAMEBUFFERPROC)SDL_GL_GetProcAddress("glBlitFramebuffer");
+        return pfnGen && pfnDelete && pfnBind && pfnTexture2D && pfnCheckStatus && pfnBlit;
+    }
+};
+FramebufferCalls g_fbo;
 } // namespace
+
+void CGLPresenter::SetQuadOnly(bool bQuadOnly)
+{
+    g_bQuadOnly = bQuadOnly;
+}
 
 void CGLPresenter::SetSwapHook(SWAPHOOK pfn, void* pUser)
 {
@@ -68,6 +98,7 @@ bool CGLPresenter::Init(CHostWindow* pWindow, int nWidth, int nHeight)
         Term();
         return false;
     }
+    MakeBlitSource();
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -75,6 +106,30 @@ bool CGLPresenter::Init(CHostWindow* pWindow, int nWidth, int nHeight)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     SDL_GL_SwapWindow(pWindow->GetSDLWindow());
     return true;
+}
+
+void CGLPresenter::MakeBlitSource()
+{
+    // A window with an alpha channel would take the page's alpha from a blit, which no
+    // colour mask holds back, and a multisampled window takes no scaled blit: such windows
+    // keep the quad.
+    if (g_bQuadOnly)
+        return;
+    GLint nAlphaBits = 0, nSampleBuffers = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &nAlphaBits);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &nSampleBuffers);
+    if (nAlphaBits != 0 || nSampleBuffers != 0 || glGetError() != GL_NO_ERROR || !g_fbo.Load())
+        return;
+    g_fbo.pfnGen(1, &m_uFramebuffer);
+    g_fbo.pfnBind(GL_READ_FRAMEBUFFER, m_uFramebuffer);
+    g_fbo.pfnTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_uTexture, 0);
+    bool bComplete = g_fbo.pfnCheckStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    g_fbo.pfnBind(GL_READ_FRAMEBUFFER, 0);
+    if (!bComplete || glGetError() != GL_NO_ERROR)
+    {
+        g_fbo.pfnDelete(1, &m_uFramebuffer);
+        m_uFramebuffer = 0;
+    }
 }
 
 void CGLPresenter::Term()
@@ -86,6 +141,8 @@ void CGLPresenter::Term()
         if (CHostWindow::FromHandle((HWND)m_pWindow) == m_pWindow)
         {
             SDL_GL_MakeCurrent(m_pWindow->GetSDLWindow(), (SDL_GLContext)m_pContext);
+            if (m_uFramebuffer)
+                g_fbo.pfnDelete(1, &m_uFramebuffer);
             if (m_uTexture)
                 glDeleteTextures(1, &m_uTexture);
             SDL_GL_MakeCurrent(m_pWindow->GetSDLWindow(), nullptr);
@@ -94,6 +151,7 @@ void CGLPresenter::Term()
     }
     m_pContext = nullptr;
     m_uTexture = 0;
+    m_uFramebuffer = 0;
     m_pWindow = nullptr;
     m_nWidth = m_nHeight = 0;
 }
@@ -134,16 +192,40 @@ bool CGLPresenter::Present(const DWORD* pBits, int nPitch, const DDRect* pDirty)
     HostRect v = CHostWindow::FitRect(m_nWidth, m_nHeight, dw, dh);
     bool bOneToOne = v.w == m_nWidth && v.h == m_nHeight;
     GLint filter = bOneToOne ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 
     if (v.w != dw || v.h != dh)
     {
         glViewport(0, 0, dw, dh);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    if (m_uFramebuffer)
+        Blit(v, dh, filter);
+    else
+        DrawQuad(v, dh, filter);
+
+    if (g_pfnSwapHook)
+        g_pfnSwapHook(g_pSwapHookUser, dw, dh);
+    SDL_GL_SwapWindow(pSDL);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void CGLPresenter::Blit(const HostRect& v, int nDrawableHeight, int nFilter)
+{
+    // The texture's first row is the page's top row and the framebuffer object's row 0;
+    // the window counts rows from the bottom, so the blit turns the page upright. Drivers
+    // that keep the window's rows top down then copy the rows as they are.
+    g_fbo.pfnBind(GL_READ_FRAMEBUFFER, m_uFramebuffer);
+    g_fbo.pfnBlit(0, 0, m_nWidth, m_nHeight, v.x, nDrawableHeight - v.y, v.x + v.w, nDrawableHeight - v.y - v.h,
+                  GL_COLOR_BUFFER_BIT, (GLenum)nFilter);
+    g_fbo.pfnBind(GL_READ_FRAMEBUFFER, 0);
+}
+
+void CGLPresenter::DrawQuad(const HostRect& v, int nDrawableHeight, int nFilter)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nFilter);
     // OpenGL counts viewport rows from the bottom.
-    glViewport(v.x, dh - v.y - v.h, v.w, v.h);
+    glViewport(v.x, nDrawableHeight - v.y - v.h, v.w, v.h);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
@@ -155,11 +237,6 @@ bool CGLPresenter::Present(const DWORD* pBits, int nPitch, const DDRect* pDirty)
     glTexCoord2f(0.0f, 1.0f);
     glVertex2f(-1.0f, -1.0f);
     glEnd();
-
-    if (g_pfnSwapHook)
-        g_pfnSwapHook(g_pSwapHookUser, dw, dh);
-    SDL_GL_SwapWindow(pSDL);
-    return glGetError() == GL_NO_ERROR;
 }
 
 bool CGLPresenter::ReadBack(DWORD* pBits, int nPitch)

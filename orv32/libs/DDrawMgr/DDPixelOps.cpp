@@ -278,36 +278,49 @@ __attribute__((target("avx2"))) int BlendRunAvx2(DWORD* d, const DWORD* s, int n
 
 #endif
 
-// Runs from this length on are worth a call of the C library's copy.
-const int kLongRun = 16;
-
-// A run of opaque pixels stored as they are: long runs by the C library's copy, which
-// uses the widest stores the processor has.
+// A run of opaque pixels stored as they are. The vector forms copy whole blocks and end
+// with one block that overlaps the last, so that no run ends in single moves; a run
+// shorter than a block is moved pixel by pixel.
 inline void StoreRun(DWORD* d, const DWORD* s, int n)
 {
-    if (n >= kLongRun)
+#if DD_HAVE_SSE2
+    if (DDUseSimd() && n >= 4)
     {
-        memcpy(d, s, (size_t)n * 4);
+        int x = 0;
+        for (; x + 4 < n; x += 4)
+            _mm_storeu_si128((__m128i*)(d + x), _mm_loadu_si128((const __m128i*)(s + x)));
+        _mm_storeu_si128((__m128i*)(d + n - 4), _mm_loadu_si128((const __m128i*)(s + n - 4)));
         return;
     }
-    int x = 0;
-#if DD_HAVE_SSE2
-    for (; x + 8 <= n; x += 8)
-    {
-        __m128i a = _mm_loadu_si128((const __m128i*)(s + x));
-        __m128i b = _mm_loadu_si128((const __m128i*)(s + x + 4));
-        _mm_storeu_si128((__m128i*)(d + x), a);
-        _mm_storeu_si128((__m128i*)(d + x + 4), b);
-    }
-    if (x + 4 <= n)
-    {
-        _mm_storeu_si128((__m128i*)(d + x), _mm_loadu_si128((const __m128i*)(s + x)));
-        x += 4;
-    }
 #endif
-    for (; x < n; ++x)
+    for (int x = 0; x < n; ++x)
         d[x] = s[x];
 }
+
+#if DD_HAVE_SSE2
+// StoreRun with 32-byte blocks.
+__attribute__((target("avx2"), always_inline)) inline void StoreRunAvx2(DWORD* d, const DWORD* s, int n)
+{
+    if (n >= 8)
+    {
+        int x = 0;
+        for (; x + 8 < n; x += 8)
+            _mm256_storeu_si256((__m256i*)(d + x), _mm256_loadu_si256((const __m256i*)(s + x)));
+        _mm256_storeu_si256((__m256i*)(d + n - 8), _mm256_loadu_si256((const __m256i*)(s + n - 8)));
+    }
+    else if (n >= 4)
+    {
+        __m128i a = _mm_loadu_si128((const __m128i*)s), b = _mm_loadu_si128((const __m128i*)(s + n - 4));
+        _mm_storeu_si128((__m128i*)d, a);
+        _mm_storeu_si128((__m128i*)(d + n - 4), b);
+    }
+    else
+    {
+        for (int x = 0; x < n; ++x)
+            d[x] = s[x];
+    }
+}
+#endif
 
 // A run of opaque pixels whose colour replaces d's while d keeps its alpha.
 inline void MergeRun(DWORD* d, const DWORD* s, int n)
@@ -401,8 +414,9 @@ inline void PrefetchRow(const DDPage& page, int y, int x, int w)
 }
 
 // One run of a copy by runs: opaque runs are stored whole (bStoreOpaque) or give their
-// colour only, partial runs blend all four bytes (bBlendAll) or the colour only. d and s
-// are the run's first pixels; bRoom says four pixels from d on belong to the copy.
+// colour only, partial runs blend all four bytes (bBlendAll) or the colour only. d is the
+// run's first destination pixel, s its first pixel in the runs' stream; bRoom says four
+// pixels from d on belong to the copy.
 template <bool bStoreOpaque, bool bBlendAll>
 inline void CopyRun(int nKind, DWORD* d, const DWORD* s, int n, bool bRoom)
 {
@@ -413,57 +427,63 @@ inline void CopyRun(int nKind, DWORD* d, const DWORD* s, int n, bool bRoom)
         else
             MergeRun(d, s, n);
     }
-    else if (nKind == DDSpanCache::kPartial && (n >= 4 || !bRoom || !BlendShortRun<bBlendAll>(d, s, n)))
+    else if (n >= 4 || !bRoom || !BlendShortRun<bBlendAll>(d, s, n))
     {
         BlendRun<bBlendAll>(d, s, n);
     }
 }
 
 #if DD_HAVE_SSE2
-// The store-only copy of whole source rows that hold no partly transparent pixel: each
-// opaque run is stored with 32-byte moves, the rest of it with 16-byte and single moves.
-__attribute__((target("avx2"))) void StoreWholeRowsAvx2(DWORD* pDstRow, ptrdiff_t nDstPitch, const DWORD* pSrc,
-                                                        ptrdiff_t nSrcPitch, const DWORD* pAllRuns,
-                                                        const DWORD* pRowStarts, int sy, int nRowStep, int h)
+// The store-only copy of whole rows whose runs are all opaque, where the processor has
+// AVX2: each run is one copy from the stream. sy is the first source row, nRowStep +1 or
+// -1.
+__attribute__((target("avx2"))) void StoreRowsAvx2(DWORD* pDstRow, ptrdiff_t nDstPitch, const DWORD* pStream,
+                                                   const DWORD* pRowStarts, int sy, int nRowStep, int h)
 {
     for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
     {
-        const DWORD* s = pSrc + sy * nSrcPitch;
+        const DWORD* p = pStream + pRowStarts[sy];
+        const DWORD* const pEnd = pStream + pRowStarts[sy + 1];
         DWORD* d = pDstRow;
-        const DWORD* pRunsEnd = pAllRuns + pRowStarts[sy + 1];
-        for (const DWORD* pRun = pAllRuns + pRowStarts[sy]; pRun < pRunsEnd; ++pRun)
+        while (p < pEnd)
         {
-            int n = (int)(*pRun & DDSpanCache::kLengthMask);
-            if ((*pRun >> DDSpanCache::kKindShift) == DDSpanCache::kOpaque)
-            {
-                int x = 0;
-                for (; x + 8 <= n; x += 8)
-                    _mm256_storeu_si256((__m256i*)(d + x), _mm256_loadu_si256((const __m256i*)(s + x)));
-                if (x + 4 <= n)
-                {
-                    _mm_storeu_si128((__m128i*)(d + x), _mm_loadu_si128((const __m128i*)(s + x)));
-                    x += 4;
-                }
-                for (; x < n; ++x)
-                    d[x] = s[x];
-            }
+            const DWORD dwHeader = *p++;
+            const int n = (int)DDSpanCache::Length(dwHeader);
+            d += DDSpanCache::Skip(dwHeader);
+            StoreRunAvx2(d, p, n);
             d += n;
-            s += n;
+            p += n;
         }
     }
 }
 #endif
 
-// The copy of rcSrc to (dx, dy) by the source's runs, rows in order (bottom first with
-// bMirrorY), every run of every row in one loop. Everything the loop reads is held in
-// locals: the run copies are calls the compiler cannot see through.
+// The copy of rcSrc (of a source nSrcWidth pixels wide) to (dx, dy) by the source's runs,
+// rows in order (bottom first with bMirrorY), every run of every row in one loop. Everything
+// the loop reads is held in locals: the run copies are calls the compiler cannot see
+// through.
 template <bool bStoreOpaque, bool bBlendAll>
-void CopyBySpans(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc, bool bMirrorY,
+void CopyBySpans(const DDPage& dst, int dx, int dy, int nSrcWidth, const DDRect& rcSrc, bool bMirrorY,
                  const DDSpanCache& spans)
 {
     const int w = rcSrc.Width(), h = rcSrc.Height();
     if (w <= 0 || h <= 0)
         return;
+    const int nLeft = rcSrc.left, nRight = rcSrc.right;
+    const bool bWholeRow = nLeft == 0 && w == nSrcWidth;
+    const ptrdiff_t nDstPitch = dst.nPitch;
+    const DWORD* const pStream = spans.Stream();
+    const DWORD* const pRowStarts = spans.RowStarts();
+    DWORD* pDstRow = dst.pBits + dy * nDstPitch + dx;
+    const int nRowStep = bMirrorY ? -1 : 1;
+    int sy = bMirrorY ? rcSrc.bottom - 1 : rcSrc.top;
+#if DD_HAVE_SSE2
+    if (bStoreOpaque && bWholeRow && !spans.HasPartial() && DDUseAvx2(kKernelStore))
+    {
+        StoreRowsAvx2(pDstRow, nDstPitch, pStream, pRowStarts, sy, nRowStep, h);
+        return;
+    }
+#endif
     // Only copies that read the destination ask for its lines ahead.
     const bool bPrefetch = !bStoreOpaque || spans.HasPartial();
     if (bPrefetch)
@@ -472,54 +492,40 @@ void CopyBySpans(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
         if (h > 1)
             PrefetchRow(dst, dy + 1, dx, w);
     }
-    const int nLeft = rcSrc.left, nRight = rcSrc.right;
-    const bool bWholeRow = nLeft == 0 && w == src.nWidth;
-    const ptrdiff_t nDstPitch = dst.nPitch, nSrcPitch = src.nPitch;
-    const DWORD* const pAllRuns = spans.AllRuns();
-    const DWORD* const pRowStarts = spans.RowStarts();
-    DWORD* pDstRow = dst.pBits + dy * nDstPitch + dx;
-    const int nRowStep = bMirrorY ? -1 : 1;
-    int sy = bMirrorY ? rcSrc.bottom - 1 : rcSrc.top;
-#if DD_HAVE_SSE2
-    if (bStoreOpaque && bWholeRow && !spans.HasPartial() && DDUseAvx2(kKernelStore))
-    {
-        StoreWholeRowsAvx2(pDstRow, nDstPitch, src.pBits, nSrcPitch, pAllRuns, pRowStarts, sy, nRowStep, h);
-        return;
-    }
-#endif
     for (int y = 0; y < h; ++y, sy += nRowStep, pDstRow += nDstPitch)
     {
         if (bPrefetch && y + 2 < h)
             PrefetchRow(dst, dy + y + 2, dx, w);
-        const DWORD* s = src.pBits + sy * nSrcPitch;
-        const DWORD* pRun = pAllRuns + pRowStarts[sy];
-        const DWORD* const pRunsEnd = pAllRuns + pRowStarts[sy + 1];
+        const DWORD* p = pStream + pRowStarts[sy];
+        const DWORD* const pEnd = pStream + pRowStarts[sy + 1];
+        // x: the source column of the run's first pixel.
+        int x = 0;
         if (bWholeRow)
         {
             // The copy takes the whole row: no run needs cutting.
-            DWORD* d = pDstRow;
-            int nLeftOver = w;
-            for (; pRun < pRunsEnd; ++pRun)
+            while (p < pEnd)
             {
-                int nKind = (int)(*pRun >> DDSpanCache::kKindShift);
-                int n = (int)(*pRun & DDSpanCache::kLengthMask);
-                if (nKind != DDSpanCache::kClear)
-                    CopyRun<bStoreOpaque, bBlendAll>(nKind, d, s, n, nLeftOver >= 4);
-                d += n;
-                s += n;
-                nLeftOver -= n;
+                const DWORD dwHeader = *p++;
+                const int n = (int)DDSpanCache::Length(dwHeader);
+                x += (int)DDSpanCache::Skip(dwHeader);
+                CopyRun<bStoreOpaque, bBlendAll>(DDSpanCache::KindOf(dwHeader), pDstRow + x, p, n, x + 4 <= w);
+                x += n;
+                p += n;
             }
             continue;
         }
-        int x = 0;
-        for (; pRun < pRunsEnd && x < nRight; ++pRun)
+        while (p < pEnd && x < nRight)
         {
-            int nKind = (int)(*pRun >> DDSpanCache::kKindShift);
-            int nEnd = x + (int)(*pRun & DDSpanCache::kLengthMask);
-            int a = x > nLeft ? x : nLeft, b = nEnd < nRight ? nEnd : nRight;
-            if (a < b && nKind != DDSpanCache::kClear)
-                CopyRun<bStoreOpaque, bBlendAll>(nKind, pDstRow + (a - nLeft), s + a, b - a, a + 4 <= nRight);
+            const DWORD dwHeader = *p++;
+            const int n = (int)DDSpanCache::Length(dwHeader);
+            x += (int)DDSpanCache::Skip(dwHeader);
+            const int nEnd = x + n;
+            const int a = x > nLeft ? x : nLeft, b = nEnd < nRight ? nEnd : nRight;
+            if (a < b)
+                CopyRun<bStoreOpaque, bBlendAll>(DDSpanCache::KindOf(dwHeader), pDstRow + (a - nLeft), p + (a - x),
+                                                 b - a, a + 4 <= nRight);
             x = nEnd;
+            p += n;
         }
     }
 }
@@ -623,9 +629,9 @@ void DDCopyKeyed(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
     {
         // Over an opaque page an opaque pixel's alpha is the page's: the pixel is stored.
         if (bDstOpaque)
-            CopyBySpans<true, false>(dst, dx, dy, src, rcSrc, bMirrorY, *pSpans);
+            CopyBySpans<true, false>(dst, dx, dy, src.nWidth, rcSrc, bMirrorY, *pSpans);
         else
-            CopyBySpans<false, false>(dst, dx, dy, src, rcSrc, bMirrorY, *pSpans);
+            CopyBySpans<false, false>(dst, dx, dy, src.nWidth, rcSrc, bMirrorY, *pSpans);
         return;
     }
     int w = rcSrc.Width(), h = rcSrc.Height();
@@ -668,7 +674,7 @@ void DDCopyComposite(const DDPage& dst, const DDRect& rcDst, const DDPage& src, 
         // The common case, a page or sprite at its own size.
         if (pSpans)
         {
-            CopyBySpans<true, true>(dst, rcDst.left, rcDst.top, src, rcSrc, bMirrorY, *pSpans);
+            CopyBySpans<true, true>(dst, rcDst.left, rcDst.top, src.nWidth, rcSrc, bMirrorY, *pSpans);
             return;
         }
         for (int y = 0; y < dh; ++y)

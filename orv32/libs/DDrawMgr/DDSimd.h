@@ -1,8 +1,8 @@
 // Which instructions the row kernels of the blits use: the portable forms, SSE2 (always
-// there on x86-64) or, where the processor has it, AVX2 for the widest rows; every level
-// gives the same pixels. Each kernel family takes AVX2 only where it measured faster than
-// SSE2 on the running machine (a wider form is not faster everywhere); tests set a level
-// for all of them, which measurement then leaves alone. Main thread only.
+// there on x86-64) or, where the processor has it, AVX2. Every level gives the same
+// pixels. The level is what the processor offers, fixed at start-up, so that every run on
+// one machine draws by the same routines; tests set a level of their own for every kernel.
+// Main thread only.
 #pragma once
 
 #if defined(__SSE2__)
@@ -29,13 +29,8 @@ enum DDSimdKernel
     kKernelCount = 5,
 };
 
-// Sets the level of every kernel, lowered to what the processor offers; from then on
-// DDPickSimdByMeasurement changes nothing.
+// Sets the level of every kernel, lowered to what the processor offers.
 void DDSetSimdLevel(int nLevel);
-// Times each family's AVX2 form against its SSE2 form on sample rows and keeps the faster
-// one (about a millisecond). Does nothing after DDSetSimdLevel, without AVX2, or when it
-// has run before; IDirectDraw's constructor calls it.
-void DDPickSimdByMeasurement();
 // The highest level the processor offers (a DDSimdLevel), whatever level is set.
 int DDOfferedSimdLevel();
 

@@ -1,15 +1,39 @@
 #include "orv32/libs/DDrawMgr/DDSpanCache.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
-inline int KindOf(DWORD p, bool bKeyed, DWORD dwKey)
+inline int KindOfPixel(DWORD p, bool bKeyed, DWORD dwKey)
 {
     DWORD a = p >> 24;
     if (a == 0 || (bKeyed && p == dwKey))
         return DDSpanCache::kClear;
     return a == 255 ? DDSpanCache::kOpaque : DDSpanCache::kPartial;
+}
+
+// Walks the runs of one row: fn(skip, kind, first pixel, length) for every run that is not
+// transparent, skip being the transparent pixels since the previous one.
+template <typename Fn>
+void ForEachRun(const DWORD* s, int nWidth, bool bKeyed, DWORD dwKey, Fn fn)
+{
+    int x = 0, nSkip = 0;
+    while (x < nWidth)
+    {
+        int nKind = KindOfPixel(s[x], bKeyed, dwKey);
+        int x0 = x;
+        while (x < nWidth && KindOfPixel(s[x], bKeyed, dwKey) == nKind)
+            ++x;
+        if (nKind == DDSpanCache::kClear)
+        {
+            nSkip = x - x0;
+            continue;
+        }
+        fn(nSkip, nKind, s + x0, x - x0);
+        nSkip = 0;
+    }
 }
 } // namespace
 
@@ -20,56 +44,51 @@ DDSpanCache::~DDSpanCache()
 
 void DDSpanCache::Free()
 {
-    free(m_pRuns);
+    free(m_pStream);
     free(m_pRowStart);
-    m_pRuns = nullptr;
+    m_pStream = nullptr;
     m_pRowStart = nullptr;
 }
 
 bool DDSpanCache::Build(const DDPage& page, bool bKeyed, DWORD dwKey)
 {
     Free();
-    if (page.nWidth <= 0 || page.nHeight <= 0)
+    if (page.nWidth <= 0 || page.nHeight <= 0 || page.nWidth > kMaxSide || page.nHeight > kMaxSide)
         return false;
-    // First count the runs, then store them.
-    size_t nRuns = 0;
+    // First count the words, then store the records.
+    size_t nWords = 0;
+    bool bPartial = false;
     for (int y = 0; y < page.nHeight; ++y)
-    {
-        const DWORD* s = page.pBits + (ptrdiff_t)y * page.nPitch;
-        int nKind = -1;
-        for (int x = 0; x < page.nWidth; ++x)
-        {
-            int k = KindOf(s[x], bKeyed, dwKey);
-            nRuns += k != nKind;
-            nKind = k;
-        }
-    }
-    m_pRuns = (DWORD*)malloc(nRuns * sizeof(DWORD));
+        ForEachRun(page.pBits + (ptrdiff_t)y * page.nPitch, page.nWidth, bKeyed, dwKey,
+                   [&](int, int nKind, const DWORD*, int n) {
+                       nWords += 1 + (size_t)n;
+                       bPartial = bPartial || nKind == kPartial;
+                   });
+    // Row offsets are 32-bit words: a page of at most kMaxSide a side needs fewer.
+    if (nWords > UINT32_MAX)
+        return false;
+    m_pStream = (DWORD*)malloc((nWords + kPadding) * sizeof(DWORD));
     m_pRowStart = (DWORD*)malloc(((size_t)page.nHeight + 1) * sizeof(DWORD));
-    if (!m_pRuns || !m_pRowStart)
+    if (!m_pStream || !m_pRowStart)
     {
         Free();
         return false;
     }
-    DWORD n = 0;
-    m_bPartial = false;
+    DWORD* pOut = m_pStream;
     for (int y = 0; y < page.nHeight; ++y)
     {
-        m_pRowStart[y] = n;
-        const DWORD* s = page.pBits + (ptrdiff_t)y * page.nPitch;
-        int x = 0;
-        while (x < page.nWidth)
-        {
-            int k = KindOf(s[x], bKeyed, dwKey);
-            int x0 = x;
-            while (x < page.nWidth && KindOf(s[x], bKeyed, dwKey) == k)
-                ++x;
-            m_pRuns[n++] = ((DWORD)k << kKindShift) | (DWORD)(x - x0);
-            m_bPartial = m_bPartial || k == kPartial;
-        }
+        m_pRowStart[y] = (DWORD)(pOut - m_pStream);
+        ForEachRun(page.pBits + (ptrdiff_t)y * page.nPitch, page.nWidth, bKeyed, dwKey,
+                   [&](int nSkip, int nKind, const DWORD* pFirst, int n) {
+                       *pOut++ = (DWORD)nSkip | ((DWORD)n << kLengthShift) | ((DWORD)nKind << kKindShift);
+                       memcpy(pOut, pFirst, (size_t)n * sizeof(DWORD));
+                       pOut += n;
+                   });
     }
-    m_pRowStart[page.nHeight] = n;
+    m_pRowStart[page.nHeight] = (DWORD)(pOut - m_pStream);
+    memset(pOut, 0, kPadding * sizeof(DWORD));
     m_bKeyed = bKeyed;
     m_dwKey = dwKey;
+    m_bPartial = bPartial;
     return true;
 }

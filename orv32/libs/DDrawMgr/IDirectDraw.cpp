@@ -1,7 +1,6 @@
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 
 #include "orv32/libs/DDrawMgr/DDReportError.h"
-#include "orv32/libs/DDrawMgr/DDSimd.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/host/CHostWindow.h"
 
@@ -113,7 +112,6 @@ IDirectDraw::IDirectDraw()
     g_pCurrent = this;
     g_saved.bSwitched = false;
     g_saved.hWindow = nullptr;
-    DDPickSimdByMeasurement();
 }
 
 IDirectDraw::~IDirectDraw()

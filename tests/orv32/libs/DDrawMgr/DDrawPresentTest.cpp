@@ -1,6 +1,6 @@
 // End to end: a frame drawn into the back buffer of a flipping primary surface, or a whole
 // page copied onto a plain primary surface, reaches the window's OpenGL framebuffer pixel
-// for pixel.
+// for pixel, by the presenter's blit and by its quad alike.
 #include "orv32/libs/DDrawMgr/CGLPresenter.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
@@ -61,13 +61,29 @@ bool MakePrimary(IDirectDraw& dd, DWORD dwCaps, CHostWindow** ppWnd, IDirectDraw
     return false;
 }
 
-TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
+// The parameter: the presenter draws the quad only (true) or blits where it can (false).
+class DDrawPresentPath : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override { CGLPresenter::SetQuadOnly(GetParam()); }
+    void TearDown() override { CGLPresenter::SetQuadOnly(false); }
+};
+
+TEST_P(DDrawPresentPath, FlippedFrameArrivesInTheWindowExactly)
 {
     IDirectDraw dd;
     CHostWindow* wnd = nullptr;
     IDirectDrawSurface* primary = nullptr;
     if (!MakePrimary(dd, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX, &wnd, &primary))
         SKIP_OUTSIDE_CI() << "no OpenGL context can be made on this host's offscreen video driver";
+    if (GetParam())
+        EXPECT_FALSE(dd.GetPresenter().BlitsPage());
+    else if (!dd.GetPresenter().BlitsPage())
+    {
+        primary->Release();
+        delete wnd;
+        SKIP_OUTSIDE_CI() << "the offscreen video driver's OpenGL has no framebuffer objects";
+    }
     DDSURFACEDESC desc;
     ASSERT_EQ(800, primary->GetWidth());
     ASSERT_EQ(600, primary->GetHeight());
@@ -144,6 +160,9 @@ TEST(DDrawPresent, FlippedFrameArrivesInTheWindowExactly)
     EXPECT_FALSE(dd.GetPresenter().IsReady());
     delete wnd;
 }
+
+INSTANTIATE_TEST_SUITE_P(Present, DDrawPresentPath, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Quad" : "Blit"; });
 
 // A whole page copied onto the window is shown straight from its pixels; the primary's own
 // page learns that frame only when it is read or partly drawn, and then holds exactly it.

@@ -93,6 +93,99 @@ TEST_P(SurfAlphaCopy, RunsGiveThePixelRule)
     }
 }
 
+// Runs of every length from 1 to 12, drawn and transparent in turn (the key on odd rows,
+// alpha 0 on even ones), in another phase on each row, so that runs start and end at both
+// ends of rows; row 1 is all key, row 2 all opaque. With bPartial every third drawn run is
+// half transparent.
+DWORD RunsPixel(int x, int y, bool bPartial)
+{
+    if (y == 1)
+        return kKey;
+    if (y == 2)
+        return 0xFF000000 | (DWORD)(x << 8);
+    int nPos = x + y * 5, nRun = 0, nLength = 1;
+    while (nPos >= nLength)
+    {
+        nPos -= nLength;
+        ++nRun;
+        nLength = nRun % 12 + 1;
+    }
+    if (nRun % 2 == 0)
+        return y % 2 ? kKey : 0x00123456;
+    DWORD dwAlpha = bPartial && nRun % 3 == 0 ? 0x80000000 : 0xFF000000;
+    return dwAlpha | (DWORD)(x << 8) | (DWORD)y;
+}
+
+// The copies by runs against the pixel rule for sources with and without partly transparent
+// runs, whole and cut at the left, the right and to one column, upright and upside down, onto
+// each kind of destination: the copy onto an opaque page of a source without partial runs is
+// the store-only routine, the others the general one.
+TEST_P(SurfAlphaCopy, RunsOfEveryLengthWholeCutAndUpsideDown)
+{
+    const int kW = 41, kH = 7;
+    enum
+    {
+        kMemory,
+        kOpaqueMemory,
+        kBackBuffer,
+    };
+    const struct
+    {
+        const char* pszWhat;
+        RECT rc;
+        bool bUpsideDown;
+    } cuts[] = {
+        {"whole", {0, 0, kW, kH}, false},
+        {"whole, upside down", {0, 0, kW, kH}, true},
+        {"cut both sides", {3, 1, kW - 2, kH}, false},
+        {"cut left, upside down", {9, 0, kW, kH - 1}, true},
+        {"last column", {kW - 1, 0, kW, kH}, false},
+    };
+    for (bool bPartial : {false, true})
+    {
+        COffscreenSurf* pSrc = Make(kW, kH, kKey);
+        Paint(pSrc, [bPartial](int x, int y) { return RunsPixel(x, y, bPartial); });
+        for (const auto& cut : cuts)
+            for (int nDst : {kMemory, kOpaqueMemory, kBackBuffer})
+            {
+                SCOPED_TRACE(::testing::Message() << cut.pszWhat << ", destination " << nDst << ", partial "
+                                                  << bPartial);
+                bool bAllBytes = nDst == kBackBuffer;
+                auto dest = [nDst](int x, int y) {
+                    return DestPixel(x, y) | (nDst == kOpaqueMemory ? 0xFF000000 : 0);
+                };
+                COffscreenSurf* pDst = new COffscreenSurf;
+                m_surfaces.emplace_back(pDst);
+                ASSERT_EQ(1, pDst->Create(&m_mgr, kW + 2, kH, 0, bAllBytes ? DDSCAPS_BACKBUFFER : 0, 0xFFFFFFFF));
+                const int w = (int)(cut.rc.right - cut.rc.left), h = (int)(cut.rc.bottom - cut.rc.top);
+                RECT rcTo = Rc(1, 0, 1 + w, h);
+                DDBLTFX fx = {};
+                fx.dwSize = sizeof(fx);
+                fx.dwDDFX = DDBLTFX_MIRRORUPDOWN;
+                // The first copy goes pixel by pixel, the later ones by the source's runs.
+                for (int nPass = 0; nPass < 3; ++nPass)
+                {
+                    Paint(pDst, dest);
+                    if (nDst == kOpaqueMemory)
+                        pDst->GetSurface()->CheckOpaque();
+                    ASSERT_EQ(DD_OK, pDst->Blt(&rcTo, pSrc, &cut.rc,
+                                               DDBLT_KEYSRC | (cut.bUpsideDown ? DDBLT_DDFX : 0),
+                                               cut.bUpsideDown ? &fx : nullptr));
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW + 2; ++x)
+                        {
+                            bool bInside = x >= 1 && x < 1 + w && y < h;
+                            int sy = cut.bUpsideDown ? (int)cut.rc.bottom - 1 - y : (int)cut.rc.top + y;
+                            DWORD d = dest(x, y);
+                            DWORD expected =
+                                bInside ? Expected(RunsPixel((int)cut.rc.left + x - 1, sy, bPartial), d, bAllBytes) : d;
+                            ASSERT_EQ(expected, At(pDst, x, y)) << "pass " << nPass << " at " << x << "," << y;
+                        }
+                }
+            }
+    }
+}
+
 TEST_P(SurfAlphaCopy, RunsFollowChangesOfTheSource)
 {
     COffscreenSurf* pSrc = Make(8, 1, kKey);

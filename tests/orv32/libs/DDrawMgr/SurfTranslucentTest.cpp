@@ -562,16 +562,19 @@ TEST(RowKernels, VectorAndPortableFormsAgree)
     DDSetSimdLevel(kSimdAvx2);
 }
 
-// A level set by a caller (as every test does) is what the kernels use: measuring the
-// machine afterwards changes nothing.
-TEST(RowKernels, MeasurementLeavesAChosenLevelAlone)
+// Every kernel family draws by what the processor offers, the same in every run: from
+// start-up (or a test's restored level) on, and after a display device is made, which once
+// timed the families' forms against each other and kept whichever ran faster that time.
+TEST(RowKernels, EveryFamilyUsesWhatTheProcessorOffers)
 {
-    DDSetSimdLevel(kSimdSse2);
-    DDPickSimdByMeasurement();
-    EXPECT_TRUE(DDUseSimd());
-    for (int k = 0; k < kKernelCount; ++k)
-        EXPECT_FALSE(DDUseAvx2(k)) << k;
-    DDSetSimdLevel(kSimdAvx2);
+    auto expectOffered = [](const char* pszWhen) {
+        EXPECT_EQ(DD_HAVE_SSE2 != 0, DDUseSimd()) << pszWhen;
+        for (int k = 0; k < kKernelCount; ++k)
+            EXPECT_EQ(DDOfferedSimdLevel() == kSimdAvx2, DDUseAvx2(k)) << pszWhen << ", family " << k;
+    };
+    expectOffered("before a display device");
+    IDirectDraw dd;
+    expectOffered("with a display device");
 }
 
 TEST(LowFuncs, MadeOnceAndKept)
