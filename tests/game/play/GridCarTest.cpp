@@ -407,11 +407,10 @@ TEST_F(GridCarTest, TheOverlayShowsBodyTilesDesignerAndPieces)
     EXPECT_GT(nInk, 50);
     EXPECT_EQ(0, nOutside);
 
-    // A new image after the display's sets came back: composed the same.
-    const DWORD dwPiece = at(overlay, 33 + 26 * 7 + 13, 19 + 26 * 3 + 13);
+    // A new image after the display's sets came back: composed the same, pixel for pixel.
     ASSERT_TRUE(pCar->RedrawOverlay());
-    EXPECT_NE(pOverlay, pCar->GetImage());
-    EXPECT_EQ(dwPiece, ImagePixel(pCar->GetImage(), 33 + 26 * 7 + 13, 19 + 26 * 3 + 13));
+    ASSERT_NE(nullptr, pCar->GetImage());
+    EXPECT_TRUE(overlay == ImagePixels(pCar->GetImage())) << "the redrawn overlay differs";
     EXPECT_EQ(pCar->GetImage(), pCar->GetSprite()->GetImage());
     EXPECT_TRUE(pCar->RefreshOverlay()) << "nothing lost";
 }

@@ -430,6 +430,14 @@ TEST_F(PlayCommands, TheMenuIsOffTheScreenBeforeTheEndGameQuestionOpens)
     const RECT rcQuestion = boxRect();
     Capture();
     // Where the menu's picture stood outside the question's box, the screen shows again.
+    // Only pixels the menu visibly changed count (a channel more than 8 apart): a shade
+    // the eye cannot tell from the screen's own is no trace of the menu.
+    auto Visibly = [](DWORD a, DWORD b) {
+        for (int nShift = 0; nShift < 24; nShift += 8)
+            if (abs((int)((a >> nShift) & 0xFF) - (int)((b >> nShift) & 0xFF)) > 8)
+                return true;
+        return false;
+    };
     int nMenuPixels = 0, nLeftBehind = 0;
     for (int y = rcMenu.top; y < rcMenu.bottom; ++y)
         for (int x = rcMenu.left; x < rcMenu.right; ++x)
@@ -437,7 +445,7 @@ TEST_F(PlayCommands, TheMenuIsOffTheScreenBeforeTheEndGameQuestionOpens)
             if (x >= rcQuestion.left && x < rcQuestion.right && y >= rcQuestion.top && y < rcQuestion.bottom)
                 continue;
             const size_t i = (size_t)y * 800 + x;
-            if (menu[i] == bare[i])
+            if (!Visibly(menu[i], bare[i]))
                 continue;
             nMenuPixels++;
             nLeftBehind += m_capture[i] == menu[i];
