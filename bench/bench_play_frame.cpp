@@ -24,6 +24,7 @@
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +62,8 @@ public:
     }
     // The first level's filled belt, then more pieces queued behind the newest, right of
     // the screen, up to nPieces: the belt's own block is written, lengthened (each new piece
-    // a copy of the newest, 80 px further right) and read back.
+    // a copy of the newest, 80 px further right, up to where a crowded belt's pieces wait)
+    // and read back.
     bool FillBelt(int nPieces)
     {
         CPieceBelt& belt = g_PieceBelts[kMainBelt];
@@ -78,7 +80,8 @@ public:
         for (int i = nFilled; i < nPieces; ++i, pNewest += nPieceBytes)
         {
             memcpy(pNewest + nPieceBytes, pNewest, nPieceBytes);
-            RezFormat::PutU32(pNewest + nPieceBytes + 4 * 2, RezFormat::GetU32(pNewest + 4 * 2) + 80);
+            const int x = std::min((int)RezFormat::GetU32(pNewest + 4 * 2) + 80, kBeltEntryCrowdedX);
+            RezFormat::PutU32(pNewest + nPieceBytes + 4 * 2, (DWORD)x);
         }
         RezFormat::PutU32(block.data() + 4 * 1, (DWORD)nPieces);
         EmptyBelt();
