@@ -630,7 +630,7 @@ TEST_F(SubmitBoxTest, TheLoopbackServerReceivesTheSubmittedPuzzle)
     Command(kCmdBoxSubmit);
     ASSERT_EQ(STATE_CREATE, CurrentStateId());
     ASSERT_EQ(1, g_ServerPost.GetQueueCount());
-    DrainGlobalPostQueue();
+    DrainGlobalPostQueue(Editor());
     HttpSetTestRouting(nullptr, nullptr);
     g_ServiceSettings.SetDefaults();
 

@@ -386,7 +386,7 @@ TEST_F(DownloadBoxTest, CreatorNamesSubmittedFromTheEditorComeBackByteForByte)
         ASSERT_TRUE(pEditor->SubmitPuzzle()) << strName;
     }
     EXPECT_EQ(Delimiters(31), sent.back());
-    DrainGlobalPostQueue();
+    DrainGlobalPostQueue(pEditor);
     ASSERT_EQ(sent.size(), m_server.Services().GetPuzzleCount());
 
     pEditor->OnKeyDown(27, 0);

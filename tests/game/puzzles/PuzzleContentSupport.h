@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/puzzles/CPictureDatabases.h"
+#include "game/puzzles/create/CCreateState.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
@@ -37,13 +38,16 @@ inline void ForgetPuzzleContent()
 }
 
 // Runs the passes of the global post queue (started by hand on a test's transport) until it
-// is empty or 30 s have passed, then stops it and lets go of the transport.
-inline void DrainGlobalPostQueue()
+// is empty or 30 s have passed, then stops it and lets go of the transport. The editor that
+// holds its latest submit looks at it after each pass, as its frames do, and so gives it
+// back once it has ended: a held request stays queued until its holder releases it.
+inline void DrainGlobalPostQueue(CCreateState* pEditor)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (g_ServerPost.GetQueueCount() > 0 && std::chrono::steady_clock::now() < end)
     {
         g_ServerPost.RunPass();
+        pEditor->PollSubmit();
         std::this_thread::yield();
     }
     g_ServerPost.Term();
