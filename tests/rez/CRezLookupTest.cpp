@@ -246,3 +246,50 @@ TEST(RezIndex, LookupsFollowEveryChangeOfTheTree)
     // Two items of that exact name now: lookups find the newer one, as the tables do.
     EXPECT_EQ("over N1003", Data(caseMgr.GetItemFromPath("DIR\\N1003.txt")));
 }
+
+// The index keeps its own copy of every name: long names, and names taken out and added
+// again and again, fill that copy without the number of entries growing; every name stays
+// found under its own type only, and a taken-out name is not found.
+TEST(RezIndex, NamesTakenOutAndAddedAgainStayFound)
+{
+    const DWORD kTypePID = CRezMgr::StringToType("PID");
+    auto name = [](int i) { return std::string(200 + i, (char)('A' + i % 26)) + std::to_string(i); };
+    std::vector<BYTE> image = RezTest::TextArchive({{"DIR", "SEED.TXT", "seed"}});
+    CRezMgr rezMgr;
+    ASSERT_EQ(1, rezMgr.OpenFromMemory(image.data(), (DWORD)image.size()));
+    CRezDir* pDir = rezMgr.GetDirFromPath("DIR");
+    ASSERT_NE(nullptr, pDir);
+    for (int round = 0; round < 40; round++)
+        for (int i = 0; i < 4; i++)
+        {
+            CRezItm* pItem = pDir->GetItem(name(i).c_str(), RezTest::kTypeTXT);
+            if (pItem)
+            {
+                ASSERT_EQ(1, pDir->RemoveItem(pDir->GetType(RezTest::kTypeTXT), pItem));
+            }
+            if (round % 2 == 0 || i % 2 == 0)
+            {
+                ASSERT_NE(nullptr, pDir->CreateItem(0, name(i).c_str(), RezTest::kTypeTXT));
+            }
+        }
+    ASSERT_NE(nullptr, pDir->CreateItem(0, name(0).c_str(), kTypePID));
+    for (int i = 0; i < 4; i++)
+    {
+        SCOPED_TRACE(i);
+        std::string strLower = name(i);
+        for (char& c : strLower)
+            c = (char)tolower((unsigned char)c);
+        CRezItm* pItem = pDir->GetItem(strLower.c_str(), RezTest::kTypeTXT);
+        if (i % 2)
+            EXPECT_EQ(nullptr, pItem);
+        else
+        {
+            ASSERT_NE(nullptr, pItem);
+            EXPECT_EQ(name(i), pItem->GetName());
+            EXPECT_EQ(RezTest::kTypeTXT, pItem->GetType());
+        }
+    }
+    EXPECT_EQ(kTypePID, pDir->GetItem(name(0).c_str(), kTypePID)->GetType());
+    EXPECT_EQ(nullptr, pDir->GetItem(name(2).c_str(), kTypePID));
+    EXPECT_EQ("seed", Data(rezMgr.GetItemFromPath("dir\\seed.txt")));
+}
