@@ -470,6 +470,8 @@ void CRezDir::ApplyBlock(CBaseRezFile* pFile, const BYTE* pBlock, DWORD dwSize, 
         if (entry.dwPos < m_dwDataStart)
             m_dwDataStart = entry.dwPos;
     }
+    m_subDirIndex.Compact();
+    m_itemIndex.Compact();
 }
 
 CRezDir* CRezDir::GetDirFromPath(const char* pszPath)

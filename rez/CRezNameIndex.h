@@ -66,7 +66,7 @@ public:
         const char* pszName = p->GetName();
         size_t nNeed = EntrySize(strlen(pszName));
         if (((m_nUsed + 1) * 4 > (m_nMask + 1) * 3 || m_nNamesUsed + nNeed > m_nNamesSize) &&
-            !Rebuild(nNeed))
+            !Rebuild(nNeed, false))
         {
             m_bUsable = false;
             return;
@@ -78,6 +78,16 @@ public:
         strcpy(NameOf(pEntry), pszName);
         Put(Hash(pszName, dwType), (DWORD)(m_nNamesUsed + 1));
         m_nNamesUsed += nNeed;
+    }
+
+    // Rebuilds the index at the smallest size that holds its entries (slots up to 7/8
+    // full, no spare room for names), for a directory that has been read whole: its
+    // lookups then touch as few cache lines as possible. The next Add makes room again.
+    // Without memory for it the index stays as it is.
+    void Compact()
+    {
+        if (m_pBlock && m_bUsable)
+            Rebuild(0, true);
     }
 
     // Takes p out; its name and type must be those it was added under.
@@ -147,12 +157,12 @@ private:
     }
 
     // Rebuilds the index into a new block without its removed entries, with the slots at
-    // most half full and room for twice the live names plus nNeed bytes; false when there
-    // is no memory for it (or the names would pass what a slot can address). Slots and
-    // names share the one block, and the tables are kept small (up to three quarters
-    // full), so that the few cache lines of a directory's index stay loaded while its
-    // entries are looked up.
-    bool Rebuild(size_t nNeed)
+    // most half full and room for twice the live names plus nNeed bytes (bTight: slots up
+    // to 7/8 full and room for exactly those); false when there is no memory for it (or
+    // the names would pass what a slot can address). Slots and names share the one block,
+    // and the tables are kept small, so that the few cache lines of a directory's index
+    // stay loaded while its entries are looked up.
+    bool Rebuild(size_t nNeed, bool bTight)
     {
         size_t nOld = m_pBlock ? m_nMask + 1 : 0;
         size_t nLive = 0;
@@ -164,9 +174,9 @@ private:
                 nLiveNames += EntrySize(strlen(NameOf(EntryAt(m_pSlots[i].dwEntry))));
             }
         size_t nSize = 8;
-        while (nSize < (nLive + 1) * 2)
+        while (bTight ? nLive * 8 > nSize * 7 : nSize < (nLive + 1) * 2)
             nSize *= 2;
-        size_t nNamesSize = (nLiveNames + nNeed) * 2;
+        size_t nNamesSize = (nLiveNames + nNeed) * (bTight ? 1 : 2);
         if (nNamesSize >= kRemoved)
             return false;
         size_t nWords = (nSize * sizeof(Slot) + nNamesSize) / sizeof(uint64_t);
