@@ -31,10 +31,15 @@ public:
     // matches, and the caller then decides from its tables which one comes first.
     T* Find(const char* pszName, DWORD dwType, bool bExact, bool* pbSeveral) const
     {
+        return Find(pszName, strlen(pszName), dwType, bExact, pbSeveral);
+    }
+    // The same for the name made of the nLen characters at pName (no NUL needed).
+    T* Find(const char* pName, size_t nLen, DWORD dwType, bool bExact, bool* pbSeveral) const
+    {
         *pbSeveral = false;
         if (!m_pBlock)
             return nullptr;
-        DWORD dwHash = Hash(pszName, dwType);
+        DWORD dwHash = Hash(pName, nLen, dwType);
         T* pFound = nullptr;
         for (size_t i = dwHash & m_nMask; m_pSlots[i].dwEntry; i = (i + 1) & m_nMask)
         {
@@ -45,7 +50,8 @@ public:
             if (pEntry->dwType != dwType)
                 continue;
             const char* pszOther = NameOf(pEntry);
-            if ((bExact ? strcmp(pszOther, pszName) : strcasecmp(pszOther, pszName)) != 0)
+            if ((bExact ? strncmp(pszOther, pName, nLen) : strncasecmp(pszOther, pName, nLen)) != 0 ||
+                pszOther[nLen] != 0)
                 continue;
             if (pFound)
             {
@@ -64,7 +70,8 @@ public:
         if (!m_bUsable)
             return;
         const char* pszName = p->GetName();
-        size_t nNeed = EntrySize(strlen(pszName));
+        size_t nLen = strlen(pszName);
+        size_t nNeed = EntrySize(nLen);
         if (((m_nUsed + 1) * 4 > (m_nMask + 1) * 3 || m_nNamesUsed + nNeed > m_nNamesSize) &&
             !Rebuild(nNeed, false))
         {
@@ -76,7 +83,7 @@ public:
         pEntry->p = p;
         pEntry->dwType = dwType;
         strcpy(NameOf(pEntry), pszName);
-        Put(Hash(pszName, dwType), (DWORD)(m_nNamesUsed + 1));
+        Put(Hash(pszName, nLen, dwType), (DWORD)(m_nNamesUsed + 1));
         m_nNamesUsed += nNeed;
     }
 
@@ -95,7 +102,8 @@ public:
     {
         if (!m_pBlock)
             return;
-        for (size_t i = Hash(p->GetName(), T::IndexTypeOf(p)) & m_nMask; m_pSlots[i].dwEntry;
+        const char* pszName = p->GetName();
+        for (size_t i = Hash(pszName, strlen(pszName), T::IndexTypeOf(p)) & m_nMask; m_pSlots[i].dwEntry;
              i = (i + 1) & m_nMask)
             if (m_pSlots[i].dwEntry != kRemoved && EntryAt(m_pSlots[i].dwEntry)->p == p)
             {
@@ -133,10 +141,11 @@ private:
         return const_cast<char*>(reinterpret_cast<const char*>(pEntry + 1));
     }
 
-    static DWORD Hash(const char* pszName, DWORD dwType)
+    static DWORD Hash(const char* pName, size_t nLen, DWORD dwType)
     {
         DWORD dwHash = 2166136261u ^ dwType;
-        for (const unsigned char* p = (const unsigned char*)pszName; *p; p++)
+        const unsigned char* pEnd = (const unsigned char*)pName + nLen;
+        for (const unsigned char* p = (const unsigned char*)pName; p < pEnd; p++)
         {
             unsigned char c = *p;
             if (c >= 'A' && c <= 'Z')
