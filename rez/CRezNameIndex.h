@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 template <class T>
 class CRezNameIndex
@@ -26,8 +25,8 @@ public:
     // their tables instead.
     bool IsUsable() const { return m_bUsable; }
 
-    // The entry of that name and type (names compared exactly with bExact, else as
-    // strcasecmp does); null when there is none. *pbSeveral is set when more than one entry
+    // The entry of that name and type (names compared exactly with bExact, else with ASCII
+    // letters folded); null when there is none. *pbSeveral is set when more than one entry
     // matches, and the caller then decides from its tables which one comes first.
     T* Find(const char* pszName, DWORD dwType, bool bExact, bool* pbSeveral) const
     {
@@ -49,9 +48,7 @@ public:
             const Entry* pEntry = EntryAt(slot.dwEntry);
             if (pEntry->dwType != dwType)
                 continue;
-            const char* pszOther = NameOf(pEntry);
-            if ((bExact ? strncmp(pszOther, pName, nLen) : strncasecmp(pszOther, pName, nLen)) != 0 ||
-                pszOther[nLen] != 0)
+            if (!Matches(NameOf(pEntry), pName, nLen, bExact))
                 continue;
             if (pFound)
             {
@@ -141,18 +138,33 @@ private:
         return const_cast<char*>(reinterpret_cast<const char*>(pEntry + 1));
     }
 
+    static unsigned char Fold(unsigned char c)
+    {
+        return c >= 'A' && c <= 'Z' ? (unsigned char)(c + ('a' - 'A')) : c;
+    }
+
     static DWORD Hash(const char* pName, size_t nLen, DWORD dwType)
     {
         DWORD dwHash = 2166136261u ^ dwType;
         const unsigned char* pEnd = (const unsigned char*)pName + nLen;
         for (const unsigned char* p = (const unsigned char*)pName; p < pEnd; p++)
-        {
-            unsigned char c = *p;
-            if (c >= 'A' && c <= 'Z')
-                c = (unsigned char)(c + ('a' - 'A'));
-            dwHash = (dwHash ^ c) * 16777619u;
-        }
+            dwHash = (dwHash ^ Fold(*p)) * 16777619u;
         return dwHash ^ (dwHash >> 15);
+    }
+
+    // Whether the indexed name is the nLen characters at pName: exactly with bExact, else
+    // with ASCII letters folded (as strcasecmp does in the C locale, and as the hash folds:
+    // names that only another fold would match never reach the comparison).
+    static bool Matches(const char* pszIndexed, const char* pName, size_t nLen, bool bExact)
+    {
+        for (size_t i = 0; i < nLen; i++)
+        {
+            unsigned char a = (unsigned char)pszIndexed[i];
+            unsigned char b = (unsigned char)pName[i];
+            if (a == 0 || (a != b && (bExact || Fold(a) != Fold(b))))
+                return false;
+        }
+        return pszIndexed[nLen] == 0;
     }
 
     void Put(DWORD dwHash, DWORD dwEntry)
