@@ -84,6 +84,7 @@ TEST_F(RezLookup, ItemPaths)
         {"README.", "no extension"},
         {"README", "no extension"},
         {"LOGO.BMP", "<none>"},
+        {"LOGO.PIDPID", "<none>"},  // an extension of more than 4 characters is no type
         {"NOPE\\LOGO.PID", "<none>"},
         {"", "<none>"},
     };
@@ -122,6 +123,10 @@ TEST_F(RezLookup, SeparatorSetReplacesTheRule)
     EXPECT_STREQ("GAME_IMAGES", pLiteral->GetName());
     EXPECT_EQ(nullptr, m_rezMgr.GetDirFromPath("GAME/IMAGES"));
     EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPath("GAME\\IMAGES\\LOGO.PID")));
+    // A file name that still holds '/' or ':' is cut as _splitpath cuts it: what comes
+    // before the first of them is a drive and is left out.
+    EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPath("GAME\\IMAGES\\x/LOGO.PID")));
+    EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPath("GAME\\IMAGES\\C:logo.pid")));
     m_rezMgr.SetSeparators(nullptr);
     EXPECT_NE(pLiteral, m_rezMgr.GetDirFromPath("GAME_IMAGES"));
 }
