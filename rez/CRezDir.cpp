@@ -38,6 +38,17 @@ CRezItm* ItemOf(CBaseHashItem* pLink)
 {
     return pLink ? static_cast<CRezItmHashByName*>(pLink)->m_pOwner : nullptr;
 }
+
+// Copies the nLen characters at pName and a NUL into pszOut (kComponentMax + 1 bytes);
+// false when they do not fit.
+bool CopyComponent(char* pszOut, const char* pName, size_t nLen)
+{
+    if (nLen > kComponentMax)
+        return false;
+    memcpy(pszOut, pName, nLen);
+    pszOut[nLen] = 0;
+    return true;
+}
 }
 
 UINT CRezDirHash::HashFunc()
@@ -85,19 +96,27 @@ bool CRezDir::NameEquals(const char* pszA, const char* pszB) const
 
 CRezDir* CRezDir::GetSubDir(const char* pszName)
 {
-    if (!pszName || !m_subDirs.GetCount())
+    return pszName ? GetSubDir(pszName, strlen(pszName)) : nullptr;
+}
+
+CRezDir* CRezDir::GetSubDir(const char* pName, size_t nLen)
+{
+    if (!m_subDirs.GetCount())
         return nullptr;
     if (m_subDirIndex.IsUsable())
     {
         bool bSeveral;
-        CRezDir* pFound = m_subDirIndex.Find(pszName, 0, m_pRezMgr->IsCaseSensitive() != 0, &bSeveral);
+        CRezDir* pFound = m_subDirIndex.Find(pName, nLen, 0, m_pRezMgr->IsCaseSensitive() != 0, &bSeveral);
         if (!bSeveral)
             return pFound;
     }
-    UINT nBucket = (UINT)(strlen(pszName) % m_subDirs.GetCount());
+    char szName[kComponentMax + 1];
+    if (!CopyComponent(szName, pName, nLen))
+        return nullptr;
+    UINT nBucket = (UINT)(nLen % m_subDirs.GetCount());
     for (CBaseHashItem* pLink = m_subDirs.GetFirstInBucket(nBucket); pLink;
          pLink = CBaseHash::GetNextInBucket(pLink))
-        if (NameEquals(DirOf(pLink)->GetName(), pszName))
+        if (NameEquals(DirOf(pLink)->GetName(), szName))
             return DirOf(pLink);
     return nullptr;
 }
@@ -159,20 +178,26 @@ CRezType* CRezDir::GetOrCreateType(DWORD dwType)
 
 CRezItm* CRezDir::GetItem(const char* pszName, DWORD dwType)
 {
-    if (pszName && m_itemIndex.IsUsable())
+    return pszName ? GetItem(pszName, strlen(pszName), dwType) : nullptr;
+}
+
+CRezItm* CRezDir::GetItem(const char* pName, size_t nLen, DWORD dwType)
+{
+    if (m_itemIndex.IsUsable())
     {
         bool bSeveral;
-        CRezItm* pFound = m_itemIndex.Find(pszName, dwType, m_pRezMgr->IsCaseSensitive() != 0, &bSeveral);
+        CRezItm* pFound = m_itemIndex.Find(pName, nLen, dwType, m_pRezMgr->IsCaseSensitive() != 0, &bSeveral);
         if (!bSeveral)
             return pFound;
     }
     CRezType* pType = GetType(dwType);
-    if (!pszName || !pType || !pType->m_itemsByName.GetCount())
+    char szName[kComponentMax + 1];
+    if (!pType || !pType->m_itemsByName.GetCount() || !CopyComponent(szName, pName, nLen))
         return nullptr;
-    UINT nBucket = (UINT)(strlen(pszName) % pType->m_itemsByName.GetCount());
+    UINT nBucket = (UINT)(nLen % pType->m_itemsByName.GetCount());
     for (CBaseHashItem* pLink = pType->m_itemsByName.GetFirstInBucket(nBucket); pLink;
          pLink = CBaseHash::GetNextInBucket(pLink))
-        if (NameEquals(ItemOf(pLink)->GetName(), pszName))
+        if (NameEquals(ItemOf(pLink)->GetName(), szName))
             return ItemOf(pLink);
     return nullptr;
 }
@@ -470,103 +495,113 @@ void CRezDir::ApplyBlock(CBaseRezFile* pFile, const BYTE* pBlock, DWORD dwSize, 
         if (entry.dwPos < m_dwDataStart)
             m_dwDataStart = entry.dwPos;
     }
+    m_subDirIndex.Compact();
+    m_itemIndex.Compact();
 }
 
 CRezDir* CRezDir::GetDirFromPath(const char* pszPath)
 {
-    if (!pszPath)
-        return nullptr;
-    const char* p = pszPath;
-    if (p[0] && p[1] && m_pRezMgr->IsSeparator((unsigned char)p[0]))
+    return pszPath ? DirFromPathPart(pszPath, strlen(pszPath)) : nullptr;
+}
+
+CRezDir* CRezDir::DirFromPathPart(const char* pPath, size_t nLen)
+{
+    const char* p = pPath;
+    const char* pEnd = pPath + nLen;
+    if (nLen >= 2 && m_pRezMgr->IsSeparator((unsigned char)p[0]))
         p++;
-    char szComponent[kComponentMax + 1];
     CRezDir* pDir = this;
     for (;;)
     {
-        DWORD n = 0;
-        while (*p && !m_pRezMgr->IsSeparator((unsigned char)*p) && n < kComponentMax)
-            szComponent[n++] = *p++;
-        szComponent[n] = 0;
-        if (n == 0)
+        // A component longer than kComponentMax is cut there, and its rest read as the next.
+        const char* pComponent = p;
+        while (p < pEnd && !m_pRezMgr->IsSeparator((unsigned char)*p) &&
+               (size_t)(p - pComponent) < kComponentMax)
+            p++;
+        if (p == pComponent)
             return nullptr;
-        CRezDir* pSubDir = pDir->GetSubDir(szComponent);
+        CRezDir* pSubDir = pDir->GetSubDir(pComponent, (size_t)(p - pComponent));
         if (!pSubDir)
             return nullptr;
-        if (*p == 0)
+        if (p == pEnd)
             return pSubDir;
-        while (*p && m_pRezMgr->IsSeparator((unsigned char)*p))
+        while (p < pEnd && m_pRezMgr->IsSeparator((unsigned char)*p))
             p++;
-        if (*p == 0)
+        if (p == pEnd)
             return pSubDir;
         pDir = pSubDir;
     }
+}
+
+namespace
+{
+// Longest file name or extension _splitpath hands back whole.
+const size_t kSplitPartMax = 255;
+
+// The type code of an extension (nLen characters after the dot) in upper case, as
+// CRezMgr::StringToType packs it.
+DWORD ExtensionType(const char* pExt, size_t nLen)
+{
+    if (nLen > 4)
+        return 0xFFFFFFFF;
+    char szExt[5];
+    for (size_t i = 0; i < nLen; i++)
+        szExt[i] = (char)toupper((unsigned char)pExt[i]);
+    szExt[nLen] = 0;
+    return CRezMgr::StringToType(szExt);
+}
 }
 
 CRezItm* CRezDir::GetItemByFileName(const char* pszFileName)
 {
     if (!pszFileName)
         return nullptr;
-    char szName[256];
-    char szExt[256];
+    // A plain file name (no '/', '\\' or ':', parts of at most kSplitPartMax characters) is
+    // cut where _splitpath would cut it, in place.
+    const char* pDot = nullptr;
+    const char* p = pszFileName;
+    for (; *p && *p != '/' && *p != '\\' && *p != ':'; p++)
+        if (*p == '.')
+            pDot = p;
+    size_t nName = (size_t)((pDot ? pDot : p) - pszFileName);
+    size_t nExt = pDot ? (size_t)(p - pDot) : 0;
+    if (*p == 0 && nName <= kSplitPartMax && nExt <= kSplitPartMax)
+        return GetItem(pszFileName, nName, nExt ? ExtensionType(pDot + 1, nExt - 1) : 0);
+    char szName[kSplitPartMax + 1];
+    char szExt[kSplitPartMax + 1];
     _splitpath(pszFileName, nullptr, nullptr, szName, szExt);
-    DWORD dwType = 0;
-    if (szExt[0])
-    {
-        for (char* p = szExt + 1; *p; p++)
-            *p = (char)toupper((unsigned char)*p);
-        dwType = CRezMgr::StringToType(szExt + 1);
-    }
-    return GetItem(szName, dwType);
+    return GetItem(szName, szExt[0] ? ExtensionType(szExt + 1, strlen(szExt + 1)) : 0);
 }
 
-namespace
+const char* CRezDir::ItemDirOf(const char* pszPath, CRezDir** ppDir)
 {
-// Splits a path into the directory part (before the last separator) and the last
-// component, as the item lookups do. False for a path that is too long.
-bool SplitItemPath(CRezMgr* pRezMgr, const char* pszPath, char* pszDir, char* pszLast)
-{
-    size_t len = strlen(pszPath);
-    if (len >= kComponentMax)
-        return false;
-    const char* p = pszPath;
-    if (len > 1 && pRezMgr->IsSeparator((unsigned char)p[0]))
-        p++;
-    const char* pEnd = p + strlen(p);
-    const char* pLast = pEnd;
-    while (pLast > p && !pRezMgr->IsSeparator((unsigned char)pLast[-1]))
-        pLast--;
-    memcpy(pszLast, pLast, (size_t)(pEnd - pLast) + 1);
-    pszDir[0] = 0;
-    if (pLast > p)
-    {
-        size_t dirLen = (size_t)(pLast - 1 - p);
-        memcpy(pszDir, p, dirLen);
-        pszDir[dirLen] = 0;
-    }
-    return true;
-}
-}
-
-CRezDir* CRezDir::ItemDirOf(const char* pszPath, char* pszLast)
-{
+    *ppDir = nullptr;
     if (!pszPath)
         return nullptr;
-    char szDir[kComponentMax + 1];
-    if (!SplitItemPath(m_pRezMgr, pszPath, szDir, pszLast))
+    size_t nLen = strlen(pszPath);
+    if (nLen >= kComponentMax)
         return nullptr;
-    return strlen(szDir) >= 2 ? GetDirFromPath(szDir) : this;
+    const char* p = pszPath;
+    if (nLen > 1 && m_pRezMgr->IsSeparator((unsigned char)p[0]))
+        p++;
+    const char* pLast = pszPath + nLen;
+    while (pLast > p && !m_pRezMgr->IsSeparator((unsigned char)pLast[-1]))
+        pLast--;
+    size_t nDir = pLast > p ? (size_t)(pLast - 1 - p) : 0;
+    *ppDir = nDir >= 2 ? DirFromPathPart(p, nDir) : this;
+    return pLast;
 }
 
 CRezItm* CRezDir::GetItemFromPath(const char* pszPath)
 {
-    char szLast[kComponentMax + 1];
-    CRezDir* pDir = ItemDirOf(pszPath, szLast);
-    return pDir ? pDir->GetItemByFileName(szLast) : nullptr;
+    CRezDir* pDir;
+    const char* pszLast = ItemDirOf(pszPath, &pDir);
+    return pDir ? pDir->GetItemByFileName(pszLast) : nullptr;
 }
 
 CRezItm* CRezDir::GetItemFromPathAndType(const char* pszPath, DWORD dwType)
 {
-    char szLast[kComponentMax + 1];
-    CRezDir* pDir = ItemDirOf(pszPath, szLast);
-    return pDir ? pDir->GetItem(szLast, dwType) : nullptr;
+    CRezDir* pDir;
+    const char* pszLast = ItemDirOf(pszPath, &pDir);
+    return pDir ? pDir->GetItem(pszLast, dwType) : nullptr;
 }

@@ -107,10 +107,17 @@ private:
 
     CRezDir* LinkNewSubDir(const char* pszName, DWORD dwPos, DWORD dwSize, DWORD dwTime);
     bool NameEquals(const char* pszA, const char* pszB) const;
-    // The directory holding the item that pszPath names (this one for a bare name), with the
-    // item's file name in pszLast (1,024 bytes); null when the path is null, too long or
-    // names no directory.
-    CRezDir* ItemDirOf(const char* pszPath, char* pszLast);
+    // The item's file name inside pszPath (the text after its last separator), with the
+    // directory holding the item in *ppDir (this one when the part before the last
+    // separator is shorter than two characters); *ppDir is null when the path is null, too
+    // long or names no directory.
+    const char* ItemDirOf(const char* pszPath, CRezDir** ppDir);
+    // The directory that the nLen characters at pPath name below this one (separators as
+    // GetDirFromPath takes them); null when there is none.
+    CRezDir* DirFromPathPart(const char* pPath, size_t nLen);
+    // GetSubDir and GetItem for the name made of the nLen characters at pName.
+    CRezDir* GetSubDir(const char* pName, size_t nLen);
+    CRezItm* GetItem(const char* pName, size_t nLen, DWORD dwType);
     // The item's data inside the loaded directory data, or null.
     BYTE* DataOf(CRezItm* pItem);
 

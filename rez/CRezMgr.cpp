@@ -57,6 +57,7 @@ CRezMgr::CRezMgr()
 {
     m_freeItems.Init(1);
     memset(m_szTitle, 0, sizeof(m_szTitle));
+    BuildSeparatorTable();
 }
 
 CRezMgr::CRezMgr(const char* pszPath, BOOL bReadOnly, BOOL bCreate) : CRezMgr()
@@ -467,18 +468,24 @@ char* CRezMgr::SetSeparators(const char* pszChars)
 {
     delete[] m_pszSeparators;
     m_pszSeparators = CopyTextNoThrow(pszChars);
+    BuildSeparatorTable();
     return m_pszSeparators;
 }
 
-bool CRezMgr::IsSeparator(unsigned char c) const
+void CRezMgr::BuildSeparatorTable()
 {
-    if (c == 0)
-        return true;
-    if (m_pszSeparators)
-        return strchr(m_pszSeparators, c) != nullptr;
-    bool bName = (c >= 0x20 && c <= 0x2E) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                 (c >= 'a' && c <= 'z');
-    return !bName;
+    for (unsigned c = 0; c < 256; c++)
+    {
+        bool bSeparator;
+        if (c == 0)
+            bSeparator = true;
+        else if (m_pszSeparators)
+            bSeparator = strchr(m_pszSeparators, (int)c) != nullptr;
+        else
+            bSeparator = !((c >= 0x20 && c <= 0x2E) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                           (c >= 'a' && c <= 'z'));
+        m_abSeparator[c] = bSeparator;
+    }
 }
 
 bool CRezMgr::IsFolder(const char* pszPath)

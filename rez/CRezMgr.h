@@ -75,7 +75,8 @@ public:
     // Replaces the path separators by exactly the characters of pszChars (null: the
     // built-in rule). Returns the manager's copy.
     char* SetSeparators(const char* pszChars);
-    bool IsSeparator(unsigned char c) const;
+    // Whether c ends a path component: NUL always, else under the rule SetSeparators set.
+    bool IsSeparator(unsigned char c) const { return m_abSeparator[c]; }
 
     // --- Item pool ---
     // An empty item; null when no block can be allocated.
@@ -143,7 +144,12 @@ protected:
     static int RefuseImage(const void* pImage, bool bOwned);
     int ReadResourceArchive(HINSTANCE hInstance, const char* pszName, bool bMerge, BOOL bOverride);
 
+    // Fills m_abSeparator from m_pszSeparators (null: the built-in rule).
+    void BuildSeparatorTable();
+
     char* m_pszSeparators;
+    // The separator rule as a table by character, read by every path lookup.
+    bool m_abSeparator[256];
     DWORD m_bLoadWholeDir;
     DWORD m_bIsOpen;
     CBaseRezFileList m_fileList;

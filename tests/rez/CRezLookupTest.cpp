@@ -84,6 +84,7 @@ TEST_F(RezLookup, ItemPaths)
         {"README.", "no extension"},
         {"README", "no extension"},
         {"LOGO.BMP", "<none>"},
+        {"LOGO.PIDPID", "<none>"},  // an extension of more than 4 characters is no type
         {"NOPE\\LOGO.PID", "<none>"},
         {"", "<none>"},
     };
@@ -122,6 +123,10 @@ TEST_F(RezLookup, SeparatorSetReplacesTheRule)
     EXPECT_STREQ("GAME_IMAGES", pLiteral->GetName());
     EXPECT_EQ(nullptr, m_rezMgr.GetDirFromPath("GAME/IMAGES"));
     EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPath("GAME\\IMAGES\\LOGO.PID")));
+    // A file name that still holds '/' or ':' is cut as _splitpath cuts it: what comes
+    // before the first of them is a drive and is left out.
+    EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPath("GAME\\IMAGES\\x/LOGO.PID")));
+    EXPECT_EQ("game logo", Data(m_rezMgr.GetItemFromPath("GAME\\IMAGES\\C:logo.pid")));
     m_rezMgr.SetSeparators(nullptr);
     EXPECT_NE(pLiteral, m_rezMgr.GetDirFromPath("GAME_IMAGES"));
 }
@@ -245,4 +250,51 @@ TEST(RezIndex, LookupsFollowEveryChangeOfTheTree)
     EXPECT_EQ(nullptr, pDir->GetItem("n1003", RezTest::kTypeTXT)) << "the newer item goes first";
     // Two items of that exact name now: lookups find the newer one, as the tables do.
     EXPECT_EQ("over N1003", Data(caseMgr.GetItemFromPath("DIR\\N1003.txt")));
+}
+
+// The index keeps its own copy of every name: long names, and names taken out and added
+// again and again, fill that copy without the number of entries growing; every name stays
+// found under its own type only, and a taken-out name is not found.
+TEST(RezIndex, NamesTakenOutAndAddedAgainStayFound)
+{
+    const DWORD kTypePID = CRezMgr::StringToType("PID");
+    auto name = [](int i) { return std::string(200 + i, (char)('A' + i % 26)) + std::to_string(i); };
+    std::vector<BYTE> image = RezTest::TextArchive({{"DIR", "SEED.TXT", "seed"}});
+    CRezMgr rezMgr;
+    ASSERT_EQ(1, rezMgr.OpenFromMemory(image.data(), (DWORD)image.size()));
+    CRezDir* pDir = rezMgr.GetDirFromPath("DIR");
+    ASSERT_NE(nullptr, pDir);
+    for (int round = 0; round < 40; round++)
+        for (int i = 0; i < 4; i++)
+        {
+            CRezItm* pItem = pDir->GetItem(name(i).c_str(), RezTest::kTypeTXT);
+            if (pItem)
+            {
+                ASSERT_EQ(1, pDir->RemoveItem(pDir->GetType(RezTest::kTypeTXT), pItem));
+            }
+            if (round % 2 == 0 || i % 2 == 0)
+            {
+                ASSERT_NE(nullptr, pDir->CreateItem(0, name(i).c_str(), RezTest::kTypeTXT));
+            }
+        }
+    ASSERT_NE(nullptr, pDir->CreateItem(0, name(0).c_str(), kTypePID));
+    for (int i = 0; i < 4; i++)
+    {
+        SCOPED_TRACE(i);
+        std::string strLower = name(i);
+        for (char& c : strLower)
+            c = (char)tolower((unsigned char)c);
+        CRezItm* pItem = pDir->GetItem(strLower.c_str(), RezTest::kTypeTXT);
+        if (i % 2)
+            EXPECT_EQ(nullptr, pItem);
+        else
+        {
+            ASSERT_NE(nullptr, pItem);
+            EXPECT_EQ(name(i), pItem->GetName());
+            EXPECT_EQ(RezTest::kTypeTXT, pItem->GetType());
+        }
+    }
+    EXPECT_EQ(kTypePID, pDir->GetItem(name(0).c_str(), kTypePID)->GetType());
+    EXPECT_EQ(nullptr, pDir->GetItem(name(2).c_str(), kTypePID));
+    EXPECT_EQ("seed", Data(rezMgr.GetItemFromPath("dir\\seed.txt")));
 }
