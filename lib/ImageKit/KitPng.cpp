@@ -213,9 +213,18 @@ bool KitEncodePng(const CKitImage& image, CArray<BYTE>& out)
                          PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         }
         png_write_info(png, info);
+        // Opaque 24-bit rows go to the writer as they are stored, which swaps blue and red.
+        const bool bStoredRows = image.GetBpp() != 8 && !bAlpha;
+        if (bStoredRows)
+            png_set_bgr(png);
         for (DWORD y = 0; y < nHeight; ++y)
         {
             const BYTE* pSrc = image.GetBits(nHeight - 1 - y);
+            if (bStoredRows)
+            {
+                png_write_row(png, pSrc);
+                continue;
+            }
             if (image.GetBpp() == 8)
             {
                 memcpy(pRow, pSrc, nWidth);

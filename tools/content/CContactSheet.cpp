@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstring>
 
 bool CContactSheet::Add(const std::string& strLabel, const std::vector<uint8_t>& png)
 {
@@ -22,13 +23,14 @@ bool CContactSheet::Add(const std::string& strLabel, const std::vector<uint8_t>&
     {
         DWORD nRow = (DWORD)(cell.nHeight - 1 - y);
         const BYTE* pRow = image.GetBits(nRow);
-        for (int x = 0; x < cell.nWidth; ++x)
+        const BYTE* pAlpha = image.AlphaGetPointer(nRow); // null: opaque
+        uint8_t* p = &cell.rgba[(size_t)y * cell.nWidth * 4];
+        for (int x = 0; x < cell.nWidth; ++x, p += 4)
         {
-            uint8_t* p = &cell.rgba[((size_t)y * cell.nWidth + x) * 4];
             p[0] = pRow[x * 3 + 2];
             p[1] = pRow[x * 3 + 1];
             p[2] = pRow[x * 3];
-            p[3] = image.AlphaGet((DWORD)x, nRow);
+            p[3] = pAlpha ? pAlpha[x] : 255;
         }
     }
     m_cells.push_back(std::move(cell));
@@ -64,22 +66,30 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
         return false;
     }
     const int W = (int)sheet.GetWidth(), H = (int)sheet.GetHeight();
-    auto Pixel = [&](int x, int y) { return sheet.GetBits((DWORD)(H - 1 - y)) + x * 3; };
-    auto Blend = [&](int x, int y, int r, int g, int b, int a) {
-        if (x < 0 || y < 0 || x >= W || y >= H)
-            return;
-        BYTE* p = Pixel(x, y);
+    // Row y from the top: the image keeps its rows bottom-up.
+    auto RowBits = [&](int y) { return sheet.GetBits((DWORD)(H - 1 - y)); };
+    auto BlendInto = [](BYTE* p, int r, int g, int b, int a) {
         p[2] = (BYTE)((r * a + p[2] * (255 - a)) / 255);
         p[1] = (BYTE)((g * a + p[1] * (255 - a)) / 255);
         p[0] = (BYTE)((b * a + p[0] * (255 - a)) / 255);
     };
-    for (int y = 0; y < H; ++y)
+    auto Blend = [&](int x, int y, int r, int g, int b, int a) {
+        if (x < 0 || y < 0 || x >= W || y >= H)
+            return;
+        BlendInto(RowBits(y) + x * 3, r, g, b, a);
+    };
+    // The checkerboard: 8-pixel squares, two rows of squares to a period, each row of
+    // pixels a copy of one of the two patterns.
+    std::vector<BYTE> aPattern[2];
+    for (int n = 0; n < 2; ++n)
+    {
+        aPattern[n].resize((size_t)W * 3);
         for (int x = 0; x < W; ++x)
-        {
-            BYTE v = ((x / 8 + y / 8) & 1) ? 0x9A : 0x80;
-            BYTE* p = Pixel(x, y);
-            p[0] = p[1] = p[2] = v;
-        }
+            aPattern[n][(size_t)x * 3] = aPattern[n][(size_t)x * 3 + 1] = aPattern[n][(size_t)x * 3 + 2] =
+                ((x / 8 + n) & 1) ? 0x9A : 0x80;
+    }
+    for (int y = 0; y < H; ++y)
+        memcpy(RowBits(y), aPattern[(y / 8) & 1].data(), (size_t)W * 3);
 
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
@@ -102,17 +112,29 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
         int nScaleDen = std::max(c.nWidth, c.nHeight) > nCell ? std::max(c.nWidth, c.nHeight) : 1;
         int nW = c.nWidth * nScaleNum / nScaleDen, nH = c.nHeight * nScaleNum / nScaleDen;
         int x0 = nLeft + (nCell - nW) / 2, y0 = nTop + (nCell - nH) / 2;
+        // The cell lies inside the sheet: rows and columns need no clipping.
         for (int y = 0; y < nH; ++y)
-            for (int x = 0; x < nW; ++x)
+        {
+            const uint8_t* pSrcRow = &c.rgba[(size_t)(y * nScaleDen / nScaleNum) * c.nWidth * 4];
+            BYTE* pDst = RowBits(y0 + y) + x0 * 3;
+            for (int x = 0; x < nW; ++x, pDst += 3)
             {
-                const uint8_t* s = &c.rgba[((size_t)(y * nScaleDen / nScaleNum) * c.nWidth + x * nScaleDen / nScaleNum) * 4];
-                Blend(x0 + x, y0 + y, s[0], s[1], s[2], s[3]);
+                const uint8_t* s = pSrcRow + (size_t)(x * nScaleDen / nScaleNum) * 4;
+                BlendInto(pDst, s[0], s[1], s[2], s[3]);
             }
+        }
         // The label: dark text on a light strip, cut at the cell's width.
         int nLabelTop = nTop + nCell + 2;
         for (int y = nLabelTop; y < nLabelTop + kLabelHeight - 4; ++y)
-            for (int x = nLeft; x < nLeft + nCell; ++x)
-                Blend(x, y, 245, 240, 225, 255);
+        {
+            BYTE* pDst = RowBits(y) + nLeft * 3;
+            for (int x = 0; x < nCell; ++x, pDst += 3)
+            {
+                pDst[0] = 225;
+                pDst[1] = 240;
+                pDst[2] = 245;
+            }
+        }
         int nPen = nLeft + 3, nBase = nLabelTop + 10;
         for (size_t k = 0; k < c.strLabel.size(); ++k)
         {
