@@ -14,23 +14,30 @@ bool CContactSheet::Add(const std::string& strLabel, const std::vector<uint8_t>&
     CKitImage image(png.data(), (DWORD)png.size(), KIT_FORMAT_PNG);
     if (!image.IsValid() || !image.IncreaseBpp(24))
         return false;
+    // The cell keeps the image at the size it is shown: scaled (nearest pixel) to fit the
+    // cell, never up.
+    const int nImageWidth = (int)image.GetWidth(), nImageHeight = (int)image.GetHeight();
+    const int nLongest = std::max(nImageWidth, nImageHeight);
+    const int nScaleNum = nLongest > m_nMaxCell ? m_nMaxCell : 1;
+    const int nScaleDen = nLongest > m_nMaxCell ? nLongest : 1;
     Cell cell;
     cell.strLabel = strLabel;
-    cell.nWidth = (int)image.GetWidth();
-    cell.nHeight = (int)image.GetHeight();
+    cell.nWidth = nImageWidth * nScaleNum / nScaleDen;
+    cell.nHeight = nImageHeight * nScaleNum / nScaleDen;
     cell.rgba.resize((size_t)cell.nWidth * cell.nHeight * 4);
     for (int y = 0; y < cell.nHeight; ++y)
     {
-        DWORD nRow = (DWORD)(cell.nHeight - 1 - y);
+        DWORD nRow = (DWORD)(nImageHeight - 1 - y * nScaleDen / nScaleNum);
         const BYTE* pRow = image.GetBits(nRow);
         const BYTE* pAlpha = image.AlphaGetPointer(nRow); // null: opaque
         uint8_t* p = &cell.rgba[(size_t)y * cell.nWidth * 4];
         for (int x = 0; x < cell.nWidth; ++x, p += 4)
         {
-            p[0] = pRow[x * 3 + 2];
-            p[1] = pRow[x * 3 + 1];
-            p[2] = pRow[x * 3];
-            p[3] = pAlpha ? pAlpha[x] : 255;
+            const int nX = x * nScaleDen / nScaleNum;
+            p[0] = pRow[nX * 3 + 2];
+            p[1] = pRow[nX * 3 + 1];
+            p[2] = pRow[nX * 3];
+            p[3] = pAlpha ? pAlpha[nX] : 255;
         }
     }
     m_cells.push_back(std::move(cell));
@@ -107,21 +114,14 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
         const Cell& c = m_cells[nFirst + i];
         int nLeft = kGap + (int)(i % m_nColumns) * kPitch;
         int nTop = kGap + (int)(i / m_nColumns) * kRowHeight;
-        // Nearest-neighbour scale into the cell, never up.
-        int nScaleNum = std::max(c.nWidth, c.nHeight) > nCell ? nCell : 1;
-        int nScaleDen = std::max(c.nWidth, c.nHeight) > nCell ? std::max(c.nWidth, c.nHeight) : 1;
-        int nW = c.nWidth * nScaleNum / nScaleDen, nH = c.nHeight * nScaleNum / nScaleDen;
-        int x0 = nLeft + (nCell - nW) / 2, y0 = nTop + (nCell - nH) / 2;
-        // The cell lies inside the sheet: rows and columns need no clipping.
-        for (int y = 0; y < nH; ++y)
+        // Centred in its cell, which lies inside the sheet: no clipping.
+        int x0 = nLeft + (nCell - c.nWidth) / 2, y0 = nTop + (nCell - c.nHeight) / 2;
+        const uint8_t* s = c.rgba.data();
+        for (int y = 0; y < c.nHeight; ++y)
         {
-            const uint8_t* pSrcRow = &c.rgba[(size_t)(y * nScaleDen / nScaleNum) * c.nWidth * 4];
             BYTE* pDst = RowBits(y0 + y) + x0 * 3;
-            for (int x = 0; x < nW; ++x, pDst += 3)
-            {
-                const uint8_t* s = pSrcRow + (size_t)(x * nScaleDen / nScaleNum) * 4;
+            for (int x = 0; x < c.nWidth; ++x, pDst += 3, s += 4)
                 BlendInto(pDst, s[0], s[1], s[2], s[3]);
-            }
         }
         // The label: dark text on a light strip, cut at the cell's width.
         int nLabelTop = nTop + nCell + 2;
