@@ -164,7 +164,9 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
     FT_Done_FreeType(lib);
 
     CArray<BYTE> out;
-    if (!sheet.EncodePng(out))
+    // A page is tall, and each band of its checkerboard repeats the rows above: every row
+    // is filtered against the one above.
+    if (!sheet.EncodePng(out, true))
     {
         strError = "the sheet does not encode";
         return false;
