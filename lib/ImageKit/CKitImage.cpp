@@ -245,10 +245,10 @@ BYTE* CKitImage::AlphaGetPointer(DWORD y) const
     return m_pAlpha + (size_t)y * m_dwWidth;
 }
 
-bool CKitImage::EncodePng(CArray<BYTE>& out) const
+bool CKitImage::EncodePng(CArray<BYTE>& out, bool bFilterUp) const
 {
     out.RemoveAll();
-    return IsValid() && KitEncodePng(*this, out);
+    return IsValid() && KitEncodePng(*this, out, bFilterUp);
 }
 
 bool CKitImage::EncodeJpeg(CArray<BYTE>& out, int nQuality) const

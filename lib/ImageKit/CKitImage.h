@@ -143,8 +143,11 @@ public:
 
     // Encoders, into pOut (emptied first); false when the image cannot be written. PNG keeps
     // the alpha plane and writes 8-bit images with their palette; JPEG writes 24-bit images
-    // in colour and 8-bit images as grey levels of their indexes (nQuality 1..100).
-    bool EncodePng(CArray<BYTE>& out) const;
+    // in colour and 8-bit images as grey levels of their indexes (nQuality 1..100). A PNG
+    // normally takes, row by row, the best of the format's filters; with bFilterUp every row
+    // is filtered against the one above, several times faster on large images and a little
+    // larger.
+    bool EncodePng(CArray<BYTE>& out, bool bFilterUp = false) const;
     bool EncodeJpeg(CArray<BYTE>& out, int nQuality) const;
 
 private:

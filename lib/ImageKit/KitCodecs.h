@@ -11,5 +11,5 @@ bool KitDecodeJp2(CKitImage& image, const BYTE* pData, DWORD dwSize);
 bool KitDecodeTga(CKitImage& image, const BYTE* pData, DWORD dwSize);
 bool KitDecodePcx(CKitImage& image, const BYTE* pData, DWORD dwSize);
 
-bool KitEncodePng(const CKitImage& image, CArray<BYTE>& out);
+bool KitEncodePng(const CKitImage& image, CArray<BYTE>& out, bool bFilterUp);
 bool KitEncodeJpeg(const CKitImage& image, CArray<BYTE>& out, int nQuality);

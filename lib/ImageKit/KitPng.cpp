@@ -180,7 +180,7 @@ bool KitDecodePng(CKitImage& image, const BYTE* pData, DWORD dwSize)
     return bOk;
 }
 
-bool KitEncodePng(const CKitImage& image, CArray<BYTE>& out)
+bool KitEncodePng(const CKitImage& image, CArray<BYTE>& out, bool bFilterUp)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png)
@@ -212,10 +212,21 @@ bool KitEncodePng(const CKitImage& image, CArray<BYTE>& out)
             png_set_IHDR(png, info, nWidth, nHeight, 8, bAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                          PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         }
+        if (bFilterUp)
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_write_info(png, info);
+        // Opaque 24-bit rows go to the writer as they are stored, which swaps blue and red.
+        const bool bStoredRows = image.GetBpp() != 8 && !bAlpha;
+        if (bStoredRows)
+            png_set_bgr(png);
         for (DWORD y = 0; y < nHeight; ++y)
         {
             const BYTE* pSrc = image.GetBits(nHeight - 1 - y);
+            if (bStoredRows)
+            {
+                png_write_row(png, pSrc);
+                continue;
+            }
             if (image.GetBpp() == 8)
             {
                 memcpy(pRow, pSrc, nWidth);

@@ -7,28 +7,37 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstring>
 
 bool CContactSheet::Add(const std::string& strLabel, const std::vector<uint8_t>& png)
 {
     CKitImage image(png.data(), (DWORD)png.size(), KIT_FORMAT_PNG);
     if (!image.IsValid() || !image.IncreaseBpp(24))
         return false;
+    // The cell keeps the image at the size it is shown: scaled (nearest pixel) to fit the
+    // cell, never up.
+    const int nImageWidth = (int)image.GetWidth(), nImageHeight = (int)image.GetHeight();
+    const int nLongest = std::max(nImageWidth, nImageHeight);
+    const int nScaleNum = nLongest > m_nMaxCell ? m_nMaxCell : 1;
+    const int nScaleDen = nLongest > m_nMaxCell ? nLongest : 1;
     Cell cell;
     cell.strLabel = strLabel;
-    cell.nWidth = (int)image.GetWidth();
-    cell.nHeight = (int)image.GetHeight();
+    cell.nWidth = nImageWidth * nScaleNum / nScaleDen;
+    cell.nHeight = nImageHeight * nScaleNum / nScaleDen;
     cell.rgba.resize((size_t)cell.nWidth * cell.nHeight * 4);
     for (int y = 0; y < cell.nHeight; ++y)
     {
-        DWORD nRow = (DWORD)(cell.nHeight - 1 - y);
+        DWORD nRow = (DWORD)(nImageHeight - 1 - y * nScaleDen / nScaleNum);
         const BYTE* pRow = image.GetBits(nRow);
-        for (int x = 0; x < cell.nWidth; ++x)
+        const BYTE* pAlpha = image.AlphaGetPointer(nRow); // null: opaque
+        uint8_t* p = &cell.rgba[(size_t)y * cell.nWidth * 4];
+        for (int x = 0; x < cell.nWidth; ++x, p += 4)
         {
-            uint8_t* p = &cell.rgba[((size_t)y * cell.nWidth + x) * 4];
-            p[0] = pRow[x * 3 + 2];
-            p[1] = pRow[x * 3 + 1];
-            p[2] = pRow[x * 3];
-            p[3] = image.AlphaGet((DWORD)x, nRow);
+            const int nX = x * nScaleDen / nScaleNum;
+            p[0] = pRow[nX * 3 + 2];
+            p[1] = pRow[nX * 3 + 1];
+            p[2] = pRow[nX * 3];
+            p[3] = pAlpha ? pAlpha[nX] : 255;
         }
     }
     m_cells.push_back(std::move(cell));
@@ -64,22 +73,30 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
         return false;
     }
     const int W = (int)sheet.GetWidth(), H = (int)sheet.GetHeight();
-    auto Pixel = [&](int x, int y) { return sheet.GetBits((DWORD)(H - 1 - y)) + x * 3; };
-    auto Blend = [&](int x, int y, int r, int g, int b, int a) {
-        if (x < 0 || y < 0 || x >= W || y >= H)
-            return;
-        BYTE* p = Pixel(x, y);
+    // Row y from the top: the image keeps its rows bottom-up.
+    auto RowBits = [&](int y) { return sheet.GetBits((DWORD)(H - 1 - y)); };
+    auto BlendInto = [](BYTE* p, int r, int g, int b, int a) {
         p[2] = (BYTE)((r * a + p[2] * (255 - a)) / 255);
         p[1] = (BYTE)((g * a + p[1] * (255 - a)) / 255);
         p[0] = (BYTE)((b * a + p[0] * (255 - a)) / 255);
     };
-    for (int y = 0; y < H; ++y)
+    auto Blend = [&](int x, int y, int r, int g, int b, int a) {
+        if (x < 0 || y < 0 || x >= W || y >= H)
+            return;
+        BlendInto(RowBits(y) + x * 3, r, g, b, a);
+    };
+    // The checkerboard: 8-pixel squares, two rows of squares to a period, each row of
+    // pixels a copy of one of the two patterns.
+    std::vector<BYTE> aPattern[2];
+    for (int n = 0; n < 2; ++n)
+    {
+        aPattern[n].resize((size_t)W * 3);
         for (int x = 0; x < W; ++x)
-        {
-            BYTE v = ((x / 8 + y / 8) & 1) ? 0x9A : 0x80;
-            BYTE* p = Pixel(x, y);
-            p[0] = p[1] = p[2] = v;
-        }
+            aPattern[n][(size_t)x * 3] = aPattern[n][(size_t)x * 3 + 1] = aPattern[n][(size_t)x * 3 + 2] =
+                ((x / 8 + n) & 1) ? 0x9A : 0x80;
+    }
+    for (int y = 0; y < H; ++y)
+        memcpy(RowBits(y), aPattern[(y / 8) & 1].data(), (size_t)W * 3);
 
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
@@ -97,22 +114,27 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
         const Cell& c = m_cells[nFirst + i];
         int nLeft = kGap + (int)(i % m_nColumns) * kPitch;
         int nTop = kGap + (int)(i / m_nColumns) * kRowHeight;
-        // Nearest-neighbour scale into the cell, never up.
-        int nScaleNum = std::max(c.nWidth, c.nHeight) > nCell ? nCell : 1;
-        int nScaleDen = std::max(c.nWidth, c.nHeight) > nCell ? std::max(c.nWidth, c.nHeight) : 1;
-        int nW = c.nWidth * nScaleNum / nScaleDen, nH = c.nHeight * nScaleNum / nScaleDen;
-        int x0 = nLeft + (nCell - nW) / 2, y0 = nTop + (nCell - nH) / 2;
-        for (int y = 0; y < nH; ++y)
-            for (int x = 0; x < nW; ++x)
-            {
-                const uint8_t* s = &c.rgba[((size_t)(y * nScaleDen / nScaleNum) * c.nWidth + x * nScaleDen / nScaleNum) * 4];
-                Blend(x0 + x, y0 + y, s[0], s[1], s[2], s[3]);
-            }
+        // Centred in its cell, which lies inside the sheet: no clipping.
+        int x0 = nLeft + (nCell - c.nWidth) / 2, y0 = nTop + (nCell - c.nHeight) / 2;
+        const uint8_t* s = c.rgba.data();
+        for (int y = 0; y < c.nHeight; ++y)
+        {
+            BYTE* pDst = RowBits(y0 + y) + x0 * 3;
+            for (int x = 0; x < c.nWidth; ++x, pDst += 3, s += 4)
+                BlendInto(pDst, s[0], s[1], s[2], s[3]);
+        }
         // The label: dark text on a light strip, cut at the cell's width.
         int nLabelTop = nTop + nCell + 2;
         for (int y = nLabelTop; y < nLabelTop + kLabelHeight - 4; ++y)
-            for (int x = nLeft; x < nLeft + nCell; ++x)
-                Blend(x, y, 245, 240, 225, 255);
+        {
+            BYTE* pDst = RowBits(y) + nLeft * 3;
+            for (int x = 0; x < nCell; ++x, pDst += 3)
+            {
+                pDst[0] = 225;
+                pDst[1] = 240;
+                pDst[2] = 245;
+            }
+        }
         int nPen = nLeft + 3, nBase = nLabelTop + 10;
         for (size_t k = 0; k < c.strLabel.size(); ++k)
         {
@@ -142,7 +164,9 @@ bool CContactSheet::Render(const std::string& strFontFile, int nPage, std::vecto
     FT_Done_FreeType(lib);
 
     CArray<BYTE> out;
-    if (!sheet.EncodePng(out))
+    // A page is tall, and each band of its checkerboard repeats the rows above: every row
+    // is filtered against the one above.
+    if (!sheet.EncodePng(out, true))
     {
         strError = "the sheet does not encode";
         return false;

@@ -41,7 +41,7 @@ private:
     struct Cell
     {
         std::string strLabel;
-        int nWidth = 0, nHeight = 0;
+        int nWidth = 0, nHeight = 0; // as shown: the image scaled to fit the cell
         std::vector<uint8_t> rgba;  // top-down
     };
     std::vector<Cell> m_cells;

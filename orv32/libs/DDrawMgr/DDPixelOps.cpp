@@ -579,19 +579,38 @@ void DDCopyPlain(const DDPage& dst, int dx, int dy, const DDPage& src, const DDR
                  bool bMirrorX, bool bMirrorY)
 {
     int w = rcSrc.Width(), h = rcSrc.Height();
-    if (!bMirrorX && !bMirrorY && w == src.nPitch && w == dst.nPitch && w > 0 && h > 0)
+    if (w <= 0 || h <= 0)
+        return;
+    // Rows are copied as blocks; only when the two areas share memory must the copy allow
+    // for the overlap (memmove), which is much slower than memcpy under the address checker.
+    const DWORD* pSrcFirst = Row(src, rcSrc.top) + rcSrc.left;
+    const DWORD* pSrcEnd = Row(src, rcSrc.bottom - 1) + rcSrc.right;
+    const DWORD* pDstFirst = Row(dst, dy) + dx;
+    const DWORD* pDstEnd = Row(dst, dy + h - 1) + dx + w;
+    const bool bOverlap = (uintptr_t)pSrcFirst < (uintptr_t)pDstEnd && (uintptr_t)pDstFirst < (uintptr_t)pSrcEnd;
+    auto CopyBlock = [bOverlap](DWORD* d, const DWORD* s, size_t nBytes) {
+        if (bOverlap)
+            memmove(d, s, nBytes);
+        else
+            memcpy(d, s, nBytes);
+    };
+    if (!bMirrorX && !bMirrorY && w == src.nPitch && w == dst.nPitch)
     {
         // Whole rows of pages without padding lie one after the other: one block.
-        memmove(Row(dst, dy) + dx, Row(src, rcSrc.top) + rcSrc.left, (size_t)w * (size_t)h * 4);
+        CopyBlock(Row(dst, dy) + dx, pSrcFirst, (size_t)w * (size_t)h * 4);
         return;
     }
-    for (int y = 0; y < h; ++y)
+    // A copy onto a lower part of its own area goes bottom row first, so that no row is
+    // overwritten before it is read.
+    const bool bBottomUp = bOverlap && !bMirrorY && (uintptr_t)pDstFirst > (uintptr_t)pSrcFirst;
+    for (int n = 0; n < h; ++n)
     {
+        const int y = bBottomUp ? h - 1 - n : n;
         const DWORD* s = Row(src, bMirrorY ? rcSrc.bottom - 1 - y : rcSrc.top + y) + rcSrc.left;
         DWORD* d = Row(dst, dy + y) + dx;
         if (!bMirrorX)
         {
-            memmove(d, s, (size_t)w * 4);
+            CopyBlock(d, s, (size_t)w * 4);
         }
         else
         {

@@ -41,7 +41,8 @@ void DDFillStore(const DDPage& dst, const DDRect& rc, DWORD dwValue);
 // (255 - a) / 255, so that an opaque page stays opaque.
 void DDFillBlend(const DDPage& dst, const DDRect& rc, DWORD dwValue);
 
-// Copies src rect to (dx, dy), all four bytes. bMirrorX/bMirrorY reverse the source.
+// Copies src rect to (dx, dy), all four bytes. bMirrorX/bMirrorY reverse the source. The
+// areas may overlap within one page when the copy is not mirrored.
 void DDCopyPlain(const DDPage& dst, int dx, int dy, const DDPage& src, const DDRect& rcSrc,
                  bool bMirrorX, bool bMirrorY);
 

@@ -321,26 +321,37 @@ TEST(CarGridBlock, DamagedBlocksAndDescriptorsAreRefused)
 // a pitch and a half-pitch apart, inside and around the rectangle.
 TEST_F(CarGridTest, TrialsAnswerAsAPlacementOnACopyWould)
 {
-    auto copyNewHoles = [](const CCarGrid& grid, CPiece& piece, int x, int y) {
+    // The single holes a placement on a copy adds to the grid's nBefore; a placement that
+    // is refused leaves the copy, and so its count, as it was.
+    auto copyNewHoles = [](const CCarGrid& grid, int nBefore, CPiece& piece, int x, int y) {
         CCarGrid copy;
         copy.CopyFrom(grid);
-        const int nBefore = copy.CountSingleHoles();
-        copy.PlacePiece(&piece, x, y, -1);
+        if (!copy.PlacePiece(&piece, x, y, -1))
+            return 0;
         return copy.CountSingleHoles() - nBefore;
     };
-    auto copyCovers = [](const CCarGrid& grid, const CPiece& piece, int x, int y) {
+    // The cells that some placement of the piece on a copy of the grid covers, at every
+    // point a pitch apart: covered[x][y].
+    auto copyCovered = [](const CCarGrid& grid, const CPiece& piece) {
         CPiece trial = piece;
         trial.SetType(kTrialPieceType);
+        std::vector<std::vector<bool>> covered(grid.GetWidth(), std::vector<bool>(grid.GetHeight(), false));
         for (int py = 0; py < grid.GetPixelHeight(); py += grid.GetPitchY())
             for (int px = 0; px < grid.GetPixelWidth(); px += grid.GetPitchX())
             {
                 CCarGrid copy;
                 copy.CopyFrom(grid);
-                if (copy.CanPlacePiece(&piece, px, py) && copy.PlacePiece(&trial, px, py, -1) &&
-                    copy.GetCell(x, y) == (DWORD)kTrialPieceType)
-                    return true;
+                if (!copy.CanPlacePiece(&piece, px, py) || !copy.PlacePiece(&trial, px, py, -1))
+                    continue;
+                for (int x = 0; x < grid.GetWidth(); ++x)
+                    for (int y = 0; y < grid.GetHeight(); ++y)
+                        if (copy.GetCell(x, y) == (DWORD)kTrialPieceType)
+                            covered[x][y] = true;
             }
-        return false;
+        return covered;
+    };
+    auto copyCovers = [](const std::vector<std::vector<bool>>& covered, int x, int y) {
+        return x >= 0 && y >= 0 && x < (int)covered.size() && y < (int)covered[x].size() && covered[x][y];
     };
     const CCarGridDesc descs[] = {
         UprightDesc(),
@@ -358,6 +369,7 @@ TEST_F(CarGridTest, TrialsAnswerAsAPlacementOnACopyWould)
             for (int x = 0; x < kGridMaxSide; ++x)
                 for (int y = 0; y < kGridMaxSide; ++y)
                     grid.SetCell(x, y, RandPercent(nFill) ? (DWORD)PIECE_BLOCKER : kCellEmpty);
+            const int nHolesBefore = grid.CountSingleHoles();
             for (int nType = PIECE_SINGLE; nType <= PIECE_ROCKET; ++nType)
             {
                 for (int nRotation = 0; nRotation < kPieceRotations; ++nRotation)
@@ -366,11 +378,13 @@ TEST_F(CarGridTest, TrialsAnswerAsAPlacementOnACopyWould)
                     CPiece reference = *piece;
                     for (int y = -kCell; y <= grid.GetPixelHeight() + kCell; y += kCell / 2)
                         for (int x = -kCell; x <= grid.GetPixelWidth() + kCell; x += kCell / 2, ++nTrials)
-                            ASSERT_EQ(copyNewHoles(grid, reference, x, y), grid.CountNewSingleHoles(piece.get(), x, y))
+                            ASSERT_EQ(copyNewHoles(grid, nHolesBefore, reference, x, y),
+                                      grid.CountNewSingleHoles(piece.get(), x, y))
                                 << nType << "/" << nRotation << " at " << x << "," << y;
+                    const auto covered = copyCovered(grid, *piece);
                     for (int y = -1; y <= grid.GetHeight(); y += 3)
                         for (int x = -1; x <= grid.GetWidth(); x += 2)
-                            ASSERT_EQ(copyCovers(grid, *piece, x, y), grid.CanCoverCell(piece.get(), x, y))
+                            ASSERT_EQ(copyCovers(covered, x, y), grid.CanCoverCell(piece.get(), x, y))
                                 << nType << "/" << nRotation << " cell " << x << "," << y;
                 }
             }

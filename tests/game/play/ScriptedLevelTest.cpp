@@ -5,6 +5,7 @@
 // train is full; then the train departs and the level ends.
 #include "LoadingCarFixture.h"
 
+#include "game/shell/core/CGameMgr.h"
 #include "lib/ZorStd/ZorRand.h"
 
 namespace
@@ -89,9 +90,11 @@ TEST_F(ScriptedLevel, TheScriptFillsEveryCarAndTheTrainDeparts)
         nBonuses += g_nMoney - nLastMoney;
         nLastMoney = g_nMoney;
         m_pCar = m_pVehicle->GetState() == kVehicleLoading ? m_pVehicle->GetLoadingCar() : nullptr;
+        // While it waits for a car or a piece, the script lets each frame run as long as
+        // the game clock follows (a drawn frame costs the same whatever its length).
         if (!m_pCar)
         {
-            Frame(50);
+            Frame(kMaxGameFrameDelta);
             continue;
         }
         if (!g_bPieceHeld)
@@ -101,7 +104,7 @@ TEST_F(ScriptedLevel, TheScriptFillsEveryCarAndTheTrainDeparts)
             CSprite* pFront = FrontPiece();
             if (pFront && (!m_pCar->OnlySingleHolesLeft() || GetSpritePiece(pFront)->GetType() == PIECE_SINGLE))
                 Press(pFront->GetX(), pFront->GetY());
-            Frame(50);
+            Frame(kMaxGameFrameDelta);
             continue;
         }
         CSprite* pHeld = FindSpriteByIdAndState(kBeltPieceId, kPieceHeld);

@@ -48,6 +48,8 @@ TEST(KitImage, LosslessFormatsGiveKnownPixelsExactly)
     } cases[] = {
         {"png rgb", Png(5, 3, Pattern, false), KIT_FORMAT_PNG, false},
         {"png rgba", Png(5, 3, Pattern, true), KIT_FORMAT_PNG, true},
+        {"png rgb, rows filtered up", Png(5, 3, Pattern, false, true), KIT_FORMAT_PNG, false},
+        {"png rgba, rows filtered up", Png(5, 3, Pattern, true, true), KIT_FORMAT_PNG, true},
         {"jp2 file", Jp2(5, 3, Pattern, true, 3), KIT_FORMAT_JP2, false},
         {"j2k stream", Jp2(5, 3, Pattern, false, 3), KIT_FORMAT_JP2, false},
         {"jp2 rgba", Jp2(5, 3, Pattern, true, 4), KIT_FORMAT_JP2, true},

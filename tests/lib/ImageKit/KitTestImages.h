@@ -67,12 +67,12 @@ inline Bytes ToBytes(const CArray<BYTE>& a)
     return v;
 }
 
-inline Bytes Png(int w, int h, const PixelFn& fn, bool bAlpha)
+inline Bytes Png(int w, int h, const PixelFn& fn, bool bAlpha, bool bFilterUp = false)
 {
     CKitImage image;
     Paint(image, w, h, fn, bAlpha);
     CArray<BYTE> out;
-    image.EncodePng(out);
+    image.EncodePng(out, bFilterUp);
     return ToBytes(out);
 }
 

@@ -67,6 +67,48 @@ TEST(DDPixelOps, StretchedCopiesPickTheNearestSourcePixel)
         }
     }
 }
+// A plain copy within one page gives what a copy through a separate buffer gives, whichever
+// way the areas overlap (along a row, across rows, as one block of whole rows), and a copy
+// between two pages the same; the address checker reports a block copy over overlapping
+// memory that does not allow for it.
+TEST(DDPixelOps, PlainCopiesAllowForOverlapWithinAPage)
+{
+    struct OverlapCase
+    {
+        const char* pszName;
+        int nWidth, nHeight; // of the page
+        DDRect rcSrc;
+        int dx, dy;
+    };
+    const OverlapCase kOverlaps[] = {
+        {"right along the rows", 8, 4, {0, 0, 6, 4}, 2, 0},
+        {"left along the rows", 8, 4, {2, 0, 8, 4}, 0, 0},
+        {"down a row", 8, 4, {1, 0, 7, 3}, 1, 1},
+        {"up a row", 8, 4, {1, 1, 7, 4}, 1, 0},
+        {"whole rows down", 8, 4, {0, 0, 8, 3}, 0, 1},
+        {"whole rows up", 8, 4, {0, 1, 8, 4}, 0, 0},
+        {"apart", 8, 4, {0, 0, 3, 2}, 5, 2},
+    };
+    for (const OverlapCase& c : kOverlaps)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::vector<DWORD> pixels((size_t)c.nWidth * c.nHeight), other(pixels.size(), 0);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = SourceValue((int)i);
+        std::vector<DWORD> expected = pixels, snapshot = pixels;
+        for (int y = 0; y < c.rcSrc.Height(); ++y)
+            for (int x = 0; x < c.rcSrc.Width(); ++x)
+                expected[(size_t)(c.dy + y) * c.nWidth + c.dx + x] =
+                    snapshot[(size_t)(c.rcSrc.top + y) * c.nWidth + c.rcSrc.left + x];
+        DDPage page = {pixels.data(), c.nWidth, c.nHeight, c.nWidth};
+        DDPage otherPage = {other.data(), c.nWidth, c.nHeight, c.nWidth};
+        DDCopyPlain(page, c.dx, c.dy, page, c.rcSrc, false, false);
+        EXPECT_EQ(expected, pixels);
+        DDCopyPlain(otherPage, 0, 0, page, {0, 0, c.nWidth, c.nHeight}, false, false);
+        EXPECT_EQ(pixels, other);
+    }
+}
+
 // Sprites drawn translucent at their own size take whole rows; mirrored they go pixel by
 // pixel. The same rows copied both ways (the mirrored copy from a mirrored source) must
 // agree for every source alpha, a key pixel, opaque and clear destinations, every
