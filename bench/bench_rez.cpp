@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -44,6 +45,10 @@ struct Fixture
     std::string strFolder;
     std::string strArchive;
     std::vector<std::string> paths;      // archive paths, "GAME0\IMAGES0\ITEM0.WAV"
+    // The same paths one after another in one block, as a program's own paths lie in its
+    // data: the lookups time the archive, not the first touch of many scattered strings.
+    std::vector<char> pathText;
+    std::vector<const char*> packedPaths;
     std::vector<std::string> filePaths;  // the same files on disk
 
     explicit Fixture(int nItems, int nScale = 1)
@@ -87,6 +92,10 @@ struct Fixture
         std::string strError;
         if (!writer.WriteFile(strArchive.c_str(), strError))
             abort();
+        for (const std::string& strPath : paths)
+            pathText.insert(pathText.end(), strPath.c_str(), strPath.c_str() + strPath.size() + 1);
+        for (size_t nAt = 0; nAt < pathText.size(); nAt += strlen(&pathText[nAt]) + 1)
+            packedPaths.push_back(&pathText[nAt]);
     }
     ~Fixture()
     {
@@ -205,9 +214,9 @@ void BM_LookupEveryItem(benchmark::State& state)
     if (!rezMgr.Open(fixture.strArchive.c_str(), TRUE, FALSE))
         state.SkipWithError("open failed");
     for (auto _ : state)
-        for (const std::string& strPath : fixture.paths)
-            benchmark::DoNotOptimize(rezMgr.GetItemFromPath(strPath.c_str()));
-    PerItem(state, fixture.paths.size());
+        for (const char* pszPath : fixture.packedPaths)
+            benchmark::DoNotOptimize(rezMgr.GetItemFromPath(pszPath));
+    PerItem(state, fixture.packedPaths.size());
 }
 
 void ReadEveryItem(benchmark::State& state, bool bFolder)
