@@ -29,6 +29,7 @@ public:
     // Binds the program to its sprite: no animation, stopped, speed 1.0, millisecond mode,
     // one-shot codes (each code reported by one update only) as engine flag ORVF_ANIPROG
     // stands now. Returns 1.
+    using COrvObj::Init;
     int Init(CAniTarget* pSprite);
     // Starts the animation (null: only forgets the old one) from its first frame.
     void SetAnimation(CAni* pAni);

@@ -35,6 +35,7 @@ public:
     // cell and activation sizes. 1 / 0.
     virtual int InitFromRecord(const CWorldBytes& data, unsigned long long nRecord, const RECT& rcScreen,
                                const SIZE* pCells, const SIZE* pAreas);
+    using COrvObj::Init;
     // A plane made by the program: a map of empty tiles for the caller to fill. 1 / 0.
     virtual int Init(int nWidthTiles, int nHeightTiles, int nTileWidth, int nTileHeight, int nMoveX, int nMoveY,
                      const RECT& rcScreen, const char* pszName);

@@ -527,7 +527,7 @@ bool CMessageBoxState::OnCommand(UINT, UINT nId, LPARAM)
 bool CMessageBoxState::OnKeyDown(UINT nChar, UINT)
 {
     const MessageBoxParams& p = g_BoxParams;
-    auto hasButton = [&p](UINT nCommand) {
+    auto hasButton = [&](UINT nCommand) {
         for (int nKind : p.anButtons)
             if (nKind && GetButtonCommand(nKind) == (int)nCommand)
                 return true;

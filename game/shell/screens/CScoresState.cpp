@@ -202,7 +202,7 @@ void ChangeToTitle()
 }
 } // namespace
 
-CScoresState::CScoresState() : m_nTab(1), m_nMode(0), m_bKeys(false)
+CScoresState::CScoresState() : m_nTab(1), m_nMode(0)
 {
 }
 

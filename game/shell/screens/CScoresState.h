@@ -89,7 +89,6 @@ private:
     void DrawRows();
     int m_nTab;
     int m_nMode;
-    bool m_bKeys;
 };
 
 class CZorGuiMgr;

@@ -29,6 +29,7 @@ public:
                               int nFieldWidth, int nSpacing, DWORD dwFlags);
     // False without a set name, a set of that name, the parent logic or a child; the
     // object may then already be in the dynamic-object manager (Create takes it out).
+    using CMultiSprite::Init;
     bool Init(int nID, int nValue, const char* pszImageSetName, int nX, int nY, int nZ, int nFieldWidth,
               int nSpacing, DWORD dwFlags);
     // Field width, spacing and flags 0, special frames 10, 11, 12; the value stays.
