@@ -358,8 +358,9 @@ int CRezMgr::ReadResourceArchive(HINSTANCE hInstance, const char* pszName, bool 
         return 0;
     StrCopyN(szFile, pszName, sizeof(szFile));
     StrCatN(szFile, ".REZ", sizeof(szFile));
-    // The file is mapped, not read: opening reads its directory blocks only, each item's
-    // pages come in when the item is read, and the archive takes no heap of its own.
+    // The file is read where it lies, not copied whole: opening reads its directory blocks
+    // only, each item's bytes come in when the item is read, and the archive takes no heap
+    // of its own.
     CInfoPBRec info;
     if (GetCatalogInfo(0, szFolder, szFile, &info) != kFsOk || (info.nAttributes & kFsAttrFolder))
         return 0;

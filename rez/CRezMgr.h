@@ -48,10 +48,10 @@ public:
     int MergeFromMemory(const void* pImage, DWORD dwSize, BOOL bOverride, bool bOwned = false);
     // Closes and opens the last opened path again, read-only.
     int Reopen();
-    // Opens or merges the file <resources folder>/<name>.REZ, mapped read-only as Open maps
-    // an archive file (its items' pages are read as the items are). 0 for a null instance
-    // or name, a missing file or a folder of that name (the manager untouched), an open
-    // manager (first form) or none open (second form).
+    // Opens or merges the file <resources folder>/<name>.REZ, read where it lies as Open
+    // reads an archive file opened read-only (each item's bytes are read as the item is).
+    // 0 for a null instance or name, a missing file or a folder of that name (the manager
+    // untouched), an open manager (first form) or none open (second form).
     int OpenResourceArchive(HINSTANCE hInstance, const char* pszName);
     int AddResourceArchive(HINSTANCE hInstance, const char* pszName, BOOL bOverride);
     // Needs an open manager. Returns the primary file's Close result.

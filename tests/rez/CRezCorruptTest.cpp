@@ -340,7 +340,7 @@ TEST(RezCorrupt, MainArchiveWithOneDirectoryBlockCutShort)
         damage.cut(bytes);
         dir.WriteFile("MAIN.REZ", bytes);
 
-        // The game's route (the file mapped where it lies) and the image in memory, in a
+        // The game's route (the file read where it lies) and the image in memory, in a
         // buffer of its exact size so that the address checker sees any read past it.
         CRezMgr gameMgr;
         ASSERT_EQ(1, gameMgr.OpenResourceArchive(hInstance, "MAIN"));
