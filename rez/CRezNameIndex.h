@@ -100,9 +100,11 @@ public:
         if (!m_pBlock)
             return;
         const char* pszName = p->GetName();
-        for (size_t i = Hash(pszName, strlen(pszName), T::IndexTypeOf(p)) & m_nMask; m_pSlots[i].dwEntry;
-             i = (i + 1) & m_nMask)
-            if (m_pSlots[i].dwEntry != kRemoved && EntryAt(m_pSlots[i].dwEntry)->p == p)
+        const DWORD dwHash = Hash(pszName, strlen(pszName), T::IndexTypeOf(p));
+        // As in Find, an entry is read only where the slot's hash matches.
+        for (size_t i = dwHash & m_nMask; m_pSlots[i].dwEntry; i = (i + 1) & m_nMask)
+            if (m_pSlots[i].dwHash == dwHash && m_pSlots[i].dwEntry != kRemoved &&
+                EntryAt(m_pSlots[i].dwEntry)->p == p)
             {
                 m_pSlots[i].dwEntry = kRemoved;
                 return;
