@@ -335,18 +335,15 @@ public:
         {
             if (run.error_occurred)
                 continue;
-            std::string strName = run.benchmark_name();
-            const std::string kRealTime = "/real_time";
-            if (strName.size() > kRealTime.size() &&
-                strName.compare(strName.size() - kRealTime.size(), kRealTime.size(), kRealTime) == 0)
-                strName.erase(strName.size() - kRealTime.size());
+            // The name and arguments alone ("BM_GameOpen/2/0/1"): a repetition and its
+            // median then share one key, whatever the time and aggregate suffixes.
+            const std::string strName = run.run_name.function_name + "/" + run.run_name.args;
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(strName))
                 m_seconds[strName] = run.real_accumulated_time / (double)run.iterations;
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
             {
-                std::string strBase = strName.substr(0, strName.rfind('_'));
-                m_seconds[strBase] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                m_medians[strBase] = true;
+                m_seconds[strName] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_medians[strName] = true;
             }
         }
         ConsoleReporter::ReportRuns(runs);
