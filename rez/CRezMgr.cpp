@@ -374,10 +374,10 @@ int CRezMgr::ReadResourceArchive(HINSTANCE hInstance, const char* pszName, bool 
         m_bLoadWholeDir = 0;
         return OpenPath(szPath, TRUE, FALSE, false, bOverride);
     }
+    // An open manager is left as it is (Open would mark it read-only before refusing).
     if (m_bIsOpen)
         return 0;
-    m_bReadOnly = 1;
-    return OpenPath(szPath, TRUE, FALSE, true, FALSE);
+    return Open(szPath, TRUE, FALSE);
 }
 
 int CRezMgr::OpenResourceArchive(HINSTANCE hInstance, const char* pszName)
