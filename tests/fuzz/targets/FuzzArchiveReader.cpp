@@ -1,13 +1,15 @@
-// Archives: the bytes are opened as an archive image in memory, as the game opens its
-// resource archives, merged over themselves with and without override as the game adds
-// further archives, then the tree is walked: every directory's data loaded whole where it
-// may be, every item loaded, read in pieces and found again by its path, and files read by
-// path and wildcard as the info files and fonts are.
+// Archives: the bytes are opened as an archive image in memory, merged over themselves with
+// and without override as the game adds further archives, then the tree is walked: every
+// directory's data loaded whole where it may be, every item loaded, read in pieces and found
+// again by its path, and files read by path and wildcard as the info files and fonts are.
+// Then the same bytes as a file opened read-only, read where it lies as the game reads its
+// resource archives, and walked alike.
 #include "rez/CRezDir.h"
 #include "rez/CRezItm.h"
 #include "rez/CRezMgr.h"
 #include "rez/CRezType.h"
 #include "rez/CZorRezWrapRezMgr.h"
+#include "tests/fuzz/support/FuzzTempFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,21 +46,10 @@ void Walk(CRezMgr& mgr, CRezDir* pDir, const std::string& strPath, int nDepth, i
     for (CRezDir* pSub = pDir->GetFirstSubDir(); pSub; pSub = pDir->GetNextSubDir(pSub))
         Walk(mgr, pSub, strPath + (pSub->GetName() ? pSub->GetName() : "") + "/", nDepth + 1, nVisits);
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+// Walks the open manager's tree and reads files by path from it, then closes it.
+void Exercise(CRezMgr& mgr)
 {
-    if (nSize > 0xFFFFFFFFu)
-        return 0;
-    CRezMgr mgr;
-    if (mgr.OpenFromMemory(pData, (DWORD)nSize) != 1)
-    {
-        if (mgr.IsOpen())
-            mgr.Close();
-        return 0;
-    }
-    mgr.MergeFromMemory(pData, (DWORD)nSize, TRUE);
-    mgr.MergeFromMemory(pData, (DWORD)nSize, FALSE);
     int nVisits = 0;
     Walk(mgr, mgr.GetRootDir(), "", 0, nVisits);
     CZorRezWrapRezMgr files(&mgr);
@@ -76,5 +67,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         }
     }
     mgr.Close();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize > 0xFFFFFFFFu)
+        return 0;
+    CRezMgr mgr;
+    if (mgr.OpenFromMemory(pData, (DWORD)nSize) == 1)
+    {
+        mgr.MergeFromMemory(pData, (DWORD)nSize, TRUE);
+        mgr.MergeFromMemory(pData, (DWORD)nSize, FALSE);
+        Exercise(mgr);
+    }
+    else if (mgr.IsOpen())
+        mgr.Close();
+    const char* pszPath = WriteFuzzTempFile(pData, nSize, "REZ");
+    if (!pszPath)
+        return 0;
+    CRezMgr fileMgr;
+    if (fileMgr.Open(pszPath, TRUE, FALSE) == 1)
+        Exercise(fileMgr);
+    else if (fileMgr.IsOpen())
+        fileMgr.Close();
     return 0;
 }
