@@ -310,7 +310,7 @@ const BYTE* CCityMgr::Load(const BYTE* pPos, const BYTE* pEnd)
     if (!pPos || !pEnd || pEnd < pPos || pEnd - pPos < kCityBlockSize)
         return nullptr;
     const DWORD dwCurrent = GetU32(pPos);
-    if (dwCurrent > (DWORD)kCityCount)
+    if (dwCurrent < 1 || dwCurrent > (DWORD)kCityCount)
         return nullptr;
     // Each record is its row of the table (only the flags are the game's own), cities 1 and 2
     // are owned, and the current city is an owned one.
@@ -322,7 +322,7 @@ const BYTE* CCityMgr::Load(const BYTE* pPos, const BYTE* pEnd)
         if (!IsTableRow(aRead[i], kCityTable[i]) || (i < kCitiesOwnedAtStart && !aRead[i].IsUnlocked()))
             return nullptr;
     }
-    if (dwCurrent < 1 || !aRead[dwCurrent - 1].IsUnlocked())
+    if (!aRead[dwCurrent - 1].IsUnlocked())
         return nullptr;
     for (int i = 0; i < kCityCount; ++i)
         m_aCities[i] = aRead[i];

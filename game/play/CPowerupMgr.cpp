@@ -302,7 +302,7 @@ const BYTE* CPowerupSlot::Load(const BYTE* pPos, const BYTE* pEnd)
     if (!bFree && !bHeld)
         return nullptr;
     m_nKind = (int)dwKind;
-    m_nAmount = (int)GetU32(pPos + 4);
+    m_nAmount = (int)dwAmount;
     m_nVehicle = (int)dwVehicle;
     m_nColumn = (int)dwColumn;
     m_nRow = (int)dwRow;

@@ -107,7 +107,10 @@ int s_nWaveDepth = 0;
 ZorAverageTimeKeeper s_aKeepers[kWaterPhaseCount];
 GameWaterSplash s_splashes = {0, 0, 0, 0};
 // The run-wide values above, put back by CStartValues::RestoreAll.
-const StartValue s_aStartValues[] = {MakeStartValue(s_dwLastStep), MakeStartValue(s_dwSavedStep), MakeStartValue(s_fade), MakeStartValue(s_nWaveFrequency), MakeStartValue(s_nWaveDepth), MakeStartValue(s_aKeepers), MakeStartValue(s_splashes)};
+const StartValue s_aStartValues[] = {MakeStartValue(s_dwLastStep),     MakeStartValue(s_dwSavedStep),
+                                     MakeStartValue(s_fade),           MakeStartValue(s_nWaveFrequency),
+                                     MakeStartValue(s_nWaveDepth),     MakeStartValue(s_aKeepers),
+                                     MakeStartValue(s_splashes)};
 const CStartValues s_startValues(s_aStartValues);
 
 // The phase keepers run on the monotonic 100-ns clock (injectable), not on the wall clock,
