@@ -27,36 +27,22 @@ struct StateName
 {
     int nId;
     const char* pszName;
-    // The screen draws the global pictures from its first frames on (Init loads them).
-    bool bGlobalPictures;
 };
 
 const StateName kStateNames[] = {
-    {STATE_LOGO, "LOGO", false},
-    {STATE_LOGO2, "LOGO2", false},
-    {STATE_TITLE, "TITLE", false},
-    {STATE_PLAY, "PLAY", true},
-    {STATE_MESSAGEBOX, "MESSAGEBOX", false},
-    {STATE_MENU, "MENU", false},
-    {STATE_OPTIONS, "OPTIONS", false},
-    {STATE_SCORENAME, "SCORENAME", false},
-    {STATE_SCORES, "SCORES", false},
-    {STATE_EMAILCAPTURE, "EMAILCAPTURE", false},
-    {STATE_NETCHECK, "NETCHECK", false},
-    {STATE_NONET, "NONET", false},
-    {STATE_SELECT, "SELECT", false},
-    {STATE_LOADING, "LOADING", false},
-    {STATE_NOCOMM, "NOCOMM", false},
-    {STATE_CREATE, "CREATE", false},
-    {STATE_GAMEPLAY, "GAMEPLAY", false},
-    {STATE_DOWNLOAD, "DOWNLOAD", false},
-    {STATE_QUIT, "QUIT", false},
-    {STATE_MODE, "MODE", false},
-    {STATE_POPUPTIP, "POPUPTIP", false},
-    {STATE_USERNAME, "USERNAME", false},
-    {STATE_USERLIST, "USERLIST", false},
-    {STATE_UPGRADE, "UPGRADE", false},
-    {STATE_SUBMITPUZZLE, "SUBMITPUZZLE", false},
+    {STATE_LOGO, "LOGO"},           {STATE_LOGO2, "LOGO2"},
+    {STATE_TITLE, "TITLE"},         {STATE_PLAY, "PLAY"},
+    {STATE_MESSAGEBOX, "MESSAGEBOX"}, {STATE_MENU, "MENU"},
+    {STATE_OPTIONS, "OPTIONS"},     {STATE_SCORENAME, "SCORENAME"},
+    {STATE_SCORES, "SCORES"},       {STATE_EMAILCAPTURE, "EMAILCAPTURE"},
+    {STATE_NETCHECK, "NETCHECK"},   {STATE_NONET, "NONET"},
+    {STATE_SELECT, "SELECT"},       {STATE_LOADING, "LOADING"},
+    {STATE_NOCOMM, "NOCOMM"},       {STATE_CREATE, "CREATE"},
+    {STATE_GAMEPLAY, "GAMEPLAY"},   {STATE_DOWNLOAD, "DOWNLOAD"},
+    {STATE_QUIT, "QUIT"},           {STATE_MODE, "MODE"},
+    {STATE_POPUPTIP, "POPUPTIP"},   {STATE_USERNAME, "USERNAME"},
+    {STATE_USERLIST, "USERLIST"},   {STATE_UPGRADE, "UPGRADE"},
+    {STATE_SUBMITPUZZLE, "SUBMITPUZZLE"},
 };
 } // namespace
 
@@ -122,10 +108,7 @@ const char* CStateMgr::GetStateName(int nId)
 
 bool CStateMgr::DrawsGlobalPictures(int nId)
 {
-    for (const StateName& entry : kStateNames)
-        if (entry.nId == nId)
-            return entry.bGlobalPictures;
-    return false;
+    return nId == STATE_PLAY;
 }
 
 CZorGameState* CStateMgr::MakeState(int nId)

@@ -85,10 +85,12 @@ BYTE* SnapshotScratch()
     return Buffer(s_pOutput);
 }
 
+// A body longer than the file can hold is refused here too: kept, it would stand in for the
+// last good snapshot and every later write of it would fail.
 bool KeepSnapshot(const BYTE* pWritten, const BYTE* pEnd)
 {
     BYTE* pBody = SaveGameBody();
-    if (!pBody || !pWritten || !pEnd || pEnd <= pWritten || pEnd > pWritten + kSaveFileSize)
+    if (!pBody || !pWritten || !pEnd || pEnd <= pWritten || pEnd > pWritten + kMaxSaveBody)
         return false;
     s_nSnapshotSize = (int)(pEnd - pWritten);
     memcpy(pBody, pWritten, (size_t)s_nSnapshotSize);

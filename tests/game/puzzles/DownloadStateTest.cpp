@@ -449,10 +449,7 @@ TEST_F(DownloadBoxTest, TheCountIsDrawnInItsStyleWhollyInsideItsField)
     ASSERT_EQ((int)CDownloadState::kPhaseWaiting, Box()->GetPhase());
     const int nLeft = Box()->GetBoxLeft() + kDownloadCountLeft, nTop = Box()->GetBoxTop() + kDownloadCountTop;
     const int nRight = Box()->GetBoxLeft() + kDownloadCountRight, nBottom = Box()->GetBoxTop() + kDownloadCountBottom;
-    const TextDraw* pCount = nullptr;
-    for (const TextDraw& t : m_texts)
-        if (t.strText == "00")
-            pCount = &t;
+    const TextDraw* pCount = FindDrawnText("00");
     ASSERT_NE(nullptr, pCount);
     EXPECT_EQ("Cartoon", pCount->strFont);
     EXPECT_EQ(1000, pCount->nSize) << "15.6 points in the renderer's 26.6 units";

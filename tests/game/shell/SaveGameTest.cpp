@@ -285,6 +285,9 @@ TEST_F(SaveGameTest, TheLongestBodyThatFitsBeforeTheVersionByteSavesAndOneMoreIs
     const std::vector<BYTE> before = FileBytes();
     EXPECT_FALSE(Save(Pattern(kMaxSaveBody + 1), 1));
     EXPECT_TRUE(before == FileBytes());
+    // The refused body did not replace the last good snapshot: the end of play still writes it.
+    EXPECT_EQ(10, GetSnapshotSize());
+    EXPECT_TRUE(m_mgr.WriteSnapshot());
 
     std::vector<BYTE> longest = Pattern(kMaxSaveBody);
     ASSERT_EQ(1999951, kMaxSaveBody);
