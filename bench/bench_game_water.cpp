@@ -9,8 +9,8 @@
 #include "BenchPlayWorld.h"
 
 #include "framework/ZorWaterMgr.h"
-#include "game/play/GameWater.h"
-#include "game/play/PlayGlobals.h"
+#include "game/play/water/GameWater.h"
+#include "game/play/screen/PlayGlobals.h"
 #include "lib/ZorStd/ZorAverageTimeKeeper.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "game/shell/player/ShellOptions.h"

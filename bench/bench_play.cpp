@@ -3,8 +3,8 @@
 // counts the single holes each legal placement would add. Timed with the grid's own trial
 // (no copy) and with a placement on a copy of the grid (the way the trial used to work),
 // against one plain page copy (800 x 600 x 4 bytes) in the same run.
-#include "game/play/CCarGrid.h"
-#include "game/play/CPiece.h"
+#include "game/play/cargo/CCarGrid.h"
+#include "game/play/cargo/CPiece.h"
 
 #include "BenchTimes.h"
 

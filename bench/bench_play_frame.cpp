@@ -14,7 +14,7 @@
 // x 4 bytes) timed in the same run.
 #include "BenchPlayWorld.h"
 
-#include "game/play/CNextPiece.h"
+#include "game/play/cargo/CNextPiece.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
 #include "rez/RezFormat.h"

@@ -3,10 +3,10 @@
 // probes is tried in four rotations at every position of the grid. Timed with the grid's own
 // cover test (no copy) and with a placement on a copy of the grid at every position (the
 // way the search used to work), against one plain page copy (800 x 600 x 4 bytes).
-#include "game/play/CCarGrid.h"
-#include "game/play/CNextPiece.h"
-#include "game/play/CPiece.h"
-#include "game/play/CPowerupMgr.h"
+#include "game/play/cargo/CCarGrid.h"
+#include "game/play/cargo/CNextPiece.h"
+#include "game/play/cargo/CPiece.h"
+#include "game/play/powerups/CPowerupMgr.h"
 #include "lib/ZorStd/ZorRand.h"
 
 #include "BenchTimes.h"

@@ -12,10 +12,10 @@
 // the heap in use as each level starts: a level must leave nothing behind.
 #include "tests/game/play/PlayHarness.h"
 
-#include "game/play/CLevel.h"
-#include "game/play/EndLevelDialog.h"
-#include "game/play/PlayCommandIds.h"
-#include "game/play/PlayGlobals.h"
+#include "game/play/dialogs/EndLevelDialog.h"
+#include "game/play/rules/CLevel.h"
+#include "game/play/screen/PlayCommandIds.h"
+#include "game/play/screen/PlayGlobals.h"
 #include "game/shell/draw/GameSprites.h"
 #include "orv32/CLogic.h"
 #include "orv32/CSprite.h"

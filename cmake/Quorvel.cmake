@@ -51,15 +51,22 @@ set(QUORVEL_TEST_ENVIRONMENT
     QUORVEL_TEST_SOURCE=${CMAKE_SOURCE_DIR}
     ASAN_OPTIONS=${QUORVEL_ASAN_OPTIONS} LSAN_OPTIONS=${QUORVEL_LSAN_OPTIONS})
 
-# quorvel_tests(<target> [SHARDS <count>] [DEPS <libs>...])
-# One GoogleTest executable from every .cpp in the calling test folder. CTest runs its tests
-# in <count> processes (1 when not given), <target>/1 .. <target>/<count>, each running every
-# <count>-th test of the program in turn, so the tests of a program share a process and must
-# each leave it as they found it. `ctest -L <target>` runs one program's shards, and
+# quorvel_tests(<target> [SHARDS <count>] [SUBDIRS <folders>...] [DEPS <libs>...])
+# One GoogleTest executable from every .cpp in the calling test folder and in the folders
+# named under SUBDIRS. CTest runs its tests in <count> processes (1 when not given),
+# <target>/1 .. <target>/<count>, each running every <count>-th test of the program in turn,
+# so the tests of a program share a process and must each leave it as they found it. `ctest -L <target>` runs one program's shards, and
 # `GTEST_FILTER=Suite.Name ctest -L <target>` some of its tests.
 function(quorvel_tests target)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "SHARDS" "SUBDIRS;DEPS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir ${ARG_SUBDIRS})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "quorvel_tests(${target}): no folder ${dir}")
+    endif()
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

@@ -2,7 +2,7 @@
 // over every game library, so it is where the layers above the shell register what the
 // shell reaches of them (their screens through CStateMgr::RegisterStateCreator, the Zim
 // decoder, the picture databases and the piece catalogue), before the application runs.
-#include "game/play/PlayRegistration.h"
+#include "game/play/screen/PlayRegistration.h"
 #include "game/puzzles/PuzzleRegistration.h"
 #include "game/shell/core/CGameApp.h"
 #include "game/shell/core/CGameMgr.h"

@@ -6,8 +6,8 @@
 // hold tile frame 1, or with a rules file the frame its fix-up pass picks, as the editor
 // stores them. Ids count from 1; the slots after the last layout are empty.
 // Build-time tool; single-threaded.
-#include "game/play/CCarGrid.h"
-#include "game/play/PieceShapes.h"
+#include "game/play/cargo/CCarGrid.h"
+#include "game/play/cargo/PieceShapes.h"
 #include "game/puzzles/CPicture.h"
 #include "game/puzzles/PictureDbFile.h"
 #include "game/puzzles/create/TileFixups.h"

@@ -7,7 +7,7 @@
 //                                       frames, <stage>/GAME/IMAGES/PIECES/<NAME>[/<VARIANT>]/
 //                                       ROT<n>.PNG, and lists them for the archive packer
 // A piece's images are 26 pixels a cell; frame n is rotation n. Build-time tool; one thread.
-#include "game/play/CPiece.h"
+#include "game/play/cargo/CPiece.h"
 #include "lib/ImageKit/CKitImage.h"
 #include "tools/content/ContentAudioFiles.h"
 

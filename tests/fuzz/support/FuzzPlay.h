@@ -4,7 +4,7 @@
 // one at a time, main thread.
 #pragma once
 
-#include "game/play/GameLogics.h"
+#include "game/play/screen/GameLogics.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "tests/fuzz/support/FuzzEngine.h"

@@ -3,7 +3,7 @@
 // the car-number digits and an idle car logic. Header only; main thread.
 #pragma once
 
-#include "game/play/CTrainCarBase.h"
+#include "game/play/trains/CTrainCarBase.h"
 #include "tests/fuzz/support/FuzzEngine.h"
 
 const int kFuzzCarWidth = 482;

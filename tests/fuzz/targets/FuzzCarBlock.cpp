@@ -3,11 +3,11 @@
 // the station uses it (a frame's update with the timer running, a placement, the packed
 // rows, the debug fills, the overlay recomposed) and saved again. The engine with the car
 // bodies' sets is made once for the process: the sets are read, never changed, by a car.
-#include "game/play/CPiece.h"
-#include "game/play/CTrainCarFactory.h"
-#include "game/play/CTrainCarGrid.h"
-#include "game/play/CVehicle.h"
-#include "game/play/PieceShapes.h"
+#include "game/play/cargo/CPiece.h"
+#include "game/play/cargo/PieceShapes.h"
+#include "game/play/trains/CTrainCarFactory.h"
+#include "game/play/trains/CTrainCarGrid.h"
+#include "game/play/trains/CVehicle.h"
 #include "game/shell/core/GameEngine.h"
 #include "rez/RezFormat.h"
 #include "tests/fuzz/support/FuzzTrainCars.h"

@@ -3,9 +3,9 @@
 // read, and what was accepted is then used as the game uses it: pieces and grids are tried
 // against each other over the whole rectangle (fits, placements, single holes, the trial
 // searches), a picture's name and mask are read, the progress gives its stars and costs.
-#include "game/play/CCarGrid.h"
-#include "game/play/CPiece.h"
-#include "game/play/CPlayerProgress.h"
+#include "game/play/cargo/CCarGrid.h"
+#include "game/play/cargo/CPiece.h"
+#include "game/play/rules/CPlayerProgress.h"
 #include "game/puzzles/CPicture.h"
 
 #include <cstddef>

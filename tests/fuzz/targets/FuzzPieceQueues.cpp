@@ -2,12 +2,12 @@
 // 2 the next-piece record, 3 the held piece): the bytes are read as the save body reads
 // them into a running engine with the game's logics, the pieces ride, are held and burst
 // for a few frames, and the block is written again.
-#include "game/play/CNextPiece.h"
-#include "game/play/CPieceBelt.h"
-#include "game/play/GameLogics.h"
-#include "game/play/PieceLogic.h"
-#include "game/play/PlayCommandIds.h"
-#include "game/play/PlayGlobals.h"
+#include "game/play/cargo/CNextPiece.h"
+#include "game/play/cargo/CPieceBelt.h"
+#include "game/play/cargo/PieceLogic.h"
+#include "game/play/screen/GameLogics.h"
+#include "game/play/screen/PlayCommandIds.h"
+#include "game/play/screen/PlayGlobals.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"
 #include "tests/fuzz/support/FuzzEngine.h"

@@ -3,9 +3,9 @@
 // as the save body reads them, then used as the play screen uses them (the level's rules
 // asked, the tokens added, spent and drawn with the digit set "DIGITS" of the running
 // engine, the cities walked and looked up) and written again.
-#include "game/play/CCityMgr.h"
-#include "game/play/CLevel.h"
-#include "game/play/CTokens.h"
+#include "game/play/rules/CCityMgr.h"
+#include "game/play/rules/CLevel.h"
+#include "game/play/rules/CTokens.h"
 #include "game/shell/core/GameEngine.h"
 #include "tests/fuzz/support/FuzzEngine.h"
 

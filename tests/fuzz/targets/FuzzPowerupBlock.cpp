@@ -2,7 +2,7 @@
 // them (with the game's logics registered on a running engine), the manager and its icons
 // run a few frames as the play screen runs them, then the block is written again and the
 // manager cleared.
-#include "game/play/CPowerupMgr.h"
+#include "game/play/powerups/CPowerupMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "tests/fuzz/support/FuzzPlay.h"
 

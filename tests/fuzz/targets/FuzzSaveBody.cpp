@@ -6,11 +6,11 @@
 // (a trap otherwise). Then it plays a few frames of its objects and is written again; every
 // object is cleared afterwards.
 #include "data/ZorEnc.h"
-#include "game/play/CPieceBelt.h"
-#include "game/play/CPlayState.h"
-#include "game/play/CPowerupMgr.h"
-#include "game/play/CTrainMgr.h"
-#include "game/play/PlayGlobals.h"
+#include "game/play/cargo/CPieceBelt.h"
+#include "game/play/powerups/CPowerupMgr.h"
+#include "game/play/screen/CPlayState.h"
+#include "game/play/screen/PlayGlobals.h"
+#include "game/play/trains/CTrainMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "tests/fuzz/support/FuzzPlay.h"

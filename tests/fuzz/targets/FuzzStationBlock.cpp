@@ -2,7 +2,7 @@
 // them (the station, its vehicles and their cars, with the train's logics registered on a
 // running engine), then the station runs a few frames as the play screen runs it, is
 // written again and cleared.
-#include "game/play/CTrainMgr.h"
+#include "game/play/trains/CTrainMgr.h"
 #include "tests/fuzz/support/FuzzPlay.h"
 
 #include <cstddef>

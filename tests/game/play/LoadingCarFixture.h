@@ -3,21 +3,21 @@
 // what is left, the belt can be emptied, and screen points of cells are worked out.
 #pragma once
 
-#include "PlayHarness.h"
+#include "tests/game/play/PlayHarness.h"
 
 #include <utility>
 #include <vector>
 
-#include "game/play/CLevel.h"
-#include "game/play/CPiece.h"
-#include "game/play/CPieceBelt.h"
-#include "game/play/CPlayerProgress.h"
-#include "game/play/CTrainCarGrid.h"
-#include "game/play/CTrainMgr.h"
-#include "game/play/CVehicle.h"
-#include "game/play/PieceLogic.h"
-#include "game/play/PlayCommandIds.h"
-#include "game/play/PlayGlobals.h"
+#include "game/play/cargo/CPiece.h"
+#include "game/play/cargo/CPieceBelt.h"
+#include "game/play/cargo/PieceLogic.h"
+#include "game/play/rules/CLevel.h"
+#include "game/play/rules/CPlayerProgress.h"
+#include "game/play/screen/PlayCommandIds.h"
+#include "game/play/screen/PlayGlobals.h"
+#include "game/play/trains/CTrainCarGrid.h"
+#include "game/play/trains/CTrainMgr.h"
+#include "game/play/trains/CVehicle.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
 #include "orv32/CDynamicMgr.h"

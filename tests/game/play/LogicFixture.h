@@ -5,9 +5,9 @@
 // engine logic pass after moving both clocks.
 #pragma once
 
-#include "game/play/GameLogics.h"
-#include "game/play/PlayCommandIds.h"
-#include "game/play/PlayGlobals.h"
+#include "game/play/screen/GameLogics.h"
+#include "game/play/screen/PlayCommandIds.h"
+#include "game/play/screen/PlayGlobals.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/GameEngine.h"

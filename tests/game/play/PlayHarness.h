@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/play/CPlayState.h"
+#include "game/play/screen/CPlayState.h"
 
 // The play screen the harness registers: the game's own, counting the snapshots asked of it.
 class CHarnessPlayState : public CPlayState

@@ -1,3 +1,3 @@
 // The program entry stands over every game library.
-#include "game/play/CPlayState.h"
+#include "game/play/screen/CPlayState.h"
 #include "game/shell/core/CStateTable.h"
