@@ -8,25 +8,15 @@
 #include "game/shell/player/CUserProfile.h"
 #include "orv32/COrv.h"
 #include "orv32/CSoundMgr.h"
-#include "platform/StrFuncs.h"
 #include "platform/WinMessages.h"
-
-#include <cstring>
 
 const char* const kSubmitNameFont = "Comic";
 const char* const kSubmitTypeSound = "GAME_TICK";
 
-bool CSubmitPuzzleState::s_bCursor = false;
-DWORD CSubmitPuzzleState::s_dwBlinkTime = 0;
-
 namespace
 {
-const UINT kKeyBackspace = 8;
 const UINT kKeyReturn = 13;
 const UINT kKeyEsc = 27;
-const UINT kFirstPrintable = 32;
-const UINT kLastPrintable = 126;
-const char kCursor = '_';
 // The text sits inside the field, inset 2 pixels left and right, 1 at the top, 2 at the bottom.
 const int kInsetSide = 2, kInsetTop = 1, kInsetBottom = 2;
 } // namespace
@@ -36,7 +26,7 @@ CZorGameState* CreateSubmitPuzzleState()
     return new CSubmitPuzzleState;
 }
 
-CSubmitPuzzleState::CSubmitPuzzleState() : m_szName()
+CSubmitPuzzleState::CSubmitPuzzleState()
 {
 }
 
@@ -45,37 +35,14 @@ int CSubmitPuzzleState::Show(bool bDarken)
     return ShowBoxState(STATE_SUBMITPUZZLE, bDarken);
 }
 
-int CSubmitPuzzleState::Length() const
-{
-    return (int)strlen(m_szName);
-}
-
-void CSubmitPuzzleState::ShowCursor(bool bShow)
-{
-    int n = Length();
-    if (bShow && !s_bCursor && n + 1 < kSubmitNameBufferSize)
-    {
-        m_szName[n] = kCursor;
-        m_szName[n + 1] = 0;
-        s_bCursor = true;
-    }
-    else if (!bShow && s_bCursor)
-    {
-        if (n > 0)
-            m_szName[n - 1] = 0;
-        s_bCursor = false;
-    }
-}
-
 bool CSubmitPuzzleState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
 {
     m_pszImageSet = kBoxImageSet;
     m_nBoxFrame = kSubmitBoxFrame;
     LoadBoxFrame(m_pszImageSet, m_nBoxFrame);
-    s_bCursor = false;
-    StrCopyN(m_szName, g_CurrentUser.GetSubmitName(), kSubmitNameBufferSize - 1);
-    ShowCursor(true);
-    s_dwBlinkTime = g_dwGameClock;
+    m_Name.Init(kSubmitNameBufferSize, kSubmitNameMaxLength);
+    m_Name.SetText(g_CurrentUser.GetSubmitName());
+    m_Name.SetCursor(true, g_dwGameClock);
     m_nDefaultCommand = (int)kCmdBoxOk;
     m_nCancelCommand = (int)kCmdBoxCancel;
     InitBox(nId, dwParam1, dwParam2, dwFlags);
@@ -100,7 +67,8 @@ void CSubmitPuzzleState::DrawName(bool bOnSavedBackground)
                     m_nBoxTop + kSubmitFieldBottom};
     RECT rcText = {rcField.left + kInsetSide, rcField.top + kInsetTop, rcField.right - kInsetSide,
                    rcField.bottom - kInsetBottom};
-    DrawBoxEntryField(&m_Drawer, bOnSavedBackground, rcField, rcText, kSubmitNameFont, kSubmitNameSize, m_szName);
+    DrawBoxEntryField(&m_Drawer, bOnSavedBackground, rcField, rcText, kSubmitNameFont, kSubmitNameSize,
+                      m_Name.GetText());
 }
 
 bool CSubmitPuzzleState::DrawBox(bool bRedraw)
@@ -116,55 +84,15 @@ bool CSubmitPuzzleState::Update()
 {
     m_GuiMgr.Update();
     m_GuiMgr.Draw(false);
-    if (g_dwGameClock - s_dwBlinkTime > kSubmitCursorBlinkMs)
-    {
-        ShowCursor(!s_bCursor);
+    if (m_Name.Blink(g_dwGameClock, kSubmitCursorBlinkMs))
         DrawName(false);
-        s_dwBlinkTime = g_dwGameClock;
-    }
     PresentBox(false);
     return true;
 }
 
 bool CSubmitPuzzleState::OnChar(UINT nChar, UINT)
 {
-    bool bChanged = false;
-    int n = Length();
-    if (nChar == kKeyBackspace)
-    {
-        if (n >= 2)
-        {
-            if (s_bCursor)
-            {
-                m_szName[n - 2] = kCursor;
-                m_szName[n - 1] = 0;
-            }
-            else
-                m_szName[n - 1] = 0;
-            bChanged = true;
-        }
-        else if (n == 1 && !s_bCursor)
-        {
-            m_szName[0] = 0;
-            bChanged = true;
-        }
-    }
-    else if (nChar >= kFirstPrintable && nChar <= kLastPrintable && n <= kSubmitNameMaxLength)
-    {
-        if (s_bCursor)
-        {
-            m_szName[n - 1] = (char)nChar;
-            m_szName[n] = kCursor;
-            m_szName[n + 1] = 0;
-        }
-        else
-        {
-            m_szName[n] = (char)nChar;
-            m_szName[n + 1] = 0;
-        }
-        bChanged = true;
-    }
-    if (bChanged)
+    if (m_Name.Type(nChar))
     {
         DrawName(false);
         if (IsEngineValid() && g_pOrv->GetSoundMgr())
@@ -187,9 +115,8 @@ bool CSubmitPuzzleState::OnCommand(UINT, UINT nId, LPARAM)
         return false;
     if (nId != kCmdBoxCancel)
     {
-        ShowCursor(false);
-        s_dwBlinkTime = g_dwGameClock;
-        g_CurrentUser.SetSubmitName(m_szName);
+        m_Name.SetCursor(false, g_dwGameClock);
+        g_CurrentUser.SetSubmitName(m_Name.GetText());
     }
     g_BoxParams.nResult = (int)nId;
     Update();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/widgets/CTypedLine.h"
 
 // Posted to the editor when the box has closed; the value is the box result.
 const UINT kCmdSubmitBoxClosed = 44230;
@@ -46,17 +47,11 @@ public:
     void DrawName(bool bOnSavedBackground);
 
     // The buffer as shown: the name followed by "_" while the cursor is on.
-    const char* GetBuffer() const { return m_szName; }
-    bool IsCursorShown() const { return s_bCursor; }
+    const char* GetBuffer() const { return m_Name.GetText(); }
+    bool IsCursorShown() const { return m_Name.IsCursorOn(); }
 
 private:
-    int Length() const;
-    void ShowCursor(bool bShow);
-
-    char m_szName[kSubmitNameBufferSize];
-    // One box at a time: the cursor flag and the game-clock time of the last blink.
-    static bool s_bCursor;
-    static DWORD s_dwBlinkTime;
+    CTypedLine m_Name;
 };
 
 CZorGameState* CreateSubmitPuzzleState();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/widgets/CTypedLine.h"
 
 const int kEmailBoxFrame = 7;
 // The address text: up to 80 characters with the cursor character, and the terminator.
@@ -13,7 +14,6 @@ const int kEmailAddressSize = 81;
 // long.
 const int kEmailTypeLimit = 78;
 const DWORD kEmailCursorBlinkMs = 250;
-const char kEmailCursorChar = '_';
 // The field, filled black, and the text's clip rectangle, from the box's top-left.
 const int kEmailFieldLeft = 36, kEmailFieldTop = 140, kEmailFieldRight = 414, kEmailFieldBottom = 163;
 const int kEmailTextLeft = 38, kEmailTextTop = 141, kEmailTextRight = 412, kEmailTextBottom = 161;
@@ -40,8 +40,8 @@ public:
     bool DrawBox(bool bRedraw) override;
 
     // The text as shown, cursor character included when it is on.
-    const char* GetAddress() const { return m_szAddress; }
-    static bool IsCursorOn() { return s_bCursorOn; }
+    const char* GetAddress() const { return s_Address.GetText(); }
+    static bool IsCursorOn() { return s_Address.IsCursorOn(); }
 
 private:
     // Fills the field and draws the text into the saved background (when asked and it
@@ -49,7 +49,7 @@ private:
     void DrawAddressLine(bool bToSavedBackground);
     void Close(int nResult);
 
-    char m_szAddress[kEmailAddressSize];
-    static bool s_bCursorOn;
-    static DWORD s_dwCursorTime;
+    // One box at a time: the line is the class's, so that its cursor can be asked without
+    // the box at hand. Init starts it afresh.
+    static CTypedLine s_Address;
 };

@@ -54,15 +54,13 @@ const DWORD kCtrlFlags = 128;
 const int kWorldBoardRows = 20;
 const UINT kKeyReturn = 13;
 const UINT kKeyEsc = 27;
-const UINT kKeyBackspace = 8;
 } // namespace
 
 CScoreNameState::CScoreNameState()
-    : m_bCursorOn(false), m_dwCursorTime(0), m_bWorking(false), m_bPosting(false), m_bFailed(false),
+    : m_bWorking(false), m_bPosting(false), m_bFailed(false),
       m_bCloseAtOnce(false), m_bCheater(false), m_nAnimFrame(kWorkingFrames), m_nLastAnimTime(0),
       m_nPostingStart(0), m_nPostingStep(0)
 {
-    m_szName[0] = 0;
 }
 
 bool CScoreNameState::Show(bool bDarken)
@@ -83,8 +81,7 @@ int64_t CScoreNameState::NowMs()
 bool CScoreNameState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
 {
     m_bCloseAtOnce = false;
-    m_bCursorOn = false;
-    m_dwCursorTime = 0;
+    m_Name.Init(kScoreNameBufferSize, kScoreNameLength - 1);
     m_bPosting = false;
     m_bFailed = false;
     m_bCheater = false;
@@ -115,8 +112,11 @@ bool CScoreNameState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlag
         else
         {
             m_nBoxFrame = kScoreNameFrame;
-            CopyTextUtf8(m_szName, kScoreNameLength + 1, g_CurrentUser.GetScoreName());
-            SetCursorChar(true);
+            // The stored name is cut on a whole character.
+            char szName[kScoreNameLength + 1];
+            CopyTextUtf8(szName, sizeof(szName), g_CurrentUser.GetScoreName());
+            m_Name.SetText(szName);
+            m_Name.SetCursor(true, g_dwGameClock);
         }
         LoadBoxFrame(m_pszImageSet, m_nBoxFrame);
         InitBox(nId, dwParam1, dwParam2, dwFlags);
@@ -142,20 +142,6 @@ bool CScoreNameState::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlag
 void CScoreNameState::Term()
 {
     TermBox();
-}
-
-void CScoreNameState::SetCursorChar(bool bOn)
-{
-    size_t nLength = strlen(m_szName);
-    if (bOn && !m_bCursorOn && nLength + 1 < sizeof(m_szName))
-    {
-        m_szName[nLength] = kScoreNameCursor;
-        m_szName[nLength + 1] = 0;
-    }
-    else if (!bOn && m_bCursorOn && nLength > 0)
-        m_szName[nLength - 1] = 0;
-    m_bCursorOn = bOn;
-    m_dwCursorTime = g_dwGameClock;
 }
 
 // ---- Drawing ----
@@ -191,7 +177,7 @@ void CScoreNameState::DrawNameLine()
         text.SetAlignment(kTextAlignLeft | kTextAlignTop | kTextAlignNoWrap);
         text.SetClip(true);
         text.SetRect(l + kNameFieldLeft + 2, t + kNameFieldTop, l + kNameFieldRight - 2, t + kNameFieldBottom - 1);
-        text.DrawText(m_szName);
+        text.DrawText(m_Name.GetText());
         text.Term();
     }
     m_Drawer.SetDirty(true);
@@ -385,11 +371,8 @@ bool CScoreNameState::Update()
             return true;
         }
     }
-    else if (!m_bFailed && !m_bCheater && g_dwGameClock - m_dwCursorTime > kCursorBlinkMs)
-    {
-        SetCursorChar(!m_bCursorOn);
+    else if (!m_bFailed && !m_bCheater && m_Name.Blink(g_dwGameClock, kCursorBlinkMs))
         DrawNameLine();
-    }
     PresentBox(true);
     return false;
 }
@@ -398,40 +381,7 @@ bool CScoreNameState::OnChar(UINT nChar, UINT)
 {
     if (m_bCloseAtOnce || m_bWorking || m_bFailed || m_bCheater)
         return false;
-    size_t nLength = strlen(m_szName);
-    bool bChanged = false;
-    if (nChar == kKeyBackspace)
-    {
-        if (nLength >= 2)
-        {
-            if (m_bCursorOn)
-            {
-                m_szName[nLength - 2] = kScoreNameCursor;
-                m_szName[nLength - 1] = 0;
-            }
-            else
-                m_szName[nLength - 1] = 0;
-            bChanged = true;
-        }
-        else if (nLength == 1 && !m_bCursorOn)
-        {
-            m_szName[0] = 0;
-            bChanged = true;
-        }
-    }
-    else if (nChar >= 32 && nChar <= 126 && nLength <= (size_t)kScoreNameLength - 1)
-    {
-        if (m_bCursorOn)
-        {
-            m_szName[nLength - 1] = (char)nChar;
-            m_szName[nLength] = kScoreNameCursor;
-        }
-        else
-            m_szName[nLength] = (char)nChar;
-        m_szName[nLength + 1] = 0;
-        bChanged = true;
-    }
-    if (bChanged)
+    if (m_Name.Type(nChar))
     {
         DrawNameLine();
         if (IsEngineValid() && g_pOrv->GetSoundMgr())
@@ -465,14 +415,14 @@ bool CScoreNameState::OnCommand(UINT, UINT nId, LPARAM)
     }
     if (nId == kCmdBoxOk && !m_bWorking && !m_bFailed)
     {
-        SetCursorChar(false);
+        m_Name.SetCursor(false, g_dwGameClock);
         if (!m_bCheater)
         {
-            AddCurrentHighScore(m_szName);
+            AddCurrentHighScore(m_Name.GetText());
             if (g_pGameMgr)
-                g_pGameMgr->SetScoreName(m_szName);
+                g_pGameMgr->SetScoreName(m_Name.GetText());
             else
-                g_CurrentUser.SetScoreName(m_szName);
+                g_CurrentUser.SetScoreName(m_Name.GetText());
         }
         if (!g_bDisableWorldRecords)
         {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/shell/boxes/CMessageBoxState.h"
+#include "game/shell/widgets/CTypedLine.h"
 
 // Posted with the box's result when the box closes from any face but a finished working one.
 const UINT kCmdScoreNameClosed = 42066;
@@ -16,7 +17,6 @@ const UINT kCmdNoWorldRecordsOn = 42100;
 // The longest score name: the name, the cursor character and the terminator fill the buffer.
 const int kScoreNameLength = 31;
 const int kScoreNameBufferSize = kScoreNameLength + 2;
-const char kScoreNameCursor = '_';
 // Boards start at most this far apart.
 const int kPostingStaggerMs = 333;
 const int kPostingBoards = 6;
@@ -59,8 +59,8 @@ public:
     // Pushes the box; true and nothing while another box is up.
     static bool Show(bool bDarken);
 
-    const char* GetNameText() const { return m_szName; }
-    bool IsCursorOn() const { return m_bCursorOn; }
+    const char* GetNameText() const { return m_Name.GetText(); }
+    bool IsCursorOn() const { return m_Name.IsCursorOn(); }
     bool IsWorking() const { return m_bWorking; }
     bool IsPosting() const { return m_bPosting; }
     bool IsFailed() const { return m_bFailed; }
@@ -80,13 +80,10 @@ private:
     void StepAnimation();
     void DrawNameLine();
     void ShowFailedFace();
-    void SetCursorChar(bool bOn);
     void DrawControlsIntoBackground();
     static int64_t NowMs();
 
-    char m_szName[kScoreNameBufferSize];
-    bool m_bCursorOn;
-    DWORD m_dwCursorTime;
+    CTypedLine m_Name;
     bool m_bWorking;
     bool m_bPosting;
     bool m_bFailed;

@@ -101,13 +101,7 @@ bool CUserNameState::Update()
 
 bool CUserNameState::OnChar(UINT nChar, UINT)
 {
-    bool bChanged = false;
-    if (nChar == kTextEntryBackspaceKey)
-        bChanged = m_Entry.Backspace();
-    else if (nChar >= kTextEntryFirstPrintable && nChar <= kTextEntryLastPrintable &&
-             m_Entry.GetLength() < kUserNameMaxLength)
-        bChanged = m_Entry.AddChar((char)nChar);
-    if (bChanged && IsEngineValid() && g_pOrv->GetSoundMgr())
+    if (m_Entry.Type(nChar) && IsEngineValid() && g_pOrv->GetSoundMgr())
         g_pOrv->GetSoundMgr()->PlayByName(kUserNameTypeSound);
     return true;
 }

@@ -73,6 +73,15 @@ bool CTextEntry::Backspace()
     return true;
 }
 
+bool CTextEntry::Type(UINT nChar)
+{
+    if (nChar == kTextEntryBackspaceKey)
+        return Backspace();
+    if (nChar < kTextEntryFirstPrintable || nChar > kTextEntryLastPrintable)
+        return false;
+    return AddChar((char)nChar);
+}
+
 const char* CTextEntry::GetDisplayText()
 {
     if (m_bCursorEnabled && m_bCursorOn)

@@ -7,7 +7,7 @@
 
 // Room for the text and for the text with its cursor, terminator included.
 const int kTextEntryBufferSize = 512;
-// Keys the owner turns into edits: Backspace, and the printable range that is appended.
+// The typed characters that edit a line: Backspace, and the printable range that is added.
 const UINT kTextEntryBackspaceKey = 8;
 const UINT kTextEntryFirstPrintable = 32;
 const UINT kTextEntryLastPrintable = 126;
@@ -26,6 +26,9 @@ public:
     bool AddChar(char ch);
     // False when the text is empty.
     bool Backspace();
+    // A typed character: Backspace removes the last character, a printable one is added;
+    // any other is ignored. True when the text changed.
+    bool Type(UINT nChar);
 
     const char* GetText() const { return m_szText; }
     // The text followed by "_" while the cursor is enabled and on, else the text. The result
