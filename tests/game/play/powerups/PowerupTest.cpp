@@ -2,6 +2,7 @@
 // refusals, collecting and missing a bag, the riding time power-up and its cool-down, the
 // copy-free spawn cell search and the save block.
 #include "tests/game/play/LoadingCarFixture.h"
+#include "tests/game/play/powerups/PowerupMgrTestAccess.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -207,7 +208,7 @@ TEST_F(Powerups, AfterARidingPowerupTheNextFourBeltPiecesGetNoneAndOneWithMorePo
     for (const Case& c : {Case{false, 4}, Case{true, 1}})
     {
         g_bMorePowerups = c.bMore;
-        SetPowerupCooldown(1);
+        CPowerupMgrTestAccess::SetRideCooldown(1);
         // Every draw passes: only the cool-down holds the power-ups back.
         g_nLevel = 2;
         QueueRandom({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -218,7 +219,7 @@ TEST_F(Powerups, AfterARidingPowerupTheNextFourBeltPiecesGetNoneAndOneWithMorePo
     }
     g_bMorePowerups = false;
     g_nLevel = 1;
-    SetPowerupCooldown(0);
+    CPowerupMgrTestAccess::SetRideCooldown(0);
     EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge)) << "never at level 1";
     DestroyPiece(pLarge);
 }
