@@ -582,4 +582,3 @@ DWORD GetGameWaterFadeMs()
 {
     return (DWORD)s_fade.nDuration;
 }
-

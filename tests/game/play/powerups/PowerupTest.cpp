@@ -224,6 +224,29 @@ TEST_F(Powerups, AfterARidingPowerupTheNextFourBeltPiecesGetNoneAndOneWithMorePo
     DestroyPiece(pLarge);
 }
 
+TEST_F(Powerups, TheRideCooldownStartsEachRunAtFiveAndOutlivesALevelReset)
+{
+    CPiece* pLarge = CreatePiece(PIECE_ROCKET);
+    ASSERT_NE(nullptr, pLarge);
+    g_nLevel = 2;
+    // Every draw passes: only the cool-down holds the power-ups back.
+    for (int i = 0; i < 16; ++i)
+        QueueRandom({0});
+    // Whatever an earlier test left, the run starts at five: four quiet pieces, then one.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge)) << "piece " << i + 1;
+    EXPECT_TRUE(ShouldPieceCarryPowerup(pLarge));
+    // Two of the next four pass, then the level resets: the other two are still to come.
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    g_PowerupMgr.Init();
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    EXPECT_TRUE(ShouldPieceCarryPowerup(pLarge));
+    g_nLevel = 1;
+    DestroyPiece(pLarge);
+}
+
 TEST_F(Powerups, AGridThatTheNewestPieceTypeCannotReachGetsNone)
 {
     // A checkerboard of single holes: no piece of two or more cells reaches any of them.
