@@ -7,6 +7,7 @@
 // render and copy without a step, and the whole frame with the water off. All against one
 // plain page copy (memcpy of 800 x 600 x 4 bytes) timed in the same run.
 #include "BenchPlayWorld.h"
+#include "tests/game/play/trains/VehicleTestAccess.h"
 
 #include "framework/ZorWaterMgr.h"
 #include "game/play/water/GameWater.h"
@@ -33,7 +34,7 @@ public:
             return false;
         g_PieceBelts[kMainBelt].Fill();
         // The train stays in sight but leaves the station's states: the whole sea runs.
-        m_pVehicle->ForceState(kVehicleWaiting);
+        CVehicleTestAccess::ForceState(*m_pVehicle, kVehicleWaiting);
         g_bDisableWaterEffects = false;
         return !g_TrainMgr.IsVehicleAtStation();
     }

@@ -78,10 +78,11 @@ public:
     const CSpriteNumCounter& GetTokenCounter() const { return m_TokenCounter; }
     const CTextNumberLabel& GetUpgradeLabel() const { return m_UpgradeLabel; }
     DWORD GetElapsed() const { return m_dwElapsed; }
-    // The sound cue of the last purchase or refusal (null before any).
-    const char* GetLastCue() const { return m_pszLastCue; }
 
 private:
+    // Reads the last cue for the tests (defined under tests/).
+    friend class CUpgradeStateTestAccess;
+
     void CreateControls();
     void DrawScreen();
     void UpdateTwice();
@@ -93,6 +94,7 @@ private:
     CSpriteNumCounter m_TokenCounter;
     CTextNumberLabel m_UpgradeLabel;
     DWORD m_dwElapsed;
+    // The sound cue of the last purchase or refusal (null before any).
     const char* m_pszLastCue;
     // CONTINUE has asked for the play screen: a further CONTINUE before the screen is gone
     // asks for nothing.

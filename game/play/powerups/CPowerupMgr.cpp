@@ -66,12 +66,6 @@ const int kRideSmallChanceExpert = 25, kRideSmallChanceCasual = 40;
 const int kCooldown = 5, kCooldownMore = 2;
 const DWORD kRideTimeLeftMs = 9999, kRideElapsedMs = 14999;
 
-// A program-wide value: it is neither reset per game nor saved.
-int s_nRideCooldown = kCooldown;
-// The run-wide values above, put back by CStartValues::RestoreAll.
-const StartValue s_aStartValues[] = {MakeStartValue(s_nRideCooldown)};
-const CStartValues s_startValues(s_aStartValues);
-
 const char* KindSetName(int nKind)
 {
     switch (nKind)
@@ -498,10 +492,10 @@ const BYTE* CPowerupMgr::Load(const BYTE* pPos, const BYTE* pEnd)
 
 // ---- The riding time power-up ----
 
-void SetPowerupCooldown(int nValue)
-{
-    s_nRideCooldown = nValue;
-}
+int CPowerupMgr::s_nRideCooldown = kCooldown;
+// The run-wide value above, put back by CStartValues::RestoreAll.
+const StartValue CPowerupMgr::s_aStartValues[] = {MakeStartValue(s_nRideCooldown)};
+const CStartValues CPowerupMgr::s_startValues(s_aStartValues);
 
 bool ShouldPieceCarryPowerup(const CPiece* pPiece)
 {
@@ -513,11 +507,12 @@ bool ShouldPieceCarryPowerup(const CPiece* pPiece)
         nMinClass = 2;
     if (g_bMorePowerups)
         nMinClass = 1;
-    if (s_nRideCooldown > 0)
-        s_nRideCooldown--;
-    if (GetPieceSizeClassOf(pPiece) >= nMinClass && s_nRideCooldown == 0 && RandPercent(nChance))
+    int& nCooldown = CPowerupMgr::s_nRideCooldown;
+    if (nCooldown > 0)
+        nCooldown--;
+    if (GetPieceSizeClassOf(pPiece) >= nMinClass && nCooldown == 0 && RandPercent(nChance))
     {
-        s_nRideCooldown = g_bMorePowerups ? kCooldownMore : kCooldown;
+        nCooldown = g_bMorePowerups ? kCooldownMore : kCooldown;
         return true;
     }
     return false;

@@ -9,6 +9,8 @@
 class CCarGrid;
 class CImageSet;
 class CPiece;
+class CStartValues;
+struct StartValue;
 
 // Power-up kinds; 0 is a free slot (and a piece without a power-up).
 const int kPowerupNone = 0;
@@ -126,8 +128,19 @@ public:
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
 private:
+    // The riding rule runs the cool-down; the tests set it (defined under tests/).
+    friend bool ShouldPieceCarryPowerup(const CPiece* pPiece);
+    friend class CPowerupMgrTestAccess;
+
     CPowerupSlot m_aSlots[kPowerupSlots];
     DWORD m_dwCountdown;
+
+    // The belt pieces still to come before one may carry a time power-up. Program-wide: it
+    // is neither reset per game (Init leaves it) nor saved; the run-wide start values put it
+    // back.
+    static int s_nRideCooldown;
+    static const StartValue s_aStartValues[];
+    static const CStartValues s_startValues;
 };
 
 extern CPowerupMgr g_PowerupMgr;
@@ -140,5 +153,3 @@ bool ShouldPieceCarryPowerup(const CPiece* pPiece);
 bool CanPieceCarryPowerup();
 // The flight of a power-up from a point to its counter (time: to vehicle 0's car).
 bool LaunchPowerupFlight(int nKind, int x, int y);
-// The cool-down of ShouldPieceCarryPowerup, for tests that start from a known value.
-void SetPowerupCooldown(int nValue);

@@ -443,11 +443,6 @@ const BYTE* CTrainMgr::Load(const BYTE* pPos, const BYTE* pEnd)
     return p;
 }
 
-void CTrainMgr::SetVehicleCount(int nCount)
-{
-    m_nVehicleCount = nCount < 0 ? 0 : (nCount > kMaxVehicles ? kMaxVehicles : nCount);
-}
-
 int GetTrainMgrTrackLayout()
 {
     return g_TrainMgr.GetTrackLayout();

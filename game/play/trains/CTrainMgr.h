@@ -103,12 +103,10 @@ public:
     // what was read; Clear removes it).
     const BYTE* Load(const BYTE* pPos, const BYTE* pEnd);
 
-    // Test seam: a vehicle the station counts, built by the caller (nCount at most 2, the
-    // records beyond cleared). The vehicles are the station's own records; Clear empties it.
-    CVehicle& GetVehicleRecord(int nIndex) { return m_aVehicles[nIndex]; }
-    void SetVehicleCount(int nCount);
-
 private:
+    // Gives the tests a station of vehicle records they set up (defined under tests/).
+    friend class CTrainMgrTestAccess;
+
     CVehicle m_aVehicles[kMaxVehicles];
     int m_nVehicleCount;
     int m_nLayout;

@@ -129,14 +129,11 @@ public:
     DWORD GetStep() const { return m_dwStep; }
     int GetBurstsLeft() const { return m_nBurstsLeft; }
     const CZorFuncConstAccelTwice& GetMotion() const { return m_motion; }
-    // Test seam: stores the state and marks the vehicle active, without any entry action.
-    void ForceState(int nState)
-    {
-        m_nState = nState;
-        m_nActive = 1;
-    }
 
 private:
+    // Sets up vehicles in a chosen state for the tests (defined under tests/).
+    friend class CVehicleTestAccess;
+
     void StartMotion(double dStartSpeed, double dAccel, double dCruise, double dDecel);
     void Move();
     void UpdateArriving();

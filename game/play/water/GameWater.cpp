@@ -105,12 +105,10 @@ FadeState s_fade = {kStartFadeColour, 0, 0, 0, 0, 0, 0, 0, 0, 0, kStartFadeColou
 int s_nWaveFrequency = 0;
 int s_nWaveDepth = 0;
 ZorAverageTimeKeeper s_aKeepers[kWaterPhaseCount];
-GameWaterSplash s_splashes = {0, 0, 0, 0};
 // The run-wide values above, put back by CStartValues::RestoreAll.
 const StartValue s_aStartValues[] = {MakeStartValue(s_dwLastStep),     MakeStartValue(s_dwSavedStep),
                                      MakeStartValue(s_fade),           MakeStartValue(s_nWaveFrequency),
-                                     MakeStartValue(s_nWaveDepth),     MakeStartValue(s_aKeepers),
-                                     MakeStartValue(s_splashes)};
+                                     MakeStartValue(s_nWaveDepth),     MakeStartValue(s_aKeepers)};
 const CStartValues s_startValues(s_aStartValues);
 
 // The phase keepers run on the monotonic 100-ns clock (injectable), not on the wall clock,
@@ -438,12 +436,18 @@ void RestoreGameWaterStepTime()
     s_dwLastStep = s_dwSavedStep;
 }
 
+GameWaterSplash CGameWaterSplashes::s_record = {0, 0, 0, 0};
+// The run-wide record above, put back by CStartValues::RestoreAll.
+const StartValue CGameWaterSplashes::s_aStartValues[] = {MakeStartValue(s_record)};
+const CStartValues CGameWaterSplashes::s_startValues(s_aStartValues);
+
 void SplashGameWater(int x, int y, int nRadius)
 {
-    s_splashes.nCount++;
-    s_splashes.x = x;
-    s_splashes.y = y;
-    s_splashes.nRadius = nRadius;
+    GameWaterSplash& record = CGameWaterSplashes::s_record;
+    record.nCount++;
+    record.x = x;
+    record.y = y;
+    record.nRadius = nRadius;
     if (s_water.IsInitialised())
         s_water.AddDrop(x + kWaterViewOffset, y + kWaterViewOffset, kSplashHeight, nRadius);
 }
@@ -577,14 +581,4 @@ DWORD GetGameWaterFadeTarget()
 DWORD GetGameWaterFadeMs()
 {
     return (DWORD)s_fade.nDuration;
-}
-
-const GameWaterSplash& GetGameWaterSplashes()
-{
-    return s_splashes;
-}
-
-void ResetGameWaterSplashes()
-{
-    s_splashes = GameWaterSplash{0, 0, 0, 0};
 }

@@ -8,8 +8,10 @@
 #include "platform/WinTypes.h"
 
 class CDirectSurf;
+class CStartValues;
 class ZorWaterMgr;
 class ZorAverageTimeKeeper;
+struct StartValue;
 
 // Where the water starts on the screen, and the lowest row a click splashes.
 const int kWaterLeft = 172;
@@ -83,11 +85,23 @@ int GetGameWaveFrequency();
 int GetGameWaveChance();
 int GetGameWaveHeight();
 
-// The splashes asked for since start, and the last one (the play screen's tests).
+// The splashes asked for since start: how many, and the last one's place in the view and
+// radius.
 struct GameWaterSplash
 {
     int nCount;
     int x, y, nRadius;
 };
-const GameWaterSplash& GetGameWaterSplashes();
-void ResetGameWaterSplashes();
+
+// What SplashGameWater records of every splash asked for, the water built or not. Nothing in
+// the game reads it; the tests do (GameWaterTestAccess, defined under tests/). Program-wide;
+// the run-wide start values put it back.
+class CGameWaterSplashes
+{
+    friend void SplashGameWater(int x, int y, int nRadius);
+    friend class GameWaterTestAccess;
+
+    static GameWaterSplash s_record;
+    static const StartValue s_aStartValues[];
+    static const CStartValues s_startValues;
+};

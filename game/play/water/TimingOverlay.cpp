@@ -113,8 +113,3 @@ void DrawTimingOverlay()
     DrawTextOnBackPage(szLine, kOverlayFont, kOverlaySize, kOverlayColour, 0, kOverlayMargin,
                        rc.bottom - kOverlayHeight, rc.right - kOverlayMargin, rc.bottom - kOverlayMargin, true, false);
 }
-
-void ResetTimingOverlayCounter()
-{
-    s_dwDraws = 0;
-}

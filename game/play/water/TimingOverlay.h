@@ -18,5 +18,3 @@ const char* VideoModeNameOf(int nBitsPerPixel);
 void BuildTimingOverlayLine(char* pszLine, int nSize);
 // Builds the line and draws it at the bottom of the game window on the back page.
 void DrawTimingOverlay();
-// The draw counter back to 0 (tests).
-void ResetTimingOverlayCounter();

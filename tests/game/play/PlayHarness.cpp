@@ -1,11 +1,12 @@
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/trains/TrainMgrTestAccess.h"
+#include "tests/game/play/trains/VehicleTestAccess.h"
 
 #include "game/play/rules/CCityMgr.h"
 #include "game/play/screen/CPlayState.h"
 #include "game/play/screen/PlayGlobals.h"
 #include "game/play/screen/PlayRegistration.h"
 #include "game/play/trains/CTrainMgr.h"
-#include "game/play/water/GameWater.h"
 #include "game/shell/boxes/BoxPattern.h"
 #include "game/shell/boxes/CModeState.h"
 #include "game/shell/core/CGameMgr.h"
@@ -48,7 +49,6 @@ void PlayTest::SetUp()
     // The title goes straight to the mode box: no content download is offered.
     g_bNeverDownload = true;
     g_dwPlayClickBlockDeadline = 0;
-    ResetGameWaterSplashes();
     g_nDebugHint = 1;
     // Each read of the wall clock moves it a second on, so the water's warm-up ends after
     // two rounds instead of two real seconds.
@@ -253,9 +253,9 @@ void PlayTest::SetVehicleStates(std::initializer_list<int> states)
 {
     std::vector<int> v(states);
     g_TrainMgr.Clear();
-    g_TrainMgr.SetVehicleCount((int)v.size());
+    CTrainMgrTestAccess::SetVehicleCount(g_TrainMgr, (int)v.size());
     for (size_t i = 0; i < v.size() && i < (size_t)kMaxVehicles; ++i)
-        g_TrainMgr.GetVehicleRecord((int)i).ForceState(v[i]);
+        CVehicleTestAccess::ForceState(CTrainMgrTestAccess::GetVehicleRecord(g_TrainMgr, (int)i), v[i]);
 }
 
 CZorGameState* PlayTest::CreateHarnessPlayState()

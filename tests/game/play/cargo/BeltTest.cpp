@@ -1,6 +1,8 @@
 // The piece belt and the single-piece queue: the step and its carried fraction, the
 // offers, the layout of resting pieces, Fill, the bursts at level end and the save block.
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/trains/TrainMgrTestAccess.h"
+#include "tests/game/play/trains/VehicleTestAccess.h"
 
 #include <cstring>
 #include <vector>
@@ -41,8 +43,8 @@ std::vector<BYTE> HeaderBlock(DWORD dwCountdown, float fSpeed, int nStep = 0)
 void SetStationStates(int nState)
 {
     g_TrainMgr.Clear();
-    g_TrainMgr.SetVehicleCount(1);
-    g_TrainMgr.GetVehicleRecord(0).ForceState(nState);
+    CTrainMgrTestAccess::SetVehicleCount(g_TrainMgr, 1);
+    CVehicleTestAccess::ForceState(CTrainMgrTestAccess::GetVehicleRecord(g_TrainMgr, 0), nState);
 }
 
 class BeltTest : public PlayTest

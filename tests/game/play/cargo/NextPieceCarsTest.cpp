@@ -1,6 +1,7 @@
 // The next-piece choice over a real loading car (scripted random source): the exact fit, the
 // DOUBLE fallback, the roll's chance at a full car, the weighted draw, the pick over two vehicles.
 #include "tests/game/play/LoadingCarFixture.h"
+#include "tests/game/play/trains/VehicleTestAccess.h"
 
 #include <vector>
 
@@ -124,7 +125,7 @@ protected:
         for (int v = 0; v < 2; ++v)
         {
             g_TrainMgr.GetVehicle(v)->SetCurrentCarIndex(1);
-            g_TrainMgr.GetVehicle(v)->ForceState(kVehicleLoading);
+            CVehicleTestAccess::ForceState(*g_TrainMgr.GetVehicle(v), kVehicleLoading);
             ASSERT_NE(nullptr, g_TrainMgr.GetVehicle(v)->GetLoadingCar());
         }
         m_next.Clear();
@@ -176,9 +177,9 @@ TEST_F(NextPieceTwoVehicles, ARandomVehicleIsAskedFirstThenTheOtherThenDouble)
         if (HasFatalFailure())
             return;
         if (!c.bFirstLoads)
-            g_TrainMgr.GetVehicle(0)->ForceState(kVehicleWaiting);
+            CVehicleTestAccess::ForceState(*g_TrainMgr.GetVehicle(0), kVehicleWaiting);
         if (!c.bSecondLoads)
-            g_TrainMgr.GetVehicle(1)->ForceState(kVehicleWaiting);
+            CVehicleTestAccess::ForceState(*g_TrainMgr.GetVehicle(1), kVehicleWaiting);
         Fill(0, c.nFirstFilled);
         Fill(1, c.nSecondFilled);
         if (HasFatalFailure())

@@ -1,6 +1,8 @@
 // The piece logic through the harness: pick-up within 5 pixels, the pick-up frame, the held
 // piece at the level's end and in the save body.
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/trains/TrainMgrTestAccess.h"
+#include "tests/game/play/trains/VehicleTestAccess.h"
 
 #include <cstring>
 #include <vector>
@@ -211,7 +213,7 @@ TEST_F(PieceLogicTest, WithNoCarLoadingTheWaterOnlyRefusesAndTheBeltAreaTurnsThe
     ASSERT_NE(nullptr, pHeld);
     const int nPenalty = g_nWaterPenalty, nRotations = g_nRotations;
     ClearOffered();
-    g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleWaiting);
+    CVehicleTestAccess::ForceState(CTrainMgrTestAccess::GetVehicleRecord(g_TrainMgr, 0), kVehicleWaiting);
     Press(x, y);
     Frame();
     EXPECT_TRUE(g_bPieceHeld);

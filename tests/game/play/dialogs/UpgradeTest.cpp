@@ -3,6 +3,7 @@
 // Escape, the drawn button lines, the fixed layer over many box closes, and a quit from the
 // screen: what was bought is in the saved game, a visit without a purchase leaves it as it was.
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/dialogs/UpgradeStateTestAccess.h"
 
 #include <fstream>
 #include <iterator>
@@ -109,7 +110,7 @@ protected:
     {
         ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId()) << pszTextId;
         EXPECT_EQ(Text(pszTextId), g_BoxParams.szBody);
-        EXPECT_STREQ(pszSound, Upgrade()->GetLastCue());
+        EXPECT_STREQ(pszSound, CUpgradeStateTestAccess::GetLastCue(*Upgrade()));
         Post(kCmdBoxOk);
         Frame();
         EXPECT_EQ(STATE_UPGRADE, CurrentStateId());
@@ -189,7 +190,7 @@ TEST_F(UpgradeTest, SpendTokensLeadsHereAndContinueGoesBackIntoTheSameGame)
     PressButton(kCmdUpgradeBarge);
     EXPECT_EQ(3, (int)g_PlayerProgress.GetBargeLevel());
     EXPECT_EQ(10, g_TokenCounter.GetCurrent());
-    EXPECT_STREQ("GAME_UPGRADESUCCESS", pUpgrade->GetLastCue());
+    EXPECT_STREQ("GAME_UPGRADESUCCESS", CUpgradeStateTestAccess::GetLastCue(*pUpgrade));
     Frame();
     EXPECT_EQ(10, pUpgrade->GetTokenCounter().GetValue()) << "the counters follow the values";
     EXPECT_EQ(3, pUpgrade->GetUpgradeLabel().GetValue());

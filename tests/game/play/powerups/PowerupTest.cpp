@@ -2,6 +2,7 @@
 // refusals, collecting and missing a bag, the riding time power-up and its cool-down, the
 // copy-free spawn cell search and the save block.
 #include "tests/game/play/LoadingCarFixture.h"
+#include "tests/game/play/powerups/PowerupMgrTestAccess.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -207,7 +208,7 @@ TEST_F(Powerups, AfterARidingPowerupTheNextFourBeltPiecesGetNoneAndOneWithMorePo
     for (const Case& c : {Case{false, 4}, Case{true, 1}})
     {
         g_bMorePowerups = c.bMore;
-        SetPowerupCooldown(1);
+        CPowerupMgrTestAccess::SetRideCooldown(1);
         // Every draw passes: only the cool-down holds the power-ups back.
         g_nLevel = 2;
         QueueRandom({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -218,8 +219,31 @@ TEST_F(Powerups, AfterARidingPowerupTheNextFourBeltPiecesGetNoneAndOneWithMorePo
     }
     g_bMorePowerups = false;
     g_nLevel = 1;
-    SetPowerupCooldown(0);
+    CPowerupMgrTestAccess::SetRideCooldown(0);
     EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge)) << "never at level 1";
+    DestroyPiece(pLarge);
+}
+
+TEST_F(Powerups, TheRideCooldownStartsEachRunAtFiveAndOutlivesALevelReset)
+{
+    CPiece* pLarge = CreatePiece(PIECE_ROCKET);
+    ASSERT_NE(nullptr, pLarge);
+    g_nLevel = 2;
+    // Every draw passes: only the cool-down holds the power-ups back.
+    for (int i = 0; i < 16; ++i)
+        QueueRandom({0});
+    // Whatever an earlier test left, the run starts at five: four quiet pieces, then one.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge)) << "piece " << i + 1;
+    EXPECT_TRUE(ShouldPieceCarryPowerup(pLarge));
+    // Two of the next four pass, then the level resets: the other two are still to come.
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    g_PowerupMgr.Init();
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    EXPECT_FALSE(ShouldPieceCarryPowerup(pLarge));
+    EXPECT_TRUE(ShouldPieceCarryPowerup(pLarge));
+    g_nLevel = 1;
     DestroyPiece(pLarge);
 }
 

@@ -2,6 +2,7 @@
 // standard places, the four cursor hints, the order of the tip rules and the click block a
 // scheduled tip sets.
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/water/GameWaterTestAccess.h"
 
 #include "game/play/rules/CCityMgr.h"
 #include "game/play/cargo/CPieceBelt.h"
@@ -9,7 +10,6 @@
 #include "game/play/trains/CVehicle.h"
 #include "game/play/rules/CPlayerProgress.h"
 #include "game/play/rules/CTokens.h"
-#include "game/play/water/GameWater.h"
 #include "game/play/screen/PlayCommandIds.h"
 #include "game/play/screen/PlayGlobals.h"
 #include "game/shell/core/CGameMgr.h"
@@ -272,18 +272,18 @@ TEST_F(Hints, AScheduledTipBlocksSplashesForItsDelayPlus50msOfRealTime)
     ASSERT_TRUE(Play()->ScheduleHint(kNoRuleTip, 10, 20, 200));
     const DWORD dwDeadline = g_dwPlayClickBlockDeadline;
     EXPECT_EQ(timeGetTime() + 250, dwDeadline);
-    ResetGameWaterSplashes();
+    GameWaterTestAccess::ResetSplashes();
     LeftDown(400, 300);
     LeftUp(400, 300);
-    EXPECT_EQ(0, GetGameWaterSplashes().nCount);
+    EXPECT_EQ(0, GameWaterTestAccess::GetSplashes().nCount);
     // The game clock alone does not end it.
     GameFrame(1000);
     LeftDown(400, 300);
     LeftUp(400, 300);
-    EXPECT_EQ(0, GetGameWaterSplashes().nCount);
+    EXPECT_EQ(0, GameWaterTestAccess::GetSplashes().nCount);
     DropScheduledTip();
     Frames(11, 25);
     LeftDown(400, 300);
     LeftUp(400, 300);
-    EXPECT_EQ(1, GetGameWaterSplashes().nCount);
+    EXPECT_EQ(1, GameWaterTestAccess::GetSplashes().nCount);
 }

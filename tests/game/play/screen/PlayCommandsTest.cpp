@@ -1,5 +1,6 @@
 // The play screen's commands, keys and mouse through the harness.
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/water/GameWaterTestAccess.h"
 
 #include <climits>
 
@@ -46,7 +47,7 @@ protected:
         SetVehicleStates({kVehicleLoading});
         ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY));
     }
-    static int Splashes() { return GetGameWaterSplashes().nCount; }
+    static int Splashes() { return GameWaterTestAccess::GetSplashes().nCount; }
     static int IconState()
     {
         CDynamic* pIcon = g_pOrv->GetDynamicMgr()->FindSpriteByID(kTokenIconId);
@@ -239,8 +240,8 @@ TEST_F(PlayCommands, EndGameYesBlocksSplashesFor750msOfRealTime)
     QueueRandom({4});
     LeftDown(kSeaX, kSeaY);
     EXPECT_EQ(nSplashes + 1, Splashes());
-    EXPECT_EQ(kSeaX - kWaterLeft, GetGameWaterSplashes().x);
-    EXPECT_EQ(12, GetGameWaterSplashes().nRadius);
+    EXPECT_EQ(kSeaX - kWaterLeft, GameWaterTestAccess::GetSplashes().x);
+    EXPECT_EQ(12, GameWaterTestAccess::GetSplashes().nRadius);
     EXPECT_EQ(0u, g_dwPlayClickBlockDeadline);
 }
 
@@ -289,7 +290,7 @@ TEST_F(PlayCommands, SplashesNeedTheSeaAndNoHeldPiece)
         EXPECT_EQ(nBefore + (c.bSplash ? 1 : 0), Splashes());
         if (c.bSplash)
         {
-            EXPECT_EQ(c.nRadius, GetGameWaterSplashes().nRadius);
+            EXPECT_EQ(c.nRadius, GameWaterTestAccess::GetSplashes().nRadius);
         }
         Frame();
     }

@@ -1,13 +1,13 @@
 // The play screen as the player meets it: opened from the title's new game, with its
 // counters, mode label, token counter and icon and its buttons; the debug code.
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/water/GameWaterTestAccess.h"
 
 #include "game/play/rules/CCityMgr.h"
 #include "game/play/rules/CTokens.h"
 #include "game/play/trains/CTrainMgr.h"
 #include "game/play/screen/FixedImages.h"
 #include "game/play/screen/GameLogics.h"
-#include "game/play/water/GameWater.h"
 #include "game/play/screen/PlayCommandIds.h"
 #include "game/play/screen/PlayGlobals.h"
 #include "framework/CZorGuiCtrl.h"
@@ -241,7 +241,7 @@ TEST_F(PlayTest, AScriptOfFramesAndInputPlaysTheFirstSecondsOfAGame)
 {
     ASSERT_TRUE(StartNewGame(0));
     SetVehicleStates({kVehicleLoading});
-    const int nSplashes = GetGameWaterSplashes().nCount;
+    const int nSplashes = GameWaterTestAccess::GetSplashes().nCount;
     std::vector<PlayStep> script = {
         {100, PlayStep::NONE, 0, 0},          {100, PlayStep::NONE, 0, 0},
         {100, PlayStep::MOUSE_MOVE, 400, 200}, {100, PlayStep::LEFT_DOWN, 400, 200},
@@ -252,7 +252,7 @@ TEST_F(PlayTest, AScriptOfFramesAndInputPlaysTheFirstSecondsOfAGame)
     script.push_back({25, PlayStep::KEY, 27, 0});
     RunScript(script);
     EXPECT_EQ((std::vector<int>{PLAYSUB_RESET, PLAYSUB_RESUME, PLAYSUB_PLAY}), SubHistory());
-    EXPECT_EQ(nSplashes + 1, GetGameWaterSplashes().nCount);
+    EXPECT_EQ(nSplashes + 1, GameWaterTestAccess::GetSplashes().nCount);
     EXPECT_EQ(250, g_PlayCounters[PLAYCOUNTER_SCORE].GetValue());
     // Escape's menu arrives a frame later.
     Frame();

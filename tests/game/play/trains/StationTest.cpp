@@ -2,6 +2,7 @@
 // vehicle's arrival, settling of a car and departure, and the blocks. The station is driven
 // directly (its Update with a hand-moved game clock); the end-to-end test runs a whole level.
 #include "tests/game/play/PlayHarness.h"
+#include "tests/game/play/trains/VehicleTestAccess.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -142,7 +143,7 @@ TEST_F(StationTest, TheSecondVehicleEntersAtSixtyFivePercentOrWhenTheFirstCarIsD
     CVehicle* pFirst = V(0);
     CVehicle* pSecond = V(1);
     pFirst->SetCurrentCarIndex(1);
-    pFirst->ForceState(kVehicleLoading);
+    CVehicleTestAccess::ForceState(*pFirst, kVehicleLoading);
     CTrainCarGrid* pCar = pFirst->GetLoadingCar();
     ASSERT_NE(nullptr, pCar);
     ASSERT_EQ(64, pCar->GetPercentFull());
@@ -154,12 +155,12 @@ TEST_F(StationTest, TheSecondVehicleEntersAtSixtyFivePercentOrWhenTheFirstCarIsD
     EXPECT_EQ(kVehicleArriving, pSecond->GetState());
 
     // Without a loading vehicle, a finished car sends the waiting one.
-    pSecond->ForceState(kVehicleWaiting);
-    pFirst->ForceState(kVehicleNextCar);
+    CVehicleTestAccess::ForceState(*pSecond, kVehicleWaiting);
+    CVehicleTestAccess::ForceState(*pFirst, kVehicleNextCar);
     pFirst->SetPosition(pFirst->GetX(), pFirst->GetY());
     g_TrainMgr.Update();
     EXPECT_EQ(kVehicleWaiting, pSecond->GetState());
-    pFirst->ForceState(kVehicleCarDone);
+    CVehicleTestAccess::ForceState(*pFirst, kVehicleCarDone);
     g_TrainMgr.SendWaitingVehicle();
     EXPECT_EQ(kVehicleArriving, pSecond->GetState());
 }

@@ -1,6 +1,8 @@
 // The train decorations that no gameplay operation creates, over a real engine: their
 // timelines, one table row each.
 #include "tests/game/play/LogicFixture.h"
+#include "tests/game/play/trains/TrainMgrTestAccess.h"
+#include "tests/game/play/trains/VehicleTestAccess.h"
 
 #include "game/play/trains/CTrainCarGrid.h"
 #include "game/play/trains/CTrainMgr.h"
@@ -48,8 +50,8 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
          }},
         {"the lights follow the vehicle's state while the play runs",
          [&] {
-             g_TrainMgr.SetVehicleCount(1);
-             g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleLoading);
+             CTrainMgrTestAccess::SetVehicleCount(g_TrainMgr, 1);
+             CVehicleTestAccess::ForceState(CTrainMgrTestAccess::GetVehicleRecord(g_TrainMgr, 0), kVehicleLoading);
              CSprite* p = Make("TrainLightLogic");
              g_nPlaySubState = PLAYSUB_RESET;
              Tick(10);
@@ -58,7 +60,7 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
              g_nPlaySubState = PLAYSUB_PLAY;
              Tick(10);
              EXPECT_EQ(kVehicleLoading, (int)p->GetLogic()->GetWord(LW_OPTION1));
-             g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleCarDone);
+             CVehicleTestAccess::ForceState(CTrainMgrTestAccess::GetVehicleRecord(g_TrainMgr, 0), kVehicleCarDone);
              Tick(10);
              EXPECT_EQ(kVehicleCarDone, (int)p->GetLogic()->GetWord(LW_OPTION1));
              g_TrainMgr.Clear();
@@ -67,8 +69,8 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
          }},
         {"the wake rides behind its vehicle and dies with it",
          [&] {
-             g_TrainMgr.SetVehicleCount(1);
-             g_TrainMgr.GetVehicleRecord(0).ForceState(kVehicleArriving);
+             CTrainMgrTestAccess::SetVehicleCount(g_TrainMgr, 1);
+             CVehicleTestAccess::ForceState(CTrainMgrTestAccess::GetVehicleRecord(g_TrainMgr, 0), kVehicleArriving);
              CSprite* p = Make("TrainWakeLogic");
              DWORD dwSerial = p->GetSerial();
              Tick(10);
@@ -82,7 +84,7 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
         {"the timer shows the time left in four digits",
          [&] {
              MakeSet("GAME_NUMBERS_TIMER", 0, 9);
-             g_TrainMgr.SetVehicleCount(1);
+             CTrainMgrTestAccess::SetVehicleCount(g_TrainMgr, 1);
              CMultiSprite* p = m_pOrv->GetDynamicMgr()->CreateMultiSpriteByLogicName(2001, 300, 200, 100,
                                                                                     "TrainTimerLogic", 0);
              ASSERT_NE(nullptr, p);
@@ -116,7 +118,7 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
              ASSERT_NE(nullptr, pVehicle);
              ASSERT_EQ(kDirectionNorth, pVehicle->GetDirection());
              pVehicle->SetCoordinate(1300);
-             pVehicle->ForceState(kVehicleArriving);
+             CVehicleTestAccess::ForceState(*pVehicle, kVehicleArriving);
              CSprite* pLights = Make("TrainLightLogic");
              CSprite* pWake = Make("TrainWakeLogic");
              Tick(10);
@@ -128,7 +130,7 @@ TEST_F(LogicFixture, TimelinesOfTheTrainDecorations)
              EXPECT_EQ(kVehicleArriving, (int)pLights->GetLogic()->GetWord(LW_OPTION1));
              EXPECT_EQ(990, pWake->GetY());
 
-             pVehicle->ForceState(kVehicleLoading);
+             CVehicleTestAccess::ForceState(*pVehicle, kVehicleLoading);
              pVehicle->SetCurrentCarIndex(1);
              CTrainCarGrid* pCar = pVehicle->GetLoadingCar();
              ASSERT_NE(nullptr, pCar);

@@ -9,6 +9,7 @@
 #include "game/play/water/GameWater.h"
 #include "game/play/water/TimingOverlay.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/ShellOptions.h"
 #include "lib/ZorStd/ZorAverageTimeKeeper.h"
@@ -458,9 +459,8 @@ TEST(TimingOverlayTest, VideoModesAreNamedByDepthAndLayout)
 
 TEST(TimingOverlayTest, AveragesCoverTheLast30000Draws)
 {
-    ResetTimingOverlayCounter();
-    for (int i = 0; i < kWaterPhaseCount; ++i)
-        GetGameWaterKeeper((GameWaterPhase)i).Reset();
+    // The overlay's draw counter and the water's phase keepers as the program starts.
+    CStartValues::RestoreAll();
     char szLine[256];
     BuildTimingOverlayLine(szLine, (int)sizeof(szLine));
     EXPECT_NE(nullptr, strstr(szLine, " u1=0 drw=0 blt=0 cpy=0 all=0        ")) << szLine;
@@ -478,4 +478,5 @@ TEST(TimingOverlayTest, AveragesCoverTheLast30000Draws)
     EXPECT_NE(nullptr, strstr(szLine, " drw=3000 ")) << szLine;
     BuildTimingOverlayLine(szLine, (int)sizeof(szLine));
     EXPECT_NE(nullptr, strstr(szLine, " drw=0 ")) << szLine;
+    CStartValues::RestoreAll();
 }
