@@ -93,12 +93,6 @@ const int kWordEnd = LW_T1;
 const int kWordCounted = LW_OPTION3;
 const int kWordChosen = LW_CMD_ID;
 
-void SetWindow(CLogic* pLogic, DWORD dwStart, DWORD dwEnd)
-{
-    pLogic->SetWord(kWordStart, (LPARAM)dwStart);
-    pLogic->SetWord(kWordEnd, (LPARAM)dwEnd);
-}
-
 void Next(CLogic* pLogic, int nState, DWORD dwDelay)
 {
     pLogic->SetState(nState);
@@ -294,7 +288,7 @@ int LevelSignLogic(CDynamic* pObject)
             Next(pLogic, SIGN_BUTTONS, kNoCountUpDelay);
             break;
         }
-        SetWindow(pLogic, dwNow, dwNow + kTokenMs * (DWORD)g_nTokensAwarded + kCountUpExtraMs);
+        SetWindow(pLogic, dwNow, kTokenMs * (DWORD)g_nTokensAwarded + kCountUpExtraMs);
         pLogic->SetWord(kWordCounted, 0);
         pLogic->SetState(SIGN_COUNT);
         break;

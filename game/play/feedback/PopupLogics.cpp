@@ -203,7 +203,7 @@ int SignLogic(CDynamic* pObject)
         if (AnyInputThisFrame())
         {
             StartFadeOut(pLogic);
-            PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
+            PostCarriedCommand(pLogic);
         }
         break;
     case kPopupFadingOut:
@@ -244,9 +244,7 @@ int FadeInOutSignLogic(CDynamic* pObject)
     case kPopupShown:
         if (AnyInputThisFrame())
         {
-            pLogic->SetWord(LW_T0, dwNow);
-            pLogic->SetWord(LW_T1, dwNow + WordTime(pLogic, LW_OPTION0));
-            pLogic->SetState(kPopupFadingOut);
+            StartWindow(pLogic, dwNow, WordTime(pLogic, LW_OPTION0), kPopupFadingOut);
         }
         break;
     case kPopupFadingOut:

@@ -324,10 +324,8 @@ int MatchItemLogic(CDynamic* pObject)
             dwLength = kZoomOutAnimatedMs;
         if (uFlags & kRising)
             dwLength = kZoomOutRisingMs;
-        pLogic->SetWord(LW_T0, dwNow);
-        pLogic->SetWord(LW_T1, dwNow + dwLength);
         pLogic->SetWord(kWordCuePlayed, 0);
-        pLogic->SetState(kStateZoomOut);
+        StartWindow(pLogic, dwNow, dwLength, kStateZoomOut);
         break;
     }
     case kStateZoomOut:
