@@ -174,8 +174,7 @@ void CDialogSign::Drop(CSprite* pSign, CLogic* pLogic) const
     if (dwNow >= WordTime(pLogic, kWordEnd))
     {
         pSign->SetPosition(m_nX, m_nRestY);
-        pLogic->SetState(kDialogSignHeader);
-        pLogic->SetDelay(kAfterDropDelay);
+        NextStateAfter(pLogic, kDialogSignHeader, kAfterDropDelay);
     }
 }
 

@@ -69,6 +69,12 @@ void StartWindow(CLogic* pLogic, DWORD dwStart, DWORD dwLength, int nState)
     pLogic->SetState(nState);
 }
 
+void NextStateAfter(CLogic* pLogic, int nState, DWORD dwDelay)
+{
+    pLogic->SetState(nState);
+    pLogic->SetDelay(dwDelay);
+}
+
 void StartPulse(CSprite* pSprite, CLogic* pLogic, DWORD dwHalf, int nState)
 {
     Isolate(pSprite);

@@ -34,6 +34,8 @@ void FadeOut(CSprite* pSprite, DWORD dwFrom, DWORD dwTo);
 // StartWindow also puts the logic in nState.
 void SetWindow(CLogic* pLogic, DWORD dwStart, DWORD dwLength);
 void StartWindow(CLogic* pLogic, DWORD dwStart, DWORD dwLength, int nState);
+// Puts the logic in nState with its next call dwDelay ms on.
+void NextStateAfter(CLogic* pLogic, int nState, DWORD dwDelay);
 // A translucent pulse: the sprite isolated and drawn translucent, the first half period
 // [now, now + dwHalf] open in nState.
 void StartPulse(CSprite* pSprite, CLogic* pLogic, DWORD dwHalf, int nState);

@@ -310,10 +310,7 @@ int MatchItemLogic(CDynamic* pObject)
         if (WordTime(pLogic, kWordHoldUntil) > dwNow)
             break;
         if (IsPerfectSet(pItem->GetImageSet()))
-        {
-            pLogic->SetState(kStateTakeOff);
-            pLogic->SetDelay(kTakeOffDelay);
-        }
+            NextStateAfter(pLogic, kStateTakeOff, kTakeOffDelay);
         else
             pLogic->SetState(kStateZoomOutSetUp);
         break;

@@ -486,8 +486,7 @@ int CityTransitionLogic(CDynamic* pObject)
         }
         ShowSprite(pSprite);
         SetOpaque(pSprite);
-        pLogic->SetState(TRANSITION_DONE);
-        pLogic->SetDelay(kTransitionDoneDelay);
+        NextStateAfter(pLogic, TRANSITION_DONE, kTransitionDoneDelay);
         break;
     }
     case TRANSITION_DONE:
