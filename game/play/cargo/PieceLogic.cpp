@@ -5,6 +5,7 @@
 #include "game/play/cargo/CPiece.h"
 #include "game/play/cargo/CPieceBelt.h"
 #include "game/play/cargo/PieceImages.h"
+#include "game/play/feedback/LogicSupport.h"
 #include "game/play/feedback/LogicWords.h"
 #include "game/play/feedback/ScoreFeedback.h"
 #include "game/play/powerups/CPowerupMgr.h"
@@ -43,9 +44,8 @@ const char* const kPieceWaterSplashLogicName = "PieceWaterSplashLogic";
 
 namespace
 {
-// The playfield the pieces are drawn in, and the single-piece queue's slot: the strip of the
-// side panel left of its buttons (which start at x 36).
-const RECT kPlayfieldClip = {172, 0, 799, 599};
+// The single-piece queue's slot: the strip of the side panel left of its buttons (which
+// start at x 36). Other pieces are clipped to the playfield.
 const RECT kSingleSlotClip = {0, 491, 35, 599};
 // Where a new piece stands before it enters.
 const int kNewPieceX = 900;
@@ -209,7 +209,7 @@ void CreateBeltPiece(CSprite* pSprite, CLogic* pLogic)
     pSprite->SetPosition(bSingle ? kSingleEntryX : kNewPieceX, kBeltY);
     pLogic->SetWord(PLW_VARIANT, PIECE_IMAGE_NORMAL);
     SetPieceSpriteImage(pSprite, pPiece, PIECE_IMAGE_NORMAL);
-    pSprite->SetClipRect(bSingle ? kSingleSlotClip : kPlayfieldClip);
+    pSprite->SetClipRect(bSingle ? kSingleSlotClip : kPlayfield);
     SetPieceFlags(pSprite);
     if (!bSingle && ShouldPieceCarryPowerup(pPiece) && CanPieceCarryPowerup())
     {
@@ -407,7 +407,7 @@ void RestoreLooks(CSprite* pSprite, CLogic* pLogic)
 {
     pLogic->SetWord(PLW_VARIANT, PIECE_IMAGE_NORMAL);
     SetPieceSpriteImage(pSprite, GetSpritePiece(pSprite), PIECE_IMAGE_NORMAL);
-    pSprite->SetClipRect(IsInSingleQueue(pSprite) ? kSingleSlotClip : kPlayfieldClip);
+    pSprite->SetClipRect(IsInSingleQueue(pSprite) ? kSingleSlotClip : kPlayfield);
     const int nKind = (int)pLogic->GetWord(PLW_POWERUP_KIND);
     if (nKind)
         AttachPiecePowerupIcon(pSprite, pLogic, nKind);
@@ -422,7 +422,7 @@ CSprite* CompanionPiece(CLogic* pLogic)
 
 void HideAndDelete(CSprite* pSprite)
 {
-    pSprite->AddDrawFlags(kDrawHidden);
+    HideSprite(pSprite);
     pSprite->Kill();
 }
 } // namespace
@@ -572,7 +572,7 @@ int PieceShadowLogic(CDynamic* pObject)
     {
     case kLogicStateFirst:
     {
-        pSprite->AddFlags(kObjectNoCollide);
+        Isolate(pSprite);
         pSprite->SetZ(pPieceSprite->GetZ() - 1);
         pSprite->AddFlags(kObjectResort);
         CPiece* pPiece = GetSpritePiece(pPieceSprite);
@@ -615,7 +615,7 @@ int PiecePowerupLogic(CDynamic* pObject)
     switch (pLogic->GetState())
     {
     case kLogicStateFirst:
-        pSprite->AddFlags(kObjectNoCollide);
+        Isolate(pSprite);
         pSprite->SetZ(pPieceSprite->GetZ() + 1);
         pSprite->AddFlags(kObjectResort);
         if (CImageSet* pSet = CPowerupMgr::GetKindImageSet((int)pLogic->GetWord(kCompanionKindWord)))
@@ -646,7 +646,7 @@ int PieceWaterSplashLogic(CDynamic* pObject)
         return 1;
     if (pLogic->GetState() == kLogicStateFirst)
     {
-        pSprite->AddFlags(kObjectNoCollide);
+        Isolate(pSprite);
         CImageSet* pSet = FindGameImageSet(kSplashSet);
         int nFrames = kSplashDefaultFrames;
         if (pSet)
@@ -655,7 +655,7 @@ int PieceWaterSplashLogic(CDynamic* pObject)
             nFrames = pSet->GetLastFrame() - pSet->GetFirstFrame() + 1;
             pLogic->SetWord(kSplashLastFrameWord, pSet->GetLastFrame());
         }
-        pSprite->SetClipRect(kPlayfieldClip);
+        pSprite->SetClipRect(kPlayfield);
         pLogic->SetWord(kSplashStartWord, (LPARAM)g_dwGameClock);
         pLogic->SetWord(kSplashEndWord, (LPARAM)(g_dwGameClock + kSplashFrameMs * (DWORD)nFrames));
         pLogic->SetWord(kSplashCountdownWord, (LPARAM)kSplashFrameMs);

@@ -60,12 +60,6 @@ void FreeMotion(CLogic* pLogic)
     pLogic->SetPointerWord(kLogicPointerWord, nullptr);
 }
 
-void SetWindow(CLogic* pLogic, DWORD dwStart, DWORD dwLength)
-{
-    pLogic->SetWord(kWordStart, (LPARAM)dwStart);
-    pLogic->SetWord(kWordEnd, (LPARAM)(dwStart + dwLength));
-}
-
 CSprite* ButtonSprite(UINT nId)
 {
     CZorGuiOrv32SpriteButtonCtrl* pButton = (CZorGuiOrv32SpriteButtonCtrl*)g_PlayGuiMgr.FindCtrl((int)nId);
@@ -180,8 +174,7 @@ void CDialogSign::Drop(CSprite* pSign, CLogic* pLogic) const
     if (dwNow >= WordTime(pLogic, kWordEnd))
     {
         pSign->SetPosition(m_nX, m_nRestY);
-        pLogic->SetState(kDialogSignHeader);
-        pLogic->SetDelay(kAfterDropDelay);
+        NextStateAfter(pLogic, kDialogSignHeader, kAfterDropDelay);
     }
 }
 

@@ -93,18 +93,6 @@ const int kWordEnd = LW_T1;
 const int kWordCounted = LW_OPTION3;
 const int kWordChosen = LW_CMD_ID;
 
-void SetWindow(CLogic* pLogic, DWORD dwStart, DWORD dwEnd)
-{
-    pLogic->SetWord(kWordStart, (LPARAM)dwStart);
-    pLogic->SetWord(kWordEnd, (LPARAM)dwEnd);
-}
-
-void Next(CLogic* pLogic, int nState, DWORD dwDelay)
-{
-    pLogic->SetState(nState);
-    pLogic->SetDelay(dwDelay);
-}
-
 void CreateButtons(int x, int y)
 {
     if (!IsEngineValid() || !g_pPlayState)
@@ -137,7 +125,7 @@ void CountUp(CLogic* pLogic)
         pLogic->SetWord(kWordCounted, nTarget);
     }
     if (LogicNow() >= dwEnd && WordInt(pLogic, kWordCounted) == g_nTokensAwarded)
-        Next(pLogic, SIGN_BUTTONS, kAfterCountUpDelay);
+        NextStateAfter(pLogic, SIGN_BUTTONS, kAfterCountUpDelay);
 }
 
 void Open(CSprite* pSprite, CLogic* pLogic)
@@ -149,7 +137,7 @@ void Open(CSprite* pSprite, CLogic* pLogic)
     {
         // A game saved with the dialog open shows the sign at rest at once.
         pSprite->SetPosition(kLevelSignX, kLevelSignRestY);
-        Next(pLogic, SIGN_HEADER, kResumedDelay);
+        NextStateAfter(pLogic, SIGN_HEADER, kResumedDelay);
         g_bResumedAtLevelEnd = false;
     }
 }
@@ -265,36 +253,36 @@ int LevelSignLogic(CDynamic* pObject)
         break;
     case SIGN_HEADER:
         CreateEndLevelHeader();
-        Next(pLogic, SIGN_AFTER_HEADER, kAfterHeaderDelay);
+        NextStateAfter(pLogic, SIGN_AFTER_HEADER, kAfterHeaderDelay);
         break;
     case SIGN_AFTER_HEADER:
-        Next(pLogic, SIGN_STARS, kPauseDelay);
+        NextStateAfter(pLogic, SIGN_STARS, kPauseDelay);
         break;
     case SIGN_STARS:
-        Next(pLogic, SIGN_AFTER_STARS, (DWORD)CreateEndLevelStars(nX, nY) + kStarsExtraDelay);
+        NextStateAfter(pLogic, SIGN_AFTER_STARS, (DWORD)CreateEndLevelStars(nX, nY) + kStarsExtraDelay);
         break;
     case SIGN_AFTER_STARS:
-        Next(pLogic, SIGN_LINES, kPauseDelay);
+        NextStateAfter(pLogic, SIGN_LINES, kPauseDelay);
         break;
     case SIGN_LINES:
-        Next(pLogic, SIGN_AFTER_LINES, (DWORD)CreateEndLevelLines(nX, nY) + kLinesExtraDelay);
+        NextStateAfter(pLogic, SIGN_AFTER_LINES, (DWORD)CreateEndLevelLines(nX, nY) + kLinesExtraDelay);
         break;
     case SIGN_AFTER_LINES:
-        Next(pLogic, SIGN_SUCCESS, kPauseDelay);
+        NextStateAfter(pLogic, SIGN_SUCCESS, kPauseDelay);
         break;
     case SIGN_SUCCESS:
-        Next(pLogic, SIGN_AFTER_SUCCESS, (DWORD)CreateEndLevelSuccessLine(nX, nY) + kPauseDelay);
+        NextStateAfter(pLogic, SIGN_AFTER_SUCCESS, (DWORD)CreateEndLevelSuccessLine(nX, nY) + kPauseDelay);
         break;
     case SIGN_AFTER_SUCCESS:
-        Next(pLogic, SIGN_COUNT_START, kPauseDelay);
+        NextStateAfter(pLogic, SIGN_COUNT_START, kPauseDelay);
         break;
     case SIGN_COUNT_START:
         if (!g_bGoalMet)
         {
-            Next(pLogic, SIGN_BUTTONS, kNoCountUpDelay);
+            NextStateAfter(pLogic, SIGN_BUTTONS, kNoCountUpDelay);
             break;
         }
-        SetWindow(pLogic, dwNow, dwNow + kTokenMs * (DWORD)g_nTokensAwarded + kCountUpExtraMs);
+        SetWindow(pLogic, dwNow, kTokenMs * (DWORD)g_nTokensAwarded + kCountUpExtraMs);
         pLogic->SetWord(kWordCounted, 0);
         pLogic->SetState(SIGN_COUNT);
         break;

@@ -290,9 +290,7 @@ void RunFadingPart(CSprite* pSprite, DWORD dwFadeMs, int (*pfnCue)())
     case kLogicStateFirst:
         Isolate(pSprite);
         pfnCue();
-        pLogic->SetWord(LW_T0, (LPARAM)LogicNow());
-        pLogic->SetWord(LW_T1, (LPARAM)(LogicNow() + dwFadeMs));
-        pLogic->SetState(kPartFading);
+        StartWindow(pLogic, LogicNow(), dwFadeMs, kPartFading);
         break;
     case kPartFading:
         FadePartIn(pSprite, pLogic);

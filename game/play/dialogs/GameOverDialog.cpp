@@ -222,12 +222,6 @@ void CreateContinueButton(int x, int y)
 
 // ---- The sign's steps ----
 
-void Next(CLogic* pLogic, int nState, DWORD dwDelay)
-{
-    pLogic->SetState(nState);
-    pLogic->SetDelay(dwDelay);
-}
-
 // The sign a companion belongs to, or null (the companion then waits).
 CSprite* Sign()
 {
@@ -250,22 +244,22 @@ int GameOverSignLogic(CDynamic* pObject)
     case SIGN_HEADER:
         if (CSprite* pHeader = CreatePart(kGameOverHeaderId, 0, 0, kHeaderDepth, kHeaderLogic))
             HideSprite(pHeader);
-        Next(pLogic, SIGN_PAUSE_AFTER_HEADER, kAfterHeader);
+        NextStateAfter(pLogic, SIGN_PAUSE_AFTER_HEADER, kAfterHeader);
         break;
     case SIGN_PAUSE_AFTER_HEADER:
-        Next(pLogic, SIGN_STARS, kPause);
+        NextStateAfter(pLogic, SIGN_STARS, kPause);
         break;
     case SIGN_STARS:
-        Next(pLogic, SIGN_PAUSE_AFTER_STARS, CreateStars(pSign->GetX(), pSign->GetY()) + kAfterStars);
+        NextStateAfter(pLogic, SIGN_PAUSE_AFTER_STARS, CreateStars(pSign->GetX(), pSign->GetY()) + kAfterStars);
         break;
     case SIGN_PAUSE_AFTER_STARS:
-        Next(pLogic, SIGN_LINES, kPause);
+        NextStateAfter(pLogic, SIGN_LINES, kPause);
         break;
     case SIGN_LINES:
-        Next(pLogic, SIGN_PAUSE_AFTER_LINES, CreateLines(pSign->GetX(), pSign->GetY()) + kAfterLines);
+        NextStateAfter(pLogic, SIGN_PAUSE_AFTER_LINES, CreateLines(pSign->GetX(), pSign->GetY()) + kAfterLines);
         break;
     case SIGN_PAUSE_AFTER_LINES:
-        Next(pLogic, SIGN_BUTTON, kPause);
+        NextStateAfter(pLogic, SIGN_BUTTON, kPause);
         break;
     case SIGN_BUTTON:
         CreateContinueButton(pSign->GetX(), pSign->GetY());

@@ -158,9 +158,7 @@ int FlyingObjectLogic(CDynamic* pObject)
         pMotion->GetXY(nNow, &x, &y);
         if (pMotion->IsFinished(nNow))
         {
-            pSprite->Kill();
-            pLogic->SetState(kStateDone);
-            PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
+            EndFlight(pSprite, pLogic, kStateDone);
             break;
         }
         pSprite->SetX(x);
@@ -203,9 +201,7 @@ int DirectFlyingObjectLogic(CDynamic* pObject)
     {
         pSprite->SetX(WordInt(pLogic, LW_X1));
         pSprite->SetY(WordInt(pLogic, LW_Y1));
-        pSprite->Kill();
-        pLogic->SetState(kStateDone);
-        PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
+        EndFlight(pSprite, pLogic, kStateDone);
     }
     return 1;
 }

@@ -133,29 +133,18 @@ int AlphaCycle(CDynamic* pObject)
     CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pSprite)
         return 1;
-    DWORD dwNow = LogicNow();
     int nState = pLogic->GetState();
     if (nState == kLogicStateFirst)
     {
-        Isolate(pSprite);
-        pSprite->AddDrawFlags(kDrawTranslucent);
+        StartPulse(pSprite, pLogic, kAlphaPeriod, kStateFadingOut);
         pLogic->SetWord(LW_OPTION0, kAlphaPeriod);
-        pLogic->SetWord(LW_T0, dwNow);
-        pLogic->SetWord(LW_T1, dwNow + kAlphaPeriod);
-        pLogic->SetState(kStateFadingOut);
         return 1;
     }
     if (nState != kStateFadingOut && nState != kStateFadingIn)
         return 1;
-    DWORD dwT0 = WordTime(pLogic, LW_T0), dwT1 = WordTime(pLogic, LW_T1);
-    DWORD dwOut = MapRangeUnsigned(dwT0, dwT1, 0, 255, dwNow);
-    pSprite->SetAlpha((BYTE)(nState == kStateFadingOut ? dwOut : 255 - dwOut));
-    if (dwNow > dwT1)
-    {
-        pLogic->SetWord(LW_T0, dwNow);
-        pLogic->SetWord(LW_T1, dwNow + WordTime(pLogic, LW_OPTION0));
-        pLogic->SetState(nState == kStateFadingOut ? kStateFadingIn : kStateFadingOut);
-    }
+    bool bOut = nState == kStateFadingOut;
+    if (PulseFrame(pSprite, pLogic, bOut, 255, WordTime(pLogic, LW_OPTION0)))
+        pLogic->SetState(bOut ? kStateFadingIn : kStateFadingOut);
     return 1;
 }
 
@@ -171,10 +160,7 @@ int AniAlphaForwardLogic(CDynamic* pObject)
         Isolate(pSprite);
         CImageSet* pSet = pSprite->GetImageSet();
         int nFrames = pSet ? pSet->GetLastFrame() - pSet->GetFirstFrame() + 1 : kFramesWithoutSet;
-        DWORD dwNow = LogicNow();
-        pLogic->SetWord(LW_T0, dwNow);
-        pLogic->SetWord(LW_T1, dwNow + kAniFrameMs * (DWORD)nFrames);
-        pLogic->SetState(kStateFading);
+        StartWindow(pLogic, LogicNow(), kAniFrameMs * (DWORD)nFrames, kStateFading);
     }
     if (pLogic->GetState() != kStateFading)
         return 1;
@@ -228,10 +214,7 @@ int TileFadeInLogic(CDynamic* pObject)
         HideSprite(pSprite);
         pLogic->SetState(kStateRunning);
         if (!pLogic->GetWord(LW_T0) || !pLogic->GetWord(LW_T1))
-        {
-            pLogic->SetWord(LW_T0, dwNow);
-            pLogic->SetWord(LW_T1, dwNow + kTileFadeMs);
-        }
+            SetWindow(pLogic, dwNow, kTileFadeMs);
         break;
     case kStateRunning:
         if (WordTime(pLogic, LW_T0) <= dwNow)
@@ -282,9 +265,7 @@ int GenericZorFuncBaseTXYLogic(CDynamic* pObject)
         }
         else
         {
-            pObject->Kill();
-            pLogic->SetState(kStateArrived);
-            PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
+            EndFlight(pObject, pLogic, kStateArrived);
         }
         break;
     }

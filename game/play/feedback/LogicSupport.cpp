@@ -57,10 +57,59 @@ void FadeOut(CSprite* pSprite, DWORD dwFrom, DWORD dwTo)
     SetTranslucent(pSprite, MapClock(dwFrom, dwTo, 0, 255));
 }
 
+void SetWindow(CLogic* pLogic, DWORD dwStart, DWORD dwLength)
+{
+    pLogic->SetWord(LW_T0, (LPARAM)dwStart);
+    pLogic->SetWord(LW_T1, (LPARAM)(dwStart + dwLength));
+}
+
+void StartWindow(CLogic* pLogic, DWORD dwStart, DWORD dwLength, int nState)
+{
+    SetWindow(pLogic, dwStart, dwLength);
+    pLogic->SetState(nState);
+}
+
+void NextStateAfter(CLogic* pLogic, int nState, DWORD dwDelay)
+{
+    pLogic->SetState(nState);
+    pLogic->SetDelay(dwDelay);
+}
+
+void StartPulse(CSprite* pSprite, CLogic* pLogic, DWORD dwHalf, int nState)
+{
+    Isolate(pSprite);
+    pSprite->AddDrawFlags(kDrawTranslucent);
+    StartWindow(pLogic, LogicNow(), dwHalf, nState);
+}
+
+bool PulseFrame(CSprite* pSprite, CLogic* pLogic, bool bRising, DWORD dwPeak, DWORD dwHalf)
+{
+    const DWORD dwNow = LogicNow();
+    const DWORD dwT1 = WordTime(pLogic, LW_T1);
+    const DWORD dwLevel = MapRangeUnsigned(WordTime(pLogic, LW_T0), dwT1, 0, dwPeak, dwNow);
+    pSprite->SetAlpha((BYTE)(bRising ? dwLevel : 255 - dwLevel));
+    if (dwNow <= dwT1)
+        return false;
+    SetWindow(pLogic, dwNow, dwHalf);
+    return true;
+}
+
 void PostLogicCommand(LPARAM nId, LPARAM nValue)
 {
     if ((int)nId > 0)
         PostMessage(GameWindowHandle(), WM_COMMAND, (WPARAM)(int)nId, (LPARAM)(int)nValue);
+}
+
+void PostCarriedCommand(CLogic* pLogic)
+{
+    PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
+}
+
+void EndFlight(CDynamic* pObject, CLogic* pLogic, int nDoneState)
+{
+    pObject->Kill();
+    pLogic->SetState(nDoneState);
+    PostCarriedCommand(pLogic);
 }
 
 DWORD WordTime(CLogic* pLogic, int nWord)

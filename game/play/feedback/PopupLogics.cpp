@@ -126,6 +126,35 @@ void BeginFadeIn(CSprite* pSprite, CLogic* pLogic, DWORD dwNow)
     pLogic->SetState(kPopupFadingIn);
 }
 
+// What one frame of a popup's cycle turned.
+enum EPopupTurn
+{
+    POPUP_STEADY,
+    POPUP_FADED_IN,
+    POPUP_CLOSING,
+};
+
+// One frame of a popup after its first call: the fade-in, then the shown popup until
+// bClose starts its fade-out, then the fade-out to its end. bClose counts only while shown.
+EPopupTurn StepPopup(CSprite* pSprite, CLogic* pLogic, bool bClose)
+{
+    switch (pLogic->GetState())
+    {
+    case kPopupFadingIn:
+        return FadeInStep(pSprite, pLogic) ? POPUP_FADED_IN : POPUP_STEADY;
+    case kPopupShown:
+        if (!bClose)
+            return POPUP_STEADY;
+        StartFadeOut(pLogic);
+        return POPUP_CLOSING;
+    case kPopupFadingOut:
+        FadeOutStep(pSprite, pLogic);
+        return POPUP_STEADY;
+    default:
+        return POPUP_STEADY;
+    }
+}
+
 int PopupHint(CDynamic* pObject, EHintKind kind)
 {
     CLogic* pLogic;
@@ -145,23 +174,9 @@ int PopupHint(CDynamic* pObject, EHintKind kind)
         if (kind == HINT_FOLLOWING && MouseAwayFrom(pSprite->GetX(), pSprite->GetY()))
             pSprite->Kill();
     }
-    switch (pLogic->GetState())
-    {
-    case kPopupFadingIn:
-        if (FadeInStep(pSprite, pLogic) && kind == HINT_STATIC)
-            pLogic->SetWord(LW_T1, dwNow + kStaticMinShown +
-                                       (pSprite->GetFrame() == kLongHintFrame ? kLongHintExtraShown : 0));
-        break;
-    case kPopupShown:
-        if (ShouldClose(kind, pSprite, pLogic))
-            StartFadeOut(pLogic);
-        break;
-    case kPopupFadingOut:
-        FadeOutStep(pSprite, pLogic);
-        break;
-    default:
-        break;
-    }
+    if (StepPopup(pSprite, pLogic, ShouldClose(kind, pSprite, pLogic)) == POPUP_FADED_IN && kind == HINT_STATIC)
+        pLogic->SetWord(LW_T1,
+                        dwNow + kStaticMinShown + (pSprite->GetFrame() == kLongHintFrame ? kLongHintExtraShown : 0));
     if (kind != HINT_STATIC)
         FollowPointer(pSprite, kind == HINT_FOLLOWING ? kFollowingLift : kCursorLift);
     return 1;
@@ -189,29 +204,10 @@ int SignLogic(CDynamic* pObject)
     CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    DWORD dwNow = LogicNow();
     if (pLogic->GetState() == kLogicStateFirst)
-    {
-        BeginFadeIn(pSprite, pLogic, dwNow);
-    }
-    switch (pLogic->GetState())
-    {
-    case kPopupFadingIn:
-        FadeInStep(pSprite, pLogic);
-        break;
-    case kPopupShown:
-        if (AnyInputThisFrame())
-        {
-            StartFadeOut(pLogic);
-            PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
-        }
-        break;
-    case kPopupFadingOut:
-        FadeOutStep(pSprite, pLogic);
-        break;
-    default:
-        break;
-    }
+        BeginFadeIn(pSprite, pLogic, LogicNow());
+    if (StepPopup(pSprite, pLogic, AnyInputThisFrame()) == POPUP_CLOSING)
+        PostCarriedCommand(pLogic);
     return 1;
 }
 
@@ -244,9 +240,7 @@ int FadeInOutSignLogic(CDynamic* pObject)
     case kPopupShown:
         if (AnyInputThisFrame())
         {
-            pLogic->SetWord(LW_T0, dwNow);
-            pLogic->SetWord(LW_T1, dwNow + WordTime(pLogic, LW_OPTION0));
-            pLogic->SetState(kPopupFadingOut);
+            StartWindow(pLogic, dwNow, WordTime(pLogic, LW_OPTION0), kPopupFadingOut);
         }
         break;
     case kPopupFadingOut:

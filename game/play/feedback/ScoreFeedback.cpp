@@ -310,10 +310,7 @@ int MatchItemLogic(CDynamic* pObject)
         if (WordTime(pLogic, kWordHoldUntil) > dwNow)
             break;
         if (IsPerfectSet(pItem->GetImageSet()))
-        {
-            pLogic->SetState(kStateTakeOff);
-            pLogic->SetDelay(kTakeOffDelay);
-        }
+            NextStateAfter(pLogic, kStateTakeOff, kTakeOffDelay);
         else
             pLogic->SetState(kStateZoomOutSetUp);
         break;
@@ -324,10 +321,8 @@ int MatchItemLogic(CDynamic* pObject)
             dwLength = kZoomOutAnimatedMs;
         if (uFlags & kRising)
             dwLength = kZoomOutRisingMs;
-        pLogic->SetWord(LW_T0, dwNow);
-        pLogic->SetWord(LW_T1, dwNow + dwLength);
         pLogic->SetWord(kWordCuePlayed, 0);
-        pLogic->SetState(kStateZoomOut);
+        StartWindow(pLogic, dwNow, dwLength, kStateZoomOut);
         break;
     }
     case kStateZoomOut:

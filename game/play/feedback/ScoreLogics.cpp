@@ -351,7 +351,7 @@ int ScoreCounterLogic(CDynamic* pObject)
         pCounter->SetValue(nValue, false);
         if (nValue == nEnd)
         {
-            PostLogicCommand(pLogic->GetWord(LW_CMD_ID), pLogic->GetWord(LW_CMD_VALUE));
+            PostCarriedCommand(pLogic);
             pSprite->Kill();
         }
         break;
@@ -440,9 +440,7 @@ bool CreateSingleAddSprites(int nCount, DWORD dwStart, DWORD dwDuration, DWORD d
         if (!pSprite)
             return false;
         CLogic* pLogic = pSprite->GetLogic();
-        DWORD dwT0 = dwStart + (DWORD)k * dwInterval;
-        pLogic->SetWord(LW_T0, dwT0);
-        pLogic->SetWord(LW_T1, dwT0 + dwDuration);
+        SetWindow(pLogic, dwStart + (DWORD)k * dwInterval, dwDuration);
         pLogic->SetWord(LW_Y0, kSingleY);
         pLogic->SetWord(LW_Y1, kSingleEndY);
     }

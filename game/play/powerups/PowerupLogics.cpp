@@ -31,9 +31,7 @@ const int kInstantWord = LW_OPTION2;
 
 void StartFade(CLogic* pLogic, int nState)
 {
-    pLogic->SetWord(LW_T0, (LPARAM)LogicNow());
-    pLogic->SetWord(LW_T1, (LPARAM)(LogicNow() + kPowerupFadeMs));
-    pLogic->SetState(nState);
+    StartWindow(pLogic, LogicNow(), kPowerupFadeMs, nState);
 }
 
 bool FadeDone(CLogic* pLogic)

@@ -379,10 +379,8 @@ int CitySignLogic(CDynamic* pObject)
         break;
     }
     case SIGN_FADE_IN_START:
-        pLogic->SetWord(LW_T0, (LPARAM)(dwNow + kSignFadeInDelay));
-        pLogic->SetWord(LW_T1, (LPARAM)(dwNow + kSignFadeInDelay + kSignFadeInTime));
         pLogic->SetWord(LW_OPTION0, 0);
-        pLogic->SetState(SIGN_FADE_IN);
+        StartWindow(pLogic, dwNow + kSignFadeInDelay, kSignFadeInTime, SIGN_FADE_IN);
         break;
     case SIGN_FADE_IN:
         if (dwNow < dwT0)
@@ -404,9 +402,7 @@ int CitySignLogic(CDynamic* pObject)
     case SIGN_BUTTONS_START:
         CreateSignButton(kCitySignX, kCitySignY);
         SetSignButtonsTransparency(255);
-        pLogic->SetWord(LW_T0, (LPARAM)(dwNow + kSignButtonsDelay));
-        pLogic->SetWord(LW_T1, (LPARAM)(dwNow + kSignButtonsDelay + kSignButtonsTime));
-        pLogic->SetState(SIGN_BUTTONS_FADE_IN);
+        StartWindow(pLogic, dwNow + kSignButtonsDelay, kSignButtonsTime, SIGN_BUTTONS_FADE_IN);
         break;
     case SIGN_BUTTONS_FADE_IN:
         if (dwNow < dwT1)
@@ -422,10 +418,8 @@ int CitySignLogic(CDynamic* pObject)
     case kCitySignWaiting:
         break;
     case kCitySignClosing:
-        pLogic->SetWord(LW_T0, (LPARAM)dwNow);
-        pLogic->SetWord(LW_T1, (LPARAM)(dwNow + kSignFadeOutTime));
+        StartWindow(pLogic, dwNow, kSignFadeOutTime, SIGN_FADE_OUT);
         PlaySoundCitySignFadeOut();
-        pLogic->SetState(SIGN_FADE_OUT);
         break;
     case SIGN_FADE_OUT:
         if (dwNow < dwT1)
@@ -441,9 +435,7 @@ int CitySignLogic(CDynamic* pObject)
         pLogic->SetState(SIGN_TAIL_START);
         break;
     case SIGN_TAIL_START:
-        pLogic->SetWord(LW_T0, (LPARAM)dwNow);
-        pLogic->SetWord(LW_T1, (LPARAM)(dwNow + kSignTailTime));
-        pLogic->SetState(SIGN_TAIL);
+        StartWindow(pLogic, dwNow, kSignTailTime, SIGN_TAIL);
         break;
     case SIGN_TAIL:
         // The sign stays hidden; the wait lets the play screen settle before play resumes.
@@ -482,9 +474,7 @@ int CityTransitionLogic(CDynamic* pObject)
         pLogic->SetState(TRANSITION_FADE_START);
         break;
     case TRANSITION_FADE_START:
-        pLogic->SetWord(LW_T0, (LPARAM)dwNow);
-        pLogic->SetWord(LW_T1, (LPARAM)(dwNow + kTransitionFadeTime));
-        pLogic->SetState(TRANSITION_FADE);
+        StartWindow(pLogic, dwNow, kTransitionFadeTime, TRANSITION_FADE);
         break;
     case TRANSITION_FADE:
     {
@@ -496,8 +486,7 @@ int CityTransitionLogic(CDynamic* pObject)
         }
         ShowSprite(pSprite);
         SetOpaque(pSprite);
-        pLogic->SetState(TRANSITION_DONE);
-        pLogic->SetDelay(kTransitionDoneDelay);
+        NextStateAfter(pLogic, TRANSITION_DONE, kTransitionDoneDelay);
         break;
     }
     case TRANSITION_DONE:

@@ -47,6 +47,30 @@ const int kWordMusic = 59;
 // A word every older save holds as 0: set when the next level's set-up stays in the current
 // city (a failed level, a city bought between levels) instead of moving on.
 const int kWordCityStays = 66;
+// The own words that each hold one game value as it is, saved from it and loaded back into
+// it: counts and amounts, and flags (0 or 1; any other word loads as set).
+struct IntWord
+{
+    int nWord;
+    int* pnValue;
+};
+const IntWord kIntWords[] = {
+    {0, &g_nLevel}, {1, &g_nMoney}, {4, &g_nStartLevel}, {6, &g_nRetries}, {7, &g_nBestPayout},
+    {9, &g_nBeltGap}, {11, &g_nPieceHeldTime}, {16, &g_nTokensAtLevelStart}, {19, &g_nBeltBackedUpTime},
+    {20, &g_nLevelSales}, {22, &g_nWaterPenalty}, {23, &g_nUnfilledPenalty}, {24, &g_nBonusSingles},
+    {27, &g_nBadPlacements}, {28, &g_nPiecesPlacedLevel}, {29, &g_nSinglesPlaced}, {30, &g_nRotations},
+    {31, &g_nMoneyAtLevelStart},
+};
+struct FlagWord
+{
+    int nWord;
+    bool* pbValue;
+};
+const FlagWord kFlagWords[] = {
+    {10, &g_bPieceFits}, {12, &g_bCursorHint1Shown}, {13, &g_bCursorHint2Shown}, {14, &g_bCursorHint3Shown},
+    {15, &g_bCursorHint4Shown}, {18, &g_bHint11Shown}, {34, &g_bGameCheated}, {35, &g_bDebugKeys},
+    {36, &g_bGameEnded}, {37, &g_bGameActive},
+};
 // The play screen's counters, saved in this order after the cheat word.
 const int kSavedCounters[] = {PLAYCOUNTER_SCORE, PLAYCOUNTER_LEVEL, PLAYCOUNTER_GOAL, PLAYCOUNTER_SALES};
 
@@ -142,36 +166,12 @@ BYTE* CPlayState::SaveGameData(BYTE* pBuffer, int nCapacity)
     p = SaveHeldPiece(p, pEnd);
 
     DWORD adw[kOwnWords] = {};
-    adw[0] = (DWORD)g_nLevel;
-    adw[1] = (DWORD)g_nMoney;
-    adw[4] = (DWORD)g_nStartLevel;
+    for (const IntWord& w : kIntWords)
+        adw[w.nWord] = (DWORD)*w.pnValue;
+    for (const FlagWord& w : kFlagWords)
+        adw[w.nWord] = *w.pbValue ? 1u : 0u;
     adw[5] = 1;
-    adw[6] = (DWORD)g_nRetries;
-    adw[7] = (DWORD)g_nBestPayout;
-    adw[9] = (DWORD)g_nBeltGap;
-    adw[10] = g_bPieceFits;
-    adw[11] = (DWORD)g_nPieceHeldTime;
-    adw[12] = g_bCursorHint1Shown;
-    adw[13] = g_bCursorHint2Shown;
-    adw[14] = g_bCursorHint3Shown;
-    adw[15] = g_bCursorHint4Shown;
-    adw[16] = (DWORD)g_nTokensAtLevelStart;
     adw[17] = g_nLastTipTime;
-    adw[18] = g_bHint11Shown;
-    adw[19] = (DWORD)g_nBeltBackedUpTime;
-    adw[20] = (DWORD)g_nLevelSales;
-    adw[22] = (DWORD)g_nWaterPenalty;
-    adw[23] = (DWORD)g_nUnfilledPenalty;
-    adw[24] = (DWORD)g_nBonusSingles;
-    adw[27] = (DWORD)g_nBadPlacements;
-    adw[28] = (DWORD)g_nPiecesPlacedLevel;
-    adw[29] = (DWORD)g_nSinglesPlaced;
-    adw[30] = (DWORD)g_nRotations;
-    adw[31] = (DWORD)g_nMoneyAtLevelStart;
-    adw[34] = g_bGameCheated;
-    adw[35] = g_bDebugKeys;
-    adw[36] = g_bGameEnded;
-    adw[37] = g_bGameActive;
     adw[38] = g_bLButtonThisFrame;
     adw[39] = g_bRButtonThisFrame;
     adw[40] = g_bKeyThisFrame;
@@ -248,35 +248,11 @@ bool CPlayState::LoadGameData(const BYTE* pBody, int nLength)
         ClearLoadedObjects();
         return false;
     }
-    g_nLevel = (int)adw[0];
-    g_nMoney = (int)adw[1];
-    g_nStartLevel = (int)adw[4];
-    g_nRetries = (int)adw[6];
-    g_nBestPayout = (int)adw[7];
-    g_nBeltGap = (int)adw[9];
-    g_bPieceFits = adw[10] != 0;
-    g_nPieceHeldTime = (int)adw[11];
-    g_bCursorHint1Shown = adw[12] != 0;
-    g_bCursorHint2Shown = adw[13] != 0;
-    g_bCursorHint3Shown = adw[14] != 0;
-    g_bCursorHint4Shown = adw[15] != 0;
-    g_nTokensAtLevelStart = (int)adw[16];
+    for (const IntWord& w : kIntWords)
+        *w.pnValue = (int)adw[w.nWord];
+    for (const FlagWord& w : kFlagWords)
+        *w.pbValue = adw[w.nWord] != 0;
     g_nLastTipTime = adw[17];
-    g_bHint11Shown = adw[18] != 0;
-    g_nBeltBackedUpTime = (int)adw[19];
-    g_nLevelSales = (int)adw[20];
-    g_nWaterPenalty = (int)adw[22];
-    g_nUnfilledPenalty = (int)adw[23];
-    g_nBonusSingles = (int)adw[24];
-    g_nBadPlacements = (int)adw[27];
-    g_nPiecesPlacedLevel = (int)adw[28];
-    g_nSinglesPlaced = (int)adw[29];
-    g_nRotations = (int)adw[30];
-    g_nMoneyAtLevelStart = (int)adw[31];
-    g_bGameCheated = adw[34] != 0;
-    g_bDebugKeys = adw[35] != 0;
-    g_bGameEnded = adw[36] != 0;
-    g_bGameActive = adw[37] != 0;
     // Words 38 to 40 hold the input of the frame the snapshot was taken in. The play screen
     // runs a logic pass right after loading, which would act on that press a second time:
     // a loaded game starts with no input.

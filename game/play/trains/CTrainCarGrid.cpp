@@ -8,6 +8,7 @@
 #include "game/play/cargo/CPiece.h"
 #include "game/play/cargo/PieceImages.h"
 #include "game/play/cargo/PieceShapes.h"
+#include "game/play/feedback/LogicSupport.h"
 #include "game/play/feedback/ScoreFeedback.h"
 #include "game/play/powerups/CPowerupMgr.h"
 #include "game/play/rules/CLevel.h"
@@ -69,10 +70,9 @@ const int kDesignerExtra = 64;
 // vertical one), for piece images with a margin of half a cell around their cells.
 const int kPieceOffsetMajor = 21;
 const int kPieceOffsetMinor = 7;
-// The number label: depth above the car, display flags, clip rectangle, and where it
-// stands from the car by direction.
+// The number label: depth above the car, display flags, and where it stands from the car by
+// direction; it is clipped to the playfield.
 const int kLabelFlags = SNCF_CENTRED;
-const RECT kLabelClip = {172, 0, 799, 599};
 // Feedback: the word bags, the words' and popups' offsets above the point, depth, delay.
 const int kBadWordFirst = 1;
 const int kBadWordLast = 5;
@@ -556,7 +556,7 @@ bool CTrainCarGrid::CreateNumberLabel()
                                             CountDigits(m_nCarNumber), 1, kLabelFlags);
     if (!pLabel)
         return false;
-    pLabel->SetClipRect(kLabelClip);
+    pLabel->SetClipRect(kPlayfield);
     m_dwLabelSerial = pLabel->GetSerial();
     return true;
 }

@@ -31,8 +31,6 @@ const int kRowPackPulses = 3;
 const int kWordPulses = LW_OPTION1;
 
 const int kStateWatching = 90002;
-// The playfield right of the side panel, where train sprites are drawn.
-const int kPlayfieldLeft = 172, kPlayfieldTop = 0, kPlayfieldRight = 799, kPlayfieldBottom = 599;
 
 // Timer: the digits' set and their offsets (9 px apart, 4 more after the minutes), the
 // remembered minutes and seconds.
@@ -74,7 +72,7 @@ CVehicle* VehicleOf(CLogic* pLogic)
 
 void ClipToPlayfield(CSprite* pSprite, int nTop)
 {
-    pSprite->SetClipRect(kPlayfieldLeft, nTop, kPlayfieldRight, kPlayfieldBottom);
+    pSprite->SetClipRect(kPlayfield.left, nTop, kPlayfield.right, kPlayfield.bottom);
 }
 
 // The loading time left as "MMSS", at most 99:59.
@@ -131,28 +129,18 @@ int TrainRowPackLogic(CDynamic* pObject)
     CSprite* pSprite = SpriteWithLogic(pObject, &pLogic);
     if (!pLogic)
         return 1;
-    DWORD dwNow = LogicNow();
     int nState = pLogic->GetState();
     if (nState == kLogicStateFirst)
     {
-        Isolate(pSprite);
-        pSprite->AddDrawFlags(kDrawTranslucent);
+        StartPulse(pSprite, pLogic, kRowPackHalf, kStateBright);
         pSprite->SetImageSet(kRowPackSet, WordInt(pLogic, kRowPackFrameWord));
         pLogic->SetWord(kWordPulses, 0);
-        pLogic->SetWord(LW_T0, dwNow);
-        pLogic->SetWord(LW_T1, dwNow + kRowPackHalf);
-        pLogic->SetState(kStateBright);
         return 1;
     }
     if (nState != kStateBright && nState != kStateDim)
         return 1;
-    DWORD dwT1 = WordTime(pLogic, LW_T1);
-    DWORD dwLevel = MapRangeUnsigned(WordTime(pLogic, LW_T0), dwT1, 0, kRowPackBrightest, dwNow);
-    pSprite->SetAlpha((BYTE)(nState == kStateBright ? dwLevel : 255 - dwLevel));
-    if (dwNow <= dwT1)
+    if (!PulseFrame(pSprite, pLogic, nState == kStateBright, kRowPackBrightest, kRowPackHalf))
         return 1;
-    pLogic->SetWord(LW_T0, dwNow);
-    pLogic->SetWord(LW_T1, dwNow + kRowPackHalf);
     if (nState == kStateDim)
     {
         pLogic->SetState(kStateBright);
@@ -266,7 +254,7 @@ int TrainWakeLogic(CDynamic* pObject)
     {
         Isolate(pWake);
         pWake->SetImageSetFirstFrame(kWakeSet);
-        ClipToPlayfield(pWake, kPlayfieldTop);
+        ClipToPlayfield(pWake, kPlayfield.top);
         pWake->SetAni(kWakeAni, FALSE);
         pLogic->SetState(kStateIdle);
         return 1;
@@ -310,9 +298,7 @@ int TrainCanvasLogic(CDynamic* pObject)
         pLogic->SetWord(kWordStartY, nCarY - nHeight);
         pCanvas->SetX(nCarX);
         pCanvas->SetY(nCarY - nHeight);
-        pLogic->SetWord(LW_T0, dwNow);
-        pLogic->SetWord(LW_T1, dwNow + kCanvasSlideMs);
-        pLogic->SetState(kStateIdle);
+        StartWindow(pLogic, dwNow, kCanvasSlideMs, kStateIdle);
         return 1;
     }
     if (pLogic->GetState() != kStateIdle)

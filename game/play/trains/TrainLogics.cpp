@@ -1,6 +1,7 @@
 // The train's and the loading timer's logic functions.
 #include "game/play/trains/TrainLogics.h"
 
+#include "game/play/feedback/LogicSupport.h"
 #include "game/play/feedback/LogicWords.h"
 #include "game/play/screen/PlayGlobals.h"
 #include "game/play/trains/CTrainCarGrid.h"
@@ -22,10 +23,6 @@ const char* const kTimerFrameLogic = "TimerFrameLogic";
 
 namespace
 {
-// The playfield right of the side panel, where the train is drawn.
-const int kFieldLeft = 172;
-const int kFieldRight = 799;
-const int kFieldBottom = 599;
 // Half a car: where a connector stands from its car.
 const int kConnectorOffset = 383;
 // The logic word of a car sprite that keeps its connector's serial, and a connector's
@@ -65,11 +62,6 @@ CDynamicMgr* Dyn()
     return IsEngineValid() ? g_pOrv->GetDynamicMgr() : nullptr;
 }
 
-DWORD Now()
-{
-    return g_dwGameClock;
-}
-
 // The car a car sprite's record points at, when that car still belongs to the station.
 CTrainCarBase* StationCar(CSprite* pSprite)
 {
@@ -84,19 +76,6 @@ CTrainCarBase* StationCar(CSprite* pSprite)
                 return pCar;
     }
     return nullptr;
-}
-
-void NoCollide(CSprite* pSprite)
-{
-    pSprite->AddFlags(kObjectNoCollide);
-}
-
-void Show(CSprite* pSprite, bool bShow)
-{
-    if (bShow)
-        pSprite->RemoveDrawFlags(kDrawHidden);
-    else
-        pSprite->AddDrawFlags(kDrawHidden);
 }
 
 void SetTransparency(CSprite* pSprite, int nTransparency)
@@ -171,8 +150,8 @@ int TrainCarLogic(CDynamic* pObject)
     {
         pLogic->SetWord(kCarWordConnector, 0);
         pCar->ApplyImage(pSprite);
-        pSprite->SetClipRect(kFieldLeft, 0, kFieldRight, kFieldBottom);
-        NoCollide(pSprite);
+        pSprite->SetClipRect(kPlayfield);
+        Isolate(pSprite);
         pSprite->AddFlags(kObjectNotifyDelete);
         if (pCar->IsEngine())
             pSprite->SetAni("GAME_TUG100", FALSE);
@@ -211,12 +190,12 @@ int TrainConnectorLogic(CDynamic* pObject)
     }
     if (pLogic->GetState() == kLogicStateFirst)
     {
-        NoCollide(pSprite);
+        Isolate(pSprite);
         int nFrame = 1;
         if (nIndex == 1)
             nFrame = pCar->GetDirection() == kDirectionWest ? 3 : (pCar->GetDirection() == kDirectionEast ? 2 : 1);
         pSprite->SetImageSet("GAME_TRAINS_CONNECTOR", nFrame);
-        pSprite->SetClipRect(kFieldLeft, 0, kFieldRight, kFieldBottom);
+        pSprite->SetClipRect(kPlayfield);
         pSprite->SetAni("GAME_CYCLE100", FALSE);
         pLogic->SetState(kConnectorRunning);
     }
@@ -238,7 +217,7 @@ int TimerFrameLogic(CDynamic* pObject)
         pSprite->Kill();
         return 0;
     }
-    const DWORD dwNow = Now();
+    const DWORD dwNow = LogicNow();
     switch (pLogic->GetState())
     {
     case kLogicStateFirst:
@@ -246,17 +225,17 @@ int TimerFrameLogic(CDynamic* pObject)
         pLogic->SetWord(kTimerWordHand, 0);
         pLogic->SetWord(kTimerWordBar, 0);
         pLogic->SetWord(kTimerWordDigits, 0);
-        NoCollide(pSprite);
+        Isolate(pSprite);
         const bool bVertical = parts.pVehicle->GetAxis() == kAxisVertical;
         int y = parts.pCar->GetScreenY() + (bVertical ? kFrameBelowVertical : kFrameBelowHorizontal);
         const int x = parts.pCar->GetScreenX();
         pSprite->SetImageSet("GAME_TIMER", 1);
-        Show(pSprite, false);
+        HideSprite(pSprite);
         pLogic->SetState(kTimerSlideIn);
         if (pLogic->GetWord(kTimerWordRestore) == kTimerRestoreMarker)
         {
             y += kTimerSlide;
-            Show(pSprite, true);
+            ShowSprite(pSprite);
             pLogic->SetWord(kTimerWordRestore, 0);
             pLogic->SetState(kTimerCreateChildren);
         }
@@ -297,7 +276,7 @@ int TimerFrameLogic(CDynamic* pObject)
         const int y0 = (int)pLogic->GetWord(kTimerWordY0), y1 = (int)pLogic->GetWord(kTimerWordY1);
         pSprite->SetPosition(pSprite->GetX(), MapRange(0, (int)(t1 - t0), y0, y1, (int)(dwNow - t0)));
         if (bIn)
-            Show(pSprite, true);
+            ShowSprite(pSprite);
         if ((int)(dwNow - t1) >= 0)
         {
             pSprite->SetPosition(pSprite->GetX(), y1);
@@ -321,7 +300,7 @@ int TimerFrameLogic(CDynamic* pObject)
                 pLogic->SetWord(kTimerWordDigits, (LPARAM)pDigits->GetSerial());
         if (!FindSprite((DWORD)pLogic->GetWord(kTimerWordBar)) || !FindSprite((DWORD)pLogic->GetWord(kTimerWordDigits)))
             break;
-        pSprite->RemoveDrawFlags(kDrawTranslucent);
+        SetOpaque(pSprite);
         pLogic->SetState(kTimerStanding);
         break;
     }
@@ -350,12 +329,12 @@ int TimerBarLogic(CDynamic* pObject)
     {
     case kLogicStateFirst:
     {
-        NoCollide(pSprite);
+        Isolate(pSprite);
         pSprite->SetImageSet("GAME_TIMER", 2);
         const int nWidth = pSprite->GetImage() ? pSprite->GetImage()->GetWidth() : 0;
         pLogic->SetWord(kTimerChildWidth, nWidth);
         pSprite->SetPosition(nFrameX - kBarLeftOfFrame, y);
-        pSprite->SetClipRect(0, 0, nFrameX + nWidth / 2 + kBarStart, kFieldBottom);
+        pSprite->SetClipRect(0, 0, nFrameX + nWidth / 2 + kBarStart, kPlayfield.bottom);
         pLogic->SetState(kTimerStanding);
         break;
     }
@@ -392,7 +371,7 @@ int TimerHandLogic(CDynamic* pObject)
     switch (pLogic->GetState())
     {
     case kLogicStateFirst:
-        NoCollide(pSprite);
+        Isolate(pSprite);
         pSprite->SetImageSet("GAME_TIMER_HANDS", 0);
         pSprite->SetAni(g_nGameMode == 1 ? "GAME_CYCLE500" : "GAME_CYCLE1000", FALSE);
         pSprite->Animate();
@@ -420,13 +399,13 @@ int TimerDigitLogic(CDynamic* pObject)
     if (!pLogic || !FindChildParts(pSprite, &parts))
         return 0;
     pSprite->SetPosition(parts.pFrame->GetX() - kDialLeftOfFrame, parts.pFrame->GetY() + kDigitsBelowFrame);
-    const DWORD dwNow = Now();
+    const DWORD dwNow = LogicNow();
     switch (pLogic->GetState())
     {
     case kLogicStateFirst:
-        NoCollide(pSprite);
+        Isolate(pSprite);
         pSprite->SetImageSet("GAME_TIMER_NUMBERS", 0);
-        Show(pSprite, false);
+        HideSprite(pSprite);
         SetTransparency(pSprite, kDigitsTransparency);
         pLogic->SetState(kTimerStanding);
         break;
@@ -440,7 +419,7 @@ int TimerDigitLogic(CDynamic* pObject)
         const DWORD t = parts.pCar->GetTimeLeft();
         if (t > kDigitsFrom)
         {
-            Show(pSprite, false);
+            HideSprite(pSprite);
             break;
         }
         const int nSecond = (int)(t / 1000);
@@ -449,7 +428,7 @@ int TimerDigitLogic(CDynamic* pObject)
             PlaySoundTimerTicToc(nSecond);
             pSprite->SetFrame(nSecond);
         }
-        Show(pSprite, true);
+        ShowSprite(pSprite);
         break;
     }
     case kTimerStill:

@@ -122,6 +122,17 @@ protected:
         return n;
     }
     bool Alive(DWORD dwSerial) { return m_pOrv->GetDynamicMgr()->FindLive(dwSerial) != nullptr; }
+    // Ticks of dwMs until the sprite is gone; the game time that took, or -1 past dwLimit.
+    int MsUntilGone(DWORD dwSerial, DWORD dwMs, DWORD dwLimit)
+    {
+        for (DWORD t = dwMs; t <= dwLimit; t += dwMs)
+        {
+            Tick(dwMs);
+            if (!Alive(dwSerial))
+                return (int)t;
+        }
+        return -1;
+    }
     static bool Hidden(CSprite* p) { return (p->GetDrawFlags() & 0x1) != 0; }
     static int Transparency(CSprite* p) { return (p->GetDrawFlags() & 0x10) ? p->GetAlpha() : 0; }
     // The commands posted since the last call, in order.

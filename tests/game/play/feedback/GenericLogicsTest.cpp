@@ -51,17 +51,6 @@ protected:
         }
         return s;
     }
-    // Frames of dwMs until the sprite is gone; the game time that took, or -1 past dwLimit.
-    int MsUntilGone(DWORD dwSerial, DWORD dwMs, DWORD dwLimit)
-    {
-        for (DWORD t = dwMs; t <= dwLimit; t += dwMs)
-        {
-            Tick(dwMs);
-            if (!Alive(dwSerial))
-                return (int)t;
-        }
-        return -1;
-    }
     // A static hint with the frame shown, its fade-in done; the clock then stands at the
     // end of the fade-in.
     CSprite* ShownStaticHint(int nFrame)

@@ -76,17 +76,6 @@ protected:
         }
         return -1;
     }
-    // Ticks of dwMs until the sprite is gone; the game time that took, -1 past dwLimit.
-    int MsUntilGone(DWORD dwSerial, DWORD dwMs, DWORD dwLimit)
-    {
-        for (DWORD t = dwMs; t <= dwLimit; t += dwMs)
-        {
-            Tick(dwMs);
-            if (!Alive(dwSerial))
-                return (int)t;
-        }
-        return -1;
-    }
 };
 } // namespace
 
