@@ -10,6 +10,7 @@
 #include "game/play/screen/PlayCommandIds.h"
 #include "game/play/screen/PlayGlobals.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameSprites.h"
@@ -85,6 +86,9 @@ const char* const kRetriesDefault = "%d retries left";
 // The congratulation pickers: the lines' own, and the redraw's.
 CNoRepeatRand g_CongratsPick;
 CNoRepeatRand g_CongratsRedrawPick;
+// The run-wide pickers above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_CongratsPick), MakeStartValue(g_CongratsRedrawPick)};
+const CStartValues s_startValues(s_aStartValues);
 
 TextStyle MakeStyle(int nSize, UINT nFlags)
 {

@@ -20,6 +20,7 @@
 #include "game/puzzles/LayoutTiles.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
 #include "game/shell/draw/GameImages.h"
@@ -95,6 +96,10 @@ const int kBlockTailSize = kBodySetNameSize + kOverlaySetNameSize + 8;
 CNoRepeatRand g_VariantBag;
 CNoRepeatRand g_BadWordBag;
 CNoRepeatRand g_PraiseWordBag;
+// The run-wide bags above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_VariantBag), MakeStartValue(g_BadWordBag),
+                                     MakeStartValue(g_PraiseWordBag)};
+const CStartValues s_startValues(s_aStartValues);
 
 int PickFromBag(CNoRepeatRand& bag, int nLo, int nHi)
 {

@@ -5,6 +5,7 @@
 #include "game/play/trains/CTrainCarFactory.h"
 #include "game/shell/draw/GameImages.h"
 #include "game/shell/draw/GameSprites.h"
+#include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImageSet.h"
 #include "orv32/CSprite.h"
@@ -145,3 +146,21 @@ TEST_F(TrainCarsTest, ACarOutlivesItsSpriteAndNumberLabel)
     EXPECT_TRUE(pCar->FillAllEmptyCells());
 }
 } // namespace
+
+// The game-wide bags a grid car draws its image variant (and its feedback words) from go
+// on from game to game within a run, so each test starts them as the program started: a
+// test that seeds the random source meets the same cars whatever ran before it.
+TEST_F(TrainCarsTest, TheNextTestDrawsFromTheGameWideBagsAsTheFirstDid)
+{
+    ZorRandSeed(5);
+    CTrainCarGrid* pCar = NewGridCar();
+    ASSERT_NE(nullptr, pCar);
+    const int nVariant = pCar->GetVariant();
+    // What the next test of the program meets.
+    TearDown();
+    SetUp();
+    ZorRandSeed(5);
+    pCar = NewGridCar();
+    ASSERT_NE(nullptr, pCar);
+    EXPECT_EQ(nVariant, pCar->GetVariant());
+}
