@@ -5,6 +5,7 @@
 #include "game/play/cargo/CNextPiece.h"
 #include "game/play/cargo/CPiece.h"
 #include "game/play/feedback/FlyingObjects.h"
+#include "game/play/feedback/LogicSupport.h"
 #include "game/play/feedback/LogicWords.h"
 #include "game/play/powerups/PowerupSeam.h"
 #include "game/play/rules/CLevel.h"
@@ -244,9 +245,7 @@ bool CPowerupSlot::End()
         return true;
     if (pLogic)
     {
-        pLogic->SetWord(LW_T0, (LPARAM)g_dwGameClock);
-        pLogic->SetWord(LW_T1, (LPARAM)(g_dwGameClock + kPowerupFadeMs));
-        pLogic->SetState(kPowerupIconFadingOut);
+        StartWindow(pLogic, g_dwGameClock, kPowerupFadeMs, kPowerupIconFadingOut);
     }
     else
         pIcon->Kill();

@@ -11,6 +11,7 @@
 #include "game/play/trains/CTrainMgr.h"
 #include "game/play/screen/FixedImages.h"
 #include "game/play/feedback/FlyingObjects.h"
+#include "game/play/feedback/LogicSupport.h"
 #include "game/play/feedback/LogicWords.h"
 #include "game/play/screen/PlayCommandIds.h"
 #include "game/play/screen/PlayGlobals.h"
@@ -110,16 +111,6 @@ bool IsCoordinate(int n)
     return n >= -kCoordinateLimit && n <= kCoordinateLimit;
 }
 
-DWORD Now()
-{
-    return g_dwGameClock;
-}
-
-void Post(UINT nId, LPARAM lValue)
-{
-    PostMessage(GameWindowHandle(), WM_COMMAND, nId, lValue);
-}
-
 bool IsFinite(double d)
 {
     return std::isfinite(d);
@@ -190,7 +181,7 @@ bool CVehicle::Build(int nTrack, int nDirection, int x, int y, int nCars)
 void CVehicle::StartMotion(double dStartSpeed, double dAccel, double dCruise, double dDecel)
 {
     const double dSign = m_nDirection == kDirectionEast ? 1.0 : -1.0;
-    m_motion.Init((double)Now(), (double)GetCoordinate(), dSign * dStartSpeed, dSign * dAccel, dSign * dCruise,
+    m_motion.Init((double)LogicNow(), (double)GetCoordinate(), dSign * dStartSpeed, dSign * dAccel, dSign * dCruise,
                   (double)m_nTarget, 0.0, dSign * dDecel);
 }
 
@@ -230,7 +221,7 @@ bool CVehicle::SetState(int nState)
         break;
     case kVehicleCarDone:
         PlaySoundTrainLoadingDoneWhistle(m_nTrack);
-        m_dwCountdown = Now() + kCarDoneWait;
+        m_dwCountdown = LogicNow() + kCarDoneWait;
         break;
     case kVehicleDeparting:
         PlaySoundTrainWhistle(m_nTrack);
@@ -309,7 +300,7 @@ void CVehicle::Update()
 
 void CVehicle::Move()
 {
-    const double d = m_motion.GetValue((double)Now());
+    const double d = m_motion.GetValue((double)LogicNow());
     if (d != d)
         return;
     SetCoordinate(d < -kCoordinateLimit ? -kCoordinateLimit : (d > kCoordinateLimit ? kCoordinateLimit : (int)d));
@@ -357,21 +348,21 @@ void CVehicle::UpdateLoading()
     if (pCar->IsFull())
     {
         SetState(kVehicleFullCar);
-        ShowMatchWord(kWordPerfect, x, y, kWordDepth, Now() + 50, 1250, 13);
+        ShowMatchWord(kWordPerfect, x, y, kWordDepth, LogicNow() + 50, 1250, 13);
         m_dwCountdown = kSettleWait;
         m_dwStep = kPerfectionDelay;
     }
     else if (pCar->OnlySingleHolesLeft())
     {
         SetState(kVehiclePenalty);
-        ShowMatchWord(kWordCompletion, x, y, kWordDepth, Now() + 50, 250, 11);
+        ShowMatchWord(kWordCompletion, x, y, kWordDepth, LogicNow() + 50, 250, 11);
         m_dwCountdown = kSettleWait;
     }
     else if (pCar->IsTimerRunning() && pCar->GetTimeLeft() == 0)
     {
         SetState(kVehiclePenalty);
         m_dwCountdown = kSettleWait;
-        ShowMatchWord(kWordTimesUp, x, y, kWordDepth, Now() + 50, 0, 12);
+        ShowMatchWord(kWordTimesUp, x, y, kWordDepth, LogicNow() + 50, 0, 12);
     }
     else
         return;
@@ -395,7 +386,7 @@ void CVehicle::UpdatePenalty()
     if (pCar->FillNextEmptyCell(true, &x, &y))
     {
         const int nPenalty = g_nUnfilledPenalty;
-        Post(kCmdPenaltyLevel, nPenalty);
+        PostLogicCommand(kCmdPenaltyLevel, nPenalty);
         int nNext = AddSaturated(g_nUnfilledPenalty, g_LevelState.GetUnfilledPenaltyStep());
         const int nCap = g_LevelState.GetUnfilledPenaltyCap();
         g_nUnfilledPenalty = nNext > nCap ? nCap : nNext;
@@ -410,12 +401,12 @@ void CVehicle::UpdatePenalty()
 
 void CVehicle::ShowDuePenaltyPopup()
 {
-    if (m_nPenaltyUnshown <= 0 || Now() - m_dwPenaltyShownAt < kPenaltyPopupGap)
+    if (m_nPenaltyUnshown <= 0 || LogicNow() - m_dwPenaltyShownAt < kPenaltyPopupGap)
         return;
     ShowMoneyPopup(kPenaltyColour, -m_nPenaltyUnshown, m_nPenaltyX, m_nPenaltyY - kPenaltyPopupRise, kWordDepth,
-                   Now(), 0);
+                   LogicNow(), 0);
     m_nPenaltyUnshown = 0;
-    m_dwPenaltyShownAt = Now();
+    m_dwPenaltyShownAt = LogicNow();
 }
 
 void CVehicle::UpdateFullCar()
@@ -423,7 +414,7 @@ void CVehicle::UpdateFullCar()
     if (m_dwStep != 0 && CountdownElapsed(m_dwStep, 0))
     {
         ShowMoneyPopup(kPerfectionColour, g_LevelState.GetPerfectionBonus(), kPerfectionX, kPerfectionY, kWordDepth,
-                       Now(), 0);
+                       LogicNow(), 0);
         PlaySoundPerfectionBonus();
     }
     if (CountdownElapsed(m_dwCountdown, 0))
@@ -453,7 +444,7 @@ void CVehicle::UpdateTimeBonus()
             const int y0 = nCarY + (m_nAxis == kAxisHorizontal ? 214 : 250);
             const int x1 = kDollarX + r1, y1 = kDollarY + r2;
             const int nFlight = nCarX - 100 - x1;
-            CreateDirectFlyingObject(x0, y0, x1, y1, kDollarDepth, Now(), Now() + (DWORD)(nFlight > 0 ? nFlight : 0),
+            CreateDirectFlyingObject(x0, y0, x1, y1, kDollarDepth, LogicNow(), LogicNow() + (DWORD)(nFlight > 0 ? nFlight : 0),
                                      "GAME_PARTICLES_DOLLARS", RandInRange(1, kDollarFrames), 0, false, kCmdAddMoney,
                                      g_LevelState.GetAmountB());
             --m_nBurstsLeft;
@@ -463,7 +454,7 @@ void CVehicle::UpdateTimeBonus()
     }
     if (m_nBurstsLeft > 0)
     {
-        Post(kCmdAddMoney, (LPARAM)m_nBurstsLeft * g_LevelState.GetAmountB());
+        PostLogicCommand(kCmdAddMoney, (LPARAM)m_nBurstsLeft * g_LevelState.GetAmountB());
         m_nBurstsLeft = 0;
     }
     SetState(kVehicleCarDone);
@@ -487,7 +478,7 @@ void CVehicle::UpdateNextCar()
 
 void CVehicle::UpdateCarDone()
 {
-    if ((int)(Now() - m_dwCountdown) < 0)
+    if ((int)(LogicNow() - m_dwCountdown) < 0)
         return;
     CTrainCarBase* pCar = GetCurrentCar();
     if (!pCar)
@@ -651,11 +642,11 @@ void CVehicle::ShowRestoredWord()
         return;
     const int x = pCar->GetScreenX(), y = pCar->GetScreenY();
     if (m_nState == kVehicleFullCar)
-        ShowMatchWord(kWordPerfect, x, y, kWordDepth, Now() + 250, 250, 13);
+        ShowMatchWord(kWordPerfect, x, y, kWordDepth, LogicNow() + 250, 250, 13);
     else if (m_nState == kVehiclePenalty && pCar->GetTimeLeft() == 0)
-        ShowMatchWord(kWordTimesUp, x, y, kWordDepth, Now() + 250, 0, 12);
+        ShowMatchWord(kWordTimesUp, x, y, kWordDepth, LogicNow() + 250, 0, 12);
     else if (m_nState == kVehiclePenalty)
-        ShowMatchWord(kWordCompletion, x, y, kWordDepth, Now() + 250, 250, 11);
+        ShowMatchWord(kWordCompletion, x, y, kWordDepth, LogicNow() + 250, 250, 11);
 }
 
 CTrainCarGrid* CVehicle::GetLoadingCar() const
