@@ -578,8 +578,7 @@ int PieceShadowLogic(CDynamic* pObject)
         CPiece* pPiece = GetSpritePiece(pPieceSprite);
         if (pPiece)
             SetPieceSpriteImage(pSprite, pPiece, PIECE_IMAGE_ALPHA);
-        pSprite->SetAlpha(kShadowTranslucency);
-        pSprite->AddDrawFlags(kDrawTranslucent);
+        SetTranslucent(pSprite, kShadowTranslucency);
         pLogic->SetState(kCompanionWait);
         pSprite->SetPosition(pPieceSprite->GetX() + kShadowOffset, pPieceSprite->GetY() + kShadowOffset);
         break;
@@ -667,8 +666,7 @@ int PieceWaterSplashLogic(CDynamic* pObject)
         pSprite->NextFrame();
     pLogic->SetWord(kSplashCountdownWord, (LPARAM)dwCountdown);
     const DWORD dwStart = (DWORD)pLogic->GetWord(kSplashStartWord), dwEnd = (DWORD)pLogic->GetWord(kSplashEndWord);
-    pSprite->SetAlpha((BYTE)MapRangeUnsigned(dwStart, dwEnd, 0, kSplashFadedOut, g_dwGameClock));
-    pSprite->AddDrawFlags(kDrawTranslucent);
+    SetTranslucent(pSprite, (int)MapRangeUnsigned(dwStart, dwEnd, 0, kSplashFadedOut, g_dwGameClock));
     if (g_dwGameClock >= dwEnd)
         pSprite->Kill();
     return 1;

@@ -78,18 +78,6 @@ CTrainCarBase* StationCar(CSprite* pSprite)
     return nullptr;
 }
 
-void SetTransparency(CSprite* pSprite, int nTransparency)
-{
-    pSprite->AddDrawFlags(kDrawTranslucent);
-    pSprite->SetAlphaLevel((BYTE)nTransparency);
-}
-
-CSprite* FindSprite(DWORD dwSerial)
-{
-    CDynamicMgr* pDyn = Dyn();
-    return pDyn && dwSerial ? (CSprite*)pDyn->FindSpriteBySerial(dwSerial) : nullptr;
-}
-
 // What every timer sprite looks up first: the frame, its vehicle and the loading car.
 struct TimerParts
 {
@@ -112,7 +100,7 @@ bool FindTimerParts(CSprite* pFrame, TimerParts* pParts)
 bool FindChildParts(CSprite* pSprite, TimerParts* pParts)
 {
     CLogic* pLogic = pSprite->GetLogic();
-    if (pLogic && FindTimerParts(FindSprite((DWORD)pLogic->GetWord(kTimerChildFrame)), pParts))
+    if (pLogic && FindTimerParts(FindSpriteByHandle((DWORD)pLogic->GetWord(kTimerChildFrame)), pParts))
         return true;
     pSprite->Kill();
     return false;
@@ -138,7 +126,7 @@ int TrainCarLogic(CDynamic* pObject)
     if (pLogic->GetState() == kLogicStateDeleting)
     {
         if (IsEngineValid() && !g_bTerminating)
-            if (CSprite* pConnector = FindSprite((DWORD)pLogic->GetWord(kCarWordConnector)))
+            if (CSprite* pConnector = FindSpriteByHandle((DWORD)pLogic->GetWord(kCarWordConnector)))
                 pConnector->Kill();
         return 1;
     }
@@ -290,15 +278,16 @@ int TimerFrameLogic(CDynamic* pObject)
     case kTimerCreateChildren:
     {
         const DWORD dwSerial = pSprite->GetSerial();
-        if (!FindSprite((DWORD)pLogic->GetWord(kTimerWordBar)))
+        if (!FindSpriteByHandle((DWORD)pLogic->GetWord(kTimerWordBar)))
             if (CSprite* pBar = CreateChild(kTimerBarId, pSprite->GetX(), pSprite->GetY(), kTimerBarDepth,
                                             "TimerBarLogic", dwSerial))
                 pLogic->SetWord(kTimerWordBar, (LPARAM)pBar->GetSerial());
-        if (!FindSprite((DWORD)pLogic->GetWord(kTimerWordDigits)))
+        if (!FindSpriteByHandle((DWORD)pLogic->GetWord(kTimerWordDigits)))
             if (CSprite* pDigits = CreateChild(kTimerDigitsId, pSprite->GetX(), pSprite->GetY(), kTimerDigitsDepth,
                                                "TimerDigitLogic", dwSerial))
                 pLogic->SetWord(kTimerWordDigits, (LPARAM)pDigits->GetSerial());
-        if (!FindSprite((DWORD)pLogic->GetWord(kTimerWordBar)) || !FindSprite((DWORD)pLogic->GetWord(kTimerWordDigits)))
+        if (!FindSpriteByHandle((DWORD)pLogic->GetWord(kTimerWordBar)) ||
+            !FindSpriteByHandle((DWORD)pLogic->GetWord(kTimerWordDigits)))
             break;
         SetOpaque(pSprite);
         pLogic->SetState(kTimerStanding);
@@ -406,7 +395,7 @@ int TimerDigitLogic(CDynamic* pObject)
         Isolate(pSprite);
         pSprite->SetImageSet("GAME_TIMER_NUMBERS", 0);
         HideSprite(pSprite);
-        SetTransparency(pSprite, kDigitsTransparency);
+        SetTranslucent(pSprite, kDigitsTransparency);
         pLogic->SetState(kTimerStanding);
         break;
     case kTimerStanding:
@@ -439,7 +428,7 @@ int TimerDigitLogic(CDynamic* pObject)
     case kTimerFading:
     {
         const DWORD t0 = (DWORD)pLogic->GetWord(kTimerChildT0);
-        SetTransparency(pSprite, MapRange(0, kDigitsFadeMs, kDigitsTransparency, 255, (int)(dwNow - t0)));
+        SetTranslucent(pSprite, MapRange(0, kDigitsFadeMs, kDigitsTransparency, 255, (int)(dwNow - t0)));
         if ((int)(dwNow - (DWORD)pLogic->GetWord(kTimerChildT1)) >= 0)
             pSprite->Kill();
         break;
