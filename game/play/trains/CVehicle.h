@@ -124,14 +124,9 @@ public:
     bool HasReachedTarget() const;
     bool IsNearTarget(int nDistance) const;
 
-    // Penalty / settle counters and the time-bonus bursts (for the tests and the HUD).
-    DWORD GetCountdown() const { return m_dwCountdown; }
-    DWORD GetStep() const { return m_dwStep; }
-    int GetBurstsLeft() const { return m_nBurstsLeft; }
-    const CZorFuncConstAccelTwice& GetMotion() const { return m_motion; }
-
 private:
-    // Sets up vehicles in a chosen state for the tests (defined under tests/).
+    // Sets up vehicles in a chosen state and reads their settling counters for the tests
+    // (defined under tests/).
     friend class CVehicleTestAccess;
 
     void StartMotion(double dStartSpeed, double dAccel, double dCruise, double dDecel);

@@ -212,16 +212,16 @@ TEST_F(StationTest, AFullCarShowsItsBonusAfterOneSecondAndPaysTheTimeAfterTwo)
     for (int i = 0; i < 39; ++i)
         Tick(50);
     EXPECT_EQ(kVehicleFullCar, pVehicle->GetState());
-    EXPECT_EQ(0u, pVehicle->GetStep()) << "the bonus popup came after 1000 ms";
+    EXPECT_EQ(0u, CVehicleTestAccess::GetStep(*pVehicle)) << "the bonus popup came after 1000 ms";
     Tick(50);
     EXPECT_EQ(kVehicleTimeBonus, pVehicle->GetState());
     // 12000 ms left: two bursts, the first at once, while the timer drains 50 x.
-    EXPECT_EQ(2, pVehicle->GetBurstsLeft());
+    EXPECT_EQ(2, CVehicleTestAccess::GetBurstsLeft(*pVehicle));
     Tick(40);
-    EXPECT_EQ(1, pVehicle->GetBurstsLeft());
+    EXPECT_EQ(1, CVehicleTestAccess::GetBurstsLeft(*pVehicle));
     EXPECT_EQ(12000u - 50 * 40, pCar->GetTimeLeft());
     ASSERT_TRUE(TickUntil(pVehicle, kVehicleCarDone, 100, 40));
-    EXPECT_EQ(0, pVehicle->GetBurstsLeft());
+    EXPECT_EQ(0, CVehicleTestAccess::GetBurstsLeft(*pVehicle));
     EXPECT_EQ(0, TimesOffered(kCmdAddMoney)) << "both bursts flew (and, with no flights, paid nothing)";
 }
 
@@ -232,7 +232,7 @@ TEST_F(StationTest, ATimeBonusBelowFiveSecondsPaysNothingButStillDrains)
     CTrainCarGrid* pCar = pVehicle->GetLoadingCar();
     pCar->SetTimeLeft(4999);
     pVehicle->SetState(kVehicleTimeBonus);
-    EXPECT_EQ(0, pVehicle->GetBurstsLeft());
+    EXPECT_EQ(0, CVehicleTestAccess::GetBurstsLeft(*pVehicle));
     Tick(50);
     EXPECT_EQ(4999u - 2500, pCar->GetTimeLeft());
     Tick(50);
