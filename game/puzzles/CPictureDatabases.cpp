@@ -1,5 +1,6 @@
 #include "game/puzzles/CPictureDatabases.h"
 
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/player/CUserProfile.h"
 #include "game/shell/util/GameUtil.h"
 
@@ -9,6 +10,13 @@ CPictureMgr g_PictureMgr;
 CPictureMgr g_CustomPictureMgr;
 char g_szCustomPictureDbPath[kShellPathSize];
 CPictureDatabases g_PictureDatabases;
+
+namespace
+{
+// The run-wide value above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_szCustomPictureDbPath)};
+const CStartValues s_startValues(s_aStartValues);
+} // namespace
 
 bool OpenCustomPictureDb(bool bEmptyWhenUnread)
 {

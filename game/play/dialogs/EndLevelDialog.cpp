@@ -13,6 +13,7 @@
 #include "game/play/screen/PlayGlobals.h"
 #include "game/play/screen/PlayGuiMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
@@ -31,6 +32,11 @@ bool g_bGoalMet = false;
 
 namespace
 {
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_nLevelProfit), MakeStartValue(g_nTokensAwarded),
+                                     MakeStartValue(g_bGoalMet)};
+const CStartValues s_startValues(s_aStartValues);
+
 const char* const kLevelDialogSet = "GAME_ENDLEVEL_DIALOG";
 const char* const kButtonSetPrefix = "GAME_ENDLEVEL_BUTTONS_";
 

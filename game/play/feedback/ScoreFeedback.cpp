@@ -8,6 +8,7 @@
 #include "game/play/rules/CLevel.h"
 #include "game/play/screen/PlayCommandIds.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
@@ -235,9 +236,18 @@ bool ShowMoneyPopup(int nColour, int nAmount, int x, int y, int nDepth, DWORD dw
     return true;
 }
 
+namespace
+{
+// The overlay bags, filled from their image sets on first use.
+CNoRepeatRand s_vert;
+CNoRepeatRand s_horz;
+// The run-wide bags above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_vert), MakeStartValue(s_horz)};
+const CStartValues s_startValues(s_aStartValues);
+} // namespace
+
 int PickTrainOverlayFrame(int n)
 {
-    static CNoRepeatRand s_vert, s_horz;
     if (!s_vert.HasRange() || !s_horz.HasRange())
     {
         CImageSet* pVert = FindSet(kOverlaysVert);

@@ -96,9 +96,9 @@ const int kBlockTailSize = kBodySetNameSize + kOverlaySetNameSize + 8;
 CNoRepeatRand g_VariantBag;
 CNoRepeatRand g_BadWordBag;
 CNoRepeatRand g_PraiseWordBag;
-// The run-wide bags above, put back by CStartValues::RestoreAll.
-const StartValue s_aStartValues[] = {MakeStartValue(g_VariantBag), MakeStartValue(g_BadWordBag),
-                                     MakeStartValue(g_PraiseWordBag)};
+// The run-wide count and bags above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_nGridCarImageCount), MakeStartValue(g_VariantBag),
+                                     MakeStartValue(g_BadWordBag), MakeStartValue(g_PraiseWordBag)};
 const CStartValues s_startValues(s_aStartValues);
 
 int PickFromBag(CNoRepeatRand& bag, int nLo, int nHi)

@@ -8,6 +8,7 @@
 #include "game/shell/boxes/CMessageBoxButtonCtrl.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"
@@ -27,6 +28,10 @@
 int CPopupTipState::s_nPopupX = 0;
 int CPopupTipState::s_nPopupY = 0;
 int CPopupTipState::s_nAnchor = 0;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue CPopupTipState::s_aStartValues[] = {MakeStartValue(s_nPopupX), MakeStartValue(s_nPopupY),
+                                                     MakeStartValue(s_nAnchor)};
+const CStartValues CPopupTipState::s_startValues(s_aStartValues);
 
 namespace
 {

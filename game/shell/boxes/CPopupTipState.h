@@ -6,6 +6,9 @@
 
 #include "game/shell/boxes/CMessageBoxState.h"
 
+class CStartValues;
+struct StartValue;
+
 const UINT kCmdTipResume = 44066;
 const UINT kCmdTipDisable = 44067;
 // The anchor that lets the bubble open towards the screen's centre.
@@ -88,4 +91,6 @@ private:
     static int s_nPopupX;
     static int s_nPopupY;
     static int s_nAnchor;
+    static const StartValue s_aStartValues[];
+    static const CStartValues s_startValues;
 };

@@ -3,6 +3,7 @@
 
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/MessageBoxLaunchers.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/util/TextFormat.h"
 #include "platform/WinMessageBox.h"
@@ -16,6 +17,9 @@ struct Notice
     bool bTold;   // the player was told this run
 };
 Notice s_aNotices[kWriteFailureKinds];
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(s_aNotices)};
+const CStartValues s_startValues(s_aStartValues);
 
 const int kNoticeTextSize = 1024;
 const int kPathSize = 900;

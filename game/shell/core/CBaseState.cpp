@@ -32,7 +32,7 @@ const char* const kBackgroundTypes[] = {"PCX", "JPG", "PNG", "JP2", "ZIM"};
 // One guard for every state: a display switch recreates the sets of two states in turn.
 bool s_bRecreating = false;
 // The run-wide values above, put back by CStartValues::RestoreAll.
-const StartValue s_aStartValues[] = {MakeStartValue(s_bRecreating)};
+const StartValue s_aStartValues[] = {MakeStartValue(g_bShowDebugInfo), MakeStartValue(s_bRecreating)};
 const CStartValues s_startValues(s_aStartValues);
 
 CRezDir* SubDir(CRezDir* pDir, const char* pszName)

@@ -10,6 +10,7 @@
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CGameWnd.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
@@ -20,6 +21,13 @@
 #include "rez/CRezMgr.h"
 
 int g_nChangeStateCommandsHandled = 0;
+
+namespace
+{
+// The run-wide value above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_nChangeStateCommandsHandled)};
+const CStartValues s_startValues(s_aStartValues);
+} // namespace
 
 const UINT kAcceleratorCommands[kAcceleratorCommandCount] = {kCmdAbout,       kCmdEndGame, kCmdPlayAccept2, kCmdOptions,
                                                              kCmdPlayAccept1, kCmdRedraw,  kCmdQuit};

@@ -6,6 +6,7 @@
 #include "game/shell/boxes/CMessageBoxDrawer.h"
 #include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/core/ShellCommandIds.h"
@@ -25,6 +26,9 @@ const char* const kCantRunWindowed = "CANTRUNWINDOWED";
 
 // Closed while a restore runs, and left closed after one failed.
 bool g_bRestoreOpen = true;
+// The run-wide value above, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_bRestoreOpen)};
+const CStartValues s_startValues(s_aStartValues);
 
 void ShowCursorShape(int nId)
 {

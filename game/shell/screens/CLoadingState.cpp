@@ -2,6 +2,7 @@
 #include "game/shell/screens/CLoadingState.h"
 
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "orv32/COrv.h"
@@ -17,6 +18,10 @@
 int CLoadingState::s_nCount = 0;
 int CLoadingState::s_nPercent = 0;
 DWORD CLoadingState::s_dwLastDraw = 0;
+// The run-wide values above, put back by CStartValues::RestoreAll.
+const StartValue CLoadingState::s_aStartValues[] = {MakeStartValue(s_nCount), MakeStartValue(s_nPercent),
+                                                    MakeStartValue(s_dwLastDraw)};
+const CStartValues CLoadingState::s_startValues(s_aStartValues);
 
 namespace
 {

@@ -7,6 +7,8 @@
 #include "game/shell/core/CBaseState.h"
 
 class COrv;
+class CStartValues;
+struct StartValue;
 
 // The bar: its rectangle (right and bottom exclusive) and the count that fills it.
 const int kLoadingBarLeft = 240;
@@ -45,4 +47,6 @@ private:
     static int s_nCount;
     static int s_nPercent;
     static DWORD s_dwLastDraw;
+    static const StartValue s_aStartValues[];
+    static const CStartValues s_startValues;
 };

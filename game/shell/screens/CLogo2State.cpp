@@ -1,6 +1,7 @@
 // The second logo screen.
 #include "game/shell/screens/CLogo2State.h"
 
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/screens/CLogoState.h"
@@ -9,6 +10,9 @@
 #include "platform/WinClock.h"
 
 DWORD CLogo2State::s_dwEndTime = 0;
+// The run-wide value above, put back by CStartValues::RestoreAll.
+const StartValue CLogo2State::s_aStartValues[] = {MakeStartValue(s_dwEndTime)};
+const CStartValues CLogo2State::s_startValues(s_aStartValues);
 
 bool CLogo2State::Init(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
 {

@@ -4,6 +4,9 @@
 
 #include "game/shell/core/CBaseState.h"
 
+class CStartValues;
+struct StartValue;
+
 const DWORD kLogo2Ms = 2200;
 
 class CLogo2State : public CBaseState
@@ -23,4 +26,6 @@ public:
 private:
     int m_nPostedAt;
     static DWORD s_dwEndTime;
+    static const StartValue s_aStartValues[];
+    static const CStartValues s_startValues;
 };

@@ -4,6 +4,7 @@
 #include "framework/CZorGameWnd.h"
 #include "game/shell/core/CBuildParams.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/core/GameEngine.h"
 #include "orv32/CDynamic.h"
@@ -15,6 +16,9 @@
 #include "platform/WinMessages.h"
 
 DWORD CLogoState::s_dwCountdown = 0;
+// The run-wide value above, put back by CStartValues::RestoreAll.
+const StartValue CLogoState::s_aStartValues[] = {MakeStartValue(s_dwCountdown)};
+const CStartValues CLogoState::s_startValues(s_aStartValues);
 
 namespace
 {

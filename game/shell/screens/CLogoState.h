@@ -5,6 +5,9 @@
 
 #include "game/shell/core/CBaseState.h"
 
+class CStartValues;
+struct StartValue;
+
 // Sprite ids of the logo.
 const int kLogoBallSpriteId = 101;
 const int kLogoStarSpriteId = 102;
@@ -42,6 +45,8 @@ private:
     // The manager's handled-change count when this screen last posted; -1 before.
     int m_nPostedAt;
     static DWORD s_dwCountdown;
+    static const StartValue s_aStartValues[];
+    static const CStartValues s_startValues;
 };
 
 // Posts the change-state command with nState unless this screen's previous post (whose

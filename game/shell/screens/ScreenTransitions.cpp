@@ -3,6 +3,7 @@
 
 #include "framework/CNoRepeatRand.h"
 #include "game/shell/core/CGameMgr.h"
+#include "game/shell/core/CStartValues.h"
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/util/GameUtil.h"
 #include "orv32/COrv.h"
@@ -21,6 +22,9 @@ namespace
 CScreenPresentLog* s_pPresentLog = nullptr;
 // The dissolve's order of blocks.
 CNoRepeatRand s_blockPicker;
+// The run-wide values here, put back by CStartValues::RestoreAll.
+const StartValue s_aStartValues[] = {MakeStartValue(g_dwLastTransitionStep), MakeStartValue(s_blockPicker)};
+const CStartValues s_startValues(s_aStartValues);
 
 void UpdateSoundEffects()
 {
