@@ -1,7 +1,7 @@
 // The mode, menu and quit boxes over the started title: their keys, their commands and
 // what each posts when it closes, the one-box-at-a-time rule, and screenshots of each box
 // with its buttons where they belong.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorGuiMgr.h"
 #include "game/shell/boxes/CMenuState.h"

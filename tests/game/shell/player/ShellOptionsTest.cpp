@@ -2,7 +2,7 @@
 // afresh, the e-mail keys and the build switch, the engine-dependent keys, the installation
 // GUID, the 64-bit values and local boards, volumes, and a termination signal on the title
 // that runs the shutdown save.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "data/ZorEnc.h"
 #include "game/shell/core/CBuildParams.h"

@@ -2,7 +2,7 @@
 // scripted clock and transport, the failed face) and the scores screen (initial tab,
 // rows, highlights, stars, keys), with screenshots of the working and failed boxes and of
 // the scores screen.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/boxes/CMessageBoxButtonCtrl.h"
 #include "game/shell/boxes/CMessageBoxRadioCtrl.h"

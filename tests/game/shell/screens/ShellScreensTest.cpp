@@ -2,7 +2,7 @@
 // the logo's steps and skips, the second logo, the loading screen's commands, bar and
 // input flush, paints windowed and full screen, and screenshots of the loading bar, the
 // logo's sprites and the title.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"

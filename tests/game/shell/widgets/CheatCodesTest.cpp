@@ -1,7 +1,7 @@
 // Typed code words: matches post their command once, cheats mark the game, what empties
 // the typed text, the pause between keys across the clock's wrap, the table's capacity
 // and the saved flag.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/widgets/CCheatCodeMgr.h"
 #include "tests/framework/CommandRecorder.h"

@@ -2,7 +2,7 @@
 // screen background's formats in their order, the engine frame while the engine is busy,
 // the frame-rate line with the debug switch and Shift, and the mouse handed to a screen's
 // controls.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorGuiCtrl.h"
 #include "framework/CZorGuiMgr.h"

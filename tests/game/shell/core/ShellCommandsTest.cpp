@@ -1,6 +1,6 @@
 // The game manager's command table, the display switch, the surface-restore handler, the
 // accelerator menu's keys and the zoom box, over the harness with fake screens.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/core/CBaseState.h"

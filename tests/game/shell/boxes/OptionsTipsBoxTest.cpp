@@ -1,7 +1,7 @@
 // The options box (check boxes, live volumes, Cancel and OK, the records-reset question),
 // the paged tips box and the popup tips (tip table, anchors, refusals, the click guard),
 // with screenshots of the three boxes.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/boxes/CGameplayState.h"

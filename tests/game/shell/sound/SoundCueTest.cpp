@@ -1,7 +1,7 @@
 // Sound cues and the music loader over the started game, with a sound device that renders
 // only on request, so a sound started stays playing until stopped. A cue is judged by the
 // sounds it leaves playing: their names, volume, pan and frequency.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/player/ShellOptions.h"

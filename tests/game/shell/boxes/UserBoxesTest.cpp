@@ -2,7 +2,7 @@
 // selection by click and double click, ACCEPT's flash, the closing commands, the name
 // entry's limits and sound, choosing or adding a profile with the write-back of the one
 // that was current, and screenshots of both boxes.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/boxes/CMessageBoxButtonCtrl.h"

@@ -1,7 +1,7 @@
 // The start-up options dialog: Shift at start opens it in its own window, its controls
 // show the stored values, OK writes the nine keys in their order, Cancel writes nothing and
 // ends the program, and a screenshot of a fresh store's dialog.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorDialogRenderer.h"
 #include "game/shell/core/StartupOptions.h"

@@ -2,7 +2,7 @@
 // decision, its commands and box results, what it does when a box closes, the title music,
 // and a screenshot of the default title. The sound device renders only on request, so a
 // sound started stays playing until stopped.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorGuiMgr.h"
 #include "framework/CZorGuiOrv32SpriteButtonCtrl.h"

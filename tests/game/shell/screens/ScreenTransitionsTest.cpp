@@ -1,6 +1,6 @@
 // Transitions on a clock whose waits pass at once: what each presents and when, the step's
 // pacing, and the block sizes that present the whole page instead.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/GameEngine.h"

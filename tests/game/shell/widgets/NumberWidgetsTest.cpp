@@ -2,7 +2,7 @@
 // the stamped pixels, SetValue, the save record and damaged records, the digit-sprite counter
 // and the sprite number's children; the text label and the counters' screenshot run in the
 // started game with its fonts and content.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/widgets/CSpriteDigitCounter.h"

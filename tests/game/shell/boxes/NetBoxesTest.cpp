@@ -2,7 +2,7 @@
 // check and the no-connection box, the check's Escape, the "always connected" check box,
 // typing and submitting an address, the captured e-mail post, the check and the post against
 // the loopback test server, and screenshots.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 #include "tests/online/ScriptedTransport.h"
 
 #include "data/ZorEnc.h"

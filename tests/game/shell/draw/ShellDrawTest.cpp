@@ -1,6 +1,6 @@
 // Image copies and page fades, the opacity from a colour range, and text drawn into images
 // with a per-pixel opacity: over a bare engine, and over the started game for real glyphs.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameDraw.h"

@@ -2,7 +2,7 @@
 // refused through the load command without touching them, failed writes that keep the
 // previous file, the longest body, the new-game command that leaves nothing to write, and a
 // body saved by a screen other than the play screen.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/WriteFailureNotice.h"

@@ -1,7 +1,7 @@
 // The message boxes and their drawing helpers: the one-argument text format, the button
 // layout, keys, closing with the context, the in-game shift, the text and box drawers,
 // the shared surfaces, and screenshots of the About box and the records-reset question.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorGuiCtrl.h"
 #include "game/shell/boxes/CMessageBoxDrawer.h"

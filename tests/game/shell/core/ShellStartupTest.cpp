@@ -1,6 +1,6 @@
 // The game manager's start-up and shutdown over the harness: archives, picture database,
 // window mode question, engine retries, build overrides, the log's step order and Term.
-#include "ShellHarness.h"
+#include "tests/game/shell/ShellHarness.h"
 
 #include "framework/CZorLog.h"
 #include "framework/CZorText.h"
