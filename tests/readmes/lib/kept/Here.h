@@ -1,0 +1,2 @@
+// A header the fixture's READMEs name.
+#pragma once
