@@ -31,6 +31,19 @@ const StarRow kStarRows[] = {
     {50, 2, true},  {40, 2, false}, {30, 1, true}, {20, 1, false}, {10, 0, true},
 };
 
+// A sum of efficiencies no larger than 100 per cent a car: a float sum of large counts can
+// round up past it, which the loader would refuse.
+float CappedSum(float fSum, DWORD dwCars)
+{
+    const double dMax = kMaxCarEfficiency * (double)dwCars;
+    if ((double)fSum <= dMax)
+        return fSum;
+    float fCap = (float)dMax;
+    if ((double)fCap > dMax)
+        fCap = std::nextafter(fCap, 0.0f);
+    return fCap;
+}
+
 } // namespace
 
 void CPlayerProgress::Clear()
@@ -54,10 +67,19 @@ bool CPlayerProgress::NewGame()
 
 void CPlayerProgress::AddCarEfficiency(float fPercent)
 {
-    m_fLevelEfficiencySum += fPercent;
-    m_fGameEfficiencySum += fPercent;
+    // The level's cars are also the game's: neither count passes the game's bound.
+    if (m_nGameCarCount >= kMaxCountedCars)
+        return;
     m_nLevelCarCount++;
     m_nGameCarCount++;
+    m_fLevelEfficiencySum = CappedSum(m_fLevelEfficiencySum + fPercent, m_nLevelCarCount);
+    m_fGameEfficiencySum = CappedSum(m_fGameEfficiencySum + fPercent, m_nGameCarCount);
+}
+
+void CPlayerProgress::AddWaterDrop()
+{
+    if (m_nWaterDrops < kMaxCountedDrops)
+        m_nWaterDrops++;
 }
 
 void CPlayerProgress::ClearLevelEfficiency()
@@ -154,6 +176,8 @@ const BYTE* CPlayerProgress::Load(const BYTE* pPos, const BYTE* pEnd)
 bool CPlayerProgress::IsPlausible() const
 {
     const DWORD dwMaxCount = (DWORD)INT32_MAX;
+    static_assert(kMaxCountedCars == (DWORD)INT32_MAX && kMaxCountedDrops == (DWORD)INT32_MAX,
+                  "the counts the game adds to stop where the loader's bound is");
     // Each car adds an efficiency of 0..100 to both sums; a level's cars are also the game's.
     auto SumFits = [](float fSum, DWORD dwCars) {
         return std::isfinite(fSum) && fSum >= 0 && (double)fSum <= kMaxCarEfficiency * (double)dwCars;

@@ -13,6 +13,9 @@ const DWORD kMaxBargeLevel = 9;
 const int kProgressBlockSize = 32;
 // The largest efficiency of one car, in per cent.
 const double kMaxCarEfficiency = 100.0;
+// The most cars and water drops a game counts: the largest count a save holds.
+const DWORD kMaxCountedCars = 0x7FFFFFFF;
+const DWORD kMaxCountedDrops = 0x7FFFFFFF;
 
 class CPlayerProgress
 {
@@ -24,7 +27,10 @@ public:
     // Clear, then barge level kNewGameBargeLevel; true.
     bool NewGame();
 
-    // Adds one loaded car's efficiency (percent) to the level's and the game's sums.
+    // Adds one loaded car's efficiency (percent) to the level's and the game's sums. A game
+    // counts at most kMaxCountedCars cars (no player loads that many; a damaged save can
+    // start there): the cars after it are not counted. The sums never pass 100 per cent a
+    // car counted. Either way the next save holds only what Load takes.
     void AddCarEfficiency(float fPercent);
     void ClearLevelEfficiency();
     // The average over the cars counted; 0 when none was.
@@ -34,7 +40,8 @@ public:
     // A level that met its goal adds its profit (sales minus goal).
     void AddProfit(int nProfit);
     DWORD GetTotalProfit() const { return m_nTotalProfit; }
-    void AddWaterDrop() { m_nWaterDrops++; }
+    // Stops at kMaxCountedDrops, the most the loader takes.
+    void AddWaterDrop();
     DWORD GetWaterDrops() const { return m_nWaterDrops; }
 
     DWORD GetBargeLevel() const { return m_nBargeLevel; }

@@ -1,6 +1,7 @@
 // The play screen: its life, its sub-states and its frame.
 #include "game/play/screen/CPlayState.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "framework/CZorGuiMgr.h"
@@ -588,9 +589,11 @@ bool CPlayState::Update()
                  g_bMorePowerups ? "ON" : "OFF");
         DrawFps(szExtra);
     }
+    // Both times stop at their largest value instead of wrapping: a saved game holds them as
+    // they stand, and the loader takes the play time up to INT32_MAX.
     if (m_nSub == PLAYSUB_PLAY)
-        g_nPlayTime += (int)g_dwGameFrameDelta;
-    m_nSubTime += g_dwGameFrameDelta;
+        g_nPlayTime = AddSaturated(g_nPlayTime, (int)g_dwGameFrameDelta);
+    m_nSubTime = m_nSubTime > UINT32_MAX - g_dwGameFrameDelta ? UINT32_MAX : m_nSubTime + g_dwGameFrameDelta;
 
     g_PieceBelts[kMainBelt].Update();
     g_NextPiece.Update();

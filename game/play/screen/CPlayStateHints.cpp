@@ -87,7 +87,7 @@ bool CPlayState::UpdateHints()
     if (g_nPlaySubState != PLAYSUB_PLAY)
         g_nBeltBackedUpTime = 0;
     else if (g_PieceBelts[kMainBelt].IsLastPieceOffscreen())
-        g_nBeltBackedUpTime += (int)g_dwGameFrameDelta;
+        g_nBeltBackedUpTime = AddSaturated(g_nBeltBackedUpTime, (int)g_dwGameFrameDelta);
     else
         g_nBeltBackedUpTime = 0;
 

@@ -97,7 +97,10 @@ bool IsCount(DWORD dw)
 // upgrade screen), counts and sums that are never negative, the belt gap every level sets,
 // the penalties between their mode's start and cap, no scheduled command (the game never
 // schedules one), a game that has not ended, and the GUID's terminator. The music word and
-// the reserved words are not looked at.
+// the reserved words are not looked at. The counts and times are taken up to INT32_MAX,
+// which no game reaches in play (the play time in ms alone would take 24 days); a crafted
+// save can start at it, and every addition to them stops there, so the game's next save
+// holds no value this check refuses.
 bool AreOwnWordsValid(const DWORD* adw, const CLevel& level)
 {
     const DWORD dwSub = adw[60];

@@ -25,10 +25,10 @@ extern int g_nMoney;              // the score; never below 0, saturates at INT3
 extern int g_nLevelSales;         // money earned this level; never below 0, saturates
 extern int g_nRetries;            // retries left
 extern int g_nStartLevel;         // the level a new game starts at; at least 1
-extern int g_nPlayTime;           // ms spent in the playing sub-state this game
+extern int g_nPlayTime;           // ms spent in the playing sub-state this game; saturates
 extern int g_nMoneyAtLevelStart;  // g_nMoney when the level was set up
 extern int g_nTokensAtLevelStart; // token total when the level was set up
-extern int g_nBadPlacements;      // placements this game that walled in new single holes
+extern int g_nBadPlacements;      // placements this game that walled in new single holes; saturates
 extern int g_nSinglesPlaced;      // SINGLE pieces placed this game
 extern int g_nPiecesPlacedLevel;  // pieces other than SINGLE placed this level
 extern int g_nBonusSingles;       // single pieces awarded onto the single-piece queue
@@ -37,7 +37,7 @@ extern int g_nBestPayout;         // largest placement payout this level (25 at 
 extern int g_nWaterPenalty;       // charged for the next piece dropped into the water
 extern int g_nUnfilledPenalty;    // charged for the next cell filled when a car leaves
 extern int g_nBeltGap;            // pixels between pieces on the belt (20 at set-up)
-extern int g_nBeltBackedUpTime;   // ms the newest belt piece has waited beyond x 799
+extern int g_nBeltBackedUpTime;   // ms the newest belt piece has waited beyond x 799; saturates
 extern bool g_bPieceHeld;         // a piece is held by the mouse
 extern int g_nPieceHeldTime;      // ms the current piece has been held
 extern bool g_bPieceFits;         // the held piece fits somewhere in a loading car
@@ -74,7 +74,8 @@ extern DWORD g_nSlowFpsCountdown;
 // The hint the debug key 'P' schedules next: 1 at program start, never reset.
 extern int g_nDebugHint;
 
-// a + b for money and sales: at most INT32_MAX (and at least INT32_MIN), never overflowing.
+// a + b for the game's counts, sums and times: at most INT32_MAX (and at least INT32_MIN),
+// never overflowing.
 int AddSaturated(int a, int b);
 // a - b floored at 0: 0 when a is not above b.
 int SubtractFloored(int a, int b);

@@ -1,5 +1,6 @@
 #include "game/play/trains/CTrainCarGrid.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -241,7 +242,7 @@ void CTrainCarGrid::Update()
     {
         const DWORD dwFrame = g_dwGameFrameDelta;
         m_dwTimeLeft = m_dwTimeLeft > dwFrame ? m_dwTimeLeft - dwFrame : 0;
-        m_dwTimeUsed += dwFrame;
+        m_dwTimeUsed = m_dwTimeUsed > UINT32_MAX - dwFrame ? UINT32_MAX : m_dwTimeUsed + dwFrame;
     }
 }
 
@@ -676,7 +677,7 @@ bool CTrainCarGrid::PlacePiece(CPiece* pPiece, int x, int y, bool bTestFit, bool
         {
             nColour = kFeedbackRed;
             nWord = PickFromBag(g_BadWordBag, kBadWordFirst, kBadWordLast);
-            g_nBadPlacements += 1;
+            g_nBadPlacements = AddSaturated(g_nBadPlacements, 1);
         }
         else if (GetPieceSizeClassOf(pPiece) == 3)
         {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "rez/RezFormat.h"
+
 TEST(PlayerProgress, StarsFollowThePercentClampedToAHundred)
 {
     struct Case
@@ -96,4 +98,24 @@ TEST(PlayerProgress, BlockKeepsTheFloatWordsBitForBit)
     EXPECT_EQ(nullptr, loaded.Load(block.data(), block.data() + kProgressBlockSize - 1));
     EXPECT_EQ(nullptr, loaded.Load(nullptr, block.data()));
     EXPECT_EQ(nullptr, loaded.Save(nullptr, nullptr));
+}
+
+TEST(PlayerProgress, ASumOfManyCarsThatWouldRoundPastAHundredPerCentACarStopsBelowIt)
+{
+    // A million cars at 100 per cent each, as a save may hold them: one car more rounds the
+    // float sums to 100000304, past the 100000300 the loader takes for 1000003 cars.
+    const DWORD dwCars = 1000002;
+    const float fSum = 100.0f * (float)dwCars;
+    const DWORD adwWords[] = {kNewGameBargeLevel, RezFormat::FloatBits(fSum), dwCars, RezFormat::FloatBits(fSum),
+                              dwCars, 0, 0, 0};
+    std::vector<BYTE> block(kProgressBlockSize);
+    for (int i = 0; i < 8; ++i)
+        RezFormat::PutU32(block.data() + 4 * i, adwWords[i]);
+    CPlayerProgress progress;
+    ASSERT_NE(nullptr, progress.Load(block.data(), block.data() + block.size()));
+    progress.AddCarEfficiency(100.0f);
+    ASSERT_NE(nullptr, progress.Save(block.data(), block.data() + block.size()));
+    CPlayerProgress loaded;
+    EXPECT_NE(nullptr, loaded.Load(block.data(), block.data() + block.size()));
+    EXPECT_EQ(dwCars + 1, RezFormat::GetU32(block.data() + 16));
 }

@@ -3,7 +3,8 @@
 // the writer's bound; a refused body sends the game to the title; the player's puzzles are
 // read before the cars; a game saved at its end-of-level dialog comes back to it, and one
 // saved in a car's penalty comes back with the penalty's word over the car; a piece offered
-// in the frame a car ends is saved; every block refuses words no game can hold.
+// in the frame a car ends is saved; every block refuses words no game can hold; counts
+// loaded at their largest stop there, and the game's next save loads.
 #include "tests/game/play/LoadingCarFixture.h"
 
 #include <cmath>
@@ -471,4 +472,89 @@ TEST_F(SaveBody, EveryBlockRefusesWordsNoGameCanHold)
         EXPECT_FALSE(Load(bad)) << d.pszWhat;
     }
     ASSERT_TRUE(Load(good));
+}
+
+TEST_F(SaveBody, CountsLoadedAtTheirLargestStopThereAndTheNextSaveLoads)
+{
+    // The belt backs up (its newest piece waits off screen), so that its time counts from
+    // the first frame after each load.
+    for (int i = 0; i < 1200 && !g_PieceBelts[kMainBelt].IsLastPieceOffscreen(); ++i)
+        Frame(100);
+    ASSERT_TRUE(g_PieceBelts[kMainBelt].IsLastPieceOffscreen());
+    // Two empty cells side by side in the top row, the first walled in on its other sides: a
+    // SINGLE into the second leaves the first a single hole, a bad placement.
+    const std::vector<Cell> pair = FindEmptyRun(2);
+    ASSERT_EQ(2u, pair.size());
+    const Cell hole = pair[0];
+    for (const Cell& c : {Cell(hole.first - 1, 0), Cell(hole.first, 1)})
+        if (c.first >= 0 && Grid().GetCell(c.first, c.second) == kCellEmpty)
+        {
+            CPiece* pSingle = CreatePiece(PIECE_SINGLE);
+            ASSERT_TRUE(m_pCar->PlacePiece(pSingle, PointX(c.first), PointY(c.second), true, false));
+        }
+    const std::vector<BYTE> good = Snapshot();
+    const size_t nOwn = good.size() - 4 * kOwnWords;
+    // The progress block, counted back from the end: the held piece's and the power-ups'
+    // blocks come between it and the play screen's own words.
+    const size_t nProgress = nOwn - 12 - kPowerupBlockSize - kProgressBlockSize;
+    const struct
+    {
+        const char* pszWhat;
+        size_t nOffset;
+        DWORD dwLargest;
+        bool bKept; // the game does not set it back in the play that follows
+    } kCounts[] = {
+        {"play time", 4, 0x7FFFFFFFu, true},
+        {"belt backed-up time", nOwn + 4 * 19, 0x7FFFFFFFu, false},
+        {"bad placements", nOwn + 4 * 27, 0x7FFFFFFFu, true},
+        {"sub-state time", nOwn + 4 * 61, 0xFFFFFFFFu, true},
+        {"cars of the game", nProgress + 16, 0x7FFFFFFFu, true},
+        {"water drops", nProgress + 28, 0x7FFFFFFFu, true},
+    };
+    const int kSea[][2] = {{190, 450}, {190, 20}, {780, 20}, {780, 450}, {200, 240}};
+    for (const auto& count : kCounts)
+    {
+        SCOPED_TRACE(count.pszWhat);
+        std::vector<BYTE> body = good;
+        RezFormat::PutU32(body.data() + count.nOffset, count.dwLargest);
+        ASSERT_TRUE(Load(body));
+        m_pVehicle = g_TrainMgr.GetVehicle(0);
+        m_pCar = m_pVehicle ? m_pVehicle->GetLoadingCar() : nullptr;
+        ASSERT_NE(nullptr, m_pCar);
+        // The bad placement starts the car's timer; the car ends within the play below.
+        const int nBad = g_nBadPlacements;
+        CPiece* pSingle = CreatePiece(PIECE_SINGLE);
+        ASSERT_TRUE(m_pCar->PlacePiece(pSingle, PointX(pair[1].first), PointY(0), true, true));
+        EXPECT_EQ(nBad < INT32_MAX ? nBad + 1 : nBad, g_nBadPlacements);
+        m_pCar->SetTimeLeft(20000);
+        // A piece into the sea.
+        const int* pSea = nullptr;
+        for (const auto& p : kSea)
+            if (!pSea && !g_TrainMgr.HitTestCars(p[0], p[1], kCarHitMargin, kCarHitMargin))
+                pSea = p;
+        ASSERT_NE(nullptr, pSea);
+        const DWORD dwDrops = g_PlayerProgress.GetWaterDrops();
+        ASSERT_NE(nullptr, HoldPiece(PIECE_SQUARE, 0, pSea[0], pSea[1]));
+        Press(pSea[0], pSea[1]);
+        EXPECT_EQ(dwDrops < 0x7FFFFFFFu ? dwDrops + 1 : dwDrops, g_PlayerProgress.GetWaterDrops());
+        // 40 s of play through the car's end.
+        bool bCarEnded = false;
+        for (int i = 0; i < 400; ++i)
+        {
+            Frame(100);
+            bCarEnded = bCarEnded || g_TrainMgr.IsAnyVehicleInState(kVehiclePenalty);
+        }
+        m_pCar = nullptr;
+        m_pVehicle = nullptr;
+        EXPECT_TRUE(bCarEnded);
+        ASSERT_EQ(PLAYSUB_PLAY, Sub());
+
+        const std::vector<BYTE> next = Snapshot();
+        const size_t nAt = count.nOffset < 12 ? count.nOffset : next.size() - (good.size() - count.nOffset);
+        if (count.bKept)
+        {
+            EXPECT_EQ(count.dwLargest, RezFormat::GetU32(next.data() + nAt));
+        }
+        EXPECT_TRUE(Load(next)) << "the next save";
+    }
 }

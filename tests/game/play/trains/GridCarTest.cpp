@@ -183,6 +183,19 @@ TEST_F(GridCarTest, TheTimerRunsOnlyInThePlayingSubState)
     EXPECT_FALSE(pCar->StopTimer());
 }
 
+TEST_F(GridCarTest, TimeUsedLoadedNearItsLargestStopsThere)
+{
+    // The header's time-used word (after the 16-byte base and six header words).
+    CTrainCarGrid* pCar = NewGridCar();
+    ASSERT_TRUE(pCar->StartTimer());
+    std::vector<BYTE> block = SaveOf(pCar);
+    PutU32(&block[16 + 24], 0xFFFFFFF0u);
+    CTrainCarGrid* pLoaded = LoadOf(block);
+    ASSERT_NE(nullptr, pLoaded);
+    RunTimer(pLoaded, 100);
+    EXPECT_EQ(0xFFFFFFFFu, pLoaded->GetTimeUsed());
+}
+
 TEST_F(GridCarTest, PlacementFeedbackByWhatThePieceLeaves)
 {
     const int nBad = g_nBadPlacements;
