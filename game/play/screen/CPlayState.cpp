@@ -177,6 +177,7 @@ void ResetNewGame()
     if (!MakeGuidString(g_szGameGuid, true))
         g_szGameGuid[0] = 0;
     g_dwGameClock = 0;
+    g_nPlayTime = 0;
     g_bGameEnded = false;
     g_bGameActive = true;
     g_bKeyThisFrame = g_bLButtonThisFrame = g_bRButtonThisFrame = false;

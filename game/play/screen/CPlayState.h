@@ -195,7 +195,8 @@ private:
 };
 
 // A new game's values: start level, money, retries, counters, flags, a new GUID and start
-// time, the game clock at 0; the current player's play count goes up. Called by Init only.
+// time, the game clock and the play time at 0; the current player's play count goes up.
+// Called by Init only.
 void ResetNewGame();
 // The play screen while it is up, else null.
 CPlayState* GetPlayState();

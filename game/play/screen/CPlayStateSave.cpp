@@ -74,12 +74,34 @@ const FlagWord kFlagWords[] = {
 // The play screen's counters, saved in this order after the cheat word.
 const int kSavedCounters[] = {PLAYCOUNTER_SCORE, PLAYCOUNTER_LEVEL, PLAYCOUNTER_GOAL, PLAYCOUNTER_SALES};
 
-// A sub-state the table knows (1..12 without 4); bNoneToo also takes 0.
-bool IsTableSub(DWORD dw, bool bNoneToo)
+// The sub-state words the game writes together: the sub-state a snapshot is taken in, the
+// sub-state then scheduled, and how far past the snapshot's game clock its due time may
+// lie. Snapshots are taken while playing (the screen's own and a car's at the end of its
+// loading) and on entering the end-of-level dialog; END GAME schedules the game over after
+// 500 ms in either; the body between levels has the next level's set-up due at once. A due
+// time may lie behind the clock: while a box stands over the screen the clock runs on and
+// nothing scheduled is posted. With nothing scheduled the due time is 0.
+struct SavedSubs
 {
-    if (dw == 0)
-        return bNoneToo;
-    return dw <= (DWORD)PLAYSUB_RESUME && dw != 4;
+    int nSub;
+    int nNextSub;
+    DWORD dwMaxDelay;
+};
+const SavedSubs kSavedSubs[] = {
+    {PLAYSUB_PLAY, PLAYSUB_NONE, 0},
+    {PLAYSUB_PLAY, PLAYSUB_GAMEOVER, kScheduledSubDelay},
+    {PLAYSUB_ENDDIALOG, PLAYSUB_NONE, 0},
+    {PLAYSUB_ENDDIALOG, PLAYSUB_GAMEOVER, kScheduledSubDelay},
+    {PLAYSUB_NEXTLEVEL, PLAYSUB_RESET, 0},
+};
+
+bool AreSubWordsSaved(DWORD dwSub, DWORD dwNextSub, DWORD dwNextSubTime, DWORD dwClock)
+{
+    for (const SavedSubs& s : kSavedSubs)
+        if (dwSub == (DWORD)s.nSub && dwNextSub == (DWORD)s.nNextSub)
+            return s.nNextSub == PLAYSUB_NONE ? dwNextSubTime == 0
+                                              : (int32_t)(dwNextSubTime - dwClock) <= (int32_t)s.dwMaxDelay;
+    return false;
 }
 
 bool InRange(DWORD dw, int nLow, int nHigh)
@@ -93,25 +115,24 @@ bool IsCount(DWORD dw)
 }
 
 // The play screen's own words against what a game can hold when its snapshot is taken: the
-// sub-states a snapshot is taken in (playing, the end-of-level dialog, the step to the
-// upgrade screen), counts and sums that are never negative, the belt gap every level sets,
-// the penalties between their mode's start and cap, no scheduled command (the game never
-// schedules one), a game that has not ended, and the GUID's terminator. The music word and
-// the reserved words are not looked at. The counts and times are taken up to INT32_MAX,
-// which no game reaches in play (the play time in ms alone would take 24 days); a crafted
-// save can start at it, and every addition to them stops there, so the game's next save
-// holds no value this check refuses.
-bool AreOwnWordsValid(const DWORD* adw, const CLevel& level)
+// sub-state words as the game writes them (kSavedSubs, against the saved game clock),
+// counts and sums that are never negative, the belt gap every level sets, the penalties
+// between their mode's start and cap, no scheduled command (the game never schedules one),
+// a game that has not ended, and the GUID's terminator. The music word and the reserved
+// words are not looked at. The counts and times are taken up to INT32_MAX, which no game
+// reaches in play (the play time in ms alone would take 24 days); a crafted save can start
+// at it, and every addition to them stops there, so the game's next save holds no value
+// this check refuses.
+bool AreOwnWordsValid(const DWORD* adw, const CLevel& level, DWORD dwClock)
 {
-    const DWORD dwSub = adw[60];
     return InRange(adw[0], 1, kMaxDebugLevel) && IsCount(adw[1]) && InRange(adw[4], 1, kMaxDebugLevel) &&
            InRange(adw[6], 0, kNewGameRetries) && IsCount(adw[7]) && adw[9] == (DWORD)kLevelBeltGap &&
            IsCount(adw[11]) && InRange(adw[16], 0, kMaxTokens) && IsCount(adw[19]) && IsCount(adw[20]) &&
            InRange(adw[22], level.GetWaterPenaltyStart(), level.GetWaterPenaltyCap()) &&
            InRange(adw[23], 1, level.GetUnfilledPenaltyCap()) && IsCount(adw[24]) && IsCount(adw[27]) &&
            IsCount(adw[28]) && IsCount(adw[29]) && IsCount(adw[30]) && IsCount(adw[31]) && adw[36] == 0 &&
-           (dwSub == PLAYSUB_PLAY || dwSub == PLAYSUB_ENDDIALOG || dwSub == PLAYSUB_NEXTLEVEL) &&
-           IsTableSub(adw[62], true) && adw[64] == 0 && adw[65] == 0 && InRange(adw[70], 0, kUserNumTips - 1) &&
+           AreSubWordsSaved(adw[60], adw[62], adw[63], dwClock) && adw[64] == 0 && adw[65] == 0 &&
+           InRange(adw[70], 0, kUserNumTips - 1) &&
            memchr((const BYTE*)&adw[kWordGuid], 0, kGameGuidSize) != nullptr;
 }
 
@@ -217,8 +238,17 @@ bool CPlayState::LoadGameData(const BYTE* pBody, int nLength)
     const BYTE* pEnd = pBody + nLength;
     DWORD adwLead[kLeadWords];
     const BYTE* p = GetWords(pBody, pEnd, adwLead, kLeadWords);
-    if (!p)
+    if (!p || !IsCount(adwLead[1]))
+    {
+        LogPrintf("CPlayState::LoadGameData() - the saved game is damaged\n");
         return false;
+    }
+    // The leading words are in force while the blocks load (the cars follow the puzzle
+    // flag); a refused body puts them back as they were, so that the game started next
+    // counts its own clock and play time.
+    const DWORD dwClockBefore = g_dwGameClock;
+    const int nPlayTimeBefore = g_nPlayTime;
+    const bool bCustomBefore = g_bCustomPuzzleGame;
     g_dwGameClock = adwLead[0];
     g_nPlayTime = (int)adwLead[1];
     g_bCustomPuzzleGame = adwLead[2] != 0;
@@ -245,10 +275,13 @@ bool CPlayState::LoadGameData(const BYTE* pBody, int nLength)
 
     DWORD adw[kOwnWords];
     p = GetWords(p, pEnd, adw, kOwnWords);
-    if (!p || !IsCount(adwLead[1]) || !AreOwnWordsValid(adw, g_LevelState))
+    if (!p || !AreOwnWordsValid(adw, g_LevelState, adwLead[0]))
     {
         LogPrintf("CPlayState::LoadGameData() - the saved game is damaged\n");
         ClearLoadedObjects();
+        g_dwGameClock = dwClockBefore;
+        g_nPlayTime = nPlayTimeBefore;
+        g_bCustomPuzzleGame = bCustomBefore;
         return false;
     }
     for (const IntWord& w : kIntWords)

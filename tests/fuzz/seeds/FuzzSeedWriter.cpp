@@ -1047,9 +1047,10 @@ Seeds SaveBodySeeds()
         adw[23] = 15; // level 3's unfilled-cell penalty start
         adw[37] = 1;
         memcpy(&adw[43], "1A2B3C4D-0000-0000", 19);
+        // Playing; the full one with END GAME's game over due in 500 ms.
         adw[60] = 2;
-        adw[62] = bFull ? 8 : 0;
-        adw[63] = bFull ? 41000 : 0;
+        adw[62] = bFull ? 10 : 0;
+        adw[63] = bFull ? 40500 : 0;
         for (uint32_t dw : adw)
             Le(v, dw, 4);
         seeds[bFull ? "playing-full.body" : "playing.body"] = v;

@@ -4,7 +4,9 @@
 // read before the cars; a game saved at its end-of-level dialog comes back to it, and one
 // saved in a car's penalty comes back with the penalty's word over the car; a piece offered
 // in the frame a car ends is saved; every block refuses words no game can hold; counts
-// loaded at their largest stop there, and the game's next save loads.
+// loaded at their largest stop there, and the game's next save loads; a refused body leaves
+// its leading words behind in no game, and only the sub-state words the game writes
+// together load.
 #include "tests/game/play/LoadingCarFixture.h"
 
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CStateMgr.h"
 #include "game/shell/player/CUserProfile.h"
+#include "game/shell/player/ShellOptions.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "game/shell/sound/CMusicLoader.h"
@@ -81,6 +84,41 @@ protected:
     // Where the station's block starts in a body whose belt holds nBeltPieces: after the
     // three leading words, the belt and the level's seven words.
     static size_t StationOffset(DWORD nBeltPieces) { return 12 + 4 * (12 + 9 * nBeltPieces) + 28; }
+    // The body written as the player's save file by the game manager's writer, on any screen.
+    static void WriteSaveFile(const std::vector<BYTE>& body)
+    {
+        static const std::vector<BYTE>* s_pBody;
+        s_pBody = &body;
+        ASSERT_TRUE(g_pGameMgr->SaveGameWith([](BYTE* pBuffer, int nCapacity) -> BYTE* {
+            if ((int)s_pBody->size() > nCapacity)
+                return nullptr;
+            memcpy(pBuffer, s_pBody->data(), s_pBody->size());
+            return pBuffer + s_pBody->size();
+        }));
+    }
+    static std::vector<BYTE> ReadSaveFile()
+    {
+        char szName[kSaveFileNameSize];
+        std::vector<BYTE> bytes;
+        if (!GetCurrentSaveFileName(szName, kSaveFileNameSize))
+            return bytes;
+        if (FILE* pFile = fopen(szName, "rb"))
+        {
+            for (int c = fgetc(pFile); c != EOF; c = fgetc(pFile))
+                bytes.push_back((BYTE)c);
+            fclose(pFile);
+        }
+        return bytes;
+    }
+    // The load error's box over the title, closed as the player closes it.
+    void CloseLoadErrorBox()
+    {
+        ASSERT_EQ(1, TimesOffered(kCmdLoadGameError));
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+        m_mgr.OnKeyDown(27, 0);
+        Frame();
+        ASSERT_EQ(STATE_TITLE, CurrentStateId());
+    }
     // To the title with no auto-save on the way (the saved file stays as it was written).
     static void LeaveForTitle()
     {
@@ -160,7 +198,7 @@ protected:
 TEST_F(SaveBody, AMidLevelSnapshotLoadedOverResetObjectsPlaysOnFrameForFrame)
 {
     // Pieces ride the belt, a car is half full and carries a power-up, one piece is held, a
-    // sub-state is scheduled, a second city is owned and tokens are held.
+    // second city is owned and tokens are held.
     for (int r = 0; r < Grid().GetHeight() / 2; ++r)
         for (int c = 0; c < Grid().GetWidth(); ++c)
             if (Grid().GetCell(c, r) == kCellEmpty)
@@ -177,7 +215,6 @@ TEST_F(SaveBody, AMidLevelSnapshotLoadedOverResetObjectsPlaysOnFrameForFrame)
     g_nLevel = 1;
     ASSERT_GT(g_PieceBelts[kMainBelt].GetCount(), 0);
     ASSERT_NE(nullptr, HoldPiece(PIECE_SINGLE + 3, 1, PointX(2), PointY(12)));
-    Play()->ScheduleSub(PLAYSUB_ENDLEVEL, 60000);
     ASSERT_NE(nullptr, g_CityMgr.GetCity(2));
     g_CityMgr.GetCity(2)->SetUnlocked(true);
     g_TokenCounter.Add(4);
@@ -201,7 +238,6 @@ TEST_F(SaveBody, AMidLevelSnapshotLoadedOverResetObjectsPlaysOnFrameForFrame)
         ASSERT_EQ(uninterrupted[i], resumed[i]) << "frame " << i;
     EXPECT_TRUE(g_bPieceHeld);
     EXPECT_EQ(1, g_PowerupMgr.CountActive());
-    EXPECT_EQ(PLAYSUB_ENDLEVEL, Play()->GetNextSub());
 }
 
 TEST_F(SaveBody, ThePlayScreensOwnWordsStandAtTheirOffsets)
@@ -269,7 +305,12 @@ TEST_F(SaveBody, ADamagedBodyFailsAndLeavesNoHalfLoadedObjectRunning)
         std::vector<BYTE> bad = good;
         RezFormat::PutU32(bad.data() + d.nOffset, d.dw);
         ASSERT_TRUE(Load(good));
+        // The clock and play time of the game standing before: a refused body's stay out.
+        g_dwGameClock = 0xC10C;
+        g_nPlayTime = 4242;
         EXPECT_FALSE(Load(bad)) << d.pszWhat;
+        EXPECT_EQ(0xC10Cu, g_dwGameClock) << d.pszWhat;
+        EXPECT_EQ(4242, g_nPlayTime) << d.pszWhat;
         EXPECT_EQ(0, g_TrainMgr.GetVehicleCount()) << d.pszWhat;
         EXPECT_EQ(0, g_PieceBelts[kMainBelt].GetCount()) << d.pszWhat;
         EXPECT_FALSE(SpriteExistsById(kBeltPieceId)) << d.pszWhat;
@@ -307,9 +348,7 @@ TEST_F(SaveBody, ARefusedLoadedGameGoesToTheTitleWithTheLoadError)
     std::vector<BYTE> body = Snapshot();
     const DWORD dwBeltCount = RezFormat::GetU32(body.data() + 16);
     RezFormat::PutU32(body.data() + StationOffset(dwBeltCount), 3);
-    memcpy(SaveGameBody(), body.data(), body.size());
-    SetSnapshotSize((int)body.size());
-    ASSERT_TRUE(g_pGameMgr->WriteSnapshot());
+    WriteSaveFile(body);
     LeaveForTitle();
     ClearOffered();
     ASSERT_TRUE(g_pGameMgr->LoadGame());
@@ -334,9 +373,12 @@ TEST_F(SaveBody, AGameOfThePlayersPuzzlesReadsTheirDatabaseBeforeTheCars)
     g_bCustomPuzzleGame = true;
     std::vector<BYTE> body = Snapshot();
     g_CustomPictureMgr.Term();
-    // The station's block is damaged: the database comes first and is read all the same.
+    // The station's block is damaged: the database comes first and is read all the same,
+    // and the refused game's flag does not stay with the game that stood before.
     RezFormat::PutU32(body.data() + StationOffset(RezFormat::GetU32(body.data() + 16)), 3);
+    g_bCustomPuzzleGame = false;
     EXPECT_FALSE(Load(body));
+    EXPECT_FALSE(g_bCustomPuzzleGame);
     EXPECT_TRUE(g_CustomPictureMgr.IsLoaded());
     EXPECT_EQ(1, g_CustomPictureMgr.GetNumPictures());
     EXPECT_EQ(path, g_szCustomPictureDbPath);
@@ -556,5 +598,104 @@ TEST_F(SaveBody, CountsLoadedAtTheirLargestStopThereAndTheNextSaveLoads)
             EXPECT_EQ(count.dwLargest, RezFormat::GetU32(next.data() + nAt));
         }
         EXPECT_TRUE(Load(next)) << "the next save";
+    }
+}
+
+TEST_F(SaveBody, AGameStartedAfterARefusedSaveCountsItsOwnPlayTimeAndLoadsAgain)
+{
+    // An earlier game played for an hour; the save file's play time is no count.
+    std::vector<BYTE> body = Snapshot();
+    RezFormat::PutU32(body.data() + 4, 0x80000000u);
+    WriteSaveFile(body);
+    g_nPlayTime = 3600000;
+    LeaveForTitle();
+    m_pCar = nullptr;
+    ClearOffered();
+    ASSERT_TRUE(g_pGameMgr->LoadGame());
+    Frame();
+    CloseLoadErrorBox();
+
+    // A new game (the run's second: no content download is offered on the way) plays to a
+    // snapshot, the player leaves and continues it. The game clock starts with the game, so
+    // its play time can never be ahead of it.
+    g_bNeverDownload = true;
+    ASSERT_TRUE(StartLoading());
+    m_pCar = nullptr;
+    ASSERT_GT(g_nPlayTime, 0);
+    ASSERT_LE(g_nPlayTime, (int)g_dwGameClock);
+    g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
+    ClearOffered();
+    ASSERT_TRUE(g_pGameMgr->LoadGame());
+    Frame();
+    EXPECT_EQ(0, TimesOffered(kCmdLoadGameError));
+    ASSERT_TRUE(IsPlayScreen());
+    EXPECT_EQ(PLAYSUB_PLAY, Sub());
+    EXPECT_GT(g_nPlayTime, 0);
+    EXPECT_LE(g_nPlayTime, (int)g_dwGameClock);
+}
+
+TEST_F(SaveBody, OnlyTheSubStateWordsTheGameWritesTogetherLoad)
+{
+    // Sub-state (word 60), scheduled sub-state (62) and its due time (63), the time either
+    // as it is or counted from the body's game clock.
+    const std::vector<BYTE> good = Snapshot();
+    const DWORD dwClock = RezFormat::GetU32(good.data());
+    const struct
+    {
+        const char* pszWhat;
+        int nSub, nNextSub;
+        bool bFromClock;
+        int nTime;
+        bool bLoads;
+    } kCases[] = {
+        {"play", PLAYSUB_PLAY, 0, false, 0, true},
+        {"play, END GAME's game over due", PLAYSUB_PLAY, PLAYSUB_GAMEOVER, true, 500, true},
+        {"play, the game over overdue (a box stood over it)", PLAYSUB_PLAY, PLAYSUB_GAMEOVER, true, -60000, true},
+        {"the end-of-level dialog", PLAYSUB_ENDDIALOG, 0, false, 0, true},
+        {"the dialog, END GAME's game over due", PLAYSUB_ENDDIALOG, PLAYSUB_GAMEOVER, true, 500, true},
+        {"between levels, the set-up due at once", PLAYSUB_NEXTLEVEL, PLAYSUB_RESET, true, 0, true},
+        {"play, a due time with nothing scheduled", PLAYSUB_PLAY, 0, false, 7, false},
+        {"play, the game over later than END GAME puts it", PLAYSUB_PLAY, PLAYSUB_GAMEOVER, true, 501, false},
+        {"play, the level's end scheduled", PLAYSUB_PLAY, PLAYSUB_ENDLEVEL, true, 60000, false},
+        {"the dialog with play scheduled under it", PLAYSUB_ENDDIALOG, PLAYSUB_PLAY, true, 3000, false},
+        {"between levels with nothing scheduled", PLAYSUB_NEXTLEVEL, 0, false, 0, false},
+        {"between levels, the set-up not yet due", PLAYSUB_NEXTLEVEL, PLAYSUB_RESET, true, 1, false},
+        {"between levels, play scheduled", PLAYSUB_NEXTLEVEL, PLAYSUB_PLAY, true, 0, false},
+        {"a level's set-up", PLAYSUB_RESET, PLAYSUB_CITYDONE, true, 101, false},
+        {"the step back to play", PLAYSUB_RESUME, PLAYSUB_PLAY, true, 750, false},
+    };
+    auto Written = [&](const auto& c) {
+        std::vector<BYTE> body = good;
+        SetOwnWord(body, 60, (DWORD)c.nSub);
+        SetOwnWord(body, 62, (DWORD)c.nNextSub);
+        SetOwnWord(body, 63, c.bFromClock ? dwClock + (DWORD)c.nTime : (DWORD)c.nTime);
+        return body;
+    };
+    for (const auto& c : kCases)
+    {
+        const std::vector<BYTE> body = Written(c);
+        ASSERT_EQ(c.bLoads, Load(body)) << c.pszWhat;
+        if (c.bLoads)
+        {
+            EXPECT_EQ(c.nSub, Play()->GetSub()) << c.pszWhat;
+            EXPECT_EQ(c.nNextSub, Play()->GetNextSub()) << c.pszWhat;
+            EXPECT_EQ(OwnWord(body, 63), Play()->GetNextSubTime()) << c.pszWhat;
+        }
+    }
+
+    // The two the game never writes, continued from the title: the load error, and the file
+    // stays as it was.
+    for (const auto& c : {kCases[9], kCases[10]})
+    {
+        WriteSaveFile(Written(c));
+        const std::vector<BYTE> file = ReadSaveFile();
+        ASSERT_FALSE(file.empty());
+        LeaveForTitle();
+        m_pCar = nullptr;
+        ClearOffered();
+        ASSERT_TRUE(g_pGameMgr->LoadGame());
+        Frame();
+        CloseLoadErrorBox();
+        EXPECT_TRUE(file == ReadSaveFile()) << c.pszWhat;
     }
 }
