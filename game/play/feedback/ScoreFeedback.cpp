@@ -196,6 +196,11 @@ bool ShowMatchWord(int nWord, int x, int y, int nDepth, DWORD dwStart, DWORD dwH
     return ShowZoomingImage(szSet, x, y, nDepth, dwStart, dwHold, nCue);
 }
 
+DWORD MatchWordLife(DWORD dwHold)
+{
+    return dwHold + kWordExtraHold + kZoomOutAnimatedMs;
+}
+
 bool ShowComboMultiplier(int n, int x, int y, int nDepth, DWORD dwStart, DWORD dwHold, int nCue)
 {
     char szSet[kSetNameSize];
@@ -361,7 +366,8 @@ int MatchItemLogic(CDynamic* pObject)
     default:
         break;
     }
-    if (uFlags & kRising)
+    // An item made to start later waits where it was made until then.
+    if ((uFlags & kRising) && WordTime(pLogic, LW_T0) <= dwNow)
         Rise(pItem, pLogic);
     return 1;
 }

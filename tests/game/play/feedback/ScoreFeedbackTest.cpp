@@ -211,6 +211,18 @@ TEST_F(ScoreFeedbackTest, AMoneyCharacterRisesFadesAndStopsRisingAfter200Pixels)
         Tick(100);
     }
     EXPECT_EQ(100, nLowest);
+
+    // Made to start later, the characters wait unseen where they were made, then rise.
+    m_pOrv->GetDynamicMgr()->Clear();
+    ASSERT_TRUE(ShowMoneyPopup(MONEY_GREEN, 5, 400, 300, kMatchItemDepth, g_dwGameClock + 1000, 0));
+    pDollar = Items()[0];
+    for (int i = 0; i < 9; ++i)
+        Tick(100);
+    EXPECT_TRUE(Hidden(pDollar));
+    EXPECT_EQ(300, pDollar->GetY());
+    Tick(100);
+    EXPECT_FALSE(Hidden(pDollar));
+    EXPECT_EQ(292, pDollar->GetY());
 }
 
 TEST_F(ScoreFeedbackTest, TheBargePerfectCuePlaysAtTheZoomInAndTheZoomOutAtFrequency130)
