@@ -2,6 +2,7 @@
 #include "game/play/dialogs/EndLevelParts.h"
 
 #include "framework/CNoRepeatRand.h"
+#include "framework/CZorText.h"
 #include "game/play/dialogs/EndLevelDialog.h"
 #include "game/play/feedback/LogicSupport.h"
 #include "game/play/feedback/LogicWords.h"
@@ -79,6 +80,10 @@ const UINT kCentred = 0;
 const int kSummarySize = 1100;
 const int kSuccessSize = 1200;
 const int kRetriesSize = 900;
+// A centred line too wide for its field at its size is drawn a point smaller at a time, down
+// to 12 px, so that it stays on one line instead of wrapping out of the field's height.
+const int kFitStep = 64;
+const int kFitMinimumSize = 768;
 const int kTextChars = 256;
 
 const char* const kRetriesDefault = "%d retries left";
@@ -204,12 +209,25 @@ bool DrawSummaryLine(int k)
     return true;
 }
 
+// True when the text, laid out on one line at the size, lies within nWidth pixels less the
+// shadow's offset.
+bool FitsOnOneLine(const char* pszText, const TextStyle& style, int nWidth)
+{
+    int l = 0, t = 0, r = nWidth - 1 - style.nShadowX, b = 0;
+    if (!g_ZorText.DrawCommon(nullptr, nullptr, nullptr, pszText, l, t, r, b, style.szFont, 0, style.nSize, 0xFFFFFF,
+                              255, 0, 0, 0, 0, 0, CZorText::kStyleBounds | CZorText::kStyleNoWrap, 0))
+        return true; // nothing to measure: drawn as it is
+    return l >= 0 && r <= nWidth - 1 - style.nShadowX;
+}
+
 bool DrawCentredLine(int nFrame, const char* pszText, int nSize)
 {
     CImage* pLine = ResetLine(nFrame);
     if (!pLine)
         return false;
-    const TextStyle style = MakeStyle(nSize, kCentred);
+    TextStyle style = MakeStyle(nSize, kCentred);
+    while (style.nSize - kFitStep >= kFitMinimumSize && !FitsOnOneLine(pszText, style, pLine->GetWidth()))
+        style.nSize -= kFitStep;
     DrawTextOnImageAlpha(pszText, pLine, &style);
     return true;
 }

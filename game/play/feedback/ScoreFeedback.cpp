@@ -12,6 +12,7 @@
 #include "game/shell/core/GameEngine.h"
 #include "game/shell/draw/GameSprites.h"
 #include "game/shell/sound/GameSounds.h"
+#include "game/shell/util/GameUtil.h"
 #include "lib/ZorStd/ZorRand.h"
 #include "orv32/CDynamicMgr.h"
 #include "orv32/CImage.h"
@@ -82,7 +83,8 @@ const int kZoomedTransparency = 48;
 // Rising: pixels per ms, and how far at most.
 const float kRisePerMs = 0.075f;
 const int kMaxRise = 200;
-// Money characters: frames of the dollar signs.
+// Money characters: frames of the thousands separator and of the dollar signs.
+const int kSeparatorFrame = 11;
 const int kDollarFrame = 12;
 const int kNegativeDollarFrame = 13;
 // The perfection characters' flight to the money counter.
@@ -195,6 +197,11 @@ bool ShowMatchWord(int nWord, int x, int y, int nDepth, DWORD dwStart, DWORD dwH
     return ShowZoomingImage(szSet, x, y, nDepth, dwStart, dwHold, nCue);
 }
 
+DWORD MatchWordLife(DWORD dwHold)
+{
+    return dwHold + kWordExtraHold + kZoomOutAnimatedMs;
+}
+
 bool ShowComboMultiplier(int n, int x, int y, int nDepth, DWORD dwStart, DWORD dwHold, int nCue)
 {
     char szSet[kSetNameSize];
@@ -215,14 +222,26 @@ bool ShowMoneyPopup(int nColour, int nAmount, int x, int y, int nDepth, DWORD dw
     // INT_MIN has no magnitude of its own: it shows as the largest one.
     bool bNegative = nAmount < 0;
     int nMagnitude = nAmount == INT_MIN ? INT_MAX : (bNegative ? -nAmount : nAmount);
-    char szText[16];
-    snprintf(szText, sizeof(szText), "$%i", nMagnitude);
+    char szNumber[kThousandsTextSize];
+    FormatThousands(szNumber, nMagnitude);
+    char szText[kThousandsTextSize + 1];
+    snprintf(szText, sizeof(szText), "$%s", szNumber);
     int nLength = (int)strlen(szText);
-    int xChar = x - ((pFirst->GetWidth() - 1) * nLength) / 2;
+    // Centred as characters of the first image's width, each separator as wide as its own
+    // image.
+    int nSpan = 0;
+    for (int i = 0; i < nLength; ++i)
+    {
+        CImage* pSeparator = szText[i] == ',' ? pSet->GetFrame(kSeparatorFrame) : nullptr;
+        nSpan += (pSeparator ? pSeparator->GetWidth() : pFirst->GetWidth()) - 1;
+    }
+    int xChar = x - nSpan / 2;
     unsigned uFlags = nColour == MONEY_PERFECT ? 0 : kRising;
     for (int i = 0; i < nLength; ++i)
     {
-        int nFrame = szText[i] == '$' ? (bNegative ? kNegativeDollarFrame : kDollarFrame) : szText[i] - '0';
+        int nFrame = szText[i] == '$'   ? (bNegative ? kNegativeDollarFrame : kDollarFrame)
+                     : szText[i] == ',' ? kSeparatorFrame
+                                        : szText[i] - '0';
         CImage* pImage = pSet->GetFrame(nFrame);
         if (!pImage)
             return false;
@@ -357,7 +376,8 @@ int MatchItemLogic(CDynamic* pObject)
     default:
         break;
     }
-    if (uFlags & kRising)
+    // An item made to start later waits where it was made until then.
+    if ((uFlags & kRising) && WordTime(pLogic, LW_T0) <= dwNow)
         Rise(pItem, pLogic);
     return 1;
 }

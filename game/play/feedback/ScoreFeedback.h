@@ -46,11 +46,15 @@ CSprite* CreateMatchItem(int x, int y, int nDepth, CImageSet* pSet, int nFrame);
 // zooms. True and nothing shown for word 0 or a word above 20; false when its set or the
 // sprite is missing.
 bool ShowMatchWord(int nWord, int x, int y, int nDepth, DWORD dwStart, DWORD dwHold, int nCue);
-// The characters of "$" and the amount's magnitude (the negative dollar sign for a
-// negative amount; INT_MIN shows as -INT_MAX) centred on x, in colour 1..7. They live
-// dwHold + 500 ms from dwStart, then fade for 1000 ms rising; the perfection colour's
-// characters take off to the money counter instead. False for another colour or a missing
-// set or frame (characters made before stay).
+// How long after its start a word shown with dwHold is gone: its hold, its extra hold and its
+// zoom-out (the zoom-out begins in the frame after the hold ends).
+DWORD MatchWordLife(DWORD dwHold);
+// The characters of "$" and the amount's magnitude with a ',' every three digits, as every
+// other amount of the game (the negative dollar sign for a negative amount; INT_MIN shows as
+// -INT_MAX) centred on x, in colour 1..7; the separator is frame 11 of the colour's set. They
+// wait unseen where they are made until dwStart, live dwHold + 500 ms from then, then fade for
+// 1000 ms rising; the perfection colour's characters take off to the money counter instead.
+// False for another colour or a missing set or frame (characters made before stay).
 bool ShowMoneyPopup(int nColour, int nAmount, int x, int y, int nDepth, DWORD dwStart, DWORD dwHold);
 // Combo image n ("GAME_MATCHES_MULTIPLIER_COMBO%i"), timed like a word.
 bool ShowComboMultiplier(int n, int x, int y, int nDepth, DWORD dwStart, DWORD dwHold, int nCue);

@@ -84,6 +84,9 @@ const int kWordRise = 32;
 const int kPopupRise = 12;
 const int kFeedbackDepth = 1000;
 const DWORD kWordDelay = 50;
+// A placement's money waits until its word has gone, so that it never lies over the word: the
+// word's delay and life, and a frame's margin for the frame that starts the word's zoom-out.
+const DWORD kLongestFrame = 100;
 const int kZoomCueMax = 10;
 // Debug fill: one cell in this many stays empty.
 const int kAlmostAllOdds = 60;
@@ -688,7 +691,8 @@ bool CTrainCarGrid::PlacePiece(CPiece* pPiece, int x, int y, bool bTestFit, bool
             ShowMatchWord(nWord, x, y - kWordRise, kFeedbackDepth, g_dwGameClock + kWordDelay, 0,
                           RandInRange(1, kZoomCueMax));
     }
-    ShowMoneyPopup(nColour, pPiece->GetValue(), x, y - kPopupRise, kFeedbackDepth, g_dwGameClock, 0);
+    const DWORD dwMoneyWait = nWord ? kWordDelay + MatchWordLife(0) + kLongestFrame : 0;
+    ShowMoneyPopup(nColour, pPiece->GetValue(), x, y - kPopupRise, kFeedbackDepth, g_dwGameClock + dwMoneyWait, 0);
     m_nLastFeedbackColour = nColour;
     m_nLastFeedbackWord = nWord;
     return true;

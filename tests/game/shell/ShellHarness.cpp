@@ -447,6 +447,51 @@ bool ShellTest::RectIs(int l, int t, int r, int b, DWORD dwColour) const
     return ::testing::AssertionFailure() << why.str();
 }
 
+RECT ShellTest::PaintedRect(CImage* pImage, int x, int y)
+{
+    RECT rc = {0, 0, 0, 0};
+    CDirectSurf* pSource = pImage ? pImage->GetSurface() : nullptr;
+    if (!pSource)
+        return rc;
+    const int nWidth = pImage->GetWidth(), nHeight = pImage->GetHeight();
+    const int nLeft = x + pImage->GetOffsetX() - pImage->GetHotspotX();
+    const int nTop = y + pImage->GetOffsetY() - pImage->GetHotspotY();
+    const BYTE* pAlpha = pSource->GetAlphaPlane();
+    const BYTE* pRaw = (const BYTE*)pSource->Lock(nullptr);
+    if (!pRaw)
+        return rc;
+    const int nBits = pSource->GetBitsPerPixel();
+    bool bAny = false;
+    for (int yy = 0; yy < nHeight; ++yy)
+        for (int xx = 0; xx < nWidth; ++xx)
+        {
+            bool bPainted = true;
+            if (nBits == 16 || nBits == 32)
+            {
+                const BYTE* pAt = pRaw + (size_t)yy * pSource->GetPitch();
+                const DWORD dwRaw = nBits == 16 ? ((const WORD*)pAt)[xx] : ((const DWORD*)pAt)[xx];
+                if (pSource->HasColorKey() && dwRaw == pSource->GetColorKey())
+                    bPainted = false;
+                if (!pAlpha && nBits == 32 && (dwRaw >> 24) == 0)
+                    bPainted = false;
+            }
+            if (pAlpha && pAlpha[(size_t)yy * nWidth + xx] == 0)
+                bPainted = false;
+            if (!bPainted)
+                continue;
+            const int nX = nLeft + xx, nY = nTop + yy;
+            if (!bAny)
+                rc = {nX, nY, nX + 1, nY + 1};
+            bAny = true;
+            rc.left = std::min<LONG>(rc.left, nX);
+            rc.top = std::min<LONG>(rc.top, nY);
+            rc.right = std::max<LONG>(rc.right, nX + 1);
+            rc.bottom = std::max<LONG>(rc.bottom, nY + 1);
+        }
+    pSource->Unlock();
+    return rc;
+}
+
 std::vector<DWORD> ShellTest::ImagePixels(CImage* pImage)
 {
     CDirectDrawMgr* pDisplay = g_pOrv->GetDirectDrawMgr();

@@ -188,6 +188,14 @@ protected:
     ::testing::AssertionResult FrameDrawnAt(const char* pszSet, int nFrame, int x, int y) const;
     // FrameDrawnAt for some frame of nFirst..nLast.
     ::testing::AssertionResult SomeFrameDrawnAt(const char* pszSet, int nFirst, int nLast, int x, int y) const;
+    // The screen rectangle (right and bottom exclusive) of the pixels with any opacity that
+    // the engine draws of the image for a sprite at (x, y); all zero when it has none.
+    static RECT PaintedRect(CImage* pImage, int x, int y);
+    // The two rectangles share a pixel.
+    static bool RectsMeet(const RECT& a, const RECT& b)
+    {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
 
     void OnTextDrawn(const TextDrawRecord& record) override;
     // The last text drawn with exactly this text; null when none was.

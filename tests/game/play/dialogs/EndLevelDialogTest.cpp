@@ -501,3 +501,34 @@ TEST_F(EndLevel, ADisplayChangeDrawsTheLinesAgainOnlyWhileTheDialogsSubStatesRun
     EndLevelDialogRedrawBody();
     EXPECT_TRUE(m_texts.empty());
 }
+
+// Every congratulation the report can pick, and the line of a miss, is drawn whole on one
+// line inside the line's field: eight met goals in a row bring each congratulation once.
+TEST_F(EndLevel, EveryCongratulationAndTheMissLineFitTheirFieldWhole)
+{
+    StartLevel(2);
+    const int nGoal = g_LevelState.GetGoal();
+    std::vector<std::string> congrats;
+    for (int i = 1; i <= 8; ++i)
+        congrats.push_back(Text(("ZIS_EOL_CONGRATS_" + std::to_string(i)).c_str()));
+    std::vector<std::string> seen;
+    for (int nOpen = 0; nOpen <= 8; ++nOpen)
+    {
+        const bool bMet = nOpen < 8;
+        OpenDialog(bMet ? nGoal : 0);
+        ASSERT_TRUE(FramesUntilSignState(18010));
+        const TextDraw* pLine = nullptr;
+        for (const TextDraw& t : m_texts)
+            if (bMet ? std::find(congrats.begin(), congrats.end(), t.strText) != congrats.end()
+                     : t.strText == Text("ZIS_SALES_GOAL_NOT_MET"))
+                pLine = &t;
+        ASSERT_NE(nullptr, pLine) << nOpen;
+        SCOPED_TRACE(pLine->strText);
+        EXPECT_TRUE(FitsItsRect(*pLine));
+        if (bMet)
+            seen.push_back(pLine->strText);
+    }
+    std::sort(seen.begin(), seen.end());
+    std::sort(congrats.begin(), congrats.end());
+    EXPECT_EQ(congrats, seen) << "each congratulation once";
+}

@@ -34,6 +34,7 @@
 #include "game/shell/util/GameUtil.h"
 #include "game/shell/widgets/CSpriteNumCounter.h"
 #include "orv32/CImage.h"
+#include "orv32/CImageMgr.h"
 #include "orv32/CImageSet.h"
 #include "orv32/CFixedMgr.h"
 #include "orv32/CLogic.h"
@@ -321,6 +322,28 @@ TEST_F(UpgradeTest, TheTokenAndCarCountsStandInsideTheirWells)
     ASSERT_NE(nullptr, pCars);
     const int yCars = (pCars->nTop + pCars->nBottom) / 2;
     EXPECT_LT(wellLeftOf(pCars->nLeft, yCars) + 2, pCars->nLeft) << "the car count's well's left side";
+}
+
+// The car count's well lies inside the car panel: the ring two pixels around the well's
+// picture, where the count's background stamps it, shows only the panel's fill, never the
+// panel's border or the backdrop beyond it.
+TEST_F(UpgradeTest, TheCarWellStaysInsideItsPanel)
+{
+    const DWORD kPanelFill = 0x243A5C;
+    ASSERT_TRUE(OpenUpgrade(0));
+    Frame();
+    Capture();
+    const RECT well = PaintedRect(g_pOrv->GetImageMgr()->GetImage("UPGRADE_ERASE", 2), 760, 147);
+    ASSERT_LT(well.left, well.right);
+    const int l = well.left - 2, t = well.top - 2, r = well.right + 1, b = well.bottom + 1;
+    int nOff = 0;
+    for (int x = l; x <= r; ++x)
+        for (int y = t; y <= b; ++y)
+            if ((x == l || x == r || y == t || y == b) && ChannelDistance(Pixel(x, y), kPanelFill) > 8 && nOff++ == 0)
+                ADD_FAILURE() << "around the well (" << well.left << ", " << well.top << ")-(" << well.right << ", "
+                              << well.bottom << "): 0x" << std::hex << Pixel(x, y) << std::dec << " at (" << x << ", "
+                              << y << ")";
+    EXPECT_EQ(0, nOff);
 }
 
 TEST_F(UpgradeTest, TheButtonLinesTakeThePricesThroughTheCheckedFormat)

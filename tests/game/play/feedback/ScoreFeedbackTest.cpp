@@ -27,10 +27,11 @@ const char kWordPerfect[] = "GAME_MATCHES_WORDS_PERFECT";
 class ScoreFeedbackTest : public LogicFixture
 {
 protected:
-    // A money set: the digits, the two dollar signs.
+    // A money set: the digits, the separator (narrower), the two dollar signs.
     void MakeNumberSet(const char* pszName)
     {
         MakeSet(pszName, 0, 9);
+        MakeSet(pszName, 11, 11, 6);
         MakeSet(pszName, 12, 13);
     }
     // The match items in creation order.
@@ -108,13 +109,27 @@ TEST_F(ScoreFeedbackTest, AMoneyPopupShowsTheDollarSignAndTheMagnitude)
         EXPECT_TRUE(Hidden(items[i]));
     }
     m_pOrv->GetDynamicMgr()->Clear();
+    // Thousands take a separator, as every other amount: "$1,500", the separator 6 wide (hot
+    // spot 3) and counted at its own width: the text starts at 400 - (9 x 5 + 5) / 2.
+    ASSERT_TRUE(ShowMoneyPopup(MONEY_RED, 1500, 400, 300, kMatchItemDepth, kStartClock, 0));
+    items = Items();
+    ASSERT_EQ(6u, items.size());
+    const int kThousandFrames[] = {12, 1, 11, 5, 0, 0};
+    const int kThousandX[] = {379, 387, 393, 399, 407, 415};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(kThousandFrames[i], items[i]->GetFrame()) << i;
+        EXPECT_EQ(kThousandX[i], items[i]->GetX()) << i;
+    }
+    m_pOrv->GetDynamicMgr()->Clear();
     // The lowest amount shows as the largest magnitude.
     ASSERT_TRUE(ShowMoneyPopup(MONEY_RED, INT_MIN, 400, 300, kMatchItemDepth, kStartClock, 0));
     items = Items();
-    ASSERT_EQ(11u, items.size());
+    ASSERT_EQ(14u, items.size());
     EXPECT_EQ(13, items[0]->GetFrame());
     EXPECT_EQ(2, items[1]->GetFrame());
-    EXPECT_EQ(7, items[10]->GetFrame());
+    EXPECT_EQ(11, items[2]->GetFrame());
+    EXPECT_EQ(7, items[13]->GetFrame());
     m_pOrv->GetDynamicMgr()->Clear();
     // Colours outside 1..7, a missing set or a missing frame fail; characters made stay.
     EXPECT_FALSE(ShowMoneyPopup(0, 5, 400, 300, kMatchItemDepth, kStartClock, 0));
@@ -196,6 +211,18 @@ TEST_F(ScoreFeedbackTest, AMoneyCharacterRisesFadesAndStopsRisingAfter200Pixels)
         Tick(100);
     }
     EXPECT_EQ(100, nLowest);
+
+    // Made to start later, the characters wait unseen where they were made, then rise.
+    m_pOrv->GetDynamicMgr()->Clear();
+    ASSERT_TRUE(ShowMoneyPopup(MONEY_GREEN, 5, 400, 300, kMatchItemDepth, g_dwGameClock + 1000, 0));
+    pDollar = Items()[0];
+    for (int i = 0; i < 9; ++i)
+        Tick(100);
+    EXPECT_TRUE(Hidden(pDollar));
+    EXPECT_EQ(300, pDollar->GetY());
+    Tick(100);
+    EXPECT_FALSE(Hidden(pDollar));
+    EXPECT_EQ(292, pDollar->GetY());
 }
 
 TEST_F(ScoreFeedbackTest, TheBargePerfectCuePlaysAtTheZoomInAndTheZoomOutAtFrequency130)

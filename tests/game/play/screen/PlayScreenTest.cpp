@@ -3,7 +3,9 @@
 #include "tests/game/play/PlayHarness.h"
 #include "tests/game/play/water/GameWaterTestAccess.h"
 
+#include "game/play/powerups/CPowerupMgr.h"
 #include "game/play/rules/CCityMgr.h"
+#include "game/play/rules/CLevel.h"
 #include "game/play/rules/CTokens.h"
 #include "game/play/trains/CTrainMgr.h"
 #include "game/play/screen/FixedImages.h"
@@ -119,6 +121,38 @@ TEST_F(PlayTest, TheSidePanelShowsEveryPlateWholeAndEachWellUnderItsLabel)
         for (int x = 10; x < 157; ++x)
             ASSERT_EQ(Pixel(2, y), Pixel(x, y)) << x << ", " << y;
     EXPECT_EQ(Pixel(2, 539), Pixel(21, 539));
+}
+
+// The thumbs-up of a met goal stands clear of every counter's well: no painted pixel of it
+// meets a painted pixel of a well, each where its counter stamps it.
+TEST_F(PlayTest, TheThumbsUpOfAMetGoalStandsClearOfEveryWell)
+{
+    ASSERT_TRUE(StartNewGame(0));
+    ASSERT_TRUE(FramesUntilSub(PLAYSUB_PLAY, 400, 100));
+    g_nLevelSales = g_LevelState.GetGoal();
+    for (int i = 0; i < 40 && !SpriteExistsByIdAndState(kThumbsUpId, kThumbsUpShown); ++i)
+        Frame();
+    CSprite* pThumb = FindSpriteById(kThumbsUpId);
+    ASSERT_NE(nullptr, pThumb);
+    ASSERT_TRUE(SpriteExistsByIdAndState(kThumbsUpId, kThumbsUpShown));
+    Frames(20);
+    Capture();
+    const RECT thumb = PaintedRect(pThumb->GetImage(), pThumb->GetX(), pThumb->GetY());
+    ASSERT_LT(thumb.left, thumb.right);
+    // The score, level, goal, sales and token wells.
+    const struct
+    {
+        int nFrame, x, y;
+    } kWells[] = {{1, 89, 203}, {2, 107, 266}, {3, 82, 332}, {4, 87, 378}, {5, 121, 447}};
+    for (const auto& w : kWells)
+    {
+        const RECT well = PaintedRect(g_pOrv->GetImageMgr()->GetImage("GAME_NUMBERS_ERASE", w.nFrame), w.x, w.y);
+        ASSERT_LT(well.left, well.right) << w.nFrame;
+        EXPECT_FALSE(RectsMeet(thumb, well)) << "well " << w.nFrame << " (" << well.left << ", " << well.top << ")-("
+                                             << well.right << ", " << well.bottom << "), the thumbs-up ("
+                                             << thumb.left << ", " << thumb.top << ")-(" << thumb.right << ", "
+                                             << thumb.bottom << ")";
+    }
 }
 
 TEST_F(PlayTest, ANewGameShowsThePerGameCursorHintsAgain)

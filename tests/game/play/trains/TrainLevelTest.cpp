@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "framework/CZorGuiCtrl.h"
+#include "game/play/cargo/CPiece.h"
+#include "game/play/cargo/PieceShapes.h"
 #include "game/play/trains/CTrainCarGrid.h"
 #include "game/play/trains/CTrainMgr.h"
 #include "game/play/trains/CVehicle.h"
@@ -396,4 +398,66 @@ TEST_F(TrainLevelTest, ATimedOutCarsPenaltyPopupsFollowEachOtherWithoutOverlappi
     }
     EXPECT_GE(popups.size(), 3u);
     EXPECT_GT(TimesOffered(kCmdPenaltyLevel), (int)popups.size()) << "charges shown together";
+}
+
+// A large piece placed with feedback shows its word and its money at once, and in no frame
+// of their lives does a shown money character lie over the shown word.
+TEST_F(TrainLevelTest, APlacementsMoneyPopupNeverLiesOverItsWord)
+{
+    StartLoading();
+    CTrainCarGrid* pCar = m_pVehicle->GetLoadingCar();
+    ASSERT_NE(nullptr, pCar);
+    CPiece* pPiece = nullptr;
+    int x = 0, y = 0;
+    for (int nType = kPieceTypeCount - 1; nType > PIECE_SINGLE && !pPiece; --nType)
+    {
+        if (GetPieceSizeClass(nType) != 3)
+            continue;
+        CPiece* pCandidate = CreatePiece(nType);
+        for (int nRow = 0; nRow < pCar->GetGrid().GetHeight() && !pPiece; ++nRow)
+            for (int nColumn = 0; nColumn < pCar->GetGrid().GetWidth() && !pPiece; ++nColumn)
+            {
+                x = pCar->GetColumnScreenX(nColumn) + kGridCarCell / 2;
+                y = pCar->GetRowScreenY(nRow) + kGridCarCell / 2;
+                if (pCandidate && pCar->CanPlacePieceAt(pCandidate, x, y))
+                    pPiece = pCandidate;
+            }
+        if (!pPiece)
+            DestroyPiece(pCandidate);
+    }
+    ASSERT_NE(nullptr, pPiece);
+    ASSERT_TRUE(pCar->PlacePiece(pPiece, x, y, true, true));
+    bool bWordShown = false, bMoneyShown = false;
+    for (int i = 0; i < 100; ++i)
+    {
+        Frame();
+        bool bWord = false;
+        RECT word = {0, 0, 0, 0};
+        std::vector<RECT> money;
+        CDynamicMgr* pDyn = g_pOrv->GetDynamicMgr();
+        for (CDynamic* p = pDyn->GetFirstObject(); p; p = pDyn->GetNextObject())
+        {
+            CSprite* pItem = (CSprite*)p;
+            if (p->GetID() != kMatchItemId || (p->GetFlags() & DYNF_DELETE) || IsHidden(pItem) ||
+                !pItem->GetImageSet())
+                continue;
+            const RECT rc = PaintedRect(pItem->GetImage(), pItem->GetX(), pItem->GetY());
+            if (strncmp(pItem->GetImageSet()->GetName(), "GAME_MATCHES_WORDS_", 19) == 0)
+            {
+                bWord = true;
+                word = rc;
+            }
+            else
+                money.push_back(rc);
+        }
+        bWordShown = bWordShown || bWord;
+        bMoneyShown = bMoneyShown || !money.empty();
+        for (const RECT& m : money)
+            EXPECT_FALSE(bWord && RectsMeet(word, m))
+                << "frame " << i << ": money (" << m.left << ", " << m.top << ")-(" << m.right << ", " << m.bottom
+                << ") over the word (" << word.left << ", " << word.top << ")-(" << word.right << ", " << word.bottom
+                << ")";
+    }
+    EXPECT_TRUE(bWordShown);
+    EXPECT_TRUE(bMoneyShown);
 }
