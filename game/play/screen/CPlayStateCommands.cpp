@@ -185,6 +185,11 @@ bool CPlayState::OnGameCommand(UINT nId, LPARAM lParam)
         return true;
     case kCmdSetPlaySub:
     case kCmdSetPlaySub2:
+        // The step to the next level asked for again while the screen still stands in the
+        // first one, until the next level's set-up or the move to the upgrade screen (the
+        // same request posted twice), would step the level twice: it is dropped.
+        if (nValue == PLAYSUB_NEXTLEVEL && m_nSub == PLAYSUB_NEXTLEVEL)
+            return true;
         SetSub(nValue);
         return true;
     case kCmdPlayIdle:

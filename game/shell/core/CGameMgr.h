@@ -206,7 +206,9 @@ private:
     void OnBoxClosed(int nContext, int nResult);
     // Two whole frames, so that a pressed button is drawn before a slow command acts.
     void RunTwoFrames();
-    // The new-game, load-game and load-error commands.
+    // The new-game, load-game and load-error commands. A new game or a load asked for
+    // while the play screen the last change built is untouched is dropped
+    // (CStateMgr::RepeatsUntouchedChange).
     void OnNewGame();
     void OnLoadGame();
     void ShowLoadGameError();

@@ -196,6 +196,8 @@ bool CGameMgr::OnCommand(UINT nCode, UINT nId, LPARAM lParam)
         LaunchPendingLink((int)lParam);
         return true;
     case kCmdPlay:
+        if (g_StateMgr.RepeatsUntouchedChange(STATE_PLAY))
+            return true;
         RunTwoFrames();
         ChangeTo(STATE_PLAY);
         return true;

@@ -44,7 +44,6 @@ bool CGameMgr::Update()
         g_nMouseX = x;
         g_nMouseY = y;
     }
-    g_StateMgr.NoteFrame();
     if (CZorGameState* pState = Current())
         pState->Update();
     // A file the game could not write is told on the title, once no other box is up.
@@ -72,6 +71,7 @@ bool CGameMgr::OnPaint()
 
 bool CGameMgr::OnKeyDown(UINT nChar, UINT nKeyCode)
 {
+    g_StateMgr.NotePlayerInput();
     CZorGameState* pState = Current();
     return pState ? pState->OnKeyDown(nChar, nKeyCode) : false;
 }
@@ -90,12 +90,14 @@ bool CGameMgr::OnMouseMove(WORD wFlags, int x, int y)
 
 bool CGameMgr::OnLButtonDown(WORD wFlags, int x, int y)
 {
+    g_StateMgr.NotePlayerInput();
     CZorGameState* pState = Current();
     return pState ? pState->OnLButtonDown(wFlags, x, y) : false;
 }
 
 bool CGameMgr::OnRButtonDown(WORD wFlags, int x, int y)
 {
+    g_StateMgr.NotePlayerInput();
     CZorGameState* pState = Current();
     return pState ? pState->OnRButtonDown(wFlags, x, y) : false;
 }

@@ -87,13 +87,28 @@ CZorGameState* CStateMgr::CreateState(int nId)
 bool CStateMgr::ChangeState(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwParam3)
 {
     const bool bChanged = CZorGameStateMgr::ChangeState(nId, dwParam1, dwParam2, dwParam3);
-    m_bEntering = bChanged;
+    // A refused change leaves what the last one built as it was.
+    if (bChanged)
+    {
+        m_nBuiltId = nId;
+        m_bUntouched = true;
+    }
     return bChanged;
+}
+
+bool CStateMgr::RepeatsUntouchedChange(int nId) const
+{
+    if (!m_bUntouched || nId != m_nBuiltId)
+        return false;
+    // A box pushed over the built state leaves it untouched; once the state is gone, a
+    // request for its number builds it anew.
+    const CZorGameState* pUnder = GetPushedState();
+    return GetCurrentStateId() == nId || (pUnder && pUnder->GetID() == nId);
 }
 
 bool CStateMgr::ChangeStateOnRequest(int nId)
 {
-    if (m_bEntering && nId == GetCurrentStateId())
+    if (RepeatsUntouchedChange(nId))
         return false;
     return ChangeState(nId, 0, 0, 0);
 }

@@ -61,19 +61,28 @@ public:
 
     // Asks the factory set by SetFactoryHook first, then the table.
     CZorGameState* CreateState(int nId) override;
-    // The framework's change; the new state counts as being entered until its first frame.
+    // The framework's change; the state it builds counts as untouched until the player
+    // presses a key or a mouse button (NotePlayerInput).
     bool ChangeState(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwParam3) override;
-    // A change asked for by a posted command. Refused (false, nothing changes) when it names
-    // the current state while that state is still being entered: a second request queued
-    // before the first was handled (a button pressed twice) must not build it again.
+    // True when a request for nId would build again the state the last change built, while
+    // that state is still held (current or under a box) and the player has pressed no key
+    // or button since it was built. Such a request is the same change posted twice (a
+    // double click, or two callers asking for one change) arriving in the same pump or in
+    // frames after the first one was made: the player has not acted on the new state yet,
+    // so building it again can only throw away what the first change made (a continued or
+    // loaded game replaced by a new one).
+    bool RepeatsUntouchedChange(int nId) const;
+    // A change asked for by a posted command: refused (false, nothing changes) when it
+    // repeats the untouched change (RepeatsUntouchedChange).
     bool ChangeStateOnRequest(int nId);
-    // The current state is about to run a frame: it is no longer being entered.
-    void NoteFrame() { m_bEntering = false; }
-    // The framework's end of every state; nothing is being entered afterwards.
+    // The player pressed a key or a mouse button: the state the last change built has been
+    // acted on, and a request may build it again.
+    void NotePlayerInput() { m_bUntouched = false; }
+    // The framework's end of every state; nothing is untouched afterwards.
     void Term() override
     {
         CZorGameStateMgr::Term();
-        m_bEntering = false;
+        m_bUntouched = false;
     }
 
     // A factory asked before the table for every number (tests put fake screens in
@@ -81,7 +90,9 @@ public:
     static void SetFactoryHook(CZorGameState* (*pfnHook)(int nId));
 
 private:
-    bool m_bEntering = false;
+    // The state the last change built, and whether the player has not acted since.
+    int m_nBuiltId = 0;
+    bool m_bUntouched = false;
 };
 
 extern CStateMgr g_StateMgr;

@@ -246,8 +246,12 @@ void CGameMgr::DeleteSaveGame()
         remove(szName);
 }
 
+// A new game or a load posted again before the player acted on the play screen the first
+// one built would end that game and start another in its place: it is dropped.
 void CGameMgr::OnNewGame()
 {
+    if (g_StateMgr.RepeatsUntouchedChange(STATE_PLAY))
+        return;
     RunTwoFrames();
     if (g_nGameMode == 0 || g_nGameMode == 1)
         m_nNumModeRuns[g_nGameMode]++;
@@ -259,6 +263,8 @@ void CGameMgr::OnNewGame()
 
 void CGameMgr::OnLoadGame()
 {
+    if (g_StateMgr.RepeatsUntouchedChange(STATE_PLAY))
+        return;
     Update();
     Update();
     if (!LoadGame())

@@ -21,6 +21,7 @@
 #include "platform/WinMessages.h"
 
 int CHarnessPlayState::s_nSnapshotsAsked = 0;
+int CHarnessPlayState::s_nBuilt = 0;
 bool PlayTest::s_bShift = false;
 bool PlayTest::s_bControl = false;
 bool PlayTest::s_bLeftButton = false;
@@ -41,6 +42,7 @@ void PlayTest::SetUp()
     RegisterPlayWithShell();
     CStateMgr::RegisterStateCreator(STATE_PLAY, CreateHarnessPlayState);
     CHarnessPlayState::s_nSnapshotsAsked = 0;
+    CHarnessPlayState::s_nBuilt = 0;
     s_bShift = s_bControl = s_bLeftButton = false;
     s_random.clear();
     SetAsyncKeyStateOverride(AsyncKeyState);

@@ -17,16 +17,19 @@
 
 #include "game/play/screen/CPlayState.h"
 
-// The play screen the harness registers: the game's own, counting the snapshots asked of it.
+// The play screen the harness registers: the game's own, counting the screens built and the
+// snapshots asked of them.
 class CHarnessPlayState : public CPlayState
 {
 public:
+    CHarnessPlayState() { s_nBuilt++; }
     BYTE* SaveGameData(BYTE* pBuffer, int nCapacity) override
     {
         s_nSnapshotsAsked++;
         return CPlayState::SaveGameData(pBuffer, nCapacity);
     }
     static int s_nSnapshotsAsked;
+    static int s_nBuilt;
 };
 
 // One step of a script: the input first (none, a key, a press, a command), then one frame
@@ -107,6 +110,8 @@ protected:
     static CPlayState* Play();
     // Snapshots the game manager asked of the play screen (its save body) since SetUp.
     static int SnapshotsAsked() { return CHarnessPlayState::s_nSnapshotsAsked; }
+    // Play screens built since SetUp.
+    static int PlayScreensBuilt() { return CHarnessPlayState::s_nBuilt; }
     static int Sub();
     bool IsPlayScreen() const;
     // How often the command was offered to the game (posted or sent), with that value when

@@ -128,6 +128,8 @@ TEST_F(PlaySubStates, NextLevelCapsAt999AndRetryKeepsTheLevel)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.nLevel);
+        // Each case steps from a level over, not from the step of the case before.
+        Send(kCmdPlayIdle);
         g_nLevel = c.nLevel;
         g_bRetryLevel = c.bRetry;
         Send(kCmdSetPlaySub, PLAYSUB_NEXTLEVEL);

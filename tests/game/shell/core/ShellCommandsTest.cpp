@@ -195,22 +195,37 @@ TEST_F(CommandsTest, ChangeStateTakesTheNumberFromItsValue)
     EXPECT_EQ(STATE_SCORES, CurrentStateId());
 }
 
-TEST_F(CommandsTest, ARepeatedChangeToTheStateBeingEnteredIsNotMadeUntilItRanAFrame)
+TEST_F(CommandsTest, ARepeatedChangeIsNotMadeUntilThePlayerActsOnTheStateItBuilt)
 {
     // Two requests queued by one button pressed twice: the second finds the screen the
-    // first one made, not yet updated.
+    // first one made, at once or frames later, with or without a box over it.
     ASSERT_TRUE(Start());
     g_asked.clear();
     ASSERT_TRUE(Command(kCmdChangeState, STATE_SCORES));
     CFakeScreen* pEntered = Fake();
     ASSERT_NE(nullptr, pEntered);
     EXPECT_TRUE(Command(kCmdChangeState, STATE_SCORES));
-    EXPECT_EQ(std::vector<int>{STATE_SCORES}, g_asked);
-    EXPECT_EQ(pEntered, Fake());
-    // Once it has run a frame, a request builds it anew.
+    Step();
     Step();
     EXPECT_TRUE(Command(kCmdChangeState, STATE_SCORES));
-    EXPECT_EQ(std::vector<int>({STATE_SCORES, STATE_SCORES}), g_asked);
+    ASSERT_TRUE(g_StateMgr.PushState(STATE_MENU, 0, 0, 0));
+    EXPECT_TRUE(Command(kCmdChangeState, STATE_SCORES));
+    EXPECT_EQ(std::vector<int>({STATE_SCORES, STATE_MENU}), g_asked);
+    ASSERT_TRUE(g_StateMgr.PopState());
+    EXPECT_EQ(pEntered, Fake());
+    // Once the player pressed a key or a button, a request builds it anew.
+    for (bool bKey : {true, false})
+    {
+        if (bKey)
+            m_wnd.OnKeyDown('A', 'A');
+        else
+            m_wnd.OnLButtonDown(0, 10, 10);
+        g_asked.clear();
+        EXPECT_TRUE(Command(kCmdChangeState, STATE_SCORES));
+        EXPECT_EQ(std::vector<int>{STATE_SCORES}, g_asked);
+        EXPECT_NE(pEntered, Fake());
+        pEntered = Fake();
+    }
 }
 
 TEST_F(CommandsTest, TheRecordsRequestActsOnlyOnItsOwnValue)
