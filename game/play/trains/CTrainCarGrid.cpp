@@ -431,11 +431,26 @@ bool CTrainCarGrid::IsGridOfOrientation() const
 
 bool CTrainCarGrid::IsPieceInGrid(const CPiece* pPiece) const
 {
+    const CPieceRotation* pRotation = pPiece->GetCurrentRotation();
     const int nColumn = pPiece->GetGridColumn(), nRow = pPiece->GetGridRow();
     const int x = pPiece->GetPlacedX(), y = pPiece->GetPlacedY();
-    return pPiece->IsValid() && nColumn >= 0 && nColumn < m_Grid.GetWidth() && nRow >= 0 &&
-           nRow < m_Grid.GetHeight() && x >= 0 && x < m_Grid.GetPixelWidth() && y >= 0 &&
-           y < m_Grid.GetPixelHeight();
+    if (!pPiece->IsValid() || !pRotation || nColumn < 0 || nColumn >= m_Grid.GetWidth() || nRow < 0 ||
+        nRow >= m_Grid.GetHeight())
+        return false;
+    // The placed pixel is the grid point of the drop that gave the cell: anywhere up to a
+    // cell's width right of (below) the box's centre, so a piece dropped into the last
+    // column or row may have it past the grid's edge. Bounded first, it must give the saved
+    // cell, as the reload places the piece by it.
+    if (x < 0 || y < 0 || x > m_Grid.GetPixelWidth() + kGridCarCell * kPieceMaxSide ||
+        y > m_Grid.GetPixelHeight() + kGridCarCell * kPieceMaxSide ||
+        m_Grid.GetPieceColumn(pRotation, x) != nColumn || m_Grid.GetPieceRow(pRotation, y) != nRow)
+        return false;
+    // Every cell it covers lies inside the grid, as a placement requires.
+    for (int j = 0; j < pRotation->m_nHeight; ++j)
+        for (int i = 0; i < pRotation->m_nWidth; ++i)
+            if (pRotation->IsFilled(i, j) && (nColumn + i >= m_Grid.GetWidth() || nRow + j >= m_Grid.GetHeight()))
+                return false;
+    return true;
 }
 
 bool CTrainCarGrid::CreateFromPicture(CVehicle* pOwner, int nIndex, int nDirection, int nOrientation, int nCarNumber)

@@ -188,7 +188,8 @@ private:
     const BYTE* LoadBlock(const BYTE* pPos, const BYTE* pEnd);
     // The loaded grid has the sizes of the orientation.
     bool IsGridOfOrientation() const;
-    // A loaded piece is built and its cell and pixel lie inside the grid.
+    // A loaded piece stands where a placement can put one: built, its cell inside the grid
+    // and the one its placed pixel gives, every cell it covers inside the grid.
     bool IsPieceInGrid(const CPiece* pPiece) const;
     // Appends a placed piece; false (nothing appended) at 192 pieces.
     bool AppendPiece(CPiece* pPiece);

@@ -1,7 +1,8 @@
 // A loaded game's whole save body: the bytes are the plain body, scrambled into a save
 // file's image as the game manager writes one, read back through the manager's reader of
 // save images, and handed to the play screen's LoadGameData with the game's logics
-// registered on a running engine. A body that loads must be a game the game can save and
+// registered on a running engine that holds the train cars' image sets (a grid car loads
+// only with its body frame). A body that loads must be a game the game can save and
 // load again: it is written, the written body loads, and writing that gives the same bytes
 // (a trap otherwise). Then it plays a few frames of its objects and is written again; every
 // object is cleared afterwards.
@@ -14,6 +15,7 @@
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/player/SaveGameFile.h"
 #include "tests/fuzz/support/FuzzPlay.h"
+#include "tests/fuzz/support/FuzzTrainCars.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (!ReadSaveGameImage(s_image.data(), s_body.data(), &nMode, &nLength))
         return 0;
     CFuzzPlayEngine engine;
-    if (!engine.IsStarted())
+    if (!engine.IsStarted() || !AddTrainCarSets(engine))
         return 0;
     g_nGameMode = nMode;
     CPlayState* pPlay = new CPlayState;

@@ -6,10 +6,12 @@
 // in the frame a car ends is saved; every block refuses words no game can hold; counts
 // loaded at their largest stop there, and the game's next save loads; a refused body leaves
 // its leading words behind in no game, and only the sub-state words the game writes
-// together load.
+// together load; a player's save with a piece dropped on the far side of the last column
+// loads and plays on.
 #include "tests/game/play/LoadingCarFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -698,4 +700,59 @@ TEST_F(SaveBody, OnlyTheSubStateWordsTheGameWritesTogetherLoad)
         CloseLoadErrorBox();
         EXPECT_TRUE(file == ReadSaveFile()) << c.pszWhat;
     }
+}
+
+TEST_F(SaveBody, APlayersSaveWithAPieceDroppedOnTheFarSideOfTheLastColumnLoadsAndPlaysOn)
+{
+    // A save file a player's game wrote and then could not load: its loading car holds an
+    // upright LONG dropped right of the last column's middle. The body is written as the
+    // game writes a save (giving that very file) and continued from the title.
+    const char* pszSource = getenv("QUORVEL_TEST_SOURCE");
+    ASSERT_NE(nullptr, pszSource);
+    const std::string strPath = std::string(pszSource) + "/tests/fuzz/corpus/save_body/fault-own-save-refused.body";
+    FILE* pFile = fopen(strPath.c_str(), "rb");
+    ASSERT_NE(nullptr, pFile);
+    const size_t nBody = fread(SaveGameBody(), 1, kSaveFileSize, pFile);
+    fclose(pFile);
+    ASSERT_GT(nBody, 0u);
+    SetSnapshotSize((int)nBody);
+    ASSERT_TRUE(g_pGameMgr->WriteSnapshot());
+    LeaveForTitle();
+    m_pCar = nullptr;
+    ClearOffered();
+    ASSERT_TRUE(g_pGameMgr->LoadGame());
+    Frame();
+    ASSERT_TRUE(IsPlayScreen());
+    EXPECT_EQ(0, TimesOffered(kCmdLoadGameError));
+    ASSERT_NE(nullptr, g_TrainMgr.GetVehicle(0));
+    m_pCar = g_TrainMgr.GetVehicle(0)->GetLoadingCar();
+    ASSERT_NE(nullptr, m_pCar);
+    const int nLast = Grid().GetWidth() - 1;
+    EXPECT_EQ((DWORD)PIECE_LONG, Grid().GetCell(nLast, 2));
+    EXPECT_EQ((DWORD)PIECE_LONG, Grid().GetCell(nLast, 5));
+
+    // It plays on: a SINGLE dropped the same way into the last column stands there, and the
+    // game saved with it loads again.
+    int nRow = 0;
+    while (nRow < Grid().GetHeight() && Grid().GetCell(nLast, nRow) != kCellEmpty)
+        ++nRow;
+    ASSERT_LT(nRow, Grid().GetHeight());
+    const int x = PointX(nLast) + kCellPixels / 2 - 1, y = PointY(nRow);
+    ASSERT_NE(nullptr, HoldPiece(PIECE_SINGLE, 0, x, y));
+    Press(x, y);
+    ASSERT_EQ((DWORD)PIECE_SINGLE, Grid().GetCell(nLast, nRow));
+    const int nPieces = m_pCar->GetPieceCount();
+    ASSERT_TRUE(g_pGameMgr->SnapshotGame());
+    ASSERT_TRUE(g_pGameMgr->WriteSnapshot());
+    LeaveForTitle();
+    m_pCar = nullptr;
+    ClearOffered();
+    ASSERT_TRUE(g_pGameMgr->LoadGame());
+    Frame();
+    ASSERT_TRUE(IsPlayScreen());
+    EXPECT_EQ(0, TimesOffered(kCmdLoadGameError));
+    m_pCar = g_TrainMgr.GetVehicle(0) ? g_TrainMgr.GetVehicle(0)->GetLoadingCar() : nullptr;
+    ASSERT_NE(nullptr, m_pCar);
+    EXPECT_EQ(nPieces, m_pCar->GetPieceCount());
+    EXPECT_EQ((DWORD)PIECE_SINGLE, Grid().GetCell(nLast, nRow));
 }

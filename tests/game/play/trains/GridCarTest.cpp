@@ -1,6 +1,7 @@
 // The grid car: a new car from a layout, placements with their feedback, packed rows, the
 // fills and their 192-piece bound, fits and single holes, efficiency, the timer and its
-// number label, the composed overlay read back pixel by pixel, and its block.
+// number label, the composed overlay read back pixel by pixel, and its block (every drop a
+// car accepts loads back; pieces no drop can make are refused).
 #include "tests/game/play/trains/TrainCarFixture.h"
 
 #include "game/play/cargo/PieceImages.h"
@@ -69,6 +70,128 @@ protected:
         pCar->SetOwner(&m_vehicle);
         const BYTE* pEnd = pCar->Load(block.data(), block.data() + block.size());
         return pEnd == block.data() + block.size() ? pCar : nullptr;
+    }
+
+    // A car of the orientation, deleted by the caller (Discard).
+    CTrainCarGrid* NewLooseCar(int nOrientation)
+    {
+        CTrainCarGrid* pCar = new CTrainCarGrid;
+        EXPECT_TRUE(pCar->CreateFromPicture(&m_vehicle, 1, kDirectionEast, nOrientation, 2));
+        return pCar;
+    }
+    // Deletes a car with its sprite and number label.
+    static void Discard(CTrainCarGrid* pCar)
+    {
+        if (CSprite* pSprite = pCar->GetSprite())
+        {
+            pSprite->GetLogic()->SetPointerWord(kCarLogicPointerWord, nullptr);
+            pSprite->Kill();
+        }
+        if (CSpriteNum* pLabel = pCar->GetNumberLabel())
+            pLabel->Kill();
+        pCar->Term();
+        delete pCar;
+        g_pOrv->GetDynamicMgr()->DeleteFlaggedObjects();
+    }
+    // Type, rotation and cell of each of the car's pieces.
+    static std::vector<std::vector<int>> PiecesOf(const CTrainCarGrid* pCar)
+    {
+        std::vector<std::vector<int>> pieces;
+        for (int i = 0; i < pCar->GetPieceCount(); ++i)
+        {
+            const CPiece* p = pCar->GetPiece(i);
+            pieces.push_back({p->GetType(), p->GetRotation(), p->GetGridColumn(), p->GetGridRow()});
+        }
+        return pieces;
+    }
+    void ExpectEveryDropLoadsBack(int nOrientation)
+    {
+        struct Drop
+        {
+            int nType, nRotation, dx, dy; // the point, from the grid's top-left screen pixel
+        };
+        // One piece of each type and rotation that only asks where it would fit.
+        struct Probes
+        {
+            CPiece* apPieces[kPieceTypeCount + 1][kPieceRotations] = {};
+            ~Probes()
+            {
+                for (auto& row : apPieces)
+                    for (CPiece* pPiece : row)
+                        if (pPiece)
+                            DestroyPiece(pPiece);
+            }
+        } probes;
+        std::vector<Drop> drops;
+        CTrainCarGrid* pProbe = NewLooseCar(nOrientation);
+        const int nColumns = pProbe->GetGrid().GetWidth(), nRows = pProbe->GetGrid().GetHeight();
+        int nPastTheEdge = 0;
+        for (int nType = PIECE_BLOCKER; nType <= kPieceTypeCount; ++nType)
+            for (int nRotation = 0; nRotation < kPieceRotations; ++nRotation)
+            {
+                CPiece* pPiece = probes.apPieces[nType][nRotation] = CreatePieceRotated(nType, nRotation);
+                ASSERT_NE(nullptr, pPiece);
+                const CPieceRotation* pRot = pPiece->GetCurrentRotation();
+                bool bSeen = false;
+                for (int i = 0; i < nRotation; ++i)
+                {
+                    const CPieceRotation* pEarlier = probes.apPieces[nType][i]->GetCurrentRotation();
+                    bSeen = bSeen || (pEarlier->m_nWidth == pRot->m_nWidth && pEarlier->m_nHeight == pRot->m_nHeight &&
+                                      memcmp(pEarlier->m_nMask, pRot->m_nMask, sizeof(pRot->m_nMask)) == 0);
+                }
+                if (bSeen)
+                    continue;
+                const int w = pRot->m_nWidth, h = pRot->m_nHeight;
+                for (int c = 0; c < nColumns; ++c)
+                    for (int r = 0; r < nRows; ++r)
+                    {
+                        // Which end of the cell's points: the far one at the last column or
+                        // row, the near one at the first, alternating inside.
+                        const bool bFar = (c + r) % 2 == 1;
+                        const int kx = c + w == nColumns || (c > 0 && bFar) ? kGridCarCell - 1 : 0;
+                        const int ky = r + h == nRows || (r > 0 && bFar) ? kGridCarCell - 1 : 0;
+                        const int dx = kGridCarCell * c + 13 * w - 13 + kx;
+                        const int dy = kGridCarCell * r + 13 * h - 13 + ky;
+                        if (!pProbe->CanPlacePieceAt(pPiece, CellX(pProbe, 0) + dx, CellY(pProbe, 0) + dy))
+                            continue;
+                        drops.push_back({nType, nRotation, dx, dy});
+                        nPastTheEdge +=
+                            dx + 13 >= pProbe->GetGridPixelWidth() || dy + 13 >= pProbe->GetGridPixelHeight();
+                    }
+            }
+        Discard(pProbe);
+        ASSERT_GT(nPastTheEdge, 0);
+
+        for (int nCar = 0; !drops.empty() && !HasFailure(); ++nCar)
+        {
+            CTrainCarGrid* pCar = NewLooseCar(nOrientation);
+            std::vector<Drop> left;
+            for (const Drop& d : drops)
+            {
+                const int x = CellX(pCar, 0) + d.dx, y = CellY(pCar, 0) + d.dy;
+                CPiece* pPiece = nullptr;
+                if (pCar->CanPlacePieceAt(probes.apPieces[d.nType][d.nRotation], x, y))
+                    pPiece = CreatePieceRotated(d.nType, d.nRotation);
+                if (!pPiece || !pCar->PlacePiece(pPiece, x, y, true, false))
+                {
+                    DestroyPiece(pPiece);
+                    left.push_back(d);
+                }
+            }
+            ASSERT_LT(left.size(), drops.size());
+            drops.swap(left);
+            const std::vector<BYTE> block = SaveOf(pCar);
+            const std::vector<std::vector<int>> placed = PiecesOf(pCar);
+            Discard(pCar);
+
+            CTrainCarGrid* pLoaded = new CTrainCarGrid;
+            pLoaded->SetOwner(&m_vehicle);
+            EXPECT_EQ(block.data() + block.size(), pLoaded->Load(block.data(), block.data() + block.size()))
+                << "car " << nCar;
+            EXPECT_EQ(placed, PiecesOf(pLoaded));
+            EXPECT_EQ(block, SaveOf(pLoaded));
+            Discard(pLoaded);
+        }
     }
 };
 
@@ -501,6 +624,30 @@ TEST_F(GridCarTest, ABlockRoundTripsAndMovesTheOverlayCounterOn)
     EXPECT_NE(strSavedName, pTwice->GetOverlayImageSet()->GetName());
 }
 
+// Every piece type and rotation dropped at every cell of each kind of car (the station's
+// horizontal one, the vertical one, the square one) where the car takes it. The points that
+// give a cell run from the box centred on the cell to the last point before the next cell:
+// a box ending in the last column or row is dropped at that far end (past the grid's edge),
+// one starting in the first at the near end, the others at one end or the other, turn about.
+// A rotation the same as an earlier one of its type is the same drop and is left out. The
+// drops are dealt into as few empty cars as hold them; each car is saved and deleted, and
+// its block loaded into a new car: accepted, with the same pieces where they were, and
+// saving it again gives the same bytes.
+TEST_F(GridCarTest, EveryDropAHorizontalCarAcceptsLoadsBackIntoANewCarUnchanged)
+{
+    ExpectEveryDropLoadsBack(kGridCarHorizontal);
+}
+
+TEST_F(GridCarTest, EveryDropAVerticalCarAcceptsLoadsBackIntoANewCarUnchanged)
+{
+    ExpectEveryDropLoadsBack(kGridCarVertical);
+}
+
+TEST_F(GridCarTest, EveryDropASquareCarAcceptsLoadsBackIntoANewCarUnchanged)
+{
+    ExpectEveryDropLoadsBack(2);
+}
+
 TEST_F(GridCarTest, DamagedBlocksAreRefused)
 {
     CTrainCarGrid* pCar = NewGridCar();
@@ -522,6 +669,19 @@ TEST_F(GridCarTest, DamagedBlocksAreRefused)
         {"grid with 25 rows", [&](std::vector<BYTE>& b) { PutU32(&b[nGrid + 8], 25); }},
         {"piece cell outside the grid", [&](std::vector<BYTE>& b) { PutU32(&b[nPieces + 8], 16); }},
         {"piece pixel far outside", [&](std::vector<BYTE>& b) { PutU32(&b[nPieces + 16], 0x80000000u); }},
+        {"piece pixel of the next cell", [&](std::vector<BYTE>& b) { PutU32(&b[nPieces + 16], 91 + 26); }},
+        {"piece pixel past the last column's far end",
+         [&](std::vector<BYTE>& b) {
+             PutU32(&b[nPieces + 8], 15);
+             PutU32(&b[nPieces + 16], 15 * 26 + 13 + 26);
+         }},
+        {"piece two cells wide in the last column",
+         [&](std::vector<BYTE>& b) {
+             PutU32(&b[nPieces + 8], 15);
+             PutU32(&b[nPieces + 16], 16 * 26);
+             PutU32(&b[nPieces + 36 + 8], 2);
+             PutU32(&b[nPieces + 36 + 16 + 4], 1);
+         }},
         {"piece of type 99", [&](std::vector<BYTE>& b) { PutU32(&b[nPieces], 99); }},
         {"overlay wider than the body", [&](std::vector<BYTE>& b) { PutU32(&b[b.size() - 8], 483); }},
         {"overlay height 0", [&](std::vector<BYTE>& b) { PutU32(&b[b.size() - 4], 0); }},
