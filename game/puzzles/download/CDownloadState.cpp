@@ -394,12 +394,23 @@ void CDownloadState::UpdateGetImageList()
         return;
     }
     LogPrintf("CDownloadState::UpdateGetImageList() - Checking if complete\n");
-    if (m_pPost->IsPending(m_pRequest) == kPostStatusPending)
+    const BYTE nStatus = m_pPost->IsPending(m_pRequest);
+    if (nStatus == kPostStatusPending)
     {
         LogPrintf("CDownloadState::UpdateGetImageList() - EXIT (bottom)\n");
         return;
     }
-    // Whatever the status: a failed or cancelled request leaves an empty reply.
+    if (nStatus != kPostStatusDone)
+    {
+        // No server answered (none reachable, or not in time): the player is told so, as
+        // when the request cannot start, instead of being shown a count of nothing.
+        m_pPost->ReleaseRequest(m_pRequest);
+        m_pPost->Term();
+        DeletePost();
+        ShowFailure();
+        LogPrintf("CDownloadState::UpdateGetImageList() - ERROR: No reply (status %d)\n", (int)nStatus);
+        return;
+    }
     OnImageListReceived(m_pPost->GetReplyText(m_pRequest, m_pReply, kDownloadReplySize));
     m_pPost->ReleaseRequest(m_pRequest);
     m_pPost->Term();
