@@ -163,3 +163,7 @@ short GetAsyncKeyState(int nVirtKey);
 // host's state.
 typedef short (*ASYNCKEYSTATEPROC)(int nVirtKey);
 void SetAsyncKeyStateOverride(ASYNCKEYSTATEPROC pfnState);
+
+// Milliseconds within which a second press counts as a double click: the host's setting,
+// else the usual 500.
+UINT GetDoubleClickTime();

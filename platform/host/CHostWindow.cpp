@@ -57,6 +57,10 @@ CHostWindow* CHostWindow::Create(const char* pszTitle, int nWidth, int nHeight, 
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (bHidden)
         flags |= SDL_WINDOW_HIDDEN;
+    // The click that brings the window to the front is the player's click: X reports the
+    // focus just before the press, and SDL would drop a press that close behind it. An
+    // environment setting of the same name still decides over this.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Window* pSDL = SDL_CreateWindow(pszTitle ? pszTitle : "", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, nWidth, nHeight, flags);
     if (!pSDL)

@@ -113,3 +113,14 @@ short GetAsyncKeyState(int nVirtKey)
         return 0;
     }
 }
+
+UINT GetDoubleClickTime()
+{
+    // SDL counts a press as the second of a double click by this same setting.
+    const UINT kUsual = 500;
+    const char* pszHint = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+    if (!pszHint || !*pszHint)
+        return kUsual;
+    const int nMs = atoi(pszHint);
+    return nMs > 0 ? (UINT)nMs : 0;
+}

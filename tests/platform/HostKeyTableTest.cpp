@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 TEST(HostKeyTable, KeysTheGameNames)
 {
@@ -140,4 +141,26 @@ TEST(HostInput, ConvertsSDLEvents)
     quit.type = SDL_QUIT;
     ASSERT_TRUE(CHostInput::Convert(quit, 0, nullptr, &event));
     EXPECT_EQ(HOSTEVENT_CLOSE, event.nKind);
+}
+
+// The double-click time is the one SDL counts double clicks by: its setting, else 500 ms.
+TEST(HostKeyTable, DoubleClickTimeFollowsTheHostsSetting)
+{
+    const char* pszBefore = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+    const std::string strBefore = pszBefore ? pszBefore : "";
+    const struct
+    {
+        const char* pszHint;
+        UINT uMs;
+    } kCases[] = {{nullptr, 500}, {"", 500}, {"300", 300}, {"0", 0}};
+    for (const auto& c : kCases)
+    {
+        SDL_ResetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+        if (c.pszHint)
+            SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, c.pszHint);
+        EXPECT_EQ(c.uMs, GetDoubleClickTime()) << (c.pszHint ? c.pszHint : "unset");
+    }
+    SDL_ResetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+    if (pszBefore)
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, strBefore.c_str());
 }

@@ -50,7 +50,10 @@ const int kCheckBoxCtrlId = 2;
 // No click sound.
 const DWORD kCheckBoxFlags = ZORGUI_HILITE_ON_HOVER;
 const int kCheckBoxSoundFlag = 0;
-const int kCheckBoxExtraWidth = 240;
+// The clickable area reaches right from the check box over its label, which the box's
+// picture draws beside it, to the label's end and no further.
+const int kAlwaysLabelReach = 143; // "Always download"
+const int kNeverLabelReach = 135;  // "Never download"
 // The button rows: positive moves up.
 const int kAskRowUp = 73;
 const int kWaitRowUp = -2;
@@ -234,12 +237,12 @@ bool CDownloadState::CreateControls()
     m_nBoxHeight -= nRowUp;
     bool bMade = CMessageBoxState::CreateControls();
     m_nBoxHeight += nRowUp;
-    auto addCheckBox = [this](int x, int y, UINT nOff, UINT nOn) -> CMessageBoxRadioCtrl* {
+    auto addCheckBox = [this](int x, int y, int nReach, UINT nOff, UINT nOn) -> CMessageBoxRadioCtrl* {
         CMessageBoxRadioCtrl* pCheck = new CMessageBoxRadioCtrl;
         if (pCheck->CreateByName(kCheckBoxCtrlId, m_nBoxLeft + x, m_nBoxTop + y, (int)nOff, (int)nOn, g_pOrv,
                                  kCheckBoxSet, kCheckBoxSoundFlag, kCheckBoxFlags))
         {
-            pCheck->ExtendRight(kCheckBoxExtraWidth);
+            pCheck->ExtendRight(nReach);
             pCheck->SetCheck(0);
         }
         if (!pCheck->IsValid() || !m_GuiMgr.AddCtrl(pCheck, true))
@@ -251,11 +254,14 @@ bool CDownloadState::CreateControls()
     };
     if (m_nPhase == kPhaseAsking)
     {
-        m_pAlwaysBox = addCheckBox(kAskAlwaysX, kAskAlwaysY, kCmdDownloadAlwaysOff, kCmdDownloadAlwaysOn);
-        m_pNeverBox = addCheckBox(kAskNeverX, kAskNeverY, kCmdDownloadNeverOff, kCmdDownloadNeverOn);
+        m_pAlwaysBox =
+            addCheckBox(kAskAlwaysX, kAskAlwaysY, kAlwaysLabelReach, kCmdDownloadAlwaysOff, kCmdDownloadAlwaysOn);
+        m_pNeverBox =
+            addCheckBox(kAskNeverX, kAskNeverY, kNeverLabelReach, kCmdDownloadNeverOff, kCmdDownloadNeverOn);
     }
     else if (m_nPhase == kPhaseFailed)
-        m_pNeverBox = addCheckBox(kFailedNeverX, kFailedNeverY, kCmdDownloadNeverOff, kCmdDownloadNeverOn);
+        m_pNeverBox =
+            addCheckBox(kFailedNeverX, kFailedNeverY, kNeverLabelReach, kCmdDownloadNeverOff, kCmdDownloadNeverOn);
     m_bControlsCreated = true;
     return bMade;
 }
@@ -388,12 +394,23 @@ void CDownloadState::UpdateGetImageList()
         return;
     }
     LogPrintf("CDownloadState::UpdateGetImageList() - Checking if complete\n");
-    if (m_pPost->IsPending(m_pRequest) == kPostStatusPending)
+    const BYTE nStatus = m_pPost->IsPending(m_pRequest);
+    if (nStatus == kPostStatusPending)
     {
         LogPrintf("CDownloadState::UpdateGetImageList() - EXIT (bottom)\n");
         return;
     }
-    // Whatever the status: a failed or cancelled request leaves an empty reply.
+    if (nStatus != kPostStatusDone)
+    {
+        // No server answered (none reachable, or not in time): the player is told so, as
+        // when the request cannot start, instead of being shown a count of nothing.
+        m_pPost->ReleaseRequest(m_pRequest);
+        m_pPost->Term();
+        DeletePost();
+        ShowFailure();
+        LogPrintf("CDownloadState::UpdateGetImageList() - ERROR: No reply (status %d)\n", (int)nStatus);
+        return;
+    }
     OnImageListReceived(m_pPost->GetReplyText(m_pRequest, m_pReply, kDownloadReplySize));
     m_pPost->ReleaseRequest(m_pRequest);
     m_pPost->Term();

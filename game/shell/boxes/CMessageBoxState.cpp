@@ -24,7 +24,9 @@
 #include "orv32/CVirtPage.h"
 #include "orv32/libs/DDrawMgr/CDirectSurf.h"
 #include "platform/StrFuncs.h"
+#include "platform/WinClock.h"
 #include "platform/WinCursor.h"
+#include "platform/WinKeys.h"
 #include "platform/WinMessages.h"
 #include "platform/WinStringTable.h"
 
@@ -204,7 +206,7 @@ bool CMessageBoxState::ShowByResIds(int nContext, int nHeaderResId, int nBodyRes
 
 CMessageBoxState::CMessageBoxState()
     : m_pszImageSet(nullptr), m_nBoxFrame(1), m_nDefaultCommand(0), m_nCancelCommand(0), m_bControlsCreated(false),
-      m_bClockHeld(false), m_dwSavedClock(0), m_nScreenWidth(0), m_nScreenHeight(0), m_nBoxWidth(0),
+      m_bClockHeld(false), m_dwSavedClock(0), m_dwOpenTick(0), m_nScreenWidth(0), m_nScreenHeight(0), m_nBoxWidth(0),
       m_nBoxHeight(0), m_nHalfWidth(0), m_nHalfHeight(0), m_nBoxLeft(0), m_nBoxTop(0), m_rcBox{0, 0, 0, 0}
 {
 }
@@ -250,6 +252,7 @@ void CMessageBoxState::LoadBoxFrame(const char* pszSet, int nFrame)
 
 bool CMessageBoxState::InitBox(int nId, DWORD dwParam1, DWORD dwParam2, DWORD dwFlags)
 {
+    m_dwOpenTick = GetTickCount();
     m_dwSavedClock = g_dwGameClock;
     m_bClockHeld = true;
     g_BoxParams.pCurrentDrawer = &m_Drawer;
@@ -550,4 +553,13 @@ bool CMessageBoxState::OnKeyDown(UINT nChar, UINT)
 bool CMessageBoxState::OnMouseMove(WORD wFlags, int x, int y)
 {
     return m_GuiMgr.OnMouseMove(wFlags, x, y);
+}
+
+bool CMessageBoxState::OnLButtonDown(WORD wFlags, int x, int y)
+{
+    // The second press of a double click on the button that opened the box lands on
+    // whatever of the box lies under it.
+    if (GetTickCount() - m_dwOpenTick < GetDoubleClickTime())
+        return true;
+    return CBaseState::OnLButtonDown(wFlags, x, y);
 }

@@ -105,6 +105,10 @@ public:
     bool OnKeyDown(UINT nChar, UINT nKeyCode) override;
     // The controls' own answer; a press or a release always counts as handled.
     bool OnMouseMove(WORD wFlags, int x, int y) override;
+    // A press within the double-click time of the box's opening belongs to the click that
+    // opened it, made where the box now stands: it is taken and reaches no control. (A
+    // release reaches a control only after a press on it.)
+    bool OnLButtonDown(WORD wFlags, int x, int y) override;
     bool OnRButtonDown(WORD, int, int) override { return false; }
     bool Redraw(bool bRedraw) override;
     virtual bool CreateControls();
@@ -187,6 +191,7 @@ protected:
     bool m_bControlsCreated;
     bool m_bClockHeld;
     DWORD m_dwSavedClock;
+    DWORD m_dwOpenTick; // the millisecond tick when the box opened
     int m_nScreenWidth, m_nScreenHeight;
     int m_nBoxWidth, m_nBoxHeight;
     int m_nHalfWidth, m_nHalfHeight;

@@ -218,12 +218,22 @@ TEST(ImageGridList, TheCreatorComesBackAsItWasSubmittedAndIsCutAfterTheEscapeIsU
 // The box's own post object runs its passes when the test asks, over HTTP.
 CZorHttpPostTransport* s_pTransport = nullptr;
 bool s_bPostFails = false;
+// The post object's seconds, moved by the test that sets s_bPostSecondsMoved.
+bool s_bPostSecondsMoved = false;
+int64_t s_nPostSeconds = 0;
+
+int64_t PostSeconds()
+{
+    return s_nPostSeconds;
+}
 
 bool StartTestPost(CZorServerPost* pPost)
 {
     if (s_bPostFails)
         return false;
     pPost->SetTransport(s_pTransport);
+    if (s_bPostSecondsMoved)
+        pPost->SetSecondsClock(PostSeconds);
     return pPost->InitManual();
 }
 
@@ -235,6 +245,8 @@ protected:
         ShellTest::SetUp();
         s_pTransport = &m_transport;
         s_bPostFails = false;
+        s_bPostSecondsMoved = false;
+        s_nPostSeconds = 13000000000LL;
         g_bDownloadDoneThisRun = false;
         CDownloadState::SetPostStarter(StartTestPost);
     }
@@ -531,6 +543,50 @@ TEST_F(DownloadBoxTest, APostObjectThatCannotStartShowsTheFailureBoxAndEscapeClo
     Step();
     EXPECT_NE(STATE_DOWNLOAD, CurrentStateId());
     EXPECT_TRUE(m_server.Requests().empty());
+}
+
+// No server answers: after the tries the failure box says so ("could not be reached", the
+// offline look) instead of a count of nothing; OK closes it and nothing is merged.
+TEST_F(DownloadBoxTest, AServerThatDoesNotAnswerShowsTheFailureBox)
+{
+    StartOnTitle();
+    s_bPostSecondsMoved = true;
+    for (LoopbackFault fault : {kLoopbackRefuse, kLoopbackHttpError})
+    {
+        SCOPED_TRACE(fault == kLoopbackRefuse ? "refused" : "HTTP error");
+        m_server.SetFault("", fault);
+        // A refused host is routed to a closed port.
+        HttpSetTestRouting(m_server.GetConnectTo().c_str(), nullptr);
+        g_bDownloadDoneThisRun = false;
+        Open();
+        Command(kCmdBoxYes);
+        ASSERT_EQ((int)CDownloadState::kPhaseWaiting, Box()->GetPhase());
+        // Every frame a second passes for the tries, which come 10 s apart.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Box() && Box()->GetPhase() == CDownloadState::kPhaseWaiting && std::chrono::steady_clock::now() < end)
+        {
+            if (Box()->GetPost())
+                Box()->GetPost()->RunPass();
+            Step(25);
+            s_nPostSeconds++;
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(Box());
+        EXPECT_EQ((int)CDownloadState::kPhaseFailed, Box()->GetPhase());
+        EXPECT_EQ(kDownloadFailedFrame, Box()->GetBoxFrame());
+        EXPECT_EQ(nullptr, Box()->GetPost());
+        EXPECT_EQ(0, Box()->GetAdded());
+        Command(kCmdBoxOk);
+        Step();
+        Pump();
+        // The title goes on to its new game: the mode box, which Escape closes.
+        ASSERT_EQ(STATE_MODE, CurrentStateId());
+        g_StateMgr.GetCurrentState()->OnKeyDown(27, 0);
+        Pump();
+        EXPECT_NE(nullptr, g_PictureMgr.GetPictureById(9));
+        EXPECT_NE(nullptr, g_PictureMgr.GetPictureById(3));
+    }
+    m_server.Stop();
 }
 
 TEST_F(DownloadBoxTest, TheCheckBoxesSwitchTheSettingsAndNeverWithYesClosesAtOnce)

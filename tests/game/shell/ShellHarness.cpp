@@ -178,6 +178,12 @@ void ShellTest::SetUp()
     IDirectDraw::SetMemoryDisplay(&display);
     IDirectSound::SetPulledOutput(kPulledSoundRate);
     SetClockSource(&m_clock);
+    // Each press a test makes is a click of its own, however soon it follows a box's
+    // opening: no double-click time, unless a test of the double click sets one.
+    const char* pszDoubleClick = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+    m_bHadDoubleClickTime = pszDoubleClick != nullptr;
+    m_strDoubleClickTime = pszDoubleClick ? pszDoubleClick : "";
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "0");
     SetMessageBoxAnswerer(&m_boxes);
     SetGameLogicsRegistrar(RegisterShellTestLogics);
     SetTextDrawLog(this);
@@ -216,6 +222,9 @@ void ShellTest::TearDown()
     SetGameLogicsRegistrar(nullptr);
     SetMessageBoxAnswerer(nullptr);
     SetClockSource(nullptr);
+    SDL_ResetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME);
+    if (m_bHadDoubleClickTime)
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, m_strDoubleClickTime.c_str());
     SetPreferencesPath(nullptr);
     CHostFolders::SetDataFolder(nullptr);
     CHostFolders::SetExecutableFolder(nullptr);

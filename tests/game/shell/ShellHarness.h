@@ -228,4 +228,7 @@ protected:
     bool m_bStarted = false;
     std::vector<DWORD> m_capture;
     std::vector<TextDraw> m_texts;
+    // The host's double-click time from before the test (the harness sets it to 0).
+    bool m_bHadDoubleClickTime = false;
+    std::string m_strDoubleClickTime;
 };

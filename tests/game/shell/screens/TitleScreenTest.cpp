@@ -9,9 +9,11 @@
 #include "game/puzzles/CPictureMgr.h"
 #include "game/puzzles/download/CDownloadState.h"
 #include "game/shell/boxes/CMessageBoxButtonCtrl.h"
+#include "game/shell/boxes/CMessageBoxRadioCtrl.h"
 #include "game/shell/boxes/CMessageBoxState.h"
 #include "game/shell/boxes/CModeState.h"
 #include "game/shell/boxes/CUserNameState.h"
+#include "game/shell/core/CBaseState.h"
 #include "game/shell/core/CGameMgr.h"
 #include "game/shell/core/CPlayStateBase.h"
 #include "game/shell/core/CStateMgr.h"
@@ -32,6 +34,8 @@
 #include "orv32/CSoundMgr.h"
 #include "orv32/libs/DSndMgr/CDirectSoundBuffer.h"
 #include "orv32/libs/DSndMgr/IDirectSound.h"
+#include "platform/WinEvents.h"
+#include "platform/WinKeys.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +112,57 @@ protected:
     {
         for (int i = 0; i < 4; ++i)
             Pump();
+    }
+    // A press and its release at (x, y) on the game's window as the host reports them,
+    // then every message they lead to; the second press of a double click counts 2 clicks.
+    void HostClick(int x, int y, int nClicks)
+    {
+        for (Uint32 uType : {(Uint32)SDL_MOUSEBUTTONDOWN, (Uint32)SDL_MOUSEBUTTONUP})
+        {
+            SDL_Event event;
+            SDL_zero(event);
+            event.type = uType;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.clicks = (Uint8)nClicks;
+            event.button.x = x;
+            event.button.y = y;
+            ASSERT_EQ(1, SDL_PushEvent(&event));
+        }
+        HostEvent event;
+        while (WaitHostEvent(&event, 0))
+            if (event.nKind != HOSTEVENT_NONE)
+                m_wnd.HandleHostEvent(event);
+        Settle();
+    }
+    // Frames until the double-click time since now has passed.
+    void WaitOutDoubleClick()
+    {
+        for (DWORD dwMs = 0; dwMs <= GetDoubleClickTime(); dwMs += 25)
+            Step();
+    }
+    static CZorGuiMgr* BoxControls() { return static_cast<CBaseState*>(g_StateMgr.GetCurrentState())->GetGuiMgr(); }
+    static CZorGuiButtonCtrl* BoxButton(UINT nCommand)
+    {
+        CZorGuiMgr* pGui = BoxControls();
+        for (CZorGuiCtrl* p = pGui->GetFirst(); p; p = pGui->GetNext())
+        {
+            CZorGuiButtonCtrl* pButton = dynamic_cast<CZorGuiButtonCtrl*>(p);
+            if (pButton && pButton->GetCommandId() == (int)nCommand)
+                return pButton;
+        }
+        return nullptr;
+    }
+    // The new-or-continue box over the title, as PLAY opens it with a game in progress;
+    // presses count double clicks as the host's usual setting does.
+    void OpenNewOrContinue()
+    {
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
+        StartOnTitle();
+        WriteSaveFile();
+        Title()->CreateControls();
+        Command(kCmdTitlePlaySaved);
+        ASSERT_EQ(STATE_MESSAGEBOX, CurrentStateId());
+        WaitOutDoubleClick();
     }
     int TimesOffered(UINT nId, LPARAM lParam = -1) const
     {
@@ -621,5 +676,93 @@ TEST_F(TitleTest, TheDefaultTitleShowsItsButtonsTheMakersMarkAndItsTwoLines)
     }
     EXPECT_TRUE(bVersion);
     EXPECT_TRUE(bWelcome);
+}
+
+// ---- A double click on a button that opens a box ----
+
+// The second press of a double click on NEW GAME lands on the mode box that the first click
+// opened, on EXPERT: the box takes it and picks nothing. A press after the double-click time
+// is the player's.
+TEST_F(TitleTest, TheSecondPressOfADoubleClickPicksNoMode)
+{
+    OpenNewOrContinue();
+    CZorGuiButtonCtrl* pNewGame = BoxButton(kCmdBoxNewGame);
+    ASSERT_NE(nullptr, pNewGame);
+    const int x = CreatedCentreX(pNewGame), y = CreatedCentreY(pNewGame);
+    HostClick(x, y, 1);
+    ASSERT_EQ(STATE_MODE, CurrentStateId());
+    ASSERT_EQ(BoxButton(kCmdModeExpert), BoxControls()->HitTest(x, y)) << "EXPERT lies under NEW GAME";
+    HostClick(x, y, 2);
+    EXPECT_EQ(STATE_MODE, CurrentStateId());
+    EXPECT_EQ(0, TimesOffered(kCmdModeExpert));
+
+    WaitOutDoubleClick();
+    CStateMgr::SetFactoryHook(MakeFakePlay);
+    HostClick(x, y, 1);
+    EXPECT_EQ(1, TimesOffered(kCmdModeExpert));
+    g_nGameMode = 0;
+}
+
+// When the download offer comes first, the second press lands beside its check boxes'
+// labels and ticks nothing. The check boxes react on their picture and on their label
+// (drawn in the box's picture), and not beside the label.
+TEST_F(TitleTest, TheDownloadOffersCheckBoxesTakeNoSecondPressAndReactOnlyOnBoxAndLabel)
+{
+    SetPreference("Misc", "NumRuns", "1");
+    CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, CreateDownloadState);
+    OpenNewOrContinue();
+    CZorGuiButtonCtrl* pNewGame = BoxButton(kCmdBoxNewGame);
+    ASSERT_NE(nullptr, pNewGame);
+    const int x = CreatedCentreX(pNewGame), y = CreatedCentreY(pNewGame);
+    HostClick(x, y, 1);
+    ASSERT_EQ(STATE_DOWNLOAD, CurrentStateId());
+    HostClick(x, y, 2);
+    ASSERT_EQ(STATE_DOWNLOAD, CurrentStateId());
+    CDownloadState* pOffer = static_cast<CDownloadState*>(g_StateMgr.GetCurrentState());
+    EXPECT_EQ((int)CDownloadState::kPhaseAsking, pOffer->GetPhase());
+    EXPECT_FALSE(g_bAlwaysDownload);
+    EXPECT_FALSE(g_bNeverDownload);
+
+    Step();
+    Capture();
+    WaitOutDoubleClick();
+    // Always, then never, as the box adds them.
+    std::vector<CMessageBoxRadioCtrl*> checks;
+    for (CZorGuiCtrl* p = BoxControls()->GetFirst(); p; p = BoxControls()->GetNext())
+        if (CMessageBoxRadioCtrl* pCheck = dynamic_cast<CMessageBoxRadioCtrl*>(p))
+            checks.push_back(pCheck);
+    ASSERT_EQ(2u, checks.size());
+    CImage* pPicture = g_pOrv->GetImageMgr()->GetImage("GAME_CHECKBOXES", 1);
+    ASSERT_NE(nullptr, pPicture);
+    const CMessageBoxState* pBox = static_cast<CMessageBoxState*>(g_StateMgr.GetCurrentState());
+    for (size_t i = 0; i < checks.size(); ++i)
+    {
+        CMessageBoxRadioCtrl* pCheck = checks[i];
+        bool& bSetting = i == 0 ? g_bAlwaysDownload : g_bNeverDownload;
+        const int nCentreY = pCheck->GetPictureY();
+        const int nPictureRight = pCheck->GetPictureX() + pPicture->GetWidth() / 2;
+        // The label's light letters right of the picture, in the check box's rows.
+        int nInkRight = -1;
+        for (int yy = pCheck->GetRectTop(); yy < pCheck->GetRectBottom(); ++yy)
+            for (int xx = nPictureRight; xx < pBox->GetBoxLeft() + pBox->GetBoxWidth(); ++xx)
+            {
+                const DWORD dw = Pixel(xx, yy);
+                if ((dw >> 16) > 200 && ((dw >> 8) & 0xFF) > 200 && (dw & 0xFF) > 170)
+                    nInkRight = std::max(nInkRight, xx);
+            }
+        ASSERT_GT(nInkRight, nPictureRight + 50) << i;
+        EXPECT_GE(pCheck->GetRectRight(), nInkRight) << i << ": the whole label reacts";
+        EXPECT_LE(pCheck->GetRectRight(), nInkRight + 8) << i << ": nothing beside it";
+
+        HostClick(nInkRight + 12, nCentreY, 1);
+        EXPECT_EQ(0, pCheck->GetCheck()) << i << ": beside the label";
+        EXPECT_FALSE(bSetting) << i;
+        HostClick((nPictureRight + nInkRight) / 2, nCentreY, 1);
+        EXPECT_EQ(1, pCheck->GetCheck()) << i << ": on the label";
+        EXPECT_TRUE(bSetting) << i;
+        HostClick(pCheck->GetPictureX(), nCentreY, 1);
+        EXPECT_EQ(0, pCheck->GetCheck()) << i << ": on the box";
+        EXPECT_FALSE(bSetting) << i;
+    }
 }
 } // namespace
