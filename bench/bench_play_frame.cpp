@@ -1,7 +1,9 @@
 // One whole play frame as a player runs it, through the play screen's test harness on the
 // game's own devices (its window, shown through its OpenGL presenter, and the host's audio
 // device; on a machine without a display SDL's offscreen video driver, SDL_VIDEODRIVER=
-// offscreen, and then the window's swaps go nowhere but are still made): the first level
+// offscreen, and then the window's swaps go nowhere but are still made), in a window as
+// large as the playfield or, with --full-screen, full screen on a 1920 x 1080 desktop (the
+// game's own default: the present then scales the page to the screen): the first level
 // of a new game with a ten-car train (the barge raised before it comes in) and its first
 // car loading, the belt filled as the first level fills it (pieces at rest up to the right
 // edge) and then queued up to 20 pieces, and a held piece over the loading car; each
@@ -50,10 +52,12 @@ const DWORD kChooseSeed = 4711;
 class PlayFrameWorld : public bench::PlayWorld
 {
 public:
-    bool Start()
+    bool Start(bool bFullScreen)
     {
         SetUp();
         UseHostDevices();
+        if (bFullScreen)
+            SetPreference("Display", "FullScreen", "1");
         if (!StartLoading(kTenCarBarge))
             return false;
         EmptyBelt();
@@ -216,18 +220,28 @@ void BM_ChooseNext_TenTries(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bool bFullScreen = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "--full-screen") != 0)
+        {
+            fprintf(stderr, "usage: %s [benchmark options] [--full-screen]\n", argv[0]);
+            return 2;
+        }
+        bFullScreen = true;
+    }
     if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     PlayFrameWorld world;
     s_pWorld = &world;
-    if (!world.Start())
+    if (!world.Start(bFullScreen))
     {
         fprintf(stderr, "the play screen did not reach a loading car\n");
         world.Stop();
         return 1;
     }
-    printf("train of %d cars, %d pieces on the belt, a held piece over the loading car\n", world.CarCount(),
-           world.BeltCount());
+    printf("train of %d cars, %d pieces on the belt, a held piece over the loading car; %s\n", world.CarCount(),
+           world.BeltCount(), bFullScreen ? "full screen on a 1920 x 1080 desktop" : "in a window");
     CGLPresenter::SetSwapHook(CountSwap, nullptr);
     bench::TimeReporter reporter;
     benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
