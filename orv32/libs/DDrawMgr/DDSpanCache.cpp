@@ -80,6 +80,9 @@ bool DDSpanCache::MayBuild() const
 
 bool DDSpanCache::MakeRoom(size_t nBytes)
 {
+    // One that could never fit drops nothing.
+    if (nBytes > s_nBudget)
+        return false;
     while (s_nBytesInUse + nBytes > s_nBudget)
     {
         if (!s_pOldest || s_dwCopies - s_pOldest->m_dwLastUse < kRecentUses)

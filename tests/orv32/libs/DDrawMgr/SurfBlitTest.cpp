@@ -218,7 +218,8 @@ TEST_F(SurfBlit, DeviceRefusalIsReportedAndReturned)
 
 // The run caches of keyed copies hold copies of the pixels they draw, so that together they
 // keep within one budget: a surface drawn again while the caches in recent use fill it is
-// copied without one, and a cache left unused for a while gives way to what is drawn now.
+// copied without one, a cache left unused for a while gives way to what is drawn now, and
+// one that could never fit takes nothing away.
 TEST_F(SurfBlit, RunCachesKeepWithinTheirBudget)
 {
     struct BudgetKept
@@ -228,7 +229,7 @@ TEST_F(SurfBlit, RunCachesKeepWithinTheirBudget)
     } kept;
     const size_t nBefore = DDSpanCache::BytesInUse();
     const DWORD kInk = 0xFF336699;
-    COffscreenSurf* pDst = Make(64, 64);
+    COffscreenSurf* pDst = Make(64, 80);
     COffscreenSurf* pSmall = Make(16, 16, kKey);
     COffscreenSurf* pLarge = Make(64, 64, kKey);
     Paint(pSmall, [&](int, int) { return kInk; });
@@ -255,6 +256,12 @@ TEST_F(SurfBlit, RunCachesKeepWithinTheirBudget)
     EXPECT_EQ(kInk & 0xFFFFFF, At(pDst, 63, 63) & 0xFFFFFF) << "drawn without a cache";
     draw(pLarge, (int)DDSpanCache::kRecentUses);
     EXPECT_EQ(nBefore + nLarge, DDSpanCache::BytesInUse()) << "the unused small cache gave way";
-    EXPECT_LE(DDSpanCache::BytesInUse(), DDSpanCache::GetBudget());
+
+    // A cache larger than the whole budget is refused without dropping the others, however
+    // long they have gone unused.
+    COffscreenSurf* pHuge = Make(64, 80, kKey);
+    Paint(pHuge, [&](int, int) { return kInk; });
+    draw(pHuge, (int)DDSpanCache::kRecentUses + 2);
+    EXPECT_EQ(nBefore + nLarge, DDSpanCache::BytesInUse());
 }
 } // namespace
