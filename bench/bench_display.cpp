@@ -1,7 +1,9 @@
 // The cost of showing a frame: flipping an 800 x 600 page to the window beside the bare
-// OpenGL work it needs (one texture upload of the page, one quad, a swap) on a context of
-// the same kind, and copying a full page in memory. After the run one line gives the flip
-// over the bare work. Runs on the offscreen video driver when no display is available.
+// OpenGL work it needs on a context of the same kind (one texture upload of the page, the
+// texture blitted onto the window through a framebuffer object, as our presenter shows it,
+// a swap), and copying a full page in memory. After the run one line gives the flip over
+// the bare work. Runs on the offscreen video driver when no display is available.
+#include "orv32/libs/DDrawMgr/CGLPresenter.h"
 #include "orv32/libs/DDrawMgr/IDirectDraw.h"
 #include "orv32/libs/DDrawMgr/IDirectDrawSurface.h"
 #include "platform/host/CHostWindow.h"
@@ -68,6 +70,7 @@ void BM_Flip_Ours(benchmark::State& state)
                 glFinish(); // count the upload and the draw, not just their queuing
             }
             state.SetBytesProcessed(state.iterations() * 800LL * 600 * 4);
+            state.SetLabel(dd.GetPresenter().BlitsPage() ? "by the blit" : "by the quad");
         }
     }
     delete wnd;
@@ -75,7 +78,8 @@ void BM_Flip_Ours(benchmark::State& state)
 BENCHMARK(BM_Flip_Ours)->Unit(benchmark::kMillisecond);
 
 // The same frame with nothing of ours: a context on a window of the same size, a texture
-// of the page's format, and per frame the upload, one quad and the swap.
+// of the page's format read through a framebuffer object, and per frame the upload, the
+// blit of the texture onto the window (rows turned upright, as ours does) and the swap.
 void BM_Flip_BareGL(benchmark::State& state)
 {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -100,25 +104,36 @@ void BM_Flip_BareGL(benchmark::State& state)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 800, 600, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    glEnable(GL_TEXTURE_2D);
-    glViewport(0, 0, 800, 600);
-    for (auto _ : state)
+    auto pfnGen = (PFNGLGENFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glGenFramebuffers");
+    auto pfnDelete = (PFNGLDELETEFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteFramebuffers");
+    auto pfnBind = (PFNGLBINDFRAMEBUFFERPROC)SDL_GL_GetProcAddress("glBindFramebuffer");
+    auto pfnTexture2D = (PFNGLFRAMEBUFFERTEXTURE2DPROC)SDL_GL_GetProcAddress("glFramebufferTexture2D");
+    auto pfnBlit = (PFNGLBLITFRAMEBUFFERPROC)SDL_GL_GetProcAddress("glBlitFramebuffer");
+    GLuint fbo = 0;
+    if (pfnGen && pfnDelete && pfnBind && pfnTexture2D && pfnBlit)
     {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, page.data());
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(-1, 1);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, 1);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, -1);
-        glTexCoord2f(0, 1);
-        glVertex2f(-1, -1);
-        glEnd();
-        SDL_GL_SwapWindow(wnd);
-        glFinish();
+        pfnGen(1, &fbo);
+        pfnBind(GL_READ_FRAMEBUFFER, fbo);
+        pfnTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        pfnBind(GL_READ_FRAMEBUFFER, 0);
     }
-    state.SetBytesProcessed(state.iterations() * 800LL * 600 * 4);
+    if (!fbo || glGetError() != GL_NO_ERROR)
+        state.SkipWithError("no framebuffer objects");
+    else
+    {
+        for (auto _ : state)
+        {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, page.data());
+            pfnBind(GL_READ_FRAMEBUFFER, fbo);
+            pfnBlit(0, 0, 800, 600, 0, 600, 800, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            pfnBind(GL_READ_FRAMEBUFFER, 0);
+            SDL_GL_SwapWindow(wnd);
+            glFinish();
+        }
+        state.SetBytesProcessed(state.iterations() * 800LL * 600 * 4);
+    }
+    if (fbo)
+        pfnDelete(1, &fbo);
     glDeleteTextures(1, &tex);
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(wnd);

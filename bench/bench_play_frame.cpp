@@ -1,22 +1,27 @@
-// One whole play frame as a player runs it, through the play screen's test harness (silent
-// sound, the game's window on the host's display or SDL's offscreen driver, the page shown
-// through the game's OpenGL presenter): the first level of a new game with a ten-car train
-// (the barge raised before it comes in) and its first car loading, the belt filled as the
-// first level fills it (pieces at rest up to the right edge) and then queued up to 20
-// pieces, and a held piece over the loading car; each iteration is one 25 ms frame of the
-// game manager (the play state's update with the belt, next piece, tokens, power-ups, water
-// and station, the logic pass, fixed and dynamic drawing, the present) waited out to the
-// end of the driver's work. Then the frame's engine parts one by one on the same world, the
-// present among them, to show where its time goes. Then `ChooseNext` with every type
-// enabled on that loading car with a third of its free cells taken in a fixed scatter: with
-// the game's seeded draws, and with every draw 0 (the roll passes and the cars' pick
-// repeats, so it runs its ten tries). All against one plain page copy (memcpy of 800 x 600
-// x 4 bytes) timed in the same run.
+// One whole play frame as a player runs it, through the play screen's test harness on the
+// game's own devices (its window, shown through its OpenGL presenter, and the host's audio
+// device; on a machine without a display SDL's offscreen video driver, SDL_VIDEODRIVER=
+// offscreen, and then the window's swaps go nowhere but are still made), in a window as
+// large as the playfield or, with --full-screen, full screen on a 1920 x 1080 desktop (the
+// game's own default: the present then scales the page to the screen): the first level
+// of a new game with a ten-car train (the barge raised before it comes in) and its first
+// car loading, the belt filled as the first level fills it (pieces at rest up to the right
+// edge) and then queued up to 20 pieces, and a held piece over the loading car; each
+// iteration is one 25 ms frame of the game manager (the play state's update with the belt,
+// next piece, tokens, power-ups, water and station, the logic pass, fixed and dynamic
+// drawing, the present) waited out to the end of the driver's work. The window's swaps are
+// counted: a run whose frames made none did not time a present, and fails. Then the
+// frame's engine parts one by one on the same world, the present among them, to show where
+// its time goes. Then `ChooseNext` with every type enabled on that loading car with a
+// third of its free cells taken in a fixed scatter: with the game's seeded draws, and with
+// every draw 0 (the roll passes and the cars' pick repeats, so it runs its ten tries). All
+// against one plain page copy (memcpy of 800 x 600 x 4 bytes) timed in the same run.
 #include "BenchPlayWorld.h"
 
 #include "game/play/cargo/CNextPiece.h"
 #include "orv32/CPageMgr.h"
 #include "orv32/CViewPage.h"
+#include "orv32/libs/DDrawMgr/CGLPresenter.h"
 #include "rez/RezFormat.h"
 
 #include "BenchTimes.h"
@@ -47,9 +52,12 @@ const DWORD kChooseSeed = 4711;
 class PlayFrameWorld : public bench::PlayWorld
 {
 public:
-    bool Start()
+    bool Start(bool bFullScreen)
     {
         SetUp();
+        UseHostDevices();
+        if (bFullScreen)
+            SetPreference("Display", "FullScreen", "1");
         if (!StartLoading(kTenCarBarge))
             return false;
         EmptyBelt();
@@ -109,16 +117,32 @@ public:
 
 PlayFrameWorld* s_pWorld = nullptr;
 
+// The window's swaps, counted just before each; the timed frames and the swaps they made;
+// the swaps of the timed presents.
+long s_nSwaps = 0;
+long s_nFrames = 0;
+long s_nFrameSwaps = 0;
+long s_nPresentSwaps = 0;
+
+void CountSwap(void*, int, int)
+{
+    s_nSwaps++;
+}
+
 // 200 frames are 5 s of game time: the car keeps loading throughout. Each frame waits for
 // the driver to finish its upload and draw, so that the present is counted whole.
 void BM_PlayFrame(benchmark::State& state)
 {
+    const long nSwapsBefore = s_nSwaps;
     for (auto _ : state)
     {
         s_pWorld->OneFrame();
         glFinish();
     }
     state.counters["belt"] = s_pWorld->BeltCount();
+    s_nFrames += (long)state.iterations();
+    s_nFrameSwaps += s_nSwaps - nSwapsBefore;
+    state.counters["presents"] = (double)(s_nSwaps - nSwapsBefore);
 }
 
 // The frame's engine parts, each alone on the world the frames left: the logic pass, the
@@ -145,11 +169,13 @@ void BM_Part_Dynamics(benchmark::State& state)
 
 void BM_Part_Present(benchmark::State& state)
 {
+    const long nSwapsBefore = s_nSwaps;
     for (auto _ : state)
     {
         g_pOrv->GetPageMgr()->GetViewPage()->Flip();
         glFinish();
     }
+    s_nPresentSwaps += s_nSwaps - nSwapsBefore;
 }
 
 void BM_Part_Restore(benchmark::State& state)
@@ -194,18 +220,29 @@ void BM_ChooseNext_TenTries(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    bool bFullScreen = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strcmp(argv[i], "--full-screen") != 0)
+        {
+            fprintf(stderr, "usage: %s [benchmark options] [--full-screen]\n", argv[0]);
+            return 2;
+        }
+        bFullScreen = true;
+    }
     if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     PlayFrameWorld world;
     s_pWorld = &world;
-    if (!world.Start())
+    if (!world.Start(bFullScreen))
     {
         fprintf(stderr, "the play screen did not reach a loading car\n");
         world.Stop();
         return 1;
     }
-    printf("train of %d cars, %d pieces on the belt, a held piece over the loading car\n", world.CarCount(),
-           world.BeltCount());
+    printf("train of %d cars, %d pieces on the belt, a held piece over the loading car; %s\n", world.CarCount(),
+           world.BeltCount(), bFullScreen ? "full screen on a 1920 x 1080 desktop" : "in a window");
+    CGLPresenter::SetSwapHook(CountSwap, nullptr);
     bench::TimeReporter reporter;
     benchmark::RegisterBenchmark("BM_PageMemcpy", bench::PageMemcpy);
     // The processor time of the whole process: the driver's threads draw too.
@@ -229,12 +266,14 @@ int main(int argc, char** argv)
         const double tries = reporter.Time("BM_ChooseNext_TenTries");
         const double present = reporter.Time("BM_Part_Present");
         printf("page copy:                  %.3f ms\n", copy * 1e3);
-        printf("whole play frame:           %.3f ms = %.2f page copies with the present (goal: at most 25)\n",
-               frame * 1e3, frame / copy);
+        printf("whole play frame:           %.3f ms = %.2f page copies with the present (goal: at most 25); "
+               "%ld window swaps in %ld frames\n",
+               frame * 1e3, frame / copy, s_nFrameSwaps, s_nFrames);
         printf("  processor, whole process: %.3f ms = %.2f page copies\n", reporter.CpuTime("BM_PlayFrame") * 1e3,
                reporter.CpuTime("BM_PlayFrame") / copy);
-        printf("  present alone:            %.3f ms = %.2f page copies (processor, whole process: %.3f ms)\n",
-               present * 1e3, present / copy, reporter.CpuTime("BM_Part_Present") * 1e3);
+        printf("  present alone:            %.3f ms = %.2f page copies (processor, whole process: %.3f ms); "
+               "%ld window swaps\n",
+               present * 1e3, present / copy, reporter.CpuTime("BM_Part_Present") * 1e3, s_nPresentSwaps);
         printf("  frame less the present:   %.3f ms = %.2f page copies\n", (frame - present) * 1e3,
                (frame - present) / copy);
         double parts = 0;
@@ -252,7 +291,16 @@ int main(int argc, char** argv)
                seeded / copy);
         printf("ChooseNext, ten tries:      %.3f ms = %.2f page copies\n", tries * 1e3, tries / copy);
     }
+    CGLPresenter::SetSwapHook(nullptr, nullptr);
     world.Stop();
     benchmark::Shutdown();
+    // Frames that showed nothing in the window timed no present: the figures above do not
+    // stand for a frame as the player sees it.
+    if ((reporter.Time("BM_PlayFrame") > 0 && s_nFrameSwaps == 0) ||
+        (reporter.Time("BM_Part_Present") > 0 && s_nPresentSwaps == 0))
+    {
+        fprintf(stderr, "the frames or the presents made no window swap: nothing was shown\n");
+        return 1;
+    }
     return 0;
 }

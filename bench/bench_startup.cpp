@@ -8,8 +8,11 @@
 // resources folder beside it) alternate with these, so that both see the same load on a
 // shared machine, and the ratios are printed. Then five levels of a new game through the
 // play harness in this process (the belt and the trains run, the goal is met through the
-// money command, each level is ended and the next one chosen), with the resident memory and
-// the heap in use as each level starts: a level must leave nothing behind.
+// money command, each level is ended and the next one chosen), with the resident memory,
+// the heap in use and the bytes of the copies' run caches as each level starts: a level
+// must leave nothing behind. The game there runs as it ships, on its own window and
+// presenter and the host's audio device, and decodes its pictures itself (the harness's
+// memo of decoded pictures, which would hold them outside the game, is switched off).
 #include "tests/game/play/PlayHarness.h"
 
 #include "game/play/dialogs/EndLevelDialog.h"
@@ -19,7 +22,8 @@
 #include "game/shell/draw/GameSprites.h"
 #include "orv32/CLogic.h"
 #include "orv32/CSprite.h"
-#include "orv32/libs/DDrawMgr/IDirectDraw.h"
+#include "lib/ImageKit/CKitDecodeMemo.h"
+#include "orv32/libs/DDrawMgr/DDSpanCache.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -241,6 +245,11 @@ double HeapInUseMb()
     return (double)(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
+double RunCachesMb()
+{
+    return (double)DDSpanCache::BytesInUse() / (1024.0 * 1024.0);
+}
+
 class CFiveLevels : public PlayTest
 {
 public:
@@ -272,6 +281,8 @@ public:
     int Run()
     {
         SetUp();
+        UseHostDevices();
+        KitSetDecodeMemo(nullptr);
         int nResult = 0;
         if (!StartNewGame())
         {
@@ -283,7 +294,8 @@ public:
         {
             rss.push_back(OwnResidentMb());
             heap.push_back(HeapInUseMb());
-            printf("level %d starts: resident %.1f MB, heap in use %.1f MB\n", g_nLevel, rss.back(), heap.back());
+            printf("level %d starts: resident %.1f MB, heap in use %.1f MB, run caches %.2f MB\n", g_nLevel,
+                   rss.back(), heap.back(), RunCachesMb());
             if (!PlayLevel())
             {
                 fprintf(stderr, "level %d did not end with the next one chosen\n", nLevel);
@@ -294,7 +306,8 @@ public:
         {
             rss.push_back(OwnResidentMb());
             heap.push_back(HeapInUseMb());
-            printf("after level %d: resident %.1f MB, heap in use %.1f MB\n", kLevels, rss.back(), heap.back());
+            printf("after level %d: resident %.1f MB, heap in use %.1f MB, run caches %.2f MB (at most %.2f MB)\n",
+                   kLevels, rss.back(), heap.back(), RunCachesMb(), DDSpanCache::GetBudget() / (1024.0 * 1024.0));
             // The first level's start decodes the game's pictures: growth counts from the second.
             printf("goal: no growth over five levels: resident %+.1f MB, heap in use %+.1f MB from the second "
                    "level's start to the end of the fifth\n",
@@ -332,11 +345,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     printf("load average before the levels: %.2f\n", LoadAverage());
-    DDHostMode display = {800, 600, 60};
-    IDirectDraw::SetMemoryDisplay(&display);
     CFiveLevels levels;
     nResult |= levels.Run();
-    IDirectDraw::SetMemoryDisplay(nullptr);
     printf("load average after the levels: %.2f\n", LoadAverage());
     return nResult;
 }

@@ -37,13 +37,69 @@ void ForEachRun(const DWORD* s, int nWidth, bool bKeyed, DWORD dwKey, Fn fn)
 }
 } // namespace
 
+DDSpanCache* DDSpanCache::s_pNewest = nullptr;
+DDSpanCache* DDSpanCache::s_pOldest = nullptr;
+size_t DDSpanCache::s_nBytesInUse = 0;
+size_t DDSpanCache::s_nBudget = DDSpanCache::kDefaultBudget;
+DWORD DDSpanCache::s_dwCopies = 0;
+
 DDSpanCache::~DDSpanCache()
 {
     Free();
 }
 
+void DDSpanCache::Unlink()
+{
+    (m_pNewer ? m_pNewer->m_pOlder : s_pNewest) = m_pOlder;
+    (m_pOlder ? m_pOlder->m_pNewer : s_pOldest) = m_pNewer;
+    m_pNewer = m_pOlder = nullptr;
+}
+
+void DDSpanCache::LinkNewest()
+{
+    m_pOlder = s_pNewest;
+    m_pNewer = nullptr;
+    (s_pNewest ? s_pNewest->m_pNewer : s_pOldest) = this;
+    s_pNewest = this;
+}
+
+void DDSpanCache::Touch()
+{
+    m_dwLastUse = s_dwCopies;
+    if (s_pNewest != this)
+    {
+        Unlink();
+        LinkNewest();
+    }
+}
+
+bool DDSpanCache::MayBuild() const
+{
+    return !m_bRefused || s_dwCopies - m_dwLastUse >= kRecentUses;
+}
+
+bool DDSpanCache::MakeRoom(size_t nBytes)
+{
+    // One that could never fit drops nothing.
+    if (nBytes > s_nBudget)
+        return false;
+    while (s_nBytesInUse + nBytes > s_nBudget)
+    {
+        if (!s_pOldest || s_dwCopies - s_pOldest->m_dwLastUse < kRecentUses)
+            return false;
+        s_pOldest->Free();
+    }
+    return true;
+}
+
 void DDSpanCache::Free()
 {
+    if (m_nBytes)
+    {
+        Unlink();
+        s_nBytesInUse -= m_nBytes;
+    }
+    m_nBytes = 0;
     free(m_pStream);
     free(m_pRowStart);
     m_pStream = nullptr;
@@ -67,6 +123,13 @@ bool DDSpanCache::Build(const DDPage& page, bool bKeyed, DWORD dwKey)
     // Row offsets are 32-bit words: a page of at most kMaxSide a side needs fewer.
     if (nWords > UINT32_MAX)
         return false;
+    const size_t nBytes = (nWords + kPadding + (size_t)page.nHeight + 1) * sizeof(DWORD);
+    m_bRefused = !MakeRoom(nBytes);
+    if (m_bRefused)
+    {
+        m_dwLastUse = s_dwCopies;
+        return false;
+    }
     m_pStream = (DWORD*)malloc((nWords + kPadding) * sizeof(DWORD));
     m_pRowStart = (DWORD*)malloc(((size_t)page.nHeight + 1) * sizeof(DWORD));
     if (!m_pStream || !m_pRowStart)
@@ -74,6 +137,10 @@ bool DDSpanCache::Build(const DDPage& page, bool bKeyed, DWORD dwKey)
         Free();
         return false;
     }
+    m_nBytes = nBytes;
+    s_nBytesInUse += nBytes;
+    LinkNewest();
+    m_dwLastUse = s_dwCopies;
     DWORD* pOut = m_pStream;
     for (int y = 0; y < page.nHeight; ++y)
     {

@@ -98,8 +98,12 @@ bool IDirectDrawSurface::AllocatePixels()
 
 const DDSpanCache* IDirectDrawSurface::SpansFor(bool bKeyed, DWORD dwKey)
 {
+    DDSpanCache::CountCopy();
     if (m_pSpans && m_pSpans->Matches(bKeyed, dwKey))
+    {
+        m_pSpans->Touch();
         return m_pSpans;
+    }
     // Not at the first copy: a page that is drawn into and then copied once per frame
     // would pay for the runs without using them again.
     if (m_nSourceUses < 1)
@@ -109,7 +113,7 @@ const DDSpanCache* IDirectDrawSurface::SpansFor(bool bKeyed, DWORD dwKey)
     }
     if (!m_pSpans)
         m_pSpans = new (std::nothrow) DDSpanCache;
-    if (!m_pSpans || !m_pSpans->Build(Page(), bKeyed, dwKey))
+    if (!m_pSpans || !m_pSpans->MayBuild() || !m_pSpans->Build(Page(), bKeyed, dwKey))
         return nullptr;
     return m_pSpans;
 }

@@ -2,6 +2,7 @@
 #include "SurfTestSupport.h"
 
 #include "orv32/libs/DDrawMgr/DDPixelOps.h"
+#include "orv32/libs/DDrawMgr/DDSpanCache.h"
 
 namespace
 {
@@ -213,5 +214,54 @@ TEST_F(SurfBlit, DeviceRefusalIsReportedAndReturned)
     EXPECT_EQ(DDERR_INVALIDRECT, m_reports[0]);
     EXPECT_EQ(DDERR_INVALIDRECT, pDst->BltFast(3, 0, pSrc, nullptr, DDBLTFAST_WAIT));
     EXPECT_EQ(2u, m_reports.size());
+}
+
+// The run caches of keyed copies hold copies of the pixels they draw, so that together they
+// keep within one budget: a surface drawn again while the caches in recent use fill it is
+// copied without one, a cache left unused for a while gives way to what is drawn now, and
+// one that could never fit takes nothing away.
+TEST_F(SurfBlit, RunCachesKeepWithinTheirBudget)
+{
+    struct BudgetKept
+    {
+        size_t nBudget = DDSpanCache::GetBudget();
+        ~BudgetKept() { DDSpanCache::SetBudget(nBudget); }
+    } kept;
+    const size_t nBefore = DDSpanCache::BytesInUse();
+    const DWORD kInk = 0xFF336699;
+    COffscreenSurf* pDst = Make(64, 80);
+    COffscreenSurf* pSmall = Make(16, 16, kKey);
+    COffscreenSurf* pLarge = Make(64, 64, kKey);
+    Paint(pSmall, [&](int, int) { return kInk; });
+    Paint(pLarge, [&](int, int) { return kInk; });
+    auto draw = [&](COffscreenSurf* pSrc, int nTimes) {
+        for (int i = 0; i < nTimes; ++i)
+            ASSERT_EQ(DD_OK, pDst->BltFast(0, 0, pSrc, nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY));
+    };
+    // Each cache's size: the second copy builds it, a write to the surface drops it.
+    draw(pLarge, 2);
+    const size_t nLarge = DDSpanCache::BytesInUse() - nBefore;
+    Paint(pLarge, [&](int, int) { return kInk; });
+    ASSERT_EQ(nBefore, DDSpanCache::BytesInUse());
+    draw(pSmall, 2);
+    const size_t nSmall = DDSpanCache::BytesInUse() - nBefore;
+    ASSERT_GT(nSmall, 0u);
+    ASSERT_GT(nLarge, nSmall);
+
+    // Room for the large surface's cache alone.
+    DDSpanCache::SetBudget(nBefore + nLarge);
+    draw(pSmall, 1);
+    draw(pLarge, 2);
+    EXPECT_EQ(nBefore + nSmall, DDSpanCache::BytesInUse()) << "the small surface's cache was in recent use";
+    EXPECT_EQ(kInk & 0xFFFFFF, At(pDst, 63, 63) & 0xFFFFFF) << "drawn without a cache";
+    draw(pLarge, (int)DDSpanCache::kRecentUses);
+    EXPECT_EQ(nBefore + nLarge, DDSpanCache::BytesInUse()) << "the unused small cache gave way";
+
+    // A cache larger than the whole budget is refused without dropping the others, however
+    // long they have gone unused.
+    COffscreenSurf* pHuge = Make(64, 80, kKey);
+    Paint(pHuge, [&](int, int) { return kInk; });
+    draw(pHuge, (int)DDSpanCache::kRecentUses + 2);
+    EXPECT_EQ(nBefore + nLarge, DDSpanCache::BytesInUse());
 }
 } // namespace
