@@ -127,6 +127,23 @@ protected:
         g_bGameEnded = true;
         g_StateMgr.ChangeState(STATE_TITLE, 0, 0, 0);
     }
+    // Leaves for the title as above and continues the saved file from there, with the
+    // commands offered so far forgotten; false when no load was started.
+    bool LeaveAndContinue()
+    {
+        LeaveForTitle();
+        m_pCar = nullptr;
+        ClearOffered();
+        if (!g_pGameMgr->LoadGame())
+            return false;
+        Frame();
+        return true;
+    }
+    // The loading car of the station's first vehicle, or null.
+    static CTrainCarGrid* FirstLoadingCar()
+    {
+        return g_TrainMgr.GetVehicle(0) ? g_TrainMgr.GetVehicle(0)->GetLoadingCar() : nullptr;
+    }
     // The word a car shows while its train settles the penalty (vehicle state 3), over the
     // car: the next frame enters the penalty and takes the snapshot, leaving the screen
     // writes it, and the game loaded from it shows the same word over the same car.
@@ -610,11 +627,7 @@ TEST_F(SaveBody, AGameStartedAfterARefusedSaveCountsItsOwnPlayTimeAndLoadsAgain)
     RezFormat::PutU32(body.data() + 4, 0x80000000u);
     WriteSaveFile(body);
     g_nPlayTime = 3600000;
-    LeaveForTitle();
-    m_pCar = nullptr;
-    ClearOffered();
-    ASSERT_TRUE(g_pGameMgr->LoadGame());
-    Frame();
+    ASSERT_TRUE(LeaveAndContinue());
     CloseLoadErrorBox();
 
     // A new game (the run's second: no content download is offered on the way) plays to a
@@ -692,11 +705,7 @@ TEST_F(SaveBody, OnlyTheSubStateWordsTheGameWritesTogetherLoad)
         WriteSaveFile(Written(c));
         const std::vector<BYTE> file = ReadSaveFile();
         ASSERT_FALSE(file.empty());
-        LeaveForTitle();
-        m_pCar = nullptr;
-        ClearOffered();
-        ASSERT_TRUE(g_pGameMgr->LoadGame());
-        Frame();
+        ASSERT_TRUE(LeaveAndContinue());
         CloseLoadErrorBox();
         EXPECT_TRUE(file == ReadSaveFile()) << c.pszWhat;
     }
@@ -717,15 +726,10 @@ TEST_F(SaveBody, APlayersSaveWithAPieceDroppedOnTheFarSideOfTheLastColumnLoadsAn
     ASSERT_GT(nBody, 0u);
     SetSnapshotSize((int)nBody);
     ASSERT_TRUE(g_pGameMgr->WriteSnapshot());
-    LeaveForTitle();
-    m_pCar = nullptr;
-    ClearOffered();
-    ASSERT_TRUE(g_pGameMgr->LoadGame());
-    Frame();
+    ASSERT_TRUE(LeaveAndContinue());
     ASSERT_TRUE(IsPlayScreen());
     EXPECT_EQ(0, TimesOffered(kCmdLoadGameError));
-    ASSERT_NE(nullptr, g_TrainMgr.GetVehicle(0));
-    m_pCar = g_TrainMgr.GetVehicle(0)->GetLoadingCar();
+    m_pCar = FirstLoadingCar();
     ASSERT_NE(nullptr, m_pCar);
     const int nLast = Grid().GetWidth() - 1;
     EXPECT_EQ((DWORD)PIECE_LONG, Grid().GetCell(nLast, 2));
@@ -744,14 +748,10 @@ TEST_F(SaveBody, APlayersSaveWithAPieceDroppedOnTheFarSideOfTheLastColumnLoadsAn
     const int nPieces = m_pCar->GetPieceCount();
     ASSERT_TRUE(g_pGameMgr->SnapshotGame());
     ASSERT_TRUE(g_pGameMgr->WriteSnapshot());
-    LeaveForTitle();
-    m_pCar = nullptr;
-    ClearOffered();
-    ASSERT_TRUE(g_pGameMgr->LoadGame());
-    Frame();
+    ASSERT_TRUE(LeaveAndContinue());
     ASSERT_TRUE(IsPlayScreen());
     EXPECT_EQ(0, TimesOffered(kCmdLoadGameError));
-    m_pCar = g_TrainMgr.GetVehicle(0) ? g_TrainMgr.GetVehicle(0)->GetLoadingCar() : nullptr;
+    m_pCar = FirstLoadingCar();
     ASSERT_NE(nullptr, m_pCar);
     EXPECT_EQ(nPieces, m_pCar->GetPieceCount());
     EXPECT_EQ((DWORD)PIECE_SINGLE, Grid().GetCell(nLast, nRow));

@@ -321,6 +321,14 @@ class NewGameTest : public TitleTest, public ::testing::WithParamInterface<NewGa
 {
 };
 
+// The puzzle download box registered for as long as a test needs it (the puzzle library
+// registers it in the game).
+struct DownloadScreenRegistered
+{
+    DownloadScreenRegistered() { CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, CreateDownloadState); }
+    ~DownloadScreenRegistered() { CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr); }
+};
+
 TEST_P(NewGameTest, NewGameOffersTheDownloadOncePerRunAfterTheFirstRunOrGame)
 {
     const NewGameCase& c = GetParam();
@@ -329,7 +337,7 @@ TEST_P(NewGameTest, NewGameOffersTheDownloadOncePerRunAfterTheFirstRunOrGame)
     g_bNeverDownload = c.bNeverDownload;
     g_bDownloadDoneThisRun = c.bDownloadDone;
     g_nGamesStartedThisRun = c.nGamesStarted;
-    CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, CreateDownloadState);
+    const DownloadScreenRegistered download;
     Command(kCmdTitleNewGame);
     EXPECT_EQ(c.bOffersDownload ? 1 : 0, TimesOffered(kCmdDownload));
     if (c.bOffersDownload)
@@ -340,7 +348,6 @@ TEST_P(NewGameTest, NewGameOffersTheDownloadOncePerRunAfterTheFirstRunOrGame)
         Step();
         Settle();
     }
-    CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, nullptr);
     EXPECT_EQ(c.bOffersDownload ? 2 : 1, TimesOffered(kCmdTitleNewGame));
     EXPECT_EQ(STATE_MODE, CurrentStateId());
     EXPECT_EQ(c.bOffersDownload || c.bDownloadDone, g_bDownloadDoneThisRun);
@@ -709,7 +716,7 @@ TEST_F(TitleTest, TheSecondPressOfADoubleClickPicksNoMode)
 TEST_F(TitleTest, TheDownloadOffersCheckBoxesTakeNoSecondPressAndReactOnlyOnBoxAndLabel)
 {
     SetPreference("Misc", "NumRuns", "1");
-    CStateMgr::RegisterStateCreator(STATE_DOWNLOAD, CreateDownloadState);
+    const DownloadScreenRegistered download;
     OpenNewOrContinue();
     CZorGuiButtonCtrl* pNewGame = BoxButton(kCmdBoxNewGame);
     ASSERT_NE(nullptr, pNewGame);
