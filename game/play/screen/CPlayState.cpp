@@ -594,7 +594,7 @@ bool CPlayState::Update()
     // they stand, and the loader takes the play time up to INT32_MAX.
     if (m_nSub == PLAYSUB_PLAY)
         g_nPlayTime = AddSaturated(g_nPlayTime, (int)g_dwGameFrameDelta);
-    m_nSubTime = m_nSubTime > UINT32_MAX - g_dwGameFrameDelta ? UINT32_MAX : m_nSubTime + g_dwGameFrameDelta;
+    m_nSubTime = AddSaturated(m_nSubTime, g_dwGameFrameDelta);
 
     g_PieceBelts[kMainBelt].Update();
     g_NextPiece.Update();

@@ -143,6 +143,11 @@ int AddSaturated(int a, int b)
     return n > INT32_MAX ? INT32_MAX : (n < INT32_MIN ? INT32_MIN : (int)n);
 }
 
+DWORD AddSaturated(DWORD a, DWORD b)
+{
+    return a > UINT32_MAX - b ? UINT32_MAX : a + b;
+}
+
 int SubtractFloored(int a, int b)
 {
     if (a <= b)

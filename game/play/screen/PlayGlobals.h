@@ -77,5 +77,7 @@ extern int g_nDebugHint;
 // a + b for the game's counts, sums and times: at most INT32_MAX (and at least INT32_MIN),
 // never overflowing.
 int AddSaturated(int a, int b);
+// a + b for the game's unsigned times: at most UINT32_MAX, never wrapping.
+DWORD AddSaturated(DWORD a, DWORD b);
 // a - b floored at 0: 0 when a is not above b.
 int SubtractFloored(int a, int b);

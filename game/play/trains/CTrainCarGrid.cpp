@@ -245,7 +245,7 @@ void CTrainCarGrid::Update()
     {
         const DWORD dwFrame = g_dwGameFrameDelta;
         m_dwTimeLeft = m_dwTimeLeft > dwFrame ? m_dwTimeLeft - dwFrame : 0;
-        m_dwTimeUsed = m_dwTimeUsed > UINT32_MAX - dwFrame ? UINT32_MAX : m_dwTimeUsed + dwFrame;
+        m_dwTimeUsed = AddSaturated(m_dwTimeUsed, dwFrame);
     }
 }
 
