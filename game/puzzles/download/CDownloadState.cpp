@@ -400,21 +400,20 @@ void CDownloadState::UpdateGetImageList()
         LogPrintf("CDownloadState::UpdateGetImageList() - EXIT (bottom)\n");
         return;
     }
-    if (nStatus != kPostStatusDone)
+    const bool bAnswered = nStatus == kPostStatusDone;
+    if (bAnswered)
+        OnImageListReceived(m_pPost->GetReplyText(m_pRequest, m_pReply, kDownloadReplySize));
+    m_pPost->ReleaseRequest(m_pRequest);
+    m_pPost->Term();
+    DeletePost();
+    if (!bAnswered)
     {
         // No server answered (none reachable, or not in time): the player is told so, as
         // when the request cannot start, instead of being shown a count of nothing.
-        m_pPost->ReleaseRequest(m_pRequest);
-        m_pPost->Term();
-        DeletePost();
         ShowFailure();
         LogPrintf("CDownloadState::UpdateGetImageList() - ERROR: No reply (status %d)\n", (int)nStatus);
         return;
     }
-    OnImageListReceived(m_pPost->GetReplyText(m_pRequest, m_pReply, kDownloadReplySize));
-    m_pPost->ReleaseRequest(m_pRequest);
-    m_pPost->Term();
-    DeletePost();
     LogPrintf("CDownloadState::UpdateGetImageList() - EXIT (nState != WAITING)\n");
 }
 
